@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// One migration file as carried in the executable, from its name "NNN_description.sql".
+struct EmbeddedMigration {
+  std::int64_t version;
+  std::string_view description;  // the file name's words, underscores kept
+  std::string_view sql;          // the file's bytes, unchanged
+};
+
+// Every embedded migration in ascending version order.
+const std::vector<EmbeddedMigration>& embedded_migrations();
+
+}  // namespace orv
