@@ -3,13 +3,7 @@
 #include "core/collate.h"
 
 namespace orv::db {
-namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
-
-}  // namespace
-
-Result<Connection> Connection::open(const std::filesystem::path& path) {
+Result<Connection> Connection::open(const std::filesystem::path& path, std::chrono::milliseconds busy_timeout) {
   sqlite3* raw = nullptr;
   // No URI parsing: the path is a plain file name whatever characters it holds. Each
   // connection serves one user at a time (the pool sees to that), so SQLite's own
@@ -22,7 +16,7 @@ Result<Connection> Connection::open(const std::filesystem::path& path) {
     return engine_error(raw, rc);
   }
   sqlite3_extended_result_codes(raw, 1);
-  rc = sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  rc = sqlite3_busy_timeout(raw, static_cast<int>(busy_timeout.count()));
   if (rc != SQLITE_OK) return engine_error(raw, rc);
   rc = register_tr_collation(raw);
   if (rc != SQLITE_OK) return engine_error(raw, rc);

@@ -4,6 +4,7 @@
 // itself) offers.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,10 +67,15 @@ class QueryMethods {
 
 class Connection : public QueryMethods<Connection> {
  public:
+  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
   // Opens (creating when missing) the database at `path` and applies the settings of
-  // every connection of the program: busy timeout 5 s, foreign keys on, WAL journal
-  // and the collation "TR". A file that is not a database fails here.
-  static Result<Connection> open(const std::filesystem::path& path);
+  // every connection of the program: the busy timeout (a statement that meets another
+  // connection's lock retries that long, then fails with "database is locked"),
+  // foreign keys on, WAL journal and the collation "TR". A file that is not a database
+  // fails here.
+  static Result<Connection> open(const std::filesystem::path& path,
+                                 std::chrono::milliseconds busy_timeout = kBusyTimeout);
 
   Connection(Connection&&) noexcept = default;
   Connection& operator=(Connection&&) noexcept = default;

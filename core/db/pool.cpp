@@ -46,7 +46,7 @@ Result<PooledConn> DbPool::acquire() {
     if (open_ < options_.max_connections) {
       ++open_;
       lock.unlock();
-      auto conn = Connection::open(path_);
+      auto conn = Connection::open(path_, options_.busy_timeout);
       if (!conn.ok()) {
         lock.lock();
         --open_;

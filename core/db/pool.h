@@ -62,6 +62,7 @@ class DbPool : public QueryMethods<DbPool>, public std::enable_shared_from_this<
   struct Options {
     std::size_t max_connections = 5;
     std::chrono::milliseconds acquire_timeout{30'000};
+    std::chrono::milliseconds busy_timeout = Connection::kBusyTimeout;
   };
 
   static Result<std::shared_ptr<DbPool>> open(std::filesystem::path path, Options options);
