@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <regex>
@@ -25,12 +26,15 @@ struct Endpoint {
 // One run of the program, its standard output read line by line.
 class ServedProgram {
  public:
-  explicit ServedProgram(const std::filesystem::path& xdg) {
+  // The diagnostic lines go to `errors` when it is given.
+  explicit ServedProgram(const std::filesystem::path& xdg, const std::filesystem::path& errors = {}) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (!errors.empty())
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
 
@@ -80,9 +84,9 @@ class ServedProgram {
     return Endpoint{std::stoi(m[1]), m[2]};
   }
 
-  // Sends the signal and answers the exit status.
+  // Sends the signal (0: none) and answers the exit status.
   int end_with(int sig) {
-    kill(pid_, sig);
+    if (sig) kill(pid_, sig);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -191,6 +195,32 @@ TEST_F(ServeTest, RestartAppStartsTheProgramAgainWithItsArguments) {
   int status = program.end_with(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The start stops when the database cannot be opened: a file that is no database, or a
+// data folder that another instance holds.
+TEST(ServeStart, StopsWhenTheDatabaseCannotBeOpened) {
+  test::TempDir xdg;
+  test::write_file(xdg.path() / "brenu-orvanta" / "brenu-orvanta.db", std::string(4096, 'x'));
+  ServedProgram program(xdg.path(), xdg.path() / "errors");
+  EXPECT_EQ(program.next_line(), "");  // nothing served
+  int status = program.end_with(0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test::read_file(xdg.path() / "errors").rfind("failed to initialize sqlite pool: ", 0), 0u)
+      << test::read_file(xdg.path() / "errors");
+}
+
+TEST(ServeStart, ASecondInstanceOnTheSameDataFolderStops) {
+  test::TempDir xdg;
+  ServedProgram first(xdg.path());
+  ASSERT_TRUE(first.endpoint());
+  ServedProgram second(xdg.path(), xdg.path() / "errors");
+  EXPECT_EQ(second.next_line(), "");
+  int status = second.end_with(0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test::read_file(xdg.path() / "errors").rfind("failed to initialize sqlite pool: ", 0), 0u);
 }
 
 }  // namespace

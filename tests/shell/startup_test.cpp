@@ -6,6 +6,7 @@
 #include "app/state/bridge_state.h"
 #include "app/state/solve_control.h"
 #include "app/telemetry/session.h"
+#include "core/db/pool.h"
 #include "support/app_fixture.h"
 
 namespace orv::startup {
@@ -50,6 +51,9 @@ TEST(Setup, TitlesTheWindowRegistersTheStatesAndRecordsAppOpen) {
   setup_app(*fx.app);
 
   EXPECT_EQ(fx.shell.window->title, "BRENU Orvanta - v0.1.0");
+  auto pool = fx.app->try_state<db::DbPool>();
+  ASSERT_TRUE(pool);
+  EXPECT_EQ(*pool->query_scalar<std::int64_t>("SELECT COUNT(*) FROM school_hours"), 40);
   EXPECT_TRUE(fx.app->try_state<SolveControl>());
   EXPECT_TRUE(fx.app->try_state<BridgeState>());
   auto session = fx.app->try_state<telemetry::TelemetrySession>();
@@ -59,16 +63,27 @@ TEST(Setup, TitlesTheWindowRegistersTheStatesAndRecordsAppOpen) {
   EXPECT_EQ(events[0].type, "app_open");
   ASSERT_TRUE(events[0].meta);
   EXPECT_EQ((*events[0].meta)["engine_version"], "3.1.4");
+  EXPECT_EQ((*events[0].meta)["first_run"], true);
   EXPECT_EQ((*events[0].meta)["app_version"], "0.1.0");
   EXPECT_EQ((*events[0].meta)["os"], "linux");
   EXPECT_FALSE(events[0].status || events[0].duration_ms || events[0].name || events[0].context ||
                events[0].error_code);
 }
 
-TEST(Setup, WithoutAWindowTheStepGoesOn) {
-  test::AppFixture fx;
-  setup_app(*fx.app);
-  EXPECT_EQ(fx.app->try_state<telemetry::TelemetrySession>()->buffered(), 1u);
+TEST(Setup, WithoutAWindowTheStepGoesOnAndASecondStartIsNoFirstRun) {
+  test::TempDir data;
+  for (bool first : {true, false}) {
+    test::AppFixture fx;
+    AppConfig c;
+    c.data_dir = data.path();
+    c.local_data_dir = data.path();
+    c.machine_id_files = {fx.dir.path() / "machine-id"};
+    App app(c, fx.shell);
+    setup_app(app);
+    auto events = app.try_state<telemetry::TelemetrySession>()->take_batch();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ((*events[0].meta)["first_run"], first);
+  }
 }
 
 TEST(ExitPath, AnExitRequestAndTheExitRecordOneAppClose) {
