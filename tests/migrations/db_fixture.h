@@ -95,7 +95,8 @@ class DbFile {
  private:
   void open() {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db_), SQLITE_OK);
-    exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    // synchronous NORMAL: no fsync per commit in WAL mode; durability is not under test.
+    exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
   }
   void close() {
     if (db_) sqlite3_close_v2(db_);

@@ -25,7 +25,6 @@ struct Released {
   const char* sha384;
 };
 const Released kReleased[] = {
-    // PINNED-CHECKSUMS-BEGIN
     {"001_initial.sql", "initial", "380d0e3bcd00092261a32ecad3ef0528f2d0a4abca8e16229c1b54aac2d8cbeadfb9cce59ebcd5de842c9513ffebcb25"},
     {"002_period_times.sql", "period times", "c863a8d74c22a6378ccf9c492faf8ce4a1de3e071ec8b2e2cd4225260058be7e3cfec23cf13c8568a257b10c4618de4f"},
     {"003_duty.sql", "duty", "49f33e6f324d846a5a74a495b5ffe251d586537202ee202b415a609b2029a5c96ee17aa4756cde028e4f91c96cbfc55f"},
@@ -51,7 +50,6 @@ const Released kReleased[] = {
     {"023_duty_rules.sql", "duty rules", "120b698d40a79e18d8d314737c5066e92816a0040551ae9fe04a3cded6f09f0124fe6c1c4cf23178585aa1fc7134b035"},
     {"024_duty_cycle.sql", "duty cycle", "0bc303dace7c8626f14904e746cf801680e1e146bfa3ede29043cdda89deab6bd2f56a1b67d05ee9d84e5b7b1ee407d8"},
     {"025_duty_vary_days.sql", "duty vary days", "8026798e497bf560c5f98ac5a27cd4fb06cec2f2ad3b4b4d56a8a33e7dee90445316b4d7fd7c59ef69598e386d6f3add"},
-    // PINNED-CHECKSUMS-END
 };
 
 std::string hex(const std::vector<unsigned char>& bytes) {
@@ -68,6 +66,8 @@ std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+using Rows = std::vector<std::string>;
 
 std::vector<std::string> bookkeeping(const DbFile& f) {
   return f.rows("SELECT version, description, installed_on, success, hex(checksum), execution_time "
@@ -249,6 +249,56 @@ TEST(MigrationRun, AFailingMigrationRollsBackWholeAndKeepsTheEarlierOnes) {
     EXPECT_EQ(f.count("schedule_assignments"), 1);
     EXPECT_TRUE(sqlite3_get_autocommit(f.db())) << "no transaction may stay open";
     f.reopen();
+  }
+}
+
+// Interrupts the run at its Nth progress callback, for N spread over a whole run: each
+// time the file must stay intact, hold no half-applied migration, and the next start
+// must finish it to exactly the schema of an uninterrupted run.
+struct Interrupter {
+  long calls = 0;
+  long interrupt_at = -1;  // never
+  static int on_progress(void* self) {
+    auto* me = static_cast<Interrupter*>(self);
+    return ++me->calls == me->interrupt_at ? 1 : 0;
+  }
+};
+
+TEST(MigrationRun, AnInterruptedRunLeavesWholeMigrationsAndTheNextRunFinishes) {
+  const char* kSchema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+  Rows reference;
+  long total = 0;
+  {
+    DbFile f;
+    Interrupter counter;
+    sqlite3_progress_handler(f.db(), 200, &Interrupter::on_progress, &counter);
+    ASSERT_EQ(error_text(run_migrations(f.db())), "");
+    total = counter.calls;
+    reference = f.rows(kSchema);
+  }
+  ASSERT_GT(total, 40);
+
+  for (long at = 1; at <= total; at += total / 12) {
+    SCOPED_TRACE(at);
+    DbFile f;
+    Interrupter fault{0, at};
+    sqlite3_progress_handler(f.db(), 200, &Interrupter::on_progress, &fault);
+    Status interrupted = run_migrations(f.db());
+    sqlite3_progress_handler(f.db(), 0, nullptr, nullptr);
+    ASSERT_FALSE(interrupted.ok());
+    EXPECT_TRUE(sqlite3_get_autocommit(f.db()));
+    EXPECT_EQ(f.value("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(f.value("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '\\_mig%' ESCAPE '\\' "
+                      "OR name LIKE '%\\_new' ESCAPE '\\'"),
+              "0");
+    const auto recorded = max_applied_version(f.db()).value_or(0);
+    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations"), std::to_string(recorded))
+        << "the recorded migrations are exactly the first ones";
+
+    f.reopen();
+    ASSERT_EQ(error_text(run_migrations(f.db())), "");
+    EXPECT_EQ(f.rows(kSchema), reference);
+    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE success AND execution_time >= -1"), "25");
   }
 }
 
