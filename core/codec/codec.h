@@ -293,7 +293,8 @@ struct Codec<std::variant<Ts...>> {
           using A = std::decay_t<decltype(alt)>;
           OJson o = OJson::object();
           o["kind"] = std::string(Codec<A>::kind);
-          for (auto& [k, val] : Codec<A>::write(alt).items()) o[k] = val;
+          OJson body = Codec<A>::write(alt);
+          for (auto it = body.begin(); it != body.end(); ++it) o[it.key()] = std::move(it.value());
           return o;
         },
         v);
