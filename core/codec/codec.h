@@ -2,16 +2,21 @@
 // The one reader and writer of the records that cross the command interface, of the
 // records kept as JSON text, and of server answers.
 //
-// Reading: `Codec<T>::read(const Value&, T&)` yields nothing on success or the reading
-// error text. A `Value` is either a received command argument (object keys unique and
-// visited in ascending byte order) or a value parsed from text by `read_text` (keys
-// visited in text order, a repeated key kept, positions known so that every error text
-// ends in " at line {} column {}").
+// Reading: `read<T>(json)` for a received command argument (object keys unique and
+// visited in ascending byte order), `read_text<T>(text)` for stored text or a server
+// answer (keys visited in text order; a repeated key that names a field is refused; every
+// error text ends in " at line {} column {}"). Both give a ReadResult: the value, or the
+// error text in serde_json's words ("invalid type: {}, expected {}", "missing field `{}`",
+// ...). The position is the one serde_json reports: the line, and the number of bytes of
+// that line up to the point where the reader stood: after a wrong scalar, before a wrong
+// array or object, after the closing bracket for missing fields and wrong lengths, at the
+// colon after a repeated key.
 //
-// Writing: `Codec<T>::write(const T&)` yields an ordered JSON value whose members stand in
-// declaration order; `compact` and `pretty` turn it into text.
+// Writing: `write(v)` gives an ordered JSON value (members in declaration order, every
+// member written, none as null); `compact` and `pretty` turn it into text, and
+// `to_compact(v)` / `to_pretty(v)` do both steps.
 //
-// A record declares itself once, after its struct:
+// A record declares itself once, after its struct, in namespace `orv`:
 //
 //   ORV_RECORD(TeacherInput,
 //              ORV_FIELD(name),
@@ -23,8 +28,20 @@
 // names another key. A field is required unless its type is std::optional (then an absent
 // key or null reads as none, but the array form must still hold it) or it is
 // `.defaulted()` / `.defaulted(value)` (then it may be absent or cut off at the end of the
-// array form). `.alias("other")` accepts a second key. The macros must be used in
-// namespace `orv` (or the global namespace).
+// array form; null is still refused unless the type is optional). `.alias("other")`
+// accepts a second key for the same field.
+//
+// An enumeration lists its words in the order of its enumerators, which carry no
+// explicit values:  enum class DutyRotation { Location, DayAndLocation };
+//                   ORV_ENUM(DutyRotation, "location", "day_and_location");
+// A variant record is a std::variant of records declared with
+// ORV_VARIANT_RECORD(Type, "word", fields...); it is written with "kind" first.
+// std::map<std::int64_t, V> is written as an object keyed by the decimal integers in
+// numeric order; orv::Json is a free value, written with its object keys in byte order.
+//
+// Any other type can take part by specialising Codec<T> with
+//   static ReadError read(const Value&, T& out);   // nothing, or the error text
+//   static OJson write(const T&);
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -293,7 +310,8 @@ struct Codec<std::variant<Ts...>> {
           using A = std::decay_t<decltype(alt)>;
           OJson o = OJson::object();
           o["kind"] = std::string(Codec<A>::kind);
-          for (auto& [k, val] : Codec<A>::write(alt).items()) o[k] = val;
+          OJson body = Codec<A>::write(alt);
+          for (auto it = body.begin(); it != body.end(); ++it) o[it.key()] = std::move(it.value());
           return o;
         },
         v);

@@ -73,25 +73,44 @@ bool is_number_byte(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-// serde_json's words for the syntax errors, picked from the library parser's message.
-std::string syntax_message(const std::string& what) {
+// serde_json's words for the syntax errors, picked from the library parser's message
+// ("syntax error while parsing {context} - {detail}"). `offset` is where the parser
+// stopped, just after the offending token.
+std::string syntax_message(const std::string& what, const std::string& text, std::size_t offset) {
   auto has = [&](std::string_view s) { return what.find(s) != std::string::npos; };
+  // Errors of the lexer, in any context.
   if (has("missing closing quote")) return "EOF while parsing a string";
-  if (has("unexpected end of input")) {
-    if (has("parsing object")) return "EOF while parsing an object";
-    if (has("parsing array")) return "EOF while parsing a list";
-    return "EOF while parsing a value";
-  }
-  if (has("expected end of input")) return "trailing characters";
   if (has("control character")) return "control character (\\u0000-\\u001F) found while parsing a string";
   if (has("surrogate")) return "lone leading surrogate in hex escape";
   if (has("ill-formed UTF-8")) return "invalid unicode code point";
-  if (has("after backslash")) return "invalid escape";
+  if (has("after backslash") || has("4 hex digits")) return "invalid escape";
   if (has("number overflow")) return "number out of range";
-  if (has("expected ':'")) return "expected `:`";
-  if (has("expected ']'")) return "expected `,` or `]`";
-  if (has("expected '}'")) return "expected `,` or `}`";
-  if (has("object key")) return "key must be a string";
+  if (has("invalid number")) return "invalid number";
+
+  std::string context;
+  if (auto at = what.find("while parsing "); at != std::string::npos) {
+    at += 14;
+    context = what.substr(at, what.find(" - ", at) - at);
+  }
+  if (has("unexpected end of input")) {
+    if (context.rfind("object", 0) == 0) return "EOF while parsing an object";
+    if (context == "array") return "EOF while parsing a list";
+    return "EOF while parsing a value";
+  }
+  if (has("expected end of input")) return "trailing characters";
+  if (context == "object key") return has("unexpected '}'") ? "trailing comma" : "key must be a string";
+  if (context == "object separator") return "expected `:`";
+  if (context == "object") return "expected `,` or `}`";
+  if (context == "array") return "expected `,` or `]`";
+  if (has("unexpected ']'")) {
+    // "]" where a value should be: after a comma it is the comma that is wrong.
+    std::size_t i = offset > 0 ? offset - 1 : 0;
+    while (i > 0) {
+      char c = text[--i];
+      if (c == ',') return "trailing comma";
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+    }
+  }
   return "expected value";
 }
 
@@ -141,7 +160,7 @@ class Builder {
   bool end_array() { return close(); }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-    error_ = detail::at_position(syntax_message(ex.what()), text_, position);
+    error_ = detail::at_position(syntax_message(ex.what(), text_, position), text_, position);
     return false;
   }
 

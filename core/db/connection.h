@@ -98,11 +98,14 @@ class Connection : public QueryMethods<Connection> {
   Result<std::int64_t> exec_impl(std::string_view sql, const Ps&... ps) {
     ORV_TRY(Statement st, Statement::prepare(handle(), sql));
     ORV_CHECK(st.bind_all(ps...));
+    const std::int64_t before = sqlite3_total_changes64(handle());
     while (true) {
       ORV_TRY(bool more, st.step());
       if (!more) break;
     }
-    return changes();
+    // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so after
+    // any other statement it would be stale.
+    return sqlite3_total_changes64(handle()) == before ? 0 : changes();
   }
 
   template <class T, class... Ps>

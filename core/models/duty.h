@@ -1,7 +1,5 @@
 #pragma once
-// Input records and enumerations of duty rosters.
-#include <string>
-
+// Enumerations of duty rosters: the same words in arguments, results and columns.
 #include "core/codec/codec.h"
 
 namespace orv {
@@ -13,11 +11,5 @@ ORV_ENUM(DutyDayRule, "never", "last_resort", "any");
 // What changes from week to week in a roster of more than one week.
 enum class DutyRotation { Location, DayAndLocation };
 ORV_ENUM(DutyRotation, "location", "day_and_location");
-
-struct DutyLocationInput {
-  std::string name;
-  std::string code;
-};
-ORV_RECORD(DutyLocationInput, ORV_FIELD(name), ORV_FIELD(code));
 
 }  // namespace orv

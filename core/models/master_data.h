@@ -43,4 +43,10 @@ struct ClassroomInput {
 };
 ORV_RECORD(ClassroomInput, ORV_FIELD(name), ORV_FIELD(code));
 
+struct DutyLocationInput {
+  std::string name;
+  std::string code;
+};
+ORV_RECORD(DutyLocationInput, ORV_FIELD(name), ORV_FIELD(code));
+
 }  // namespace orv

@@ -109,6 +109,10 @@ TEST_F(PoolTest, CommitPublishesAllWritesAndEndsTheTransaction) {
   ASSERT_TRUE(tx->exec("INSERT INTO t (name) VALUES ('a'), ('b')").ok());
   EXPECT_EQ(tx->changes(), 2);
   EXPECT_EQ(tx->last_insert_rowid(), 2);
+  // exec answers the rows it changed, and 0 for a statement that changes none.
+  EXPECT_EQ(*tx->exec("UPDATE t SET name = 'z' WHERE id = 1"), 1);
+  EXPECT_EQ(*tx->exec("SELECT * FROM t"), 0);
+  EXPECT_EQ(*tx->exec("CREATE TABLE u (x)"), 0);
   ASSERT_TRUE(tx->commit().ok());
   EXPECT_EQ(rows(*pool), 2);
   auto after = tx->exec("INSERT INTO t (name) VALUES ('c')");
