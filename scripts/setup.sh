@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
   libsodium-dev libcpp-httplib-dev libssl-dev
+  libicu-dev
   libbrotli-dev nodejs
   libgtk-3-dev libwebkit2gtk-4.1-dev
   chromium xvfb xauth imagemagick
