@@ -1,5 +1,7 @@
 #include "app/headless/server.h"
 
+#include "app/headless/asset_routes.h"
+
 #include <sodium.h>
 
 #include <future>
@@ -67,11 +69,13 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     : app_(app), dispatcher_(dispatcher), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
   http_->set_payload_max_length(kMaxBody);
 
-  // Every request passes here before any route: a wrong Host or token ends it with 403.
+  // Every request passes here before any route: a wrong Host ends it with 403, and so does
+  // a command without the run's token. The interface's files need no token.
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     const std::string given = req.get_header_value(std::string(kTokenHeader));
     bool token_ok = given.size() == token_.size() && sodium_memcmp(given.data(), token_.data(), token_.size()) == 0;
-    if (!token_ok || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_)) {
+    bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with("/invoke/");
+    if ((needs_token && !token_ok) || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_)) {
       send_json(res, 403, OJson("forbidden"));
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -102,6 +106,8 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
       case Outcome::Unanswered: res.status = 204; break;
     }
   });
+
+  serve_assets(*http_);
 }
 
 Server::~Server() = default;
