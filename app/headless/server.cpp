@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <future>
+#include <thread>
 #include <mutex>
 
 #include <fmt/core.h>
@@ -120,9 +121,19 @@ Result<int> Server::bind(int port) {
   return bound;
 }
 
-void Server::serve() { http_->listen_after_bind(); }
+void Server::serve() {
+  serving_ = true;
+  if (!stopped_) http_->listen_after_bind();
+  done_ = true;
+}
 
-void Server::stop() { http_->stop(); }
+void Server::stop() {
+  stopped_ = true;
+  // The listener ignores a stop until it runs: wait for it to start, or for serve() to
+  // have seen the stop and gone.
+  while (serving_ && !done_ && !http_->is_running()) std::this_thread::yield();
+  http_->stop();
+}
 
 }  // namespace orv::headless
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ class Server {
   std::string token_;
   int port_ = 0;
   std::unique_ptr<httplib::Server> http_;
+  // A stop that comes before serve() has begun to listen must still end it.
+  std::atomic<bool> serving_{false}, stopped_{false}, done_{false};
 };
 
 }  // namespace orv::headless
