@@ -11,7 +11,7 @@ packages=(
   libicu-dev
   libbrotli-dev nodejs
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  chromium xvfb xauth imagemagick
+  chromium xvfb xauth imagemagick xdg-utils
 )
 
 missing=()
