@@ -72,9 +72,15 @@ bool NativeCommands::handle(const std::string& name, const Json& args, Reply rep
 }
 
 void NativeCommands::set_theme(const Json& value, Reply reply) {
-  // null follows the desktop: GTK's own default.
-  const bool dark = value.is_string() && value.get<std::string>() == "dark";
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!desktop_prefers_dark_) {
+    gboolean dark = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    desktop_prefers_dark_ = dark != FALSE;
+  }
+  // null follows the desktop: the setting as it was before the interface chose.
+  const bool dark = value.is_string() ? value.get<std::string>() == "dark" : *desktop_prefers_dark_;
+  g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
   reply(true, nullptr);
 }
 

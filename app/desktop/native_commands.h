@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class NativeCommands {
   App& app_;
   GtkWindow* window_;
   std::set<std::string> chosen_paths_;
+  std::optional<bool> desktop_prefers_dark_;
 };
 
 }  // namespace orv::desktop

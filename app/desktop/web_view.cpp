@@ -166,6 +166,12 @@ WebShell::WebShell(App& app, const dispatch::Dispatcher& dispatcher, GtkWindow* 
   if (g_getenv("ORVANTA_WEBVIEW_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebShell::on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&WebShell::on_load_changed), this);
+  // A crashed page process comes back with the interface, not with an empty window.
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView* v, WebKitWebProcessTerminationReason, gpointer) {
+                     webkit_web_view_load_uri(v, kStartAddress);
+                   }),
+                   nullptr);
 }
 
 WebShell::~WebShell() {

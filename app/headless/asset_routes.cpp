@@ -8,7 +8,8 @@ namespace orv::headless {
 
 void serve_assets(httplib::Server& http) {
   http.Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
-    const assets::Asset* asset = assets::resolve_request(req.path);
+    // Commands are POSTed; a GET there is no router address either.
+    const assets::Asset* asset = req.path.starts_with("/invoke/") ? nullptr : assets::resolve_request(req.path);
     res.set_header("X-Content-Type-Options", "nosniff");
     // The entry page's address carries the run's token until the page removes it.
     res.set_header("Referrer-Policy", "no-referrer");

@@ -108,6 +108,7 @@ TEST_F(AssetServer, KeepsCommandsBehindTheTokenAndEverythingBehindTheHost) {
   EXPECT_EQ(client->Post("/", "{}", "application/json")->status, 403);
   httplib::Headers with_token = {{std::string(headless::kTokenHeader), "t0k3n"}};
   EXPECT_EQ(client->Post("/invoke/machine_info", with_token, "{}", "application/json")->status, 200);
+  EXPECT_EQ(client->Get("/invoke/machine_info", with_token)->status, 404);
   auto foreign = get("/", {{"Host", "evil.example:" + std::to_string(port)}});
   ASSERT_TRUE(foreign);
   EXPECT_EQ(foreign->status, 403);
