@@ -124,6 +124,23 @@ t.check("Ctrl+B collapses and opens the sidebar", async ({ server, page }) => {
   expectEqual(await state(), "collapsed", "the header's toggle");
 });
 
+t.check("a narrow window turns the sidebar into a sheet that the header's toggle opens", async ({ server, page }) => {
+  await page.setViewportSize({ width: 900, height: 700 });
+  await page.goto(server.url);
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  expectEqual(await page.locator(FRAME).count(), 0, "no wide sidebar");
+  await page.getByRole("button", { name: "Kenar çubuğunu aç / kapat" }).click();
+  const sheet = page.locator('[data-sidebar="sheet"]');
+  await sheet.waitFor();
+  expectEqual(await sheet.locator("[data-nav-group]").count(), 3, "groups in the sheet");
+  await page.screenshot({ path: `${shots}/shell-narrow.png` });
+  // A link to a screen leaves the sheet open.
+  await sheet.getByRole("link", { name: "Ana Sayfa" }).click();
+  expect(await sheet.isVisible(), "the sheet stays open after a screen link");
+  await page.keyboard.press("Control+B");
+  await sheet.waitFor({ state: "detached" });
+});
+
 t.check("an old lesson address redirects and replaces its history entry", async ({ server, page }) => {
   await page.goto(server.url);
   await shellReady(page);
