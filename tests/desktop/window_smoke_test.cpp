@@ -161,10 +161,16 @@ TEST(DesktopWindow, OpensLoadsTheInterfaceAndAnswersCommandsAndKeepsLocalStorage
                                  "return await window.webkit.messageHandlers.ipc.postMessage("
                                  "{cmd: 'plugin:app|version', args: {}})",
                                  "localStorage.setItem('theme', 'dark'); return localStorage.getItem('theme')",
+                                 // raw bytes go to the window's scheme; a path the save dialog
+                                 // did not give is refused
+                                 "const r = await fetch('/__ipc/' + encodeURIComponent('plugin:fs|write_file'),"
+                                 " {method: 'POST', body: new Uint8Array([1, 2, 3]),"
+                                 " headers: {path: encodeURIComponent('/tmp/orvanta-x'), options: '{}'}});"
+                                 " return await r.json()",
                              },
                              shot);
   ASSERT_TRUE(first.loaded);
-  ASSERT_EQ(first.answers.size(), 5u);
+  ASSERT_EQ(first.answers.size(), 6u);
   const Json page = Json::parse(first.answers[0]);
   EXPECT_EQ(page["href"], "orvanta://app/");
   EXPECT_NE(page["fonts"].get<std::string>().find("Inter Variable"), std::string::npos) << page;
@@ -173,6 +179,8 @@ TEST(DesktopWindow, OpensLoadsTheInterfaceAndAnswersCommandsAndKeepsLocalStorage
   EXPECT_EQ(first.answers[2], R"({"err":"Command nope not found"})");
   EXPECT_EQ(first.answers[3], std::string(R"({"ok":")") + ORVANTA_VERSION + "\"}");
   EXPECT_EQ(first.answers[4], R"("dark")");
+  EXPECT_EQ(first.answers[5], R"({"err":"writing `/tmp/orvanta-x` was not chosen in the save dialog"})");
+  EXPECT_FALSE(std::filesystem::exists("/tmp/orvanta-x"));
   EXPECT_TRUE(first.visible);
   EXPECT_EQ(first.title, std::string("BRENU Orvanta - v") + ORVANTA_VERSION);
   EXPECT_TRUE(first.shot);
