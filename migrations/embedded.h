@@ -8,7 +8,7 @@ namespace orv {
 // One migration file as carried in the executable, from its name "NNN_description.sql".
 struct EmbeddedMigration {
   std::int64_t version;
-  std::string_view description;  // the file name's words, underscores kept
+  std::string_view description;  // the file name's words after "NNN_", blanks for underscores
   std::string_view sql;          // the file's bytes, unchanged
 };
 
