@@ -1,0 +1,553 @@
+#pragma once
+// The one reader and writer of the records that cross the command interface, of the
+// records kept as JSON text, and of server answers.
+//
+// Reading: `read<T>(json)` for a received command argument (object keys unique and
+// visited in ascending byte order), `read_text<T>(text)` for stored text or a server
+// answer (keys visited in text order; a repeated key that names a field is refused; every
+// error text ends in " at line {} column {}"). Both give a ReadResult: the value, or the
+// error text in serde_json's words ("invalid type: {}, expected {}", "missing field `{}`",
+// ...). The position is the one serde_json reports: the line, and the number of bytes of
+// that line up to the point where the reader stood: after a wrong scalar, before a wrong
+// array or object, after the closing bracket for missing fields and wrong lengths, at the
+// colon after a repeated key.
+//
+// Writing: `write(v)` gives an ordered JSON value (members in declaration order, every
+// member written, none as null); `compact` and `pretty` turn it into text, and
+// `to_compact(v)` / `to_pretty(v)` do both steps.
+//
+// A record declares itself once, after its struct, in namespace `orv`:
+//
+//   ORV_RECORD(TeacherInput,
+//              ORV_FIELD(name),
+//              ORV_FIELD(code),
+//              ORV_FIELD(homeroom_class_id).defaulted(),
+//              ...);
+//
+// `ORV_FIELD(m)` uses the member's name as its key; `::orv::codec::field("key", &Self::m)`
+// names another key. A field is required unless its type is std::optional (then an absent
+// key or null reads as none, but the array form must still hold it) or it is
+// `.defaulted()` / `.defaulted(value)` (then it may be absent or cut off at the end of the
+// array form; null is still refused unless the type is optional). `.alias("other")`
+// accepts a second key for the same field.
+//
+// An enumeration lists its words in the order of its enumerators, which carry no
+// explicit values:  enum class DutyRotation { Location, DayAndLocation };
+//                   ORV_ENUM(DutyRotation, "location", "day_and_location");
+// A variant record is a std::variant of records declared with
+// ORV_VARIANT_RECORD(Type, "word", fields...); it is written with "kind" first.
+// std::map<std::int64_t, V> is written as an object keyed by the decimal integers in
+// numeric order; orv::Json is a free value, written with its object keys in byte order.
+//
+// Any other type can take part by specialising Codec<T> with
+//   static ReadError read(const Value&, T& out);   // nothing, or the error text
+//   static OJson write(const T&);
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/json.h"
+
+namespace orv::codec {
+
+namespace detail {
+struct Node;
+}
+class Document;
+struct Member;
+
+// ---------------------------------------------------------------------------------------
+// The value a reader sees.
+
+class Value {
+ public:
+  enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Array, Object, Bytes };
+
+  explicit Value(const Json& json) : json_(&json) {}
+  Value(const detail::Node& node, const Document& doc) : node_(&node), doc_(&doc) {}
+
+  Kind kind() const;
+  bool boolean() const;
+  std::int64_t integer() const;            // Kind::Integer
+  std::uint64_t unsigned_integer() const;  // Kind::Unsigned (above the signed range)
+  double floating() const;                 // Kind::Float
+  const std::string& string() const;       // Kind::String
+  std::size_t size() const;                // elements of an array, members of an object
+  Value element(std::size_t i) const;      // Kind::Array
+  std::vector<Member> members() const;     // Kind::Object, in visiting order
+  Json to_json() const;                    // the value as a free JSON value
+
+  // The kind of value found, as the error texts word it ("integer `5`", "map", ...).
+  std::string unexpected() const;
+
+  // Error texts about this value, with the position suffix when read from text.
+  std::string invalid_type(std::string_view expected) const;
+  std::string invalid_value(std::string_view expected) const;
+  std::string invalid_length(std::size_t length, std::string_view expected) const;
+  std::string missing_field(std::string_view key) const;  // this is the object
+  std::string unknown_variant(std::string_view word, std::string_view expected) const;
+
+ private:
+  friend struct Member;
+  // Appends " at line {} column {}" for a value read from text; `at_end` chooses between
+  // the position after the value and the one before it.
+  std::string located(std::string text, bool at_end) const;
+
+  const Json* json_ = nullptr;
+  const detail::Node* node_ = nullptr;
+  const Document* doc_ = nullptr;
+};
+
+// One member of an object: its key and its value.
+struct Member {
+  std::string_view key;
+  Value value;
+  std::size_t key_end = 0;  // offset after the key's closing quote (text only)
+
+  // Error texts about the key itself.
+  std::string duplicate_field(std::string_view field_key) const;
+  std::string unknown_variant(std::string_view word, std::string_view expected) const;
+};
+
+// A JSON text parsed for reading, keeping repeated keys and the positions of values.
+class Document {
+ public:
+  static Document parse(std::string_view text);
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  ~Document();
+
+  bool ok() const { return root_ != nullptr; }
+  const std::string& error() const { return error_; }
+  Value root() const;  // only when ok()
+  const std::string& text() const { return text_; }
+
+ private:
+  Document();
+  std::string text_;
+  std::unique_ptr<detail::Node> root_;
+  std::string error_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Results of reading.
+
+using ReadError = std::optional<std::string>;
+
+template <class T>
+class [[nodiscard]] ReadResult {
+ public:
+  static ReadResult success(T value) { ReadResult r; r.value_.emplace(std::move(value)); return r; }
+  static ReadResult failure(std::string error) { ReadResult r; r.error_ = std::move(error); return r; }
+
+  bool ok() const { return value_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  T& value() & { return *value_; }
+  const T& value() const& { return *value_; }
+  T&& value() && { return std::move(*value_); }
+  const std::string& error() const { return error_; }
+
+ private:
+  ReadResult() = default;
+  std::optional<T> value_;
+  std::string error_;
+};
+
+template <class T>
+struct Codec;  // specialised per type below and by ORV_RECORD / ORV_ENUM
+
+template <class T>
+ReadResult<T> read(const Value& v) {
+  T out{};
+  if (ReadError e = Codec<T>::read(v, out)) return ReadResult<T>::failure(std::move(*e));
+  return ReadResult<T>::success(std::move(out));
+}
+
+// A received command argument.
+template <class T>
+ReadResult<T> read(const Json& v) {
+  return read<T>(Value(v));
+}
+
+// Stored JSON text or a server answer.
+template <class T>
+ReadResult<T> read_text(std::string_view text) {
+  Document doc = Document::parse(text);
+  if (!doc.ok()) return ReadResult<T>::failure(doc.error());
+  return read<T>(doc.root());
+}
+
+template <class T>
+OJson write(const T& v) {
+  return Codec<T>::write(v);
+}
+
+// No whitespace between tokens; text unescaped beyond what JSON needs.
+std::string compact(const OJson& v);
+// Two spaces per level, ": " after a key.
+std::string pretty(const OJson& v);
+
+template <class T>
+std::string to_compact(const T& v) {
+  return compact(Codec<T>::write(v));
+}
+template <class T>
+std::string to_pretty(const T& v) {
+  return pretty(Codec<T>::write(v));
+}
+
+// ---------------------------------------------------------------------------------------
+// Scalars, free values and containers.
+
+template <>
+struct Codec<std::int64_t> {
+  static ReadError read(const Value& v, std::int64_t& out);
+  static OJson write(std::int64_t v) { return OJson(v); }
+};
+
+template <>
+struct Codec<bool> {
+  static ReadError read(const Value& v, bool& out);
+  static OJson write(bool v) { return OJson(v); }
+};
+
+template <>
+struct Codec<std::string> {
+  static ReadError read(const Value& v, std::string& out);
+  static OJson write(const std::string& v) { return OJson(v); }
+};
+
+// A free JSON value: taken as it is; written with object keys in byte order.
+template <>
+struct Codec<Json> {
+  static ReadError read(const Value& v, Json& out);
+  static OJson write(const Json& v);
+};
+
+template <class T>
+struct Codec<std::optional<T>> {
+  static ReadError read(const Value& v, std::optional<T>& out) {
+    if (v.kind() == Value::Kind::Null) {
+      out.reset();
+      return std::nullopt;
+    }
+    T inner{};
+    if (ReadError e = Codec<T>::read(v, inner)) return e;
+    out = std::move(inner);
+    return std::nullopt;
+  }
+  static OJson write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : OJson(nullptr); }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static ReadError read(const Value& v, std::vector<T>& out) {
+    if (v.kind() != Value::Kind::Array) return v.invalid_type("a sequence");
+    const std::size_t n = v.size();
+    out.clear();
+    out.reserve(n < 4096 ? n : 4096);
+    for (std::size_t i = 0; i < n; ++i) {
+      T item{};
+      if (ReadError e = Codec<T>::read(v.element(i), item)) return e;
+      out.push_back(std::move(item));
+    }
+    return std::nullopt;
+  }
+  static OJson write(const std::vector<T>& v) {
+    OJson a = OJson::array();
+    for (const auto& item : v) a.push_back(Codec<T>::write(item));
+    return a;
+  }
+};
+
+// An integer-keyed map (grid cells by hour code): written only, keys in numeric order.
+template <class V>
+struct Codec<std::map<std::int64_t, V>> {
+  static OJson write(const std::map<std::int64_t, V>& m) {
+    OJson o = OJson::object();
+    for (const auto& [k, v] : m) o[std::to_string(k)] = Codec<V>::write(v);
+    return o;
+  }
+};
+
+// A text-keyed map: keys in byte order; of two equal keys in a text the later wins.
+template <class V>
+struct Codec<std::map<std::string, V>> {
+  static ReadError read(const Value& v, std::map<std::string, V>& out) {
+    if (v.kind() != Value::Kind::Object) return v.invalid_type("a map");
+    out.clear();
+    for (const Member& m : v.members()) {
+      V item{};
+      if (ReadError e = Codec<V>::read(m.value, item)) return e;
+      out.insert_or_assign(std::string(m.key), std::move(item));
+    }
+    return std::nullopt;
+  }
+  static OJson write(const std::map<std::string, V>& m) {
+    OJson o = OJson::object();
+    for (const auto& [k, v] : m) o[k] = Codec<V>::write(v);
+    return o;
+  }
+};
+
+// A variant record: {"kind": word, then the alternative's own fields}. Each alternative
+// is declared with ORV_VARIANT_RECORD, which gives its word. Written only.
+template <class... Ts>
+struct Codec<std::variant<Ts...>> {
+  static OJson write(const std::variant<Ts...>& v) {
+    return std::visit(
+        [](const auto& alt) {
+          using A = std::decay_t<decltype(alt)>;
+          OJson o = OJson::object();
+          o["kind"] = std::string(Codec<A>::kind);
+          OJson body = Codec<A>::write(alt);
+          for (auto it = body.begin(); it != body.end(); ++it) o[it.key()] = std::move(it.value());
+          return o;
+        },
+        v);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Records.
+
+template <class R, class M>
+struct Field {
+  using Record = R;
+  using Type = M;
+
+  std::string_view key;
+  M R::*member;
+  bool is_defaulted = false;
+  std::optional<M> default_value;  // none: the type's empty value (none, false, [], 0)
+  std::string_view alias_key;
+
+  Field defaulted() const {
+    Field f = *this;
+    f.is_defaulted = true;
+    return f;
+  }
+  Field defaulted(M value) const {
+    Field f = defaulted();
+    f.default_value = std::move(value);
+    return f;
+  }
+  Field alias(std::string_view other) const {
+    Field f = *this;
+    f.alias_key = other;
+    return f;
+  }
+  bool names(std::string_view k) const { return k == key || (!alias_key.empty() && k == alias_key); }
+  M make_default() const { return default_value ? *default_value : M{}; }
+};
+
+template <class R, class M>
+Field<R, M> field(std::string_view key, M R::*member) {
+  Field<R, M> f{};
+  f.key = key;
+  f.member = member;
+  return f;
+}
+
+namespace detail {
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class Tuple, class F, std::size_t... I>
+void each_field(const Tuple& t, F&& f, std::index_sequence<I...>) {
+  (f(std::integral_constant<std::size_t, I>{}, std::get<I>(t)), ...);
+}
+template <class Tuple, class F>
+void each_field(const Tuple& t, F&& f) {
+  each_field(t, f, std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+}
+
+// "struct Name" and "struct Name with N elements".
+std::string struct_expectation(std::string_view name);
+std::string struct_length_expectation(std::string_view name, std::size_t fields);
+}  // namespace detail
+
+// The shared reading and writing of a record; `D` (the Codec specialisation) supplies
+// `name` and `fields()`.
+template <class R, class D>
+struct RecordCodec {
+  static ReadError read(const Value& v, R& out) {
+    switch (v.kind()) {
+      case Value::Kind::Object: return read_object(v, out);
+      case Value::Kind::Array: return read_array(v, out);
+      default: return v.invalid_type(detail::struct_expectation(D::name));
+    }
+  }
+
+  static OJson write(const R& r) {
+    OJson o = OJson::object();
+    detail::each_field(D::fields(), [&](auto, const auto& f) {
+      using M = typename std::decay_t<decltype(f)>::Type;
+      o[std::string(f.key)] = Codec<M>::write(r.*(f.member));
+    });
+    return o;
+  }
+
+ private:
+  // D is incomplete while this base is instantiated, so its fields are looked at only
+  // inside the functions.
+  static ReadError read_object(const Value& v, R& out) {
+    const auto& fields = D::fields();
+    constexpr std::size_t kCount = std::tuple_size_v<std::decay_t<decltype(D::fields())>>;
+    std::array<bool, kCount> seen{};
+    for (const Member& m : v.members()) {
+      ReadError err;
+      bool known = false;
+      detail::each_field(fields, [&](auto i, const auto& f) {
+        if (known || !f.names(m.key)) return;
+        known = true;
+        using M = typename std::decay_t<decltype(f)>::Type;
+        if (seen[i]) {
+          err = m.duplicate_field(f.key);
+          return;
+        }
+        seen[i] = true;
+        err = Codec<M>::read(m.value, out.*(f.member));
+      });
+      if (err) return err;
+    }
+    ReadError err;
+    detail::each_field(fields, [&](auto i, const auto& f) {
+      using M = typename std::decay_t<decltype(f)>::Type;
+      if (err || seen[i]) return;
+      if (f.is_defaulted) {
+        out.*(f.member) = f.make_default();
+      } else if constexpr (detail::IsOptional<M>::value) {
+        out.*(f.member) = std::nullopt;
+      } else {
+        err = v.missing_field(f.key);
+      }
+    });
+    return err;
+  }
+
+  static ReadError read_array(const Value& v, R& out) {
+    constexpr std::size_t kCount = std::tuple_size_v<std::decay_t<decltype(D::fields())>>;
+    const std::size_t n = v.size();
+    ReadError err;
+    detail::each_field(D::fields(), [&](auto i, const auto& f) {
+      using M = typename std::decay_t<decltype(f)>::Type;
+      if (err) return;
+      if (i < n) {
+        err = Codec<M>::read(v.element(i), out.*(f.member));
+      } else if (f.is_defaulted) {
+        out.*(f.member) = f.make_default();
+      } else {
+        err = v.invalid_length(i, detail::struct_length_expectation(D::name, kCount));
+      }
+    });
+    if (!err && n > kCount) err = v.invalid_length(n, "fewer elements in array");
+    return err;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Enumerations: the enumerators are declared in the order of their words, without
+// explicit values.
+
+namespace detail {
+// "`a`", "`a` or `b`", "one of `a`, `b`, `c`".
+std::string one_of(const std::string_view* words, std::size_t count);
+// "invalid value \"text\" for enum Name": a stored text that is no word.
+std::string invalid_enum_text(std::string_view stored, std::string_view name);
+}  // namespace detail
+
+template <class E, class D>
+struct EnumCodec {
+  static std::string_view word(E e) { return D::words[static_cast<std::size_t>(e)]; }
+  static std::optional<E> from_word(std::string_view w) {
+    for (std::size_t i = 0; i < D::words.size(); ++i)
+      if (D::words[i] == w) return static_cast<E>(i);
+    return std::nullopt;
+  }
+  static std::string expected() { return detail::one_of(D::words.data(), D::words.size()); }
+
+  static ReadError read(const Value& v, E& out) {
+    if (v.kind() == Value::Kind::String) {
+      auto e = from_word(v.string());
+      if (!e) return v.unknown_variant(v.string(), expected());
+      out = *e;
+      return std::nullopt;
+    }
+    if (v.kind() == Value::Kind::Object) {
+      std::vector<Member> members = v.members();
+      if (members.size() != 1) return v.invalid_value("map with a single key");
+      auto e = from_word(members[0].key);
+      if (!e) return members[0].unknown_variant(members[0].key, expected());
+      if (members[0].value.kind() != Value::Kind::Null) return members[0].value.invalid_type("unit");
+      out = *e;
+      return std::nullopt;
+    }
+    return v.invalid_type("string or map");
+  }
+  static OJson write(E e) { return OJson(std::string(word(e))); }
+};
+
+// The word of an enumeration value, and the value of a word (database columns).
+template <class E>
+std::string_view word(E e) {
+  return Codec<E>::word(e);
+}
+template <class E>
+std::optional<E> from_word(std::string_view w) {
+  return Codec<E>::from_word(w);
+}
+template <class E>
+std::string invalid_enum_text(std::string_view stored) {
+  return detail::invalid_enum_text(stored, Codec<E>::name);
+}
+
+}  // namespace orv::codec
+
+// ---------------------------------------------------------------------------------------
+// Declarations.
+
+#define ORV_FIELD(member) ::orv::codec::field(#member, &Self::member)
+
+#define ORV_RECORD(Type, ...)                                                           \
+  template <>                                                                           \
+  struct orv::codec::Codec<Type> : ::orv::codec::RecordCodec<Type, ::orv::codec::Codec<Type>> { \
+    using Self = Type;                                                                  \
+    static constexpr std::string_view name = #Type;                                     \
+    static const auto& fields() {                                                       \
+      static const auto f = std::make_tuple(__VA_ARGS__);                               \
+      return f;                                                                         \
+    }                                                                                   \
+  }
+
+// A record that is one alternative of a variant written with "kind" first.
+#define ORV_VARIANT_RECORD(Type, kind_word, ...)                                        \
+  template <>                                                                           \
+  struct orv::codec::Codec<Type> : ::orv::codec::RecordCodec<Type, ::orv::codec::Codec<Type>> { \
+    using Self = Type;                                                                  \
+    static constexpr std::string_view name = #Type;                                     \
+    static constexpr std::string_view kind = kind_word;                                 \
+    static const auto& fields() {                                                       \
+      static const auto f = std::make_tuple(__VA_ARGS__);                               \
+      return f;                                                                         \
+    }                                                                                   \
+  }
+
+#define ORV_ENUM(Type, ...)                                                             \
+  template <>                                                                           \
+  struct orv::codec::Codec<Type> : ::orv::codec::EnumCodec<Type, ::orv::codec::Codec<Type>> { \
+    static constexpr std::string_view name = #Type;                                     \
+    static constexpr auto words = std::to_array<std::string_view>({__VA_ARGS__});     \
+  }

@@ -1,0 +1,254 @@
+// Parsing of stored or received JSON text for the readers.
+//
+// The library parser does the lexing and the syntax checks; a SAX handler builds the
+// tree. The handler learns where a value ends from an iterator that records how far the
+// parser has read: when an event arrives the lexer has read exactly the token, except
+// after a number, where it has read one terminating byte more.
+#include <iterator>
+#include <string_view>
+
+#include "core/codec/node.h"
+
+namespace orv::codec {
+namespace detail {
+
+Position position_of(const std::string& text, std::size_t offset) {
+  if (offset > text.size()) offset = text.size();
+  std::size_t start_of_line = 0;
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      start_of_line = i + 1;
+    }
+  }
+  return {line, offset - start_of_line};
+}
+
+std::string at_position(std::string message, const std::string& text, std::size_t offset) {
+  Position p = position_of(text, offset);
+  message += " at line " + std::to_string(p.line) + " column " + std::to_string(p.column);
+  return message;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Node;
+
+// serde_json refuses the 128th level of nesting; so do we, which also keeps the
+// recursive walks over the tree shallow whatever a server sends.
+constexpr std::size_t kMaxDepth = 127;
+
+class ReadMark {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  ReadMark(const char* p, const char** furthest) : p_(p), furthest_(furthest) {}
+  reference operator*() const { return *p_; }
+  ReadMark& operator++() {
+    ++p_;
+    *furthest_ = p_;
+    return *this;
+  }
+  ReadMark operator++(int) {
+    ReadMark old = *this;
+    ++*this;
+    return old;
+  }
+  bool operator==(const ReadMark& o) const { return p_ == o.p_; }
+  bool operator!=(const ReadMark& o) const { return p_ != o.p_; }
+
+ private:
+  const char* p_;
+  const char** furthest_;
+};
+
+bool is_number_byte(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// serde_json's words for the syntax errors, picked from the library parser's message
+// ("syntax error while parsing {context} - {detail}"). `offset` is where the parser
+// stopped, just after the offending token.
+std::string syntax_message(const std::string& what, const std::string& text, std::size_t offset) {
+  auto has = [&](std::string_view s) { return what.find(s) != std::string::npos; };
+  // Errors of the lexer, in any context.
+  if (has("missing closing quote")) return "EOF while parsing a string";
+  if (has("control character")) return "control character (\\u0000-\\u001F) found while parsing a string";
+  if (has("surrogate")) return "lone leading surrogate in hex escape";
+  if (has("ill-formed UTF-8")) return "invalid unicode code point";
+  if (has("after backslash") || has("4 hex digits")) return "invalid escape";
+  if (has("number overflow")) return "number out of range";
+  if (has("invalid number")) return "invalid number";
+
+  std::string context;
+  if (auto at = what.find("while parsing "); at != std::string::npos) {
+    at += 14;
+    context = what.substr(at, what.find(" - ", at) - at);
+  }
+  if (has("unexpected end of input")) {
+    if (context.rfind("object", 0) == 0) return "EOF while parsing an object";
+    if (context == "array") return "EOF while parsing a list";
+    return "EOF while parsing a value";
+  }
+  if (has("expected end of input")) return "trailing characters";
+  if (context == "object key") return has("unexpected '}'") ? "trailing comma" : "key must be a string";
+  if (context == "object separator") return "expected `:`";
+  if (context == "object") return "expected `,` or `}`";
+  if (context == "array") return "expected `,` or `]`";
+  if (has("unexpected ']'")) {
+    // "]" where a value should be: after a comma it is the comma that is wrong.
+    std::size_t i = offset > 0 ? offset - 1 : 0;
+    while (i > 0) {
+      char c = text[--i];
+      if (c == ',') return "trailing comma";
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+    }
+  }
+  return "expected value";
+}
+
+class Builder {
+ public:
+  Builder(const std::string& text, const char** furthest) : text_(text), furthest_(furthest) {}
+
+  bool null() { return scalar(Value::Kind::Null).ok; }
+  bool boolean(bool b) {
+    Added a = scalar(Value::Kind::Boolean);
+    a.node->boolean = b;
+    return a.ok;
+  }
+  bool number_integer(std::int64_t i) {
+    Added a = number(Value::Kind::Integer);
+    a.node->integer = i;
+    return a.ok;
+  }
+  bool number_unsigned(std::uint64_t u) {
+    bool small = u <= static_cast<std::uint64_t>(INT64_MAX);
+    Added a = number(small ? Value::Kind::Integer : Value::Kind::Unsigned);
+    a.node->integer = static_cast<std::int64_t>(small ? u : 0);
+    a.node->unsigned_integer = u;
+    return a.ok;
+  }
+  bool number_float(double d, const std::string&) {
+    Added a = number(Value::Kind::Float);
+    a.node->floating = d;
+    return a.ok;
+  }
+  bool string(std::string& s) {
+    Added a = scalar(Value::Kind::String);
+    a.node->string = std::move(s);
+    return a.ok;
+  }
+  bool binary(Json::binary_t&) { return scalar(Value::Kind::Bytes).ok; }
+
+  bool start_object(std::size_t) { return open(Value::Kind::Object); }
+  bool key(std::string& k) {
+    Node* top = stack_.back();
+    top->keys.push_back(std::move(k));
+    top->key_ends.push_back(consumed());
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Value::Kind::Array); }
+  bool end_array() { return close(); }
+
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    error_ = detail::at_position(syntax_message(ex.what(), text_, position), text_, position);
+    return false;
+  }
+
+  std::unique_ptr<Node> take_root() { return std::move(root_); }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Added {
+    Node* node;
+    bool ok;
+  };
+
+  std::size_t consumed() const { return static_cast<std::size_t>(*furthest_ - text_.data()); }
+
+  Node* add(Value::Kind kind) {
+    Node n;
+    n.kind = kind;
+    if (stack_.empty()) {
+      root_ = std::make_unique<Node>(std::move(n));
+      return root_.get();
+    }
+    stack_.back()->children.push_back(std::move(n));
+    return &stack_.back()->children.back();
+  }
+
+  Added scalar(Value::Kind kind) {
+    Node* n = add(kind);
+    n->end = consumed();
+    return {n, true};
+  }
+
+  Added number(Value::Kind kind) {
+    Node* n = add(kind);
+    std::size_t end = consumed();
+    if (end > 0 && !is_number_byte(text_[end - 1])) --end;  // the terminator read ahead
+    n->end = end;
+    return {n, true};
+  }
+
+  bool open(Value::Kind kind) {
+    if (stack_.size() >= kMaxDepth) {
+      error_ = detail::at_position("recursion limit exceeded", text_, consumed());
+      return false;
+    }
+    Node* n = add(kind);
+    n->begin = consumed() - 1;
+    stack_.push_back(n);
+    return true;
+  }
+
+  bool close() {
+    stack_.back()->end = consumed();
+    stack_.pop_back();
+    return true;
+  }
+
+  const std::string& text_;
+  const char** furthest_;
+  std::unique_ptr<Node> root_;
+  std::vector<Node*> stack_;
+  std::string error_;
+};
+
+}  // namespace
+
+Document::Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+Document Document::parse(std::string_view text) {
+  Document doc;
+  doc.text_ = std::string(text);
+  const char* begin = doc.text_.data();
+  const char* furthest = begin;
+  Builder builder(doc.text_, &furthest);
+  ReadMark first(begin, &furthest);
+  ReadMark last(begin + doc.text_.size(), &furthest);
+  bool parsed = Json::sax_parse(first, last, &builder);
+  if (parsed) {
+    doc.root_ = builder.take_root();
+  } else {
+    doc.error_ = builder.error().empty() ? detail::at_position("expected value", doc.text_, doc.text_.size())
+                                         : builder.error();
+  }
+  return doc;
+}
+
+Value Document::root() const { return Value(*root_, *this); }
+
+}  // namespace orv::codec
