@@ -1,0 +1,64 @@
+#include "core/db/init.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include <fmt/core.h>
+
+#include "core/db/migrate.h"
+#include "core/db/paths.h"
+
+namespace orv::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// The error's own text: the engine's message for a database error.
+std::string error_text(const AppError& e) {
+  if (const DbError* d = e.db()) return d->message;
+  return to_diagnostic(e);
+}
+
+}  // namespace
+
+void backup_before_014(DbPool& pool, const fs::path& db_path) {
+  auto conn = pool.acquire();
+  if (!conn.ok()) return;
+  std::optional<std::int64_t> version = max_applied_version(conn->handle());
+  if (!version || *version >= 14) return;
+  auto lessons = conn->query_scalar<std::int64_t>("SELECT COUNT(*) FROM class_subjects");
+  if (!lessons.ok() || *lessons == 0) return;
+
+  fs::path copy = db_path.parent_path() / kSafetyCopyFile;
+  std::error_code ec;
+  if (fs::exists(fs::status(copy, ec))) return;  // an existing copy is never replaced
+  // The target is bound as a parameter, so no character of the path can change the SQL.
+  auto done = conn->exec("VACUUM main INTO ?", copy.string());
+  if (done.ok())
+    line(fmt::format("[migrate] 014 öncesi emniyet kopyası: {}", copy.string()));
+  else
+    line(fmt::format("[migrate] 014 öncesi emniyet kopyası alınamadı: {}", error_text(done.error())));
+}
+
+Result<std::shared_ptr<DbPool>> init_pool(const fs::path& db_path) {
+  std::error_code ec;
+  if (db_path.has_parent_path()) {
+    fs::create_directories(db_path.parent_path(), ec);
+    if (ec) return AppError::io(ec, "creating the folder of " + db_path.string());
+  }
+  ORV_TRY(std::shared_ptr<DbPool> pool, DbPool::open(db_path));
+  backup_before_014(*pool, db_path);
+  {
+    ORV_TRY(PooledConn conn, pool->acquire());
+    Status migrated = run_migrations(conn.handle());
+    if (!migrated.ok()) {
+      line("[migrate] " + error_text(migrated.error()));
+      return std::move(migrated).error();
+    }
+  }
+  return pool;
+}
+
+}  // namespace orv::db
