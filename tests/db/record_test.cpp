@@ -138,9 +138,9 @@ TEST_F(RecordTest, EveryRecordReadsFromItsTableInTheFinalSchema) {
             1u);
   EXPECT_EQ(all<ValidityRef>("SELECT id, name, effective_from, effective_to FROM duty_schedules").size(), 1u);
   EXPECT_EQ(all<ScheduleGlobalConfigRow>("SELECT * FROM schedule_global_configs").size(), 1u);
-  EXPECT_EQ(all<ScheduleTeacherConfig>("SELECT * FROM schedule_teacher_configs").size(), 1u);
+  EXPECT_EQ(all<ScheduleTeacherConfigRow>("SELECT * FROM schedule_teacher_configs").size(), 1u);
   EXPECT_EQ(all<ScheduleSubjectConfigRow>("SELECT * FROM schedule_subject_configs").size(), 1u);
-  EXPECT_EQ(all<ScheduleClassSubjectConfig>("SELECT * FROM schedule_class_subject_configs").size(), 1u);
+  EXPECT_EQ(all<ScheduleClassSubjectConfigRow>("SELECT * FROM schedule_class_subject_configs").size(), 1u);
   EXPECT_EQ(all<ScheduleBlockedHour>("SELECT * FROM schedule_blocked_hours").size(), 1u);
   EXPECT_EQ(all<ScheduleClassLock>("SELECT * FROM schedule_class_locks").size(), 1u);
   EXPECT_EQ(all<ScheduleTeacherLock>("SELECT * FROM schedule_teacher_locks").size(), 1u);
