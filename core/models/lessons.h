@@ -13,8 +13,8 @@
 namespace orv {
 
 // --- Inputs -------------------------------------------------------------------------------
-// An absent optional field may also be cut off the array form: the interface sends the
-// shortest array that still reaches the last required field.
+// Every optional field here is also defaulted: it may be cut off the end of the array
+// form, so the first position an empty array lacks is the first required field.
 
 // `weekly_hours` and `pattern` are one override: the saving command wants both or neither.
 struct SaveLessonInput {
