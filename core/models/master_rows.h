@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/record.h"
+#include "core/models/entity_ref.h"
 #include "core/models/pattern.h"
 
 namespace orv {
@@ -99,14 +100,6 @@ struct SchoolPeriodTime {
   std::optional<std::string> end_time;
 };
 ORV_ROW_RECORD(SchoolPeriodTime, period, start_time, end_time)
-
-// {id, name, code} of a teacher or a classroom inside lesson rows and grid cells.
-struct EntityRef {
-  std::int64_t id;
-  std::string name;
-  std::string code;
-};
-ORV_ROW_RECORD(EntityRef, id, name, code)
 
 // The pattern becomes a list; a text that is no list gives an empty one.
 Subject subject_from_row(SubjectRow row);

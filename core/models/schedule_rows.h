@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/db/record.h"
+#include "core/models/validity.h"
 
 namespace orv {
 
@@ -21,15 +22,6 @@ struct Schedule {
   std::string updated_at;
 };
 ORV_ROW_RECORD(Schedule, id, name, status, effective_from, effective_to, has_history, created_at, updated_at)
-
-// {id, name, effective_from, effective_to} of a timetable version or a duty roster.
-struct ValidityRef {
-  std::int64_t id;
-  std::string name;
-  std::optional<std::string> effective_from;
-  std::optional<std::string> effective_to;
-};
-ORV_ROW_RECORD(ValidityRef, id, name, effective_from, effective_to)
 
 // The split flags stay integers (0 or 1); the commands add the no-split hours.
 struct ScheduleGlobalConfigRow {
