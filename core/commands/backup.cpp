@@ -41,12 +41,29 @@ std::int64_t size_or_zero(const fs::path& p) {
   return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
-bool has_sqlite_header(const fs::path& p) {
+std::uint32_t big_endian(const unsigned char* b, int n) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[i];
+  return v;
+}
+
+// The SQLite header, and a file at least as long as the header says: what a cut-off
+// copy lacks. Deeper damage is for the restore's own checks.
+bool looks_whole(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  std::array<char, 16> head{};
-  in.read(head.data(), head.size());
-  return in.gcount() == static_cast<std::streamsize>(head.size()) &&
-         is_sqlite_file(std::string_view(head.data(), head.size()));
+  std::array<unsigned char, 100> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
+      !is_sqlite_file(std::string_view(reinterpret_cast<const char*>(head.data()), 16)))
+    return false;
+  std::uint64_t page_size = big_endian(&head[16], 2);
+  if (page_size == 1) page_size = 65536;
+  if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0) return false;
+  // The page count in the header is valid only while the change counter matches.
+  if (big_endian(&head[24], 4) != big_endian(&head[92], 4)) return true;
+  std::error_code ec;
+  auto size = fs::file_size(p, ec);
+  return !ec && size >= page_size * big_endian(&head[28], 4);
 }
 
 Status make_folder(const fs::path& folder) {
@@ -145,8 +162,8 @@ Result<std::vector<BackupEntry>> list_backup_entries(const fs::path& folder) {
     if (p.extension() != ".db") continue;
     const std::string id = p.stem().string();
     // What delete and restore would refuse is not shown: a name that is no id, a
-    // folder, a file that is no database.
-    if (!is_valid_backup_id(id) || !is_regular(p) || !has_sqlite_header(p)) continue;
+    // folder, a file that is no database or is cut off.
+    if (!is_valid_backup_id(id) || !is_regular(p) || !looks_whole(p)) continue;
     entries.push_back(entry_for(folder, id, size_or_zero(p)));
   }
   if (ec) return AppError::io(ec, "reading folder " + folder.string());

@@ -38,8 +38,8 @@ bool is_valid_backup_id(std::string_view id);
 // At least 16 bytes, the first 16 being "SQLite format 3" and a zero byte.
 bool is_sqlite_file(std::string_view bytes);
 
-// The backups that delete and restore accept: regular files "{id}.db" with a valid id
-// and the SQLite header, newest created_at first (ties in folder order). A missing
+// The backups that delete and restore accept: regular files "{id}.db" with a valid id,
+// the SQLite header and no fewer bytes than the header counts, newest created_at first (ties in folder order). A missing
 // folder is an empty list; an unreadable one an I/O error.
 Result<std::vector<BackupEntry>> list_backup_entries(const std::filesystem::path& folder);
 

@@ -159,6 +159,9 @@ TEST_F(BackupTest, ListingShowsOnlyWhatDeleteAndRestoreAccept) {
   write_file(f / "lone.json", meta_ok);
   write_file(f / "junk.db", std::string(4096, 'j'));
   write_file(f / "short.db", "SQLite format 3");
+  make_sqlite_file(d.dir.path() / "whole.db");
+  sql(d.dir.path() / "whole.db", "CREATE TABLE u (y); CREATE TABLE v (z);");
+  write_file(f / "cut.db", read_file(d.dir.path() / "whole.db").substr(0, 4096));
   fs::create_directories(f / "folder.db");
 
   auto listed = backup::list_backups(d.data);
