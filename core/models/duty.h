@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/codec/codec.h"
+#include "core/models/validity.h"
 
 namespace orv {
 
@@ -27,6 +28,14 @@ ORV_RECORD(DutyScheduleInput,
            ORV_FIELD(name),
            ORV_FIELD(effective_from).defaulted(),
            ORV_FIELD(effective_to).defaulted());
+
+// A change of a roster: none leaves the name or the dates as they are. In the array form
+// the name (null allowed) must stand, only `validity` may be left off.
+struct DutyScheduleUpdateInput {
+  std::optional<std::string> name;
+  std::optional<ValidityInput> validity;
+};
+ORV_RECORD(DutyScheduleUpdateInput, ORV_FIELD(name), ORV_FIELD(validity).defaulted());
 
 // One roster cell. `week` comes first and may be left out of an object, so an array of
 // four elements is refused rather than read with its elements shifted by one.

@@ -108,6 +108,29 @@ TEST(DutyRecords, AssignmentAndScheduleInputs) {
   });
 }
 
+TEST(DutyRecords, ScheduleUpdateDecoding) {
+  const std::string nothing = R"(ok {"name":null,"validity":null})";
+  arguments<DutyScheduleUpdateInput>({
+      {R"({})", nothing},
+      {R"({"name":null})", nothing},
+      {R"({"name":null,"validity":null})", nothing},
+      {R"([null])", nothing},
+      {R"(["Bahar"])", R"(ok {"name":"Bahar","validity":null})"},
+      {R"({"validity":{"effective_from":"2025-09-08","today":"2025-09-01"}})",
+       R"(ok {"name":null,"validity":{"effective_from":"2025-09-08","effective_to":null,"today":"2025-09-01"}})"},
+      {R"(["Bahar",["2025-09-08",null,"2025-09-01"]])",
+       R"(ok {"name":"Bahar","validity":{"effective_from":"2025-09-08","effective_to":null,"today":"2025-09-01"}})"},
+      {R"([])", "invalid length 0, expected struct DutyScheduleUpdateInput with 2 elements"},
+      {R"(["Bahar",null,1])", "invalid length 3, expected fewer elements in array"},
+      {R"({"validity":"2025-09-08"})", R"(invalid type: string "2025-09-08", expected struct ValidityInput)"},
+      {R"({"validity":5})", "invalid type: integer `5`, expected struct ValidityInput"},
+      // A failure inside the nested record ends the outer one.
+      {R"({"validity":{}})", "missing field `today`"},
+      {R"({"validity":["2025-09-08"]})", "invalid length 1, expected struct ValidityInput with 3 elements"},
+      {R"({"name":5})", "invalid type: integer `5`, expected a string"},
+  });
+}
+
 TEST(DutyRecords, LocationList) {
   arguments<std::vector<DutyLocationInput>>({
       {R"([])", "ok []"},
