@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "app/commands/backup.h"
 #include "app/dispatch/states.h"
 #include "app/shell/commands.h"
 
@@ -20,6 +21,12 @@ using telemetry::ConsentState;
 
 std::span<const Command> command_table() {
   static const std::vector<Command> table = {
+      // Local backups and restore.
+      {"create_backup",          Async, params(app, pool, req<BackupInput>("input")), backup_commands::create_backup},
+      {"delete_backup",          Async, params(app, req<string>("id")),          backup_commands::delete_backup},
+      {"list_backups",           Async, params(app),                             backup_commands::list_backups},
+      {"restore_backup",         Async, params(app, pool, req<string>("id")),    backup_commands::restore_backup},
+
       // The shell itself.
       {"get_consent",            Sync,  params(app),                             shell::get_consent},
       {"machine_info",           Sync,  params(),                                shell::machine_info},
