@@ -1,5 +1,9 @@
 #include "app/headless/server.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <sodium.h>
 
 #include <future>
@@ -114,9 +118,17 @@ Result<int> Server::bind(int port) {
   return bound;
 }
 
-void Server::serve() { http_->listen_after_bind(); }
+void Server::serve() {
+  http_->listen_after_bind();
+  serve_returned_ = true;
+}
 
-void Server::stop() { http_->stop(); }
+void Server::stop() {
+  // The listener ignores a stop that comes before it runs, and would then never return:
+  // wait until it is running (or has already given up).
+  while (!http_->is_running() && !serve_returned_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  http_->stop();
+}
 
 }  // namespace orv::headless
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ class Server {
   const dispatch::Dispatcher& dispatcher_;
   std::string token_;
   int port_ = 0;
+  std::atomic<bool> serve_returned_{false};
   std::unique_ptr<httplib::Server> http_;
 };
 
