@@ -1,11 +1,48 @@
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless/headless_shell.h"
+#include "app/version.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: brenu-orvanta --serve [--port N]   serve the command interface on 127.0.0.1\n"
+               "       brenu-orvanta --version\n"
+               "The desktop window is not part of this build yet; --serve is the way to run it.\n");
+  return 2;
+}
+
+bool parse_port(std::string_view text, int& port) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+  return ec == std::errc() && end == text.data() + text.size() && port >= 0 && port <= 65535;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("brenu-orvanta %s\n", ORVANTA_VERSION);
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.size() == 2 && args[1] == "--version") {
+    std::printf("brenu-orvanta %s\n", std::string(orv::kAppVersion).c_str());
     return 0;
   }
-  std::printf("BRENU Orvanta - v%s\n", ORVANTA_VERSION);
-  return 0;
+  orv::headless::ServeOptions options;
+  options.argv = args;
+  bool serve = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--serve") {
+      serve = true;
+    } else if (args[i] == "--port" && i + 1 < args.size()) {
+      if (!parse_port(args[++i], options.port)) return usage();
+    } else {
+      return usage();
+    }
+  }
+  if (!serve) return usage();
+  return orv::headless::run_headless(options);
 }

@@ -1,0 +1,38 @@
+#include "app/app.h"
+
+#include <sodium.h>
+
+#include "app/platform/paths.h"
+#include "app/platform/system.h"
+#include "app/version.h"
+
+namespace orv {
+namespace {
+
+AppConfig with_defaults(AppConfig c) {
+  if (c.version.empty()) c.version = std::string(kAppVersion);
+  if (c.machine_id_files.empty()) c.machine_id_files = platform::default_machine_id_files();
+  return c;
+}
+
+}  // namespace
+
+App::App(AppConfig config, ShellHost& shell)
+    : config_(with_defaults(std::move(config))), shell_(shell), runtime_(config_.workers) {
+  // The random token and the hashes need the library set up; a second call is harmless.
+  if (sodium_init() < 0) std::abort();
+}
+
+App::~App() { runtime_.shutdown(); }
+
+Result<std::filesystem::path> App::data_dir() const {
+  if (config_.data_dir) return *config_.data_dir;
+  return platform::app_data_dir();
+}
+
+Result<std::filesystem::path> App::local_data_dir() const {
+  if (config_.local_data_dir) return *config_.local_data_dir;
+  return platform::app_local_data_dir();
+}
+
+}  // namespace orv

@@ -1,0 +1,95 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "app/runtime/task_runtime.h"
+#include "core/result.h"
+
+namespace orv {
+
+// The exit code with which a restart asked for from a thread other than the event loop's
+// leaves the event loop: the largest signed 32-bit number.
+inline constexpr int kRestartExitCode = 2147483647;
+
+// The main window as the program sees it; the desktop shell implements it.
+class MainWindow {
+ public:
+  virtual ~MainWindow() = default;
+  virtual Status set_title(const std::string& title) = 0;
+  virtual Result<bool> is_visible() = 0;
+  virtual Status show() = 0;
+};
+
+// What the program asks of the shell that runs it: the desktop window shell or the
+// headless shell. Both deliver their calls through the one dispatcher.
+class ShellHost {
+ public:
+  virtual ~ShellHost() = default;
+  // The window labelled "main", or null when the shell has none.
+  virtual std::shared_ptr<MainWindow> main_window() = 0;
+  // Ends the event loop with this exit code; the exit path then runs on the loop's thread.
+  virtual void request_exit(int code) = 0;
+  // Ends this run and starts the program again with the same arguments.
+  virtual void restart() = 0;
+};
+
+struct AppConfig {
+  std::string version;  // empty: the build's version
+  // Overrides of the two data folders (tests); unset: the platform's folders.
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> local_data_dir;
+  // Where the machine identity is read; empty: the platform's files.
+  std::vector<std::filesystem::path> machine_id_files;
+  std::size_t workers = 0;  // 0: the runtime's default
+};
+
+// The application handle: the version, the data folders, the task runtime, the registry of
+// managed states and the shell. One exists per run; commands receive it as `app`.
+class App {
+ public:
+  App(AppConfig config, ShellHost& shell);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  const std::string& version() const { return config_.version; }
+  Result<std::filesystem::path> data_dir() const;
+  Result<std::filesystem::path> local_data_dir() const;
+  const std::vector<std::filesystem::path>& machine_id_files() const { return config_.machine_id_files; }
+
+  TaskRuntime& runtime() { return runtime_; }
+  ShellHost& shell() { return shell_; }
+
+  // Registers a state for the rest of the run, one per type; a second registration of a
+  // type is ignored and answers false.
+  template <class T>
+  bool manage(std::shared_ptr<T> state) {
+    std::lock_guard lock(states_mu_);
+    return states_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(state))).second;
+  }
+
+  // The registered state of this type, or null.
+  template <class T>
+  std::shared_ptr<T> try_state() const {
+    std::lock_guard lock(states_mu_);
+    auto it = states_.find(std::type_index(typeid(T)));
+    if (it == states_.end()) return nullptr;
+    return std::static_pointer_cast<T>(it->second);
+  }
+
+ private:
+  AppConfig config_;
+  ShellHost& shell_;
+  mutable std::mutex states_mu_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  // Last member: its workers stop before the states and the shell they use go away.
+  TaskRuntime runtime_;
+};
+
+}  // namespace orv

@@ -1,0 +1,34 @@
+#include "app/dispatch/dispatcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orv::dispatch {
+
+Dispatcher::Dispatcher(std::span<const Command> table) : table_(table) {
+  for (const Command& c : table_) {
+    if (!by_name_.emplace(c.name(), &c).second) {
+      std::fprintf(stderr, "command table: `%.*s` is in two rows\n", static_cast<int>(c.name().size()),
+                   c.name().data());
+      std::abort();
+    }
+  }
+}
+
+const Command* Dispatcher::find(std::string_view name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+bool Dispatcher::invoke(App& app, Call call) const {
+  const Command* command = find(call.name);
+  if (!command) return false;
+  if (command->mode() == Mode::Sync) {
+    command->run(app, call);
+  } else {
+    app.runtime().spawn([command, &app, call = std::move(call)] { command->run(app, call); });
+  }
+  return true;
+}
+
+}  // namespace orv::dispatch

@@ -1,0 +1,113 @@
+#pragma once
+// The command dispatcher: one table of rows {name, Sync/Async, params(...), body}. The
+// dispatcher finds the row by exact name, decodes the parameters in order (the first
+// failure is answered and the body does not run), injects states and the application
+// handle, runs the body and writes its answer. Bodies are plain functions of typed values
+// returning a value, a Result<R> or a Status.
+#include <functional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+#include "app/dispatch/params.h"
+
+namespace orv::dispatch {
+
+enum class Mode { Sync, Async };
+// Sync: run on the thread that delivered the call. Async: one task per call on the runtime.
+inline constexpr Mode Sync = Mode::Sync;
+inline constexpr Mode Async = Mode::Async;
+
+namespace detail {
+
+template <class T>
+struct IsResult : std::false_type {};
+template <class T>
+struct IsResult<Result<T>> : std::true_type {};
+
+template <class R>
+void answer_value(Responder& answer, R&& value) {
+  using V = std::decay_t<R>;
+  if constexpr (std::is_same_v<V, NoAnswer>) {
+    (void)answer;  // the channel is released unanswered
+  } else {
+    answer.resolve(write_value(value));
+  }
+}
+
+template <class R>
+void answer_result(Responder& answer, R&& result) {
+  using V = std::decay_t<R>;
+  if constexpr (std::is_same_v<V, Status>) {
+    if (result.ok()) answer.resolve(OJson(nullptr));
+    else answer.reject(serialize_app_error(result.error()));
+  } else if constexpr (IsResult<V>::value) {
+    if (result.ok()) answer_value(answer, std::move(result).value());
+    else answer.reject(serialize_app_error(result.error()));
+  } else {
+    answer_value(answer, std::forward<R>(result));
+  }
+}
+
+template <class F, class... P, std::size_t... I>
+void run_row(const F& body, const std::tuple<P...>& ps, const CallContext& c, std::index_sequence<I...>) {
+  std::tuple<std::optional<typename P::Held>...> held;
+  std::string failure;
+  bool ok = (std::get<I>(ps).decode(c, std::get<I>(held), failure) && ...);
+  if (!ok) {
+    c.answer->reject(OJson(failure));
+    return;
+  }
+  if constexpr (std::is_void_v<decltype(body(P::pass(*std::get<I>(held))...))>) {
+    body(P::pass(*std::get<I>(held))...);
+    c.answer->resolve(OJson(nullptr));
+  } else {
+    answer_result(*c.answer, body(P::pass(*std::get<I>(held))...));
+  }
+}
+
+}  // namespace detail
+
+// One row of the command table.
+class Command {
+ public:
+  template <class... P, class F>
+  Command(std::string_view name, Mode mode, Params<P...> ps, F body)
+      : name_(name), mode_(mode), run_([ps = std::move(ps), body](const CallContext& c) {
+          detail::run_row(body, ps.items, c, std::index_sequence_for<P...>{});
+        }) {}
+
+  std::string_view name() const { return name_; }
+  Mode mode() const { return mode_; }
+  // Decodes, runs the body and answers, on the calling thread.
+  void run(App& app, const Call& call) const { run_(CallContext{app, call.args, name_, call.answer}); }
+
+ private:
+  std::string_view name_;
+  Mode mode_;
+  std::function<void(const CallContext&)> run_;
+};
+
+class Dispatcher {
+ public:
+  // The table must outlive the dispatcher and every call it started; a name given to two
+  // rows is a programming error and stops the process.
+  explicit Dispatcher(std::span<const Command> table);
+
+  const Command* find(std::string_view name) const;
+
+  // The shell's command handler. True when the name is a row's: the call has been answered
+  // (Sync) or will be by its task (Async). False when it is none: nothing has answered, and
+  // the shell answers not_found_text(name).
+  bool invoke(App& app, Call call) const;
+
+  std::span<const Command> table() const { return table_; }
+
+ private:
+  std::span<const Command> table_;
+  std::unordered_map<std::string_view, const Command*> by_name_;
+};
+
+}  // namespace orv::dispatch

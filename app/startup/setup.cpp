@@ -1,0 +1,57 @@
+#include "app/startup/setup.h"
+
+#include <fmt/core.h>
+
+#include "app/engine/engine_paths.h"
+#include "app/startup/database.h"
+#include "app/telemetry/session.h"
+
+namespace orv::startup {
+
+std::string window_title(std::string_view version) { return fmt::format("BRENU Orvanta - v{}", version); }
+
+void show_main_window_if_hidden(TaskRuntime& runtime, std::shared_ptr<MainWindow> window,
+                                std::chrono::steady_clock::duration delay) {
+  runtime.spawn_after(delay, [window = std::move(window)] {
+    auto visible = window->is_visible();
+    if (visible.ok() && !*visible) (void)window->show();
+  });
+}
+
+Json app_open_meta(bool first_run, bool engine_installed, std::string_view app_version,
+                   const std::optional<std::string>& engine_version) {
+  Json meta = Json::object();
+  meta["first_run"] = first_run;
+  meta["engine_installed"] = engine_installed;
+  meta["app_version"] = std::string(app_version);
+  meta["engine_version"] = engine_version ? Json(*engine_version) : Json(nullptr);
+  meta["os"] = "linux";
+  return meta;
+}
+
+void setup_app(App& app) {
+  const std::string version = app.version();
+  if (auto window = app.shell().main_window()) {
+    (void)window->set_title(window_title(version));
+    show_main_window_if_hidden(app.runtime(), std::move(window));
+  }
+
+  if (auto dir = engine::engine_dir(app); dir.ok())
+    engine::set_installed_engine_path((*dir / engine::kEngineFileName).string());
+
+  // Blocks this thread until the database is open: no command is served before.
+  bool first_run = init_database(app);
+
+  telemetry::init_telemetry_session(app);
+  telemetry::EventDetails open;
+  open.meta = app_open_meta(first_run, engine::engine_installed(), app.version(),
+                            engine::read_installed_engine_version(app));
+  telemetry::enqueue_event(app, "app_open", std::move(open));
+}
+
+void on_run_event(App& app, const RunEvent& event) {
+  if (auto* request = std::get_if<ExitRequested>(&event)) telemetry::record_app_close(app, request->code);
+  else telemetry::record_app_close(app, std::nullopt);
+}
+
+}  // namespace orv::startup

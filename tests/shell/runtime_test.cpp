@@ -1,0 +1,100 @@
+// The task runtime and the platform helpers the shell relies on.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/headless/server.h"
+#include "app/platform/paths.h"
+#include "app/runtime/task_runtime.h"
+#include "support/app_fixture.h"
+
+namespace orv {
+namespace {
+
+TEST(TaskRuntime, TasksRunAtTheSameTime) {
+  TaskRuntime runtime(2);
+  std::mutex mu;
+  std::condition_variable cv;
+  int arrived = 0;
+  std::promise<bool> a, b;
+  auto meet = [&](std::promise<bool>& done) {
+    std::unique_lock lock(mu);
+    ++arrived;
+    cv.notify_all();
+    done.set_value(cv.wait_for(lock, std::chrono::seconds(30), [&] { return arrived == 2; }));
+  };
+  runtime.spawn([&] { meet(a); });
+  runtime.spawn([&] { meet(b); });
+  EXPECT_TRUE(a.get_future().get());
+  EXPECT_TRUE(b.get_future().get());
+}
+
+TEST(TaskRuntime, TimersBlockOnAndAnEscapedException) {
+  TaskRuntime runtime(1);
+  std::promise<int> fired;
+  runtime.spawn_after(std::chrono::milliseconds(1), [&] { fired.set_value(7); });
+  EXPECT_EQ(fired.get_future().get(), 7);
+  testing::internal::CaptureStderr();
+  runtime.spawn([] { throw std::runtime_error("boom"); });
+  EXPECT_EQ(runtime.block_on([] { return 5; }), 5);  // the worker survived
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[task] uncaught exception: boom\n");
+}
+
+TEST(TaskRuntime, ShutdownDropsTimersAndLaterTasks) {
+  auto owner = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = owner;
+  {
+    TaskRuntime runtime(1);
+    runtime.spawn_after(std::chrono::hours(1), [owner] { ++*owner; });
+    owner.reset();
+    runtime.shutdown();
+    EXPECT_TRUE(watch.expired());  // the pending timer's task was destroyed, not run
+    bool ran = false;
+    runtime.spawn([&] { ran = true; });
+    runtime.shutdown();
+    EXPECT_FALSE(ran);
+  }
+}
+
+TEST(DataFolders, XdgDataHomeOrTheHomeFolder) {
+  const char* saved_xdg = std::getenv("XDG_DATA_HOME");
+  const char* saved_home = std::getenv("HOME");
+  std::string xdg = saved_xdg ? saved_xdg : "", home = saved_home ? saved_home : "";
+
+  setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+  EXPECT_EQ(*platform::app_data_dir(), "/tmp/xdg/brenu-orvanta");
+  EXPECT_EQ(*platform::app_local_data_dir(), "/tmp/xdg/brenu-orvanta");
+  setenv("HOME", "/home/someone", 1);
+  setenv("XDG_DATA_HOME", "relative/path", 1);
+  EXPECT_EQ(*platform::app_data_dir(), "/home/someone/.local/share/brenu-orvanta");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(*platform::app_data_dir(), "/home/someone/.local/share/brenu-orvanta");
+
+  if (saved_xdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  if (saved_home) setenv("HOME", home.c_str(), 1);
+  else unsetenv("HOME");
+}
+
+TEST(HeadlessServer, HostHeaderAndToken) {
+  struct Case {
+    std::string host;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8123", true},  {"localhost:8123", true},    {"127.0.0.1", false},
+      {"localhost", false},      {"127.0.0.1:8124", false},   {"evil.example:8123", false},
+      {"LOCALHOST:8123", false}, {"[::1]:8123", false},       {"127.0.0.1:8123.evil", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(headless::host_allowed(c.host, 8123), c.allowed) << c.host;
+
+  std::string a = headless::new_token(), b = headless::new_token();
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,227 @@
+// The real executable with --serve, driven over HTTP on loopback.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "app/headless/server.h"
+#include "app/platform/system.h"
+#include "support/app_fixture.h"
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+struct Endpoint {
+  int port = 0;
+  std::string token;
+};
+
+// One run of the program, its standard output read line by line.
+class ServedProgram {
+ public:
+  // The diagnostic lines go to `errors` when it is given.
+  explicit ServedProgram(const std::filesystem::path& xdg, const std::filesystem::path& errors = {}) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (!errors.empty())
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).substr(0, 14) != "XDG_DATA_HOME=") env_text.emplace_back(*e);
+    env_text.push_back("XDG_DATA_HOME=" + xdg.string());
+    std::vector<char*> env;
+    for (auto& s : env_text) env.push_back(s.data());
+    env.push_back(nullptr);
+    std::string exe = ORVANTA_EXE, serve = "--serve", port_flag = "--port", port = "0";
+    char* argv[] = {exe.data(), serve.data(), port_flag.data(), port.data(), nullptr};
+
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+  }
+  ~ServedProgram() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+
+  // The next line the program prints; empty at the end of its output.
+  std::string next_line() {
+    std::string line;
+    char c;
+    while (read(out_, &c, 1) == 1) {
+      if (c == '\n') return line;
+      line += c;
+    }
+    return line;
+  }
+
+  // Reads the serving line and takes the port and the token from it.
+  std::optional<Endpoint> endpoint() {
+    std::string line = next_line();
+    std::smatch m;
+    static const std::regex form(R"(serving http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64}))");
+    if (!std::regex_match(line, m, form)) {
+      ADD_FAILURE() << "unexpected first line: " << line;
+      return std::nullopt;
+    }
+    return Endpoint{std::stoi(m[1]), m[2]};
+  }
+
+  // Sends the signal (0: none) and answers the exit status.
+  int end_with(int sig) {
+    if (sig) kill(pid_, sig);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+struct Reply {
+  int status = 0;  // 0: no answer at all
+  std::string body;
+};
+
+Reply post(const Endpoint& at, const std::string& path, const std::string& body,
+           httplib::Headers headers = {}, bool with_token = true) {
+  httplib::Client client("127.0.0.1", at.port);
+  client.set_read_timeout(60, 0);
+  if (with_token) headers.emplace(std::string(headless::kTokenHeader), at.token);
+  auto res = client.Post(path.c_str(), headers, body, "application/json");
+  if (!res) return {};
+  return {res->status, res->body};
+}
+
+class ServeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    at_ = program.endpoint();
+    ASSERT_TRUE(at_);
+    at = *at_;
+  }
+  test::TempDir xdg;
+  ServedProgram program{xdg.path()};
+  std::optional<Endpoint> at_;
+  Endpoint at;
+};
+
+TEST_F(ServeTest, CallsWithoutTheTokenOrWithAForeignHostAreRefusedBeforeAnythingRuns) {
+  const std::string set = R"({"state":"granted"})";
+  EXPECT_EQ(post(at, "/invoke/set_consent", set, {}, /*with_token=*/false).status, 403);
+  EXPECT_EQ(post(at, "/invoke/set_consent", set, {{std::string(headless::kTokenHeader), at.token + "0"}}, false).status,
+            403);
+  EXPECT_EQ(post(at, "/invoke/set_consent", set, {{std::string(headless::kTokenHeader), ""}}, false).status, 403);
+  Reply foreign = post(at, "/invoke/set_consent", set, {{"Host", "evil.example:" + std::to_string(at.port)}});
+  EXPECT_EQ(foreign.status, 403);
+  EXPECT_EQ(foreign.body, R"("forbidden")");
+  EXPECT_EQ(post(at, "/invoke/nope", "{}", {}, false).status, 403);  // not even the name is looked at
+  EXPECT_FALSE(std::filesystem::exists(xdg.path() / "brenu-orvanta" / "consent.json"));
+
+  // localhost with the port is the other name of this server.
+  EXPECT_EQ(post(at, "/invoke/get_consent", "{}", {{"Host", "localhost:" + std::to_string(at.port)}}).status, 200);
+}
+
+TEST_F(ServeTest, CommandsOverHttp) {
+  struct Case {
+    std::string name;
+    std::string body;
+    int status;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"machine_info", "{}", 200, R"({"cpu_cores":)" + std::to_string(platform::logical_processor_count()) + "}"},
+      {"get_consent", "{}", 200, R"("unanswered")"},
+      {"set_consent", R"({"state":"granted"})", 200, "null"},
+      {"get_consent", "", 200, R"("granted")"},
+      {"set_consent", R"({"state":"yes"})", 400,
+       R"("invalid args `state` for command `set_consent`: unknown variant `yes`, expected one of `unanswered`, `granted`, `denied`")"},
+      {"set_consent", R"(["granted"])", 400,
+       R"("invalid args `state` for command `set_consent`: command set_consent missing required key state")"},
+      {"report_telemetry_event", R"({"eventType":"export","durationMs":1.5})", 400,
+       R"("invalid args `durationMs` for command `report_telemetry_event`: invalid type: floating point `1.5`, expected i64")"},
+      {"report_telemetry_event", R"({"eventType":"app_ready","context":"/"})", 200, "null"},
+      {"list_nothing", "{}", 404, R"("Command list_nothing not found")"},
+      {"Machine_info", "{}", 404, R"("Command Machine_info not found")"},
+      {"machine_info", "{not json", 400, R"("the request body is not JSON")"},
+  };
+  for (const auto& c : cases) {
+    Reply r = post(at, "/invoke/" + c.name, c.body);
+    EXPECT_EQ(r.status, c.status) << c.name << " " << c.body;
+    EXPECT_EQ(r.body, c.answer) << c.name << " " << c.body;
+  }
+  EXPECT_EQ(test::read_file(xdg.path() / "brenu-orvanta" / "consent.json"), "{\n  \"usage_data\": \"granted\"\n}");
+}
+
+TEST_F(ServeTest, SigtermEndsTheRunCleanly) {
+  EXPECT_EQ(post(at, "/invoke/machine_info", "{}").status, 200);
+  int status = program.end_with(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(ServeTest, SigintEndsTheRunCleanly) {
+  int status = program.end_with(SIGINT);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(ServeTest, RestartAppStartsTheProgramAgainWithItsArguments) {
+  EXPECT_EQ(post(at, "/invoke/restart_app", "{}").status, 204);
+  auto again = program.endpoint();  // the same process, its image replaced, serves anew
+  ASSERT_TRUE(again);
+  EXPECT_NE(again->token, at.token);
+  EXPECT_EQ(post(*again, "/invoke/get_consent", "{}").body, R"("unanswered")");
+  int status = program.end_with(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The start stops when the database cannot be opened: a file that is no database, or a
+// data folder that another instance holds.
+TEST(ServeStart, StopsWhenTheDatabaseCannotBeOpened) {
+  test::TempDir xdg;
+  test::write_file(xdg.path() / "brenu-orvanta" / "brenu-orvanta.db", std::string(4096, 'x'));
+  ServedProgram program(xdg.path(), xdg.path() / "errors");
+  EXPECT_EQ(program.next_line(), "");  // nothing served
+  int status = program.end_with(0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test::read_file(xdg.path() / "errors").rfind("failed to initialize sqlite pool: ", 0), 0u)
+      << test::read_file(xdg.path() / "errors");
+}
+
+TEST(ServeStart, ASecondInstanceOnTheSameDataFolderStops) {
+  test::TempDir xdg;
+  ServedProgram first(xdg.path());
+  ASSERT_TRUE(first.endpoint());
+  ServedProgram second(xdg.path(), xdg.path() / "errors");
+  EXPECT_EQ(second.next_line(), "");
+  int status = second.end_with(0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test::read_file(xdg.path() / "errors").rfind("failed to initialize sqlite pool: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace orv
