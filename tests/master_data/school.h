@@ -119,7 +119,7 @@ struct Step {
   std::string expect;
 };
 
-inline Step ok(std::string command, std::string args, std::string expect = "") {
+inline Step ok(std::string command, std::string args = "{}", std::string expect = "") {
   return {std::move(command), std::move(args), Answer::Resolved, std::move(expect)};
 }
 
