@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,11 @@ class School {
     return test::call(dispatcher_, *fx_.app, std::string(command), std::string(args));
   }
 
+  // Starts a call without waiting for its answer.
+  std::future<Answer> start(std::string_view command, std::string_view args = "{}") {
+    return test::start_call(dispatcher_, *fx_.app, std::string(command), std::string(args));
+  }
+
   // The answer of a command that must succeed, without time stamps.
   std::string ok(std::string_view command, std::string_view args = "{}") {
     Answer a = call(command, args);
@@ -80,6 +86,8 @@ class School {
   }
 
   db::DbPool& pool() { return *db_->pool; }
+  App& app() { return *fx_.app; }
+  const dispatch::Dispatcher& dispatcher() const { return dispatcher_; }
 
   void sql(std::string_view statements) {
     auto conn = pool().acquire();
