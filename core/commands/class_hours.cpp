@@ -13,8 +13,7 @@ Result<std::vector<std::int64_t>> set(db::DbPool& pool, std::int64_t class_id, c
   ORV_CHECK(validation::check_hours_exist(tx.handle(), hours));
   ORV_TRY(auto found, tx.query_optional<std::int64_t>("SELECT 1 FROM classes WHERE id = ?", class_id));
   if (!found) return AppError::coded(ErrorCode::NotFound);
-  ORV_CHECK(tx.exec("DELETE FROM class_hours WHERE class_id = ?", class_id));
-  for (std::int64_t h : hours) ORV_CHECK(tx.exec("INSERT INTO class_hours (class_id, hour) VALUES (?, ?)", class_id, h));
+  ORV_CHECK(replace(tx, class_id, hours));
   ORV_CHECK(tx.commit());
   return fetch(pool, class_id);
 }

@@ -15,6 +15,16 @@ Result<std::vector<std::int64_t>> fetch(Q& q, std::int64_t class_id) {
                                             class_id);
 }
 
+// Writes the class's hours anew inside the caller's write transaction; the hours have
+// passed check_hour_code and check_hours_exist, so none repeats.
+template <class Q>
+Status replace(Q& tx, std::int64_t class_id, const std::vector<std::int64_t>& hours) {
+  ORV_CHECK(tx.exec("DELETE FROM class_hours WHERE class_id = ?", class_id));
+  for (std::int64_t h : hours)
+    ORV_CHECK(tx.exec("INSERT OR IGNORE INTO class_hours (class_id, hour) VALUES (?, ?)", class_id, h));
+  return {};
+}
+
 // Replaces the hours of one class and answers them ascending. Every hour must lie in
 // 0..699 (HOUR_OUT_OF_RANGE) and the list must name school hours only, each once
 // (HOUR_NOT_IN_SCHOOL_HOURS), both with field "hour"; then a missing class is NOT_FOUND.

@@ -21,13 +21,6 @@ Result<SchoolClass> with_hours(Q& q, SchoolClassRow row) {
                      row.sort_order, std::move(row.created_at), std::move(row.updated_at)};
 }
 
-template <class Q>
-Status insert_hours(Q& q, std::int64_t class_id, const std::vector<std::int64_t>& hours) {
-  for (std::int64_t h : hours)
-    ORV_CHECK(q.exec("INSERT OR IGNORE INTO class_hours (class_id, hour) VALUES (?, ?)", class_id, h));
-  return {};
-}
-
 struct Rows {
   using Input = ClassInput;
   using Record = SchoolClass;
@@ -55,7 +48,7 @@ struct Rows {
     static const std::string sql = fmt::format("INSERT INTO classes (name, sort_order) VALUES (?, {}) RETURNING id",
                                                ordering::format_next_sort_order("classes"));
     ORV_TRY(std::int64_t id, master::insert_returning_id(q, sql, in.name));
-    ORV_CHECK(insert_hours(q, id, in.hours));
+    ORV_CHECK(class_hours::replace(q, id, in.hours));
     return id;
   }
 
@@ -63,8 +56,7 @@ struct Rows {
   static Status update(Q& q, std::int64_t id, const Input& in) {
     ORV_CHECK(guard(q, in));
     ORV_CHECK(master::expect_row(q.exec("UPDATE classes SET name = ? WHERE id = ?", in.name, id)));
-    ORV_CHECK(q.exec("DELETE FROM class_hours WHERE class_id = ?", id));
-    return insert_hours(q, id, in.hours);
+    return class_hours::replace(q, id, in.hours);
   }
 
   static Result<Record> fetch(db::DbPool& pool, std::int64_t id) {
