@@ -58,7 +58,7 @@ bool ends_mid_line(int fd) {
 }
 
 void append_lines(const std::filesystem::path& path, std::string text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);  // read: the last byte
   if (fd < 0) return;
   if (ends_mid_line(fd)) text.insert(text.begin(), '\n');
   (void)write_all(fd, text);
