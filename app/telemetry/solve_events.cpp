@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/telemetry/consent.h"
 #include "app/telemetry/event_id.h"
 #include "app/telemetry/machine_id.h"
 #include "app/telemetry/queue_file.h"
@@ -27,7 +28,9 @@ std::optional<SolveEventRequest> build_solve_event(App& app, SolveEvent e) {
   r.meta = std::move(e.meta);
 
   Json body = event_to_value(r);
-  if (e.payload) body["payload"] = Json{{"kind", e.type}, {"data", std::move(*e.payload)}};
+  // The solve flow asks for consent before it builds the payload; asking again here keeps
+  // a payload from going out after a "granted" that has since been taken back.
+  if (e.payload && telemetry_consent(app)) body["payload"] = Json{{"kind", e.type}, {"data", std::move(*e.payload)}};
   return SolveEventRequest{std::move(body), std::move(r)};
 }
 

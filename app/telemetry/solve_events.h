@@ -21,7 +21,7 @@ struct SolveEvent {
   std::string name;    // the solve mode: "full", "fill", "soft", "compact", "partial", ...
   std::string status;  // the outcome: "ok", "no_solution", "cancelled", "timeout", "error", ...
   std::int64_t duration_ms = 0;
-  std::optional<Json> payload;  // the solve's data; give it only when telemetry_consent said yes
+  std::optional<Json> payload;  // the solve's data; sent only while the consent answer is "granted"
   std::optional<Json> meta;     // in practice {"search": ...}
 };
 

@@ -14,6 +14,14 @@
 
 namespace orv::telemetry {
 
+// The events of a recorded batch request, read back as records.
+inline std::vector<QueuedEvent> batch_of(const Json& request) {
+  std::vector<QueuedEvent> out;
+  Json body = Json::parse(request["body"].get<std::string>());
+  for (const auto& e : body["events"]) out.push_back(*read_event_line(e.dump()));
+  return out;
+}
+
 class UploadTest : public testing::Test {
  protected:
   explicit UploadTest(std::size_t workers = 1, bool with_machine_id = true) : fx(workers, with_machine_id) {
@@ -48,13 +56,6 @@ class UploadTest : public testing::Test {
     for (auto& e : events(from, to)) session().append(std::move(e));
   }
 
-  // The events of a recorded batch request, read back as records.
-  static std::vector<QueuedEvent> batch_of(const Json& request) {
-    std::vector<QueuedEvent> out;
-    Json body = Json::parse(request["body"].get<std::string>());
-    for (const auto& e : body["events"]) out.push_back(*read_event_line(e.dump()));
-    return out;
-  }
   static std::vector<std::string> names(const std::vector<QueuedEvent>& list) {
     std::vector<std::string> out;
     for (const auto& e : list) out.push_back(e.name.value_or("?"));
