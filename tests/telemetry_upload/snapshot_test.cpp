@@ -1,6 +1,7 @@
 // The usage snapshot against the stand-in, on a real database: sent when it changed or
 // is a day old, never otherwise.
 #include "app/startup/database.h"
+#include "app/startup/setup.h"
 #include "app/telemetry/consent.h"
 #include "app/telemetry/machine_id.h"
 #include "app/telemetry/snapshot.h"
@@ -121,6 +122,20 @@ TEST_F(SnapshotTest, TheCountsOfGroupsAndSharedLessons) {
   EXPECT_EQ(s["counts"],
             (Json{{"classes", 1}, {"classrooms", 1}, {"divisions", 1}, {"dutySchedules", 0}, {"groupLessons", 1},
                   {"multiTeacherLessons", 1}, {"schedules", 0}, {"subjects", 2}, {"teachers", 2}}));
+}
+
+TEST_F(SnapshotTest, TheLoopSendsAtOnceThenWorksOffTheQueueEvenWhenTheSnapshotFailed) {
+  fake.script({{std::string("POST ") + kSnapshot, {{"status", 503}}}});
+  append_to_telemetry_queue(app(), events(0, 2));
+  startup::run_usage_snapshot_loop(app(), 20ms);
+  Json drained = fake.wait_for("/api/v1/telemetry/event/batch", 1);
+  ASSERT_EQ(drained.size(), 1u);
+  EXPECT_EQ(batch_of(drained[0]), events(0, 2));
+  // Refused snapshots are offered again at every turn.
+  EXPECT_GE(fake.wait_for(kSnapshot, 3).size(), 3u);
+  Json all = fake.requests();
+  EXPECT_EQ(all[0]["path"], kSnapshot);  // the snapshot first, then the queue
+  EXPECT_EQ(all[1]["path"], "/api/v1/telemetry/event/batch");
 }
 
 TEST_F(UploadTest, WithoutAMachineIdentifierOrADatabaseNoSnapshotIsSent) {
