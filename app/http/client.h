@@ -38,7 +38,7 @@ struct Request {
   std::string url;
   Headers headers;                  // sent as given, in this order
   std::optional<std::string> body;  // none: no body at all
-  // Called with each piece of the answer's body as it arrives, instead of collecting it
+  // Called with each chunk of the answer's body as it arrives, instead of collecting it
   // in Response::body; answering false aborts the transfer (TransportError::Aborted).
   std::function<bool(std::string_view)> on_body;
   // Called as the answer arrives: bytes received so far, and the announced total (0 when

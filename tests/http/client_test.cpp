@@ -94,8 +94,8 @@ TEST_F(ClientTest, StreamsTheBodyToACallbackWhichMayStopIt) {
   std::string taken;
   std::uint64_t last_received = 0, last_total = 0;
   Request r = get(url("/engine.zip"));
-  r.on_body = [&](std::string_view piece) {
-    taken.append(piece);
+  r.on_body = [&](std::string_view chunk) {
+    taken.append(chunk);
     return true;
   };
   r.on_progress = [&](std::uint64_t received, std::uint64_t total) {
