@@ -8,18 +8,34 @@
 
 #include <vector>
 
+#include "app/commands/backup.h"
 #include "app/dispatch/states.h"
 #include "app/shell/commands.h"
+#include "core/commands/class_hours.h"
+#include "core/commands/classes.h"
+#include "core/commands/classrooms.h"
+#include "core/commands/institution.h"
+#include "core/commands/school_hours.h"
+#include "core/commands/school_period_times.h"
+#include "core/commands/subjects.h"
+#include "core/commands/teachers.h"
 
 namespace orv {
 
 using namespace dispatch;
 using std::int64_t;
 using std::string;
+using std::vector;
 using telemetry::ConsentState;
 
 std::span<const Command> command_table() {
   static const std::vector<Command> table = {
+      // Local backups and restore.
+      {"create_backup",          Async, params(app, pool, req<BackupInput>("input")), backup_commands::create_backup},
+      {"delete_backup",          Async, params(app, req<string>("id")),          backup_commands::delete_backup},
+      {"list_backups",           Async, params(app),                             backup_commands::list_backups},
+      {"restore_backup",         Async, params(app, pool, req<string>("id")),    backup_commands::restore_backup},
+
       // The shell itself.
       {"get_consent",            Sync,  params(app),                             shell::get_consent},
       {"machine_info",           Sync,  params(),                                shell::machine_info},
@@ -29,6 +45,51 @@ std::span<const Command> command_table() {
                                                                                  shell::report_telemetry_event},
       {"restart_app",            Sync,  params(app),                             shell::restart_app},
       {"set_consent",            Sync,  params(app, req<ConsentState>("state")), shell::set_consent},
+
+      // Master data: teachers, classes and their hours, subjects, classrooms, the
+      // institution, the school hours and the period times.
+      {"list_teachers",           Async, params(pool),                                     teachers::list},
+      {"get_teacher",             Async, params(pool, req<int64_t>("id")),                 teachers::get},
+      {"create_teacher",          Async, params(pool, req<TeacherInput>("input")),         teachers::create},
+      {"create_teachers_bulk",    Async, params(pool, req<vector<TeacherInput>>("inputs")), teachers::create_bulk},
+      {"update_teacher",          Async, params(pool, req<int64_t>("id"), req<TeacherInput>("input")),
+                                                                                           teachers::update},
+      {"delete_teacher",          Async, params(pool, req<int64_t>("id")),                 teachers::remove},
+      {"set_teacher_order",       Async, params(pool, req<vector<int64_t>>("ids")),        teachers::set_order},
+      {"list_classes",            Async, params(pool),                                     classes::list},
+      {"get_class",               Async, params(pool, req<int64_t>("id")),                 classes::get},
+      {"create_class",            Async, params(pool, req<ClassInput>("input")),           classes::create},
+      {"create_classes_bulk",     Async, params(pool, req<vector<ClassInput>>("inputs")),  classes::create_bulk},
+      {"update_class",            Async, params(pool, req<int64_t>("id"), req<ClassInput>("input")),
+                                                                                           classes::update},
+      {"delete_class",            Async, params(pool, req<int64_t>("id")),                 classes::remove},
+      {"set_class_order",         Async, params(pool, req<vector<int64_t>>("ids")),        classes::set_order},
+      {"set_class_hours",         Async, params(pool, req<int64_t>("classId"), req<vector<int64_t>>("hours")),
+                                                                                           class_hours::set},
+      {"list_subjects",           Async, params(pool),                                     subjects::list},
+      {"get_subject",             Async, params(pool, req<int64_t>("id")),                 subjects::get},
+      {"create_subject",          Async, params(pool, req<SubjectInput>("input")),         subjects::create},
+      {"create_subjects_bulk",    Async, params(pool, req<vector<SubjectInput>>("inputs")), subjects::create_bulk},
+      {"update_subject",          Async, params(pool, req<int64_t>("id"), req<SubjectInput>("input")),
+                                                                                           subjects::update},
+      {"delete_subject",          Async, params(pool, req<int64_t>("id")),                 subjects::remove},
+      {"set_subject_order",       Async, params(pool, req<vector<int64_t>>("ids")),        subjects::set_order},
+      {"list_classrooms",         Async, params(pool),                                     classrooms::list},
+      {"get_classroom",           Async, params(pool, req<int64_t>("id")),                 classrooms::get},
+      {"create_classroom",        Async, params(pool, req<ClassroomInput>("input")),       classrooms::create},
+      {"create_classrooms_bulk",  Async, params(pool, req<vector<ClassroomInput>>("inputs")),
+                                                                                           classrooms::create_bulk},
+      {"update_classroom",        Async, params(pool, req<int64_t>("id"), req<ClassroomInput>("input")),
+                                                                                           classrooms::update},
+      {"delete_classroom",        Async, params(pool, req<int64_t>("id")),                 classrooms::remove},
+      {"set_classroom_order",     Async, params(pool, req<vector<int64_t>>("ids")),        classrooms::set_order},
+      {"get_institution",         Async, params(pool),                                     institution::get},
+      {"update_institution",      Async, params(pool, req<Institution>("input")),          institution::update},
+      {"get_school_hours",        Async, params(pool),                                     school_hours::get},
+      {"update_school_hours",     Async, params(pool, req<vector<int64_t>>("hours")),      school_hours::update},
+      {"get_school_period_times", Async, params(pool),                                     school_period_times::fetch},
+      {"set_school_period_times", Async, params(pool, req<vector<SchoolPeriodTime>>("times")),
+                                                                                           school_period_times::set},
   };
   return table;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 
+#include "core/dates.h"
 #include "core/models/duty.h"
 #include "core/models/master_data.h"
 
@@ -42,34 +43,6 @@ Status check_optional_text(const std::optional<std::string>& text, std::size_t m
   std::string_view t = trim(*text);
   if (t.empty()) return {};
   return check_length(t, 1, max, field);
-}
-
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned mp = m > 2 ? m - 3 : m + 9;  // March is month 0
-  const unsigned doy = (153 * mp + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-int days_in_month(int year, int month) {
-  int next_year = month == 12 ? year + 1 : year;
-  int next_month = month == 12 ? 1 : month + 1;
-  return static_cast<int>(days_from_civil(next_year, static_cast<unsigned>(next_month), 1) -
-                          days_from_civil(year, static_cast<unsigned>(month), 1));
-}
-
-// A real calendar day of the form YYYY-MM-DD.
-bool is_date(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (!is_digit(s[i])) return false;
-  int year = two_digits(s, 0) * 100 + two_digits(s, 2);
-  int month = two_digits(s, 5);
-  int day = two_digits(s, 8);
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
 }
 
 // One part of a version text: an unsigned decimal, a leading "+" allowed; 0 otherwise.
@@ -262,19 +235,14 @@ int compare_versions(std::string_view a, std::string_view b) {
 }
 
 Status check_date(std::string_view text) {
-  if (!is_date(text)) return AppError(ErrorCode::DateInvalid);
+  if (!parse_date(text)) return AppError(ErrorCode::DateInvalid);
   return {};
 }
 
 Result<std::pair<std::string, std::string>> parse_month(std::string_view s) {
-  bool ok = s.size() == 7 && s[4] == '-' && is_digit(s[0]) && is_digit(s[1]) && is_digit(s[2]) && is_digit(s[3]) &&
-            is_digit(s[5]) && is_digit(s[6]);
-  int month = ok ? two_digits(s, 5) : 0;
-  if (!ok || month < 1 || month > 12) return AppError(ErrorCode::DateInvalid);
-  int year = two_digits(s, 0) * 100 + two_digits(s, 2);
-  std::string prefix(s);
-  std::string last = std::to_string(days_in_month(year, month));
-  return std::pair{prefix + "-01", prefix + "-" + last};
+  auto bounds = month_bounds(s);
+  if (!bounds) return AppError(ErrorCode::DateInvalid);
+  return std::pair{std::move(bounds->first), std::move(bounds->last)};
 }
 
 }  // namespace orv::validation

@@ -4,7 +4,10 @@
 
 #include "app/engine/engine_paths.h"
 #include "app/startup/database.h"
+#include "app/telemetry/queue_file.h"
 #include "app/telemetry/session.h"
+#include "app/telemetry/snapshot.h"
+#include "app/telemetry/upload.h"
 
 namespace orv::startup {
 
@@ -15,6 +18,16 @@ void show_main_window_if_hidden(TaskRuntime& runtime, std::shared_ptr<MainWindow
   runtime.spawn_after(delay, [window = std::move(window)] {
     auto visible = window->is_visible();
     if (visible.ok() && !*visible) (void)window->show();
+  });
+}
+
+void run_usage_snapshot_loop(App& app, std::chrono::steady_clock::duration every) {
+  app.runtime().spawn([&app, every] {
+    std::stop_token stop = telemetry::background_stop(app);
+    if (stop.stop_requested()) return;
+    telemetry::send_usage_snapshot(app, std::nullopt, stop);
+    telemetry::drain_telemetry_queue(app, stop);
+    app.runtime().spawn_after(every, [&app, every] { run_usage_snapshot_loop(app, every); });
   });
 }
 
@@ -43,10 +56,14 @@ void setup_app(App& app) {
   bool first_run = init_database(app);
 
   telemetry::init_telemetry_session(app);
+  telemetry::init_telemetry_upload(app);
   telemetry::EventDetails open;
   open.meta = app_open_meta(first_run, engine::engine_installed(), app.version(),
                             engine::read_installed_engine_version(app));
   telemetry::enqueue_event(app, "app_open", std::move(open));
+
+  telemetry::run_telemetry_flush_loop(app);
+  run_usage_snapshot_loop(app);
 }
 
 void on_run_event(App& app, const RunEvent& event) {

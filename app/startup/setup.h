@@ -20,6 +20,11 @@ std::string window_title(std::string_view version);
 void show_main_window_if_hidden(TaskRuntime& runtime, std::shared_ptr<MainWindow> window,
                                 std::chrono::steady_clock::duration delay = std::chrono::seconds(5));
 
+// The usage telemetry's own loop beside the flush loop: a usage snapshot, then one batch
+// from the queue file; at once, then again `every` after each turn has ended, until the
+// exit upload has begun.
+void run_usage_snapshot_loop(App& app, std::chrono::steady_clock::duration every = std::chrono::seconds(300));
+
 // The meta object of "app_open" (a JSON value: its keys come out in byte order).
 Json app_open_meta(bool first_run, bool engine_installed, std::string_view app_version,
                    const std::optional<std::string>& engine_version);

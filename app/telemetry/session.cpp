@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/telemetry/event_id.h"
 #include "app/telemetry/machine_id.h"
+#include "app/telemetry/upload.h"
 
 namespace orv::telemetry {
 namespace {
@@ -15,7 +16,6 @@ using std::chrono::steady_clock;
 constexpr auto kForcedFlushGap = std::chrono::seconds(5);
 constexpr std::size_t kFlushMark = 49;  // events already buffered before the one that starts an upload
 constexpr std::size_t kMetaLimit = 3800;
-constexpr auto kUploadLimit = std::chrono::milliseconds(8000);
 
 bool valid_type(std::string_view t) {
   if (t.size() < 2 || t.size() > 32) return false;
@@ -47,7 +47,7 @@ void cut_chars(std::optional<std::string>& text, std::size_t max_chars) {
 
 void spawn_event_flush(App& app) {
   app.runtime().spawn([&app] {
-    if (auto uploader = app.try_state<TelemetryUploader>()) uploader->flush_event_buffer(app, kUploadLimit);
+    if (auto uploader = app.try_state<TelemetryUploader>()) uploader->flush_event_buffer(app, kDefaultUploadLimit);
   });
 }
 

@@ -44,6 +44,17 @@ ReadError Codec<std::int64_t>::read(const Value& v, std::int64_t& out) {
   }
 }
 
+ReadError Codec<std::uint64_t>::read(const Value& v, std::uint64_t& out) {
+  switch (v.kind()) {
+    case Value::Kind::Integer:
+      if (v.integer() < 0) return v.invalid_value("u64");
+      out = static_cast<std::uint64_t>(v.integer());
+      return std::nullopt;
+    case Value::Kind::Unsigned: out = v.unsigned_integer(); return std::nullopt;
+    default: return v.invalid_type("u64");
+  }
+}
+
 ReadError Codec<bool>::read(const Value& v, bool& out) {
   if (v.kind() != Value::Kind::Boolean) return v.invalid_type("a boolean");
   out = v.boolean();

@@ -38,6 +38,7 @@
 // ORV_VARIANT_RECORD(Type, "word", fields...); it is written with "kind" first.
 // std::map<std::int64_t, V> is written as an object keyed by the decimal integers in
 // numeric order; orv::Json is a free value, written with its object keys in byte order.
+// std::uint64_t is a count ("u64"); Boxed<T> holds a record that nests its own kind.
 //
 // Any other type can take part by specialising Codec<T> with
 //   static ReadError read(const Value&, T& out);   // nothing, or the error text
@@ -215,6 +216,13 @@ struct Codec<std::int64_t> {
   static OJson write(std::int64_t v) { return OJson(v); }
 };
 
+// A count that is never negative.
+template <>
+struct Codec<std::uint64_t> {
+  static ReadError read(const Value& v, std::uint64_t& out);
+  static OJson write(std::uint64_t v) { return OJson(v); }
+};
+
 template <>
 struct Codec<bool> {
   static ReadError read(const Value& v, bool& out);
@@ -247,6 +255,42 @@ struct Codec<std::optional<T>> {
     return std::nullopt;
   }
   static OJson write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : OJson(nullptr); }
+};
+
+// A nested record held on the heap, so that a record may contain one of its own kind
+// (a blocker that names the blocker of a group member). Copies are deep; only a
+// moved-from box is empty.
+// T may still be incomplete where a member of this type is declared.
+template <class T>
+class Boxed {
+ public:
+  Boxed() : p_(std::make_unique<T>()) {}
+  // Implicit, so that anything a T is made from (an alternative of a variant) boxes.
+  template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Boxed> && std::is_constructible_v<T, U &&>)
+  Boxed(U&& value) : p_(std::make_unique<T>(std::forward<U>(value))) {}
+  Boxed(const Boxed& o) : p_(std::make_unique<T>(*o.p_)) {}
+  Boxed(Boxed&& o) noexcept = default;
+  Boxed& operator=(const Boxed& o) {
+    if (this != &o) p_ = std::make_unique<T>(*o.p_);
+    return *this;
+  }
+  Boxed& operator=(Boxed&& o) noexcept = default;
+  ~Boxed() = default;
+
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
+template <class T>
+struct Codec<Boxed<T>> {
+  static ReadError read(const Value& v, Boxed<T>& out) { return Codec<T>::read(v, *out); }
+  static OJson write(const Boxed<T>& v) { return Codec<T>::write(*v); }
 };
 
 template <class T>

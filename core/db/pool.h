@@ -114,6 +114,9 @@ class WriteTx : public QueryMethods<WriteTx> {
 
   std::int64_t changes() const { return conn_ ? conn_->changes() : 0; }
   std::int64_t last_insert_rowid() const { return conn_ ? conn_->last_insert_rowid() : 0; }
+  // For checks that take a raw connection (they then run inside this transaction);
+  // null once the transaction has ended.
+  sqlite3* handle() { return conn_ ? conn_->handle() : nullptr; }
 
   template <class F>
   auto with_connection(F&& f) -> decltype(f(std::declval<Connection&>())) {

@@ -1,5 +1,6 @@
 #pragma once
-// Input records of the school's master data, as the interface sends them.
+// Input records of the school's master data, as the interface sends them. The
+// institution and the period times are sent in their stored form (core/models/master_rows.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ ORV_RECORD(TeacherInput,
            ORV_FIELD(homeroom_class_id).defaulted(),
            ORV_FIELD(social_club).defaulted(),
            ORV_FIELD(branch).defaulted());
+
+struct ClassInput {
+  std::string name;
+  std::vector<std::int64_t> hours;  // HourCodes, any order; may be empty
+};
+ORV_RECORD(ClassInput, ORV_FIELD(name), ORV_FIELD(hours));
 
 struct ClassroomInput {
   std::string name;

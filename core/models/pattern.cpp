@@ -24,4 +24,6 @@ std::optional<std::vector<std::int64_t>> parse_pattern(std::string_view text) {
   return out;
 }
 
+std::string pattern_to_json(const std::vector<std::int64_t>& pattern) { return Json(pattern).dump(); }
+
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/db/record.h"
+#include "core/models/validity.h"
 
 namespace orv {
 
@@ -21,15 +22,6 @@ struct Schedule {
   std::string updated_at;
 };
 ORV_ROW_RECORD(Schedule, id, name, status, effective_from, effective_to, has_history, created_at, updated_at)
-
-// {id, name, effective_from, effective_to} of a timetable version or a duty roster.
-struct ValidityRef {
-  std::int64_t id;
-  std::string name;
-  std::optional<std::string> effective_from;
-  std::optional<std::string> effective_to;
-};
-ORV_ROW_RECORD(ValidityRef, id, name, effective_from, effective_to)
 
 // The split flags stay integers (0 or 1); the commands add the no-split hours.
 struct ScheduleGlobalConfigRow {
@@ -53,7 +45,8 @@ ORV_ROW_RECORD(ScheduleGlobalConfigRow, schedule_id, teacher_max_gap, teacher_da
                teacher_max_days, teacher_weekly_max_free, teacher_no_consecutive_days, teacher_daily_min_lesson_hour,
                created_at, updated_at)
 
-struct ScheduleTeacherConfig {
+// The two flags stay integers; the answer turns them into booleans.
+struct ScheduleTeacherConfigRow {
   std::int64_t id;
   std::int64_t schedule_id;
   std::int64_t teacher_id;
@@ -68,7 +61,7 @@ struct ScheduleTeacherConfig {
   std::string created_at;
   std::string updated_at;
 };
-ORV_ROW_RECORD(ScheduleTeacherConfig, id, schedule_id, teacher_id, teacher_max_gap, teacher_daily_max_lesson_hour,
+ORV_ROW_RECORD(ScheduleTeacherConfigRow, id, schedule_id, teacher_id, teacher_max_gap, teacher_daily_max_lesson_hour,
                split_class_same_teacher_lessons, teacher_min_days, teacher_max_days, teacher_weekly_max_free,
                teacher_no_consecutive_days, teacher_daily_min_lesson_hour, created_at, updated_at)
 
@@ -85,7 +78,8 @@ struct ScheduleSubjectConfigRow {
 ORV_ROW_RECORD(ScheduleSubjectConfigRow, id, schedule_id, subject_id, pattern_min_gap, split_two_hour_blocks, created_at,
                updated_at)
 
-struct ScheduleClassSubjectConfig {
+// The split flag stays an integer; the answer turns it into a boolean.
+struct ScheduleClassSubjectConfigRow {
   std::int64_t id;
   std::int64_t schedule_id;
   std::int64_t class_id;
@@ -96,7 +90,7 @@ struct ScheduleClassSubjectConfig {
   std::string created_at;
   std::string updated_at;
 };
-ORV_ROW_RECORD(ScheduleClassSubjectConfig, id, schedule_id, class_id, subject_id, group_id, pattern_min_gap,
+ORV_ROW_RECORD(ScheduleClassSubjectConfigRow, id, schedule_id, class_id, subject_id, group_id, pattern_min_gap,
                split_two_hour_blocks, created_at, updated_at)
 
 // kind: 0 banned, 1 empty if possible.
@@ -155,5 +149,22 @@ struct ScheduleAssignment {
   std::string updated_at;
 };
 ORV_ROW_RECORD(ScheduleAssignment, id, schedule_id, class_subject_id, hour, created_at, updated_at)
+
+// One placed lesson hour with the names the grid shows. `group_id` and `division_id`
+// tell parallel groups from conflicts and never reach the interface.
+struct PlacedLessonRow {
+  std::int64_t hour;
+  std::int64_t class_subject_id;
+  std::int64_t class_id;
+  std::string class_name;
+  std::int64_t subject_id;
+  std::string subject_name;
+  std::string subject_code;
+  std::optional<std::string> group_name;
+  std::optional<std::int64_t> group_id;
+  std::optional<std::int64_t> division_id;
+};
+ORV_ROW_RECORD(PlacedLessonRow, hour, class_subject_id, class_id, class_name, subject_id, subject_name, subject_code,
+               group_name, group_id, division_id)
 
 }  // namespace orv

@@ -151,6 +151,22 @@ TEST(CodecRead, LengthErrorsOfTheArrayForm) {
   });
 }
 
+TEST(CodecRead, CountsAndBoxedRecords) {
+  run<ProbeNode>({
+      {R"({"count":0})", R"(ok {"count":0,"next":null})"},
+      {R"({"count":18446744073709551615})", R"(ok {"count":18446744073709551615,"next":null})"},
+      {R"({"count":9223372036854775807})", R"(ok {"count":9223372036854775807,"next":null})"},
+      {R"({"count":-1})", "invalid value: integer `-1`, expected u64"},
+      {R"({"count":1.0})", "invalid type: floating point `1.0`, expected u64"},
+      {R"({"count":"1"})", R"(invalid type: string "1", expected u64)"},
+      {R"({"count":null})", "invalid type: null, expected u64"},
+      {R"({"count":1,"next":[2,{"count":3}]})",
+       R"(ok {"count":1,"next":{"count":2,"next":{"count":3,"next":null}}})"},
+      {R"({"count":1,"next":{"count":-2}})", "invalid value: integer `-2`, expected u64"},
+      {R"({"count":1,"next":5})", "invalid type: integer `5`, expected struct ProbeNode"},
+  });
+}
+
 TEST(CodecRead, NestedRecordsFreeValuesAndAliases) {
   const std::string empty =
       R"(ok {"name":"x","period":null,"rooms":[],"rotation":"location","rule":null,"extra":null,"new_key":0})";

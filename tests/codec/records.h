@@ -78,4 +78,11 @@ struct ProbeGrid {
 };
 ORV_RECORD(ProbeGrid, ORV_FIELD(label), ORV_FIELD(cells), ORV_FIELD(corner));
 
+// A count, and a record that holds another of its own kind through a box.
+struct ProbeNode {
+  std::uint64_t count = 0;
+  std::optional<codec::Boxed<ProbeNode>> next;
+};
+ORV_RECORD(ProbeNode, ORV_FIELD(count), ORV_FIELD(next).defaulted());
+
 }  // namespace orv

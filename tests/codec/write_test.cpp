@@ -53,6 +53,17 @@ TEST(CodecWrite, EnumerationsVariantsAndGrids) {
   EXPECT_EQ(codec::to_compact(std::map<std::int64_t, ProbeCell>{}), "{}");
 }
 
+TEST(CodecWrite, BoxedRecordsCopyDeeply) {
+  ProbeNode inner{2, std::nullopt};
+  ProbeNode outer{1, codec::Boxed<ProbeNode>(inner)};
+  ProbeNode copy = outer;
+  (*copy.next)->count = 9;
+  EXPECT_EQ(codec::to_compact(outer), R"({"count":1,"next":{"count":2,"next":null}})");
+  EXPECT_EQ(codec::to_compact(copy), R"({"count":1,"next":{"count":9,"next":null}})");
+  copy = outer;
+  EXPECT_EQ(codec::to_compact(copy), codec::to_compact(outer));
+}
+
 TEST(CodecWrite, FreeValuesSortTheirKeys) {
   Json j = Json::parse(R"({"b":1,"a":{"d":[2,{"z":1,"y":2}],"c":3},"B":null,"é":1.5})");
   EXPECT_EQ(codec::to_compact(j), R"({"B":null,"a":{"c":3,"d":[2,{"y":2,"z":1}]},"b":1,"é":1.5})");

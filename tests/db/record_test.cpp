@@ -138,14 +138,23 @@ TEST_F(RecordTest, EveryRecordReadsFromItsTableInTheFinalSchema) {
             1u);
   EXPECT_EQ(all<ValidityRef>("SELECT id, name, effective_from, effective_to FROM duty_schedules").size(), 1u);
   EXPECT_EQ(all<ScheduleGlobalConfigRow>("SELECT * FROM schedule_global_configs").size(), 1u);
-  EXPECT_EQ(all<ScheduleTeacherConfig>("SELECT * FROM schedule_teacher_configs").size(), 1u);
+  EXPECT_EQ(all<ScheduleTeacherConfigRow>("SELECT * FROM schedule_teacher_configs").size(), 1u);
   EXPECT_EQ(all<ScheduleSubjectConfigRow>("SELECT * FROM schedule_subject_configs").size(), 1u);
-  EXPECT_EQ(all<ScheduleClassSubjectConfig>("SELECT * FROM schedule_class_subject_configs").size(), 1u);
+  EXPECT_EQ(all<ScheduleClassSubjectConfigRow>("SELECT * FROM schedule_class_subject_configs").size(), 1u);
   EXPECT_EQ(all<ScheduleBlockedHour>("SELECT * FROM schedule_blocked_hours").size(), 1u);
   EXPECT_EQ(all<ScheduleClassLock>("SELECT * FROM schedule_class_locks").size(), 1u);
   EXPECT_EQ(all<ScheduleTeacherLock>("SELECT * FROM schedule_teacher_locks").size(), 1u);
   EXPECT_EQ(all<ScheduleClassroomLock>("SELECT * FROM schedule_classroom_locks").size(), 1u);
   EXPECT_EQ(all<ScheduleAssignment>("SELECT * FROM schedule_assignments").size(), 1u);
+  auto placed = all<PlacedLessonRow>(
+      "SELECT sa.hour, cs.id AS class_subject_id, cs.class_id, c.name AS class_name, cs.subject_id, "
+      "s.name AS subject_name, s.code AS subject_code, g.name AS group_name, cs.group_id, g.division_id "
+      "FROM schedule_assignments sa JOIN class_subjects cs ON cs.id = sa.class_subject_id "
+      "JOIN classes c ON c.id = cs.class_id JOIN subjects s ON s.id = cs.subject_id "
+      "LEFT JOIN class_groups g ON g.id = cs.group_id WHERE sa.schedule_id = 1");
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].group_name, "Almanca");
+  EXPECT_EQ(placed[0].division_id, 1);
   EXPECT_EQ(all<DutySchedule>("SELECT d.*, EXISTS (SELECT 1 FROM puantaj_lock_duty_schedules WHERE duty_schedule_id "
                               "= d.id) AS has_history FROM duty_schedules d")
                 .size(),

@@ -5,6 +5,7 @@
 #include "app/startup/setup.h"
 #include "app/state/bridge_state.h"
 #include "app/state/solve_control.h"
+#include "app/telemetry/queue_file.h"
 #include "app/telemetry/session.h"
 #include "core/db/pool.h"
 #include "support/app_fixture.h"
@@ -93,10 +94,12 @@ TEST(ExitPath, AnExitRequestAndTheExitRecordOneAppClose) {
   (void)session->take_batch();
   on_run_event(*fx.app, ExitRequested{std::nullopt});
   on_run_event(*fx.app, Exited{});
-  auto events = session->take_batch();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].type, "app_close");
-  EXPECT_EQ(events[0].meta, (Json{{"reason", "user"}}));
+  // The exit upload took it; with no server listening it waits in the queue file.
+  EXPECT_TRUE(session->take_batch().empty());
+  auto queued = telemetry::read_telemetry_queue(*telemetry::telemetry_queue_path(*fx.app));
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].type, "app_close");
+  EXPECT_EQ(queued[0].meta, (Json{{"reason", "user"}}));
 }
 
 TEST(EnginePaths, FolderVersionAndTheOnceOnlyPath) {

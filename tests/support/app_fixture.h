@@ -21,6 +21,14 @@
 
 namespace orv::test {
 
+// A test binary run by hand, outside ctest, keeps to loopback as well: the maker's
+// addresses name a closed local port unless the environment already names others.
+inline const bool kLoopbackServers = [] {
+  ::setenv("SCHEDULER_API_SERVER", "http://127.0.0.1:1", 0);
+  ::setenv("ORVANTA_WEB_SERVER", "http://127.0.0.1:1", 0);
+  return true;
+}();
+
 class TempDir {
  public:
   TempDir() {

@@ -1,0 +1,186 @@
+// The exit upload: in process against a hanging or a willing stand-in, and through the
+// real executable, whose setup step starts the loops and whose end takes the exit path.
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <future>
+
+#include "app/startup/database.h"
+#include "app/telemetry/snapshot.h"
+#include "upload_fixture.h"
+
+namespace orv::telemetry {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr const char* kBatch = "/api/v1/telemetry/event/batch";
+constexpr const char* kSnapshot = "/api/v1/telemetry/snapshot";
+// Far beyond the 2-second limits: only a hang fails it.
+constexpr auto kGuard = 30s;
+
+class ExitTest : public UploadTest {
+ protected:
+  ExitTest() { startup::init_database(app()); }
+
+  // record_app_close from a thread of its own; false when it did not return in the guard.
+  bool close_returns(std::optional<int> code = std::nullopt) {
+    auto done = std::async(std::launch::async, [&] { record_app_close(app(), code); });
+    return done.wait_for(kGuard) == std::future_status::ready;
+  }
+};
+
+TEST_F(ExitTest, AHangingServerHoldsTheExitOnlyForTheLimitAndTheBatchIsQueued) {
+  fake.script({{std::string("POST ") + kBatch, {{"status", 200}, {"delay_ms", 120000}}},
+               {std::string("POST ") + kSnapshot, {{"status", 200}, {"delay_ms", 120000}}}});
+  buffer(0, 3);
+  ASSERT_TRUE(close_returns());
+  EXPECT_EQ(fake.requests(kBatch).size(), 1u);
+  EXPECT_EQ(fake.requests(kSnapshot).size(), 1u);
+  auto q = queued();
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(std::vector(q.begin(), q.begin() + 3), events(0, 3));
+  EXPECT_EQ(q[3].type, "app_close");
+  EXPECT_EQ(q[3].meta, (Json{{"reason", "user"}}));
+  EXPECT_TRUE(q[3].duration_ms);
+
+  // Only the first call records and sends.
+  ASSERT_TRUE(close_returns(0));
+  EXPECT_EQ(fake.requests().size(), 2u);
+  EXPECT_EQ(queued().size(), 4u);
+  fake.release();
+}
+
+TEST_F(ExitTest, OneBatchOfTheOldestEventsGoesOutAtExit) {
+  buffer(0, 300);
+  // The intake's own upload (the buffer is over its mark) waits behind this on the one
+  // worker, so the exit upload is the one that takes the oldest batch.
+  std::promise<void> hold;
+  auto held = hold.get_future().share();
+  app().runtime().spawn([held] { held.wait(); });
+  ASSERT_TRUE(close_returns());
+  Json batches = fake.requests(kBatch);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batch_of(batches[0]), events(0, 200));
+  EXPECT_EQ(fake.requests(kSnapshot).size(), 1u);
+  hold.set_value();
+}
+
+TEST_F(ExitTest, TheExitSnapshotGoesOnlyWhenDue) {
+  send_usage_snapshot(app(), std::nullopt);
+  ASSERT_EQ(fake.requests(kSnapshot).size(), 1u);
+  ASSERT_TRUE(close_returns());
+  EXPECT_EQ(fake.requests(kSnapshot).size(), 1u);
+  Json batches = fake.requests(kBatch);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batch_of(batches[0]).back().type, "app_close");
+}
+
+TEST(ExitWithoutSession, NothingIsRecordedOrSent) {
+  test::FakeServers fake;
+  test::ScopedEnv api("SCHEDULER_API_SERVER", fake.base());
+  test::AppFixture fx(1);
+  init_telemetry_upload(*fx.app);
+  record_app_close(*fx.app, std::nullopt);
+  EXPECT_TRUE(fake.requests().empty());
+}
+
+// The executable with --serve on a temporary data folder, its telemetry at the stand-in.
+class Program {
+ public:
+  Program(const std::filesystem::path& xdg, const std::string& api) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) {
+      std::string_view v(*e);
+      if (v.rfind("XDG_DATA_HOME=", 0) != 0 && v.rfind("SCHEDULER_API_SERVER=", 0) != 0) env_text.emplace_back(v);
+    }
+    env_text.push_back("XDG_DATA_HOME=" + xdg.string());
+    env_text.push_back("SCHEDULER_API_SERVER=" + api);
+    std::vector<char*> env;
+    for (auto& s : env_text) env.push_back(s.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string exe = ORVANTA_EXE, serve = "--serve";
+    char* argv[] = {exe.data(), serve.data(), nullptr};
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+
+  // SIGTERM, then the exit status; nothing when the program did not end within the guard.
+  std::optional<int> terminate() {
+    kill(pid_, SIGTERM);
+    auto until = std::chrono::steady_clock::now() + kGuard;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(ProgramExit, AHangingServerDoesNotHoldTheProgramAndItsEventsWaitForTheNextRun) {
+  test::FakeServers fake;
+  ASSERT_TRUE(fake.running());
+  fake.script({{"POST /*", {{"status", 200}, {"delay_ms", 120000}}}});
+  test::TempDir xdg;
+  Program program(xdg.path(), fake.base());
+  ASSERT_TRUE(program.started());
+  ASSERT_EQ(fake.wait_for(kSnapshot, 1).size(), 1u);  // the snapshot loop's first turn, at once
+
+  auto status = program.terminate();
+  ASSERT_TRUE(status) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  auto q = read_telemetry_queue(xdg.path() / "brenu-orvanta" / "telemetry-queue.jsonl");
+  std::vector<std::string> types;
+  for (const auto& e : q) types.push_back(e.type);
+  EXPECT_EQ(types, (std::vector<std::string>{"app_open", "app_close"}));
+  fake.release();
+}
+
+TEST(ProgramExit, AWillingServerGetsTheSnapshotTheOpeningAndTheClosing) {
+  test::FakeServers fake;
+  ASSERT_TRUE(fake.running());
+  test::TempDir xdg;
+  Program program(xdg.path(), fake.base());
+  ASSERT_TRUE(program.started());
+  Json opened = fake.wait_for(kBatch, 1);  // the flush loop's first turn
+  ASSERT_EQ(opened.size(), 1u);
+  auto first = batch_of(opened[0]);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].type, "app_open");
+  EXPECT_EQ(first[0].meta->at("os"), "linux");
+
+  auto status = program.terminate();
+  ASSERT_TRUE(status && WIFEXITED(*status)) << "the program did not end";
+  Json batches = fake.requests(kBatch);
+  ASSERT_EQ(batches.size(), 2u);
+  auto last = batch_of(batches[1]);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].type, "app_close");
+  EXPECT_EQ(last[0].meta, (Json{{"reason", "user"}}));
+  EXPECT_EQ(last[0].session_id, first[0].session_id);
+  // Nothing changed since the first snapshot: the exit sends none.
+  EXPECT_EQ(fake.requests(kSnapshot).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(xdg.path() / "brenu-orvanta" / "telemetry-queue.jsonl"));
+}
+
+}  // namespace
+}  // namespace orv::telemetry

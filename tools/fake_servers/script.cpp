@@ -1,0 +1,116 @@
+#include "tools/fake_servers/script.h"
+
+#include <algorithm>
+
+namespace fake {
+namespace {
+
+Answer json_answer(int status, std::string body) {
+  Answer a;
+  a.status = status;
+  a.body = std::move(body);
+  return a;
+}
+
+// The maker's routes that the program calls, with what they answer unless scripted.
+const std::map<std::string, Answer>& builtin_routes() {
+  static const std::map<std::string, Answer> routes = {
+      {"POST /api/v1/telemetry/event/batch", json_answer(200, "{}")},
+      {"POST /api/v1/telemetry/event", json_answer(200, "{}")},
+      {"POST /api/v1/telemetry/snapshot", json_answer(200, "{}")},
+  };
+  return routes;
+}
+
+bool covers(const std::string& route, const std::string& key) {
+  if (!route.empty() && route.back() == '*') return key.compare(0, route.size() - 1, route, 0, route.size() - 1) == 0;
+  return route == key;
+}
+
+}  // namespace
+
+Answer answer_from_json(const Json& j) {
+  Answer a;
+  a.status = j.value("status", 200);
+  if (j.contains("body")) a.body = j["body"].is_string() ? j["body"].get<std::string>() : j["body"].dump();
+  a.content_type = j.value("content_type", a.content_type);
+  if (j.contains("headers"))
+    for (const auto& [name, value] : j["headers"].items()) a.headers.emplace_back(name, value.get<std::string>());
+  a.delay = std::chrono::milliseconds(j.value("delay_ms", 0));
+  return a;
+}
+
+void Script::set(const Json& routes) {
+  std::lock_guard lock(mu_);
+  for (const auto& [route, answers] : routes.items()) {
+    std::deque<Answer> list;
+    if (answers.is_array()) {
+      for (const auto& a : answers) list.push_back(answer_from_json(a));
+    } else {
+      list.push_back(answer_from_json(answers));
+    }
+    if (list.empty()) routes_.erase(route);
+    else routes_[route] = std::move(list);
+  }
+}
+
+void Script::reset() {
+  {
+    std::lock_guard lock(mu_);
+    routes_.clear();
+    recorded_.clear();
+  }
+  release();
+}
+
+std::optional<Answer> Script::scripted(const std::string& key) {
+  // An exact route before a prefix; of two prefixes the longer.
+  auto best = routes_.end();
+  for (auto it = routes_.begin(); it != routes_.end(); ++it) {
+    if (!covers(it->first, key)) continue;
+    if (best == routes_.end() || it->first == key || (best->first != key && it->first.size() > best->first.size()))
+      best = it;
+  }
+  if (best == routes_.end()) return std::nullopt;
+  Answer a = best->second.front();
+  if (best->second.size() > 1) best->second.pop_front();
+  return a;
+}
+
+Answer Script::take(const Recorded& request) {
+  std::lock_guard lock(mu_);
+  recorded_.push_back(request);
+  std::string key = request.method + " " + request.path;
+  if (auto a = scripted(key)) return *a;
+  for (const auto& [route, answer] : builtin_routes())
+    if (covers(route, key)) return answer;
+  return json_answer(404, R"({"error_code":"NOT_FOUND"})");
+}
+
+Json Script::recorded() const {
+  std::lock_guard lock(mu_);
+  Json list = Json::array();
+  for (const auto& r : recorded_) {
+    Json headers = Json::object();
+    for (const auto& [name, value] : r.headers) headers[name] = value;
+    list.push_back({{"method", r.method}, {"path", r.path}, {"query", r.query}, {"headers", headers}, {"body", r.body}});
+  }
+  return Json{{"requests", list}};
+}
+
+void Script::wait(const Answer& answer) {
+  if (answer.delay.count() <= 0) return;
+  std::unique_lock lock(mu_);
+  std::uint64_t generation = release_generation_;
+  released_cv_.wait_for(lock, answer.delay, [&] { return release_generation_ != generation; });
+}
+
+void Script::release() {
+  {
+    std::lock_guard lock(mu_);
+    ++release_generation_;
+  }
+  released_cv_.notify_all();
+}
+
+}  // namespace fake

@@ -1,0 +1,68 @@
+#pragma once
+// What the stand-in answers and what it has been asked.
+//
+// A route is "METHOD /path"; a route ending in "*" covers every path that begins with
+// what comes before the "*". Each route has a list of answers, used one per request in
+// order; the last one stays and answers every further request. A route without a script
+// gets its built-in answer (the routes of the maker's servers that the program uses), any
+// other request 404.
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+using Json = nlohmann::json;
+
+struct Answer {
+  int status = 200;
+  std::string body;
+  std::string content_type = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::chrono::milliseconds delay{0};  // waited before answering; ended early by release()
+};
+
+// {"status": 503, "body": "text" or any JSON value, "content_type": "...",
+//  "headers": {"Name": "value"}, "delay_ms": 3000}; every key may be left out.
+Answer answer_from_json(const Json& j);
+
+struct Recorded {
+  std::string method;
+  std::string path;
+  std::string query;  // without the "?"; empty when none
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+
+class Script {
+ public:
+  // Replaces the answers of the routes named in {"ROUTE": [answer, ...] or answer, ...}.
+  void set(const Json& routes);
+  // Forgets every script and every recorded request, and releases waiting answers.
+  void reset();
+  // Records the request and picks its answer.
+  Answer take(const Recorded& request);
+  Json recorded() const;
+
+  // Waits out the answer's delay unless released (or reset) first.
+  void wait(const Answer& answer);
+  void release();
+
+ private:
+  std::optional<Answer> scripted(const std::string& route);
+
+  mutable std::mutex mu_;
+  std::condition_variable released_cv_;
+  std::uint64_t release_generation_ = 0;
+  std::map<std::string, std::deque<Answer>> routes_;
+  std::vector<Recorded> recorded_;
+};
+
+}  // namespace fake
