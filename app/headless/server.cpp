@@ -2,10 +2,6 @@
 
 #include "app/headless/asset_routes.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include <sodium.h>
 
 #include <future>
