@@ -8,22 +8,34 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace orv::desktop {
 
-// Runs `fn` on the GTK thread's loop, soon; never waits.
+// The thread that runs GTK; set once by the window shell before anything is posted.
+inline std::thread::id& ui_thread_id() {
+  static std::thread::id id;
+  return id;
+}
+
+inline bool on_ui_thread() { return std::this_thread::get_id() == ui_thread_id(); }
+
+// Runs `fn` on the GTK thread's loop, soon; never waits, and never runs it right here
+// (g_main_context_invoke would, on a thread that finds the loop's context free, as during
+// the setup step or after the loop has ended). After the loop has ended, nothing runs.
 inline void post_to_ui(std::function<void()> fn) {
-  auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(fn)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
 }
-
-inline bool on_ui_thread() { return g_main_context_is_owner(g_main_context_default()); }
 
 // Runs `fn` on the GTK thread and waits for its result: at once when already there, else
 // at most `limit` (nothing when the loop does not get to it in time, as after its end).

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "app/command_table.h"
 #include "app/desktop/ui_thread.h"
@@ -155,6 +156,7 @@ int run_window(WindowOptions options) {
     std::fprintf(stderr, "cannot open the display\n");
     return 1;
   }
+  ui_thread_id() = std::this_thread::get_id();
 
   // Created hidden and titled with the product's name; the setup step names the version.
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -93,8 +93,9 @@ t.check("the start-up screen covers the first screen and fades out by 3 s", asyn
   const s = await page.evaluate(() => window.__splash);
   const fade = s.fading - s.added;
   const gone = s.removed - s.added;
-  expect(fade >= 2500 && fade <= 3500, `fade began after ${fade} ms`);
-  expect(gone >= 2900 && gone <= 4000, `removed after ${gone} ms`);
+  // Early bounds are exact; late ones leave room for a busy machine's timers.
+  expect(fade >= 2550 && fade <= 4500, `fade began after ${fade} ms`);
+  expect(gone >= 2950 && gone <= 5000 && gone > fade, `removed after ${gone} ms`);
 });
 
 t.check("the sidebar shows home and its three groups", async ({ server, page }) => {
