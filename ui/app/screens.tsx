@@ -18,6 +18,12 @@ export function lazyScreen(load: () => Promise<{ default: ComponentType }>) {
 const LESSON_REDIRECTS = ["assignments/lessons", "assignments/teachers", "assignments/classrooms", "lesson-groups"];
 
 export const shellChildren: RouteObject[] = [
+  { path: "subjects", element: lazyScreen(() => import("@/screens/masterData/SubjectsPage")) },
+  { path: "teachers", element: lazyScreen(() => import("@/screens/masterData/TeachersPage")) },
+  { path: "classes", element: lazyScreen(() => import("@/screens/masterData/ClassesPage")) },
+  { path: "classrooms", element: lazyScreen(() => import("@/screens/masterData/ClassroomsPage")) },
+  { path: "institution", element: lazyScreen(() => import("@/screens/schoolWeek/InstitutionPage")) },
+  { path: "school-hours", element: lazyScreen(() => import("@/screens/schoolWeek/SchoolHoursPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),
 ];
 

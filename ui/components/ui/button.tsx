@@ -1,13 +1,14 @@
 import type { ButtonHTMLAttributes } from "react";
 import { cn } from "./cn";
 
-type Variant = "default" | "outline" | "ghost";
+type Variant = "default" | "outline" | "ghost" | "destructive";
 type Size = "default" | "sm" | "icon";
 
 const variants: Record<Variant, string> = {
   default: "bg-primary text-primary-foreground hover:opacity-90",
   outline: "border bg-background hover:bg-accent hover:text-accent-foreground",
   ghost: "hover:bg-accent hover:text-accent-foreground",
+  destructive: "bg-destructive text-white hover:opacity-90",
 };
 const sizes: Record<Size, string> = {
   default: "h-9 px-4 text-sm",

@@ -5,7 +5,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useState, t
 import { cn } from "./cn";
 import { Sheet } from "./sheet";
 
-const NARROW_QUERY = "(max-width: 1023.98px)";
+export const NARROW_QUERY = "(max-width: 1023.98px)";
 
 export function useMediaQuery(query: string): boolean {
   const get = () => (typeof window !== "undefined" && window.matchMedia ? window.matchMedia(query).matches : false);

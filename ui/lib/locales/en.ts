@@ -1,4 +1,5 @@
 // The English catalogue: the same keys as the Turkish one; plurals under "_one"/"_other".
+import * as masterData from "./masterData.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -102,12 +103,16 @@ const en = {
       system: "System",
     },
   },
+  selectionActions: masterData.selectionActions,
+  io: masterData.io,
+  order: masterData.order,
   warnings: {
     badgeAria: "Warnings ({{count}})",
   },
   whatsNew: {
     unseenDot: "New release notes",
   },
+  toasts: { ...masterData.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -220,6 +225,7 @@ const en = {
     reload: "Reload page",
     goHome: "Home page",
   },
+  pages: { ...masterData.pages },
 };
 
 export default en;

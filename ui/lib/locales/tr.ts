@@ -1,5 +1,6 @@
 // The Turkish catalogue: the reference for every key. The English one must carry the same
 // keys (English plurals under "_one"/"_other"); a test compares the two.
+import * as masterData from "./masterData.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -103,12 +104,16 @@ const tr = {
       system: "Sistem",
     },
   },
+  selectionActions: masterData.selectionActions,
+  io: masterData.io,
+  order: masterData.order,
   warnings: {
     badgeAria: "Uyarılar ({{count}})",
   },
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
+  toasts: { ...masterData.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -219,6 +224,7 @@ const tr = {
     reload: "Sayfayı yenile",
     goHome: "Ana sayfa",
   },
+  pages: { ...masterData.pages },
 };
 
 export default tr;

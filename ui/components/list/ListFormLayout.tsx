@@ -1,0 +1,57 @@
+// The frame of a list screen: in a wide window the form in a 320 px column on the left and
+// the table beside it; below 1,024 px the table alone, a floating add button, and the form
+// in a sheet that slides up from the bottom.
+import type { ReactNode } from "react";
+import { useTranslation } from "react-i18next";
+import { Dialog } from "radix-ui";
+import { Plus } from "lucide-react";
+import { Button } from "@/components/ui/button";
+import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
+
+export function ListFormLayout({
+  form,
+  table,
+  formOpen,
+  onFormOpenChange,
+  onAdd,
+  formTitle,
+}: {
+  form: ReactNode;
+  table: ReactNode;
+  formOpen: boolean;
+  onFormOpenChange(open: boolean): void;
+  onAdd(): void;
+  formTitle: string;
+}) {
+  const { t } = useTranslation();
+  const narrow = useMediaQuery(NARROW_QUERY);
+  if (!narrow) {
+    return (
+      <div className="flex items-start gap-4 px-6 pb-6">
+        <div className="w-[320px] shrink-0">{form}</div>
+        <div className="min-w-0 flex-1">{table}</div>
+      </div>
+    );
+  }
+  return (
+    <div className="px-4 pb-24">
+      {table}
+      <Button className="fixed right-5 bottom-5 z-30 rounded-full shadow-lg" onClick={onAdd} data-track="list.add_fab">
+        <Plus className="size-4" aria-hidden />
+        {t("common.add")}
+      </Button>
+      <Dialog.Root open={formOpen} onOpenChange={onFormOpenChange}>
+        <Dialog.Portal>
+          <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
+          <Dialog.Content
+            className="fixed inset-x-0 bottom-0 z-50 max-h-[85vh] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl"
+            aria-describedby={undefined}
+          >
+            <Dialog.Title className="sr-only">{formTitle}</Dialog.Title>
+            {form}
+          </Dialog.Content>
+        </Dialog.Portal>
+      </Dialog.Root>
+    </div>
+  );
+}

@@ -1,0 +1,55 @@
+// The one way the interface saves and picks files: the native save dialog with a write of
+// the chosen path, and a hidden file input.
+import { loadDialogModule, loadFsModule } from "./native";
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+export const EXCEL_FILTER: FileFilter = { name: "Excel", extensions: ["xlsx"] };
+
+// True when the file was written, false when the user cancelled. A failing write is the
+// caller's to show.
+export async function saveFileAs(defaultName: string, bytes: Uint8Array, filter: FileFilter): Promise<boolean> {
+  const [dialog, fs] = await Promise.all([loadDialogModule(), loadFsModule()]);
+  const path = await dialog.save({ defaultPath: defaultName, filters: [filter] });
+  if (!path) return false;
+  await fs.writeFile(path, bytes);
+  return true;
+}
+
+export interface PickedFile {
+  name: string;
+  bytes: Uint8Array;
+}
+
+// The chosen file's name and bytes, or null for no file, a cancelled picker or a file that
+// cannot be read. The first outcome settles the call and removes the input.
+export function pickLocalFile(accept = ".xlsx", doc: Document = document): Promise<PickedFile | null> {
+  return new Promise((resolve) => {
+    const input = doc.createElement("input");
+    input.type = "file";
+    input.accept = accept;
+    input.style.display = "none";
+    input.setAttribute("data-file-picker", "");
+    let settled = false;
+    const settle = (value: PickedFile | null) => {
+      if (settled) return;
+      settled = true;
+      input.remove();
+      resolve(value);
+    };
+    input.addEventListener("cancel", () => settle(null));
+    input.addEventListener("change", () => {
+      const file = input.files?.[0];
+      if (!file) return settle(null);
+      file.arrayBuffer().then(
+        (buffer) => settle({ name: file.name, bytes: new Uint8Array(buffer) }),
+        () => settle(null),
+      );
+    });
+    doc.body.appendChild(input);
+    input.click();
+  });
+}

@@ -1,0 +1,169 @@
+// "/classes": the classes with the hours in which each may have lessons.
+import { useEffect, useMemo, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { PageHeader } from "@/app/PageHeader";
+import { HourGrid } from "@/components/HourGrid";
+import { EntityTable, type Column } from "@/components/list/EntityTable";
+import { FormCard, useFormTitle } from "@/components/list/FormCard";
+import { ListFormLayout } from "@/components/list/ListFormLayout";
+import { OrderDialog } from "@/components/list/OrderDialog";
+import { useListForm } from "@/components/list/useListForm";
+import { Button } from "@/components/ui/button";
+import { Field, Input } from "@/components/ui/input";
+import {
+  useClasses,
+  useCreateClass,
+  useCreateClassesBulk,
+  useDeleteClass,
+  useUpdateClass,
+  type SchoolClass,
+} from "@/lib/api/classes";
+import { useSchoolHours } from "@/lib/api/schoolHours";
+import { sortedHours } from "@/lib/hours";
+import { SchoolHoursDialog } from "../schoolWeek/SchoolHoursDialog";
+import { exportRows } from "./io/exportList";
+import { ExcelMenu } from "./io/ExcelMenu";
+import type { ImportSetup } from "./io/ImportDialog";
+
+interface ClassForm {
+  name: string;
+  hours: number[];
+}
+
+const EMPTY: ClassForm = { name: "", hours: [] };
+const fromRow = (c: SchoolClass): ClassForm => ({ name: c.name, hours: sortedHours(c.hours) });
+
+export default function ClassesPage() {
+  const { t } = useTranslation();
+  const classes = useClasses();
+  const schoolHoursQuery = useSchoolHours();
+  const rows = useMemo(() => classes.data ?? [], [classes.data]);
+  const schoolHours = useMemo(() => schoolHoursQuery.data?.hours ?? [], [schoolHoursQuery.data]);
+  const f = useListForm<SchoolClass, ClassForm>(EMPTY, fromRow);
+  const create = useCreateClass();
+  const update = useUpdateClass();
+  const remove = useDeleteClass();
+  const bulk = useCreateClassesBulk();
+  const [weekOpen, setWeekOpen] = useState(false);
+  const title = useFormTitle("entityType.class", f.editing);
+  const { patch } = f;
+
+  // Hours that stopped being school hours leave the form's selection at once.
+  const formHours = f.form.hours;
+  useEffect(() => {
+    if (!schoolHoursQuery.data) return;
+    const allowed = new Set(schoolHours);
+    if (formHours.some((h) => !allowed.has(h))) patch({ hours: formHours.filter((h) => allowed.has(h)) });
+  }, [schoolHours, schoolHoursQuery.data, formHours, patch]);
+
+  const busy = create.isPending || update.isPending;
+  const canSubmit = f.form.name.trim() !== "" && !busy;
+  const submit = () => {
+    if (!canSubmit) return;
+    const input = { name: f.form.name.trim(), hours: sortedHours(f.form.hours) };
+    const done = { onSuccess: () => f.reset() };
+    if (f.editingId !== null) update.mutate({ id: f.editingId, input }, done);
+    else create.mutate(input, done);
+  };
+
+  const columns: Column<SchoolClass>[] = [
+    { key: "name", header: t("common.name"), cell: (c) => c.name },
+    { key: "hours", header: t("pages.classes.weeklyHours"), className: "text-center", cell: (c) => c.hours.length },
+  ];
+
+  const hoursNote = (
+    <p className="rounded-lg border border-amber-300/60 bg-amber-50 p-3 text-sm dark:bg-amber-950/30" data-testid="classes-hours-note">
+      {schoolHours.length > 0
+        ? t("pages.classes.io.hoursNote", { count: schoolHours.length })
+        : t("pages.classes.io.hoursNoteEmpty")}
+    </p>
+  );
+  const importSetup: ImportSetup<"classes"> = {
+    list: "classes",
+    existing: useMemo(() => ({ classes: rows }), [rows]),
+    columns: [{ header: t("common.name"), isName: true, cell: (r) => r.name }],
+    submit: (chosen) => bulk.mutateAsync(chosen.map((r) => ({ name: r.name, hours: [...schoolHours] }))),
+    pending: bulk.isPending,
+    note: hoursNote,
+  };
+
+  const form = (
+    <FormCard title={title} editing={f.editing} onCancel={f.reset}>
+      <form
+        className="space-y-3"
+        onSubmit={(e) => {
+          e.preventDefault();
+          submit();
+        }}
+      >
+        <Field id="c-name" label={t("common.name")} required>
+          <Input id="c-name" maxLength={12} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+        </Field>
+        <Field
+          label={t("pages.classes.lessonHours")}
+          aside={
+            <span className="text-xs text-muted-foreground" data-testid="class-hours-count">
+              {t("pages.classes.hoursSelected", { count: f.form.hours.length })}
+            </span>
+          }
+          hint={schoolHours.length > 0 ? t("pages.classes.lessonHoursHint") : t("pages.classes.defineSchoolHoursFirst")}
+        >
+          {schoolHours.length > 0 && (
+            <HourGrid
+              available={schoolHours}
+              value={f.form.hours}
+              onChange={(hours) => f.patch({ hours })}
+              size="small"
+              label={t("pages.classes.lessonHours")}
+            />
+          )}
+        </Field>
+        <button type="button" className="text-xs text-primary underline underline-offset-2" onClick={() => setWeekOpen(true)} data-track="classes.edit_school_hours">
+          {t("common.editSchoolHours")}
+        </button>
+        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={f.editing ? "classes.save" : "classes.add"}>
+          {f.editing ? t("common.save") : t("common.add")}
+        </Button>
+      </form>
+    </FormCard>
+  );
+
+  return (
+    <div>
+      <PageHeader
+        title={t("nav.classes")}
+        description={t("pages.classes.description")}
+        helpKey="classes"
+        actions={
+          <>
+            <OrderDialog kind="class" title={t("pages.classes.orderTitle")} rows={rows.map((c) => ({ id: c.id, name: c.name }))} />
+            <ExcelMenu setup={importSetup} exportRows={() => exportRows.classes(rows)} />
+          </>
+        }
+      />
+      <ListFormLayout
+        form={form}
+        formOpen={f.open}
+        onFormOpenChange={(open) => (open ? f.setOpen(true) : f.reset())}
+        onAdd={f.add}
+        formTitle={title}
+        table={
+          <EntityTable
+            rows={rows}
+            columns={columns}
+            rowId={(c) => c.id}
+            rowLabel={(c) => c.name}
+            searchText={(c) => c.name}
+            selectedId={f.editingId}
+            onSelect={f.edit}
+            onEdit={f.edit}
+            onDelete={(c) => remove.mutate(c.id, { onSuccess: () => f.editingId === c.id && f.reset() })}
+            deleteMessage={(c) => t("common.deleteX", { name: c.name })}
+            loading={classes.isPending}
+          />
+        }
+      />
+      <SchoolHoursDialog open={weekOpen} onOpenChange={setWeekOpen} />
+    </div>
+  );
+}
