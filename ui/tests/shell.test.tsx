@@ -51,9 +51,10 @@ describe("the shell", () => {
     const groups = [...document.querySelectorAll("[data-nav-group] h2")].map((h) => h.textContent);
     expect(groups).toEqual(["Temel Veriler", "Planlama", "Sistem"]);
     expect(screen.getByRole("link", { name: "Ana Sayfa" }).getAttribute("aria-current")).toBe("page");
-    // Screens of later issues are listed but not yet reachable.
-    expect(screen.queryByRole("link", { name: "Öğretmenler" })).toBeNull();
-    expect(screen.getByText("Öğretmenler").closest("[aria-disabled]")).not.toBeNull();
+    // Built screens are links; screens of later issues are listed but not yet reachable.
+    expect(screen.getByRole("link", { name: "Öğretmenler" }).getAttribute("href")).toBe("/teachers");
+    expect(screen.queryByRole("link", { name: "Ders Programları" })).toBeNull();
+    expect(screen.getByText("Ders Programları").closest("[aria-disabled]")).not.toBeNull();
   });
 
   it("toggles the sidebar with Ctrl+B and Cmd+B", () => {
