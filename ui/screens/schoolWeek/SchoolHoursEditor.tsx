@@ -111,9 +111,10 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
               const row = editor.times[period] ?? { start: "", end: "" };
               return (
                 <li key={period} className="flex items-center gap-2" data-period-row={period}>
-                  <span className="w-14 shrink-0 text-sm">{t("pages.schoolHours.periodLabel", { n })}</span>
+                  <span className="w-12 shrink-0 text-sm">{t("pages.schoolHours.periodLabel", { n })}</span>
                   <Input
                     type="time"
+                    className="min-w-0 flex-1 px-1.5"
                     value={row.start}
                     aria-label={t("pages.schoolHours.periodStart", { n })}
                     onChange={(e) => editor.setTime(period, "start", e.target.value)}
@@ -121,6 +122,7 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
                   <span aria-hidden>–</span>
                   <Input
                     type="time"
+                    className="min-w-0 flex-1 px-1.5"
                     value={row.end}
                     aria-label={t("pages.schoolHours.periodEnd", { n })}
                     onChange={(e) => editor.setTime(period, "end", e.target.value)}
