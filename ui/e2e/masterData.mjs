@@ -248,8 +248,16 @@ t.check("the order preset by name puts 9-B before 10-C", async ({ server, page }
   await page.waitForFunction(() => document.querySelector("[data-order-name]")?.textContent === "10-C");
   const order = () => page.$$eval("[data-order-name]", (x) => x.map((y) => y.textContent).join(","));
   expectEqual(await order(), "10-C,9-B", "after the drag");
+  // Once the drop has settled (no row moved by the drag any more), the preset sorts.
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll("[data-order-row]")].every((r) => !r.style.transform || r.style.transform === "none"),
+  );
   await dialog.getByRole("button", { name: "Ada göre (A→Z)" }).click();
-  expectEqual(await order(), "9-B,10-C", "by name");
+  await page.waitForFunction(
+    () => [...document.querySelectorAll("[data-order-name]")].map((e) => e.textContent).join(",") === "9-B,10-C",
+    null,
+    { timeout: 5_000 },
+  );
   expect(await dialog.getByRole("button", { name: "Kaydet" }).isDisabled(), "back to the stored order: nothing to save");
 });
 
