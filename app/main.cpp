@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/window_shell.h"
 #include "app/headless/headless_shell.h"
 #include "app/version.h"
 
@@ -12,9 +13,9 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: brenu-orvanta --serve [--port N]   serve the command interface on 127.0.0.1\n"
-               "       brenu-orvanta --version\n"
-               "The desktop window is not part of this build yet; --serve is the way to run it.\n");
+               "usage: brenu-orvanta                      open the program's window (needs a display)\n"
+               "       brenu-orvanta --serve [--port N]   serve the interface and its commands on 127.0.0.1\n"
+               "       brenu-orvanta --version\n");
   return 2;
 }
 
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (!serve) return usage();
-  return orv::headless::run_headless(options);
+  if (serve) return orv::headless::run_headless(options);
+  if (!orv::desktop::display_present()) {
+    std::fprintf(stderr, "no display to open the window on; use --serve to reach the program from a browser\n");
+    return usage();
+  }
+  return orv::desktop::run_window(orv::desktop::WindowOptions{args, {}, {}});
 }

@@ -9,12 +9,19 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libsodium-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libicu-dev
+  libbrotli-dev nodejs
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  chromium xvfb xauth imagemagick xdg-utils
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+# Node.js may come from another source with its own npm; Debian's npm is only wanted
+# when there is none, and would conflict otherwise.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then

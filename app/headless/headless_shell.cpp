@@ -1,7 +1,10 @@
 #include "app/headless/headless_shell.h"
 
-#include <pthread.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <condition_variable>
 #include <cstdio>
@@ -53,7 +56,28 @@ class HeadlessHost final : public ShellHost {
   std::optional<ExitPlan> plan_;
 };
 
-ExitPlan serve_until_exit(const ServeOptions& options, const sigset_t& signals) {
+// SIGINT and SIGTERM end the run through a pipe. A mask cannot do it: the window's
+// libraries (WebKit's script engine) start a thread of their own before main, and a signal
+// that lands there would take its default action. A handler runs on whichever thread.
+int g_signal_pipe[2] = {-1, -1};
+
+extern "C" void on_end_signal(int) {
+  const char c = 's';
+  ssize_t r = write(g_signal_pipe[1], &c, 1);
+  (void)r;
+}
+
+char wait_for_wake() {
+  char c = 0;
+  for (;;) {
+    ssize_t n = read(g_signal_pipe[0], &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    return 0;
+  }
+}
+
+ExitPlan serve_until_exit(const ServeOptions& options) {
   HeadlessHost host;
   App app(AppConfig{}, host);
   startup::setup_app(app);
@@ -69,9 +93,8 @@ ExitPlan serve_until_exit(const ServeOptions& options, const sigset_t& signals) 
   std::fflush(stdout);
 
   std::thread serving([&server] { server.serve(); });
-  std::thread watching([&host, &signals] {
-    int sig = 0;
-    if (sigwait(&signals, &sig) == 0) host.user_exit();
+  std::thread watching([&host] {
+    if (wait_for_wake() == 's') host.user_exit();
   });
 
   ExitPlan plan = host.wait_for_exit();
@@ -80,9 +103,10 @@ ExitPlan serve_until_exit(const ServeOptions& options, const sigset_t& signals) 
 
   server.stop();
   serving.join();
-  // Wakes the watcher if no signal came; a thread-directed signal is not left pending
-  // for the process.
-  pthread_kill(watching.native_handle(), SIGTERM);
+  // Wakes the watcher if no signal came.
+  const char quit = 'q';
+  ssize_t written = write(g_signal_pipe[1], &quit, 1);
+  (void)written;
   watching.join();
   return plan;
 }
@@ -90,18 +114,26 @@ ExitPlan serve_until_exit(const ServeOptions& options, const sigset_t& signals) 
 }  // namespace
 
 int run_headless(const ServeOptions& options) {
-  sigset_t signals, previous;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, &previous);
+  if (pipe2(g_signal_pipe, O_CLOEXEC) != 0) {
+    std::fprintf(stderr, "cannot serve: no pipe for the signals\n");
+    return 1;
+  }
+  struct sigaction on_end {}, previous_int{}, previous_term{};
+  on_end.sa_handler = on_end_signal;
+  sigemptyset(&on_end.sa_mask);
+  on_end.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &on_end, &previous_int);
+  sigaction(SIGTERM, &on_end, &previous_term);
 
-  ExitPlan plan = serve_until_exit(options, signals);
+  ExitPlan plan = serve_until_exit(options);
+
+  sigaction(SIGINT, &previous_int, nullptr);
+  sigaction(SIGTERM, &previous_term, nullptr);
+  close(g_signal_pipe[0]);
+  close(g_signal_pipe[1]);
   if (!plan.restart) return plan.code.value_or(0);
 
-  // Everything of this run is closed by now (sockets, database); the new run starts with
-  // the signal mask this one was given.
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  // Everything of this run is closed by now (sockets, database).
   Status restarted = platform::restart_process(options.argv);
   std::fprintf(stderr, "restart failed: %s\n", to_diagnostic(restarted.error()).c_str());
   return 1;

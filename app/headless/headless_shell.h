@@ -13,8 +13,7 @@ struct ServeOptions {
 // 127.0.0.1, prints "serving http://127.0.0.1:PORT/?token=TOKEN" on standard output, and
 // runs until SIGINT or SIGTERM (or a command that ends or restarts the run), taking the
 // exit path on the way out. Answers the process's exit code; a restart does not return.
-// Call it before any other thread of the process exists: it blocks the two signals for
-// every thread that it starts.
+// SIGINT and SIGTERM are taken by a handler for the run, whichever thread they land on.
 int run_headless(const ServeOptions& options);
 
 }  // namespace orv::headless

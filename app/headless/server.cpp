@@ -1,12 +1,11 @@
 #include "app/headless/server.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include "app/headless/asset_routes.h"
 
 #include <sodium.h>
 
 #include <future>
+#include <thread>
 #include <mutex>
 
 #include <fmt/core.h>
@@ -71,11 +70,13 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     : app_(app), dispatcher_(dispatcher), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
   http_->set_payload_max_length(kMaxBody);
 
-  // Every request passes here before any route: a wrong Host or token ends it with 403.
+  // Every request passes here before any route: a wrong Host ends it with 403, and so does
+  // a command without the run's token. The interface's files need no token.
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     const std::string given = req.get_header_value(std::string(kTokenHeader));
     bool token_ok = given.size() == token_.size() && sodium_memcmp(given.data(), token_.data(), token_.size()) == 0;
-    if (!token_ok || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_)) {
+    bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with("/invoke/");
+    if ((needs_token && !token_ok) || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_)) {
       send_json(res, 403, OJson("forbidden"));
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -106,6 +107,8 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
       case Outcome::Unanswered: res.status = 204; break;
     }
   });
+
+  serve_assets(*http_);
 }
 
 Server::~Server() = default;
@@ -119,14 +122,16 @@ Result<int> Server::bind(int port) {
 }
 
 void Server::serve() {
-  http_->listen_after_bind();
-  serve_returned_ = true;
+  serving_ = true;
+  if (!stopped_) http_->listen_after_bind();
+  done_ = true;
 }
 
 void Server::stop() {
-  // The listener ignores a stop that comes before it runs, and would then never return:
-  // wait until it is running (or has already given up).
-  while (!http_->is_running() && !serve_returned_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  stopped_ = true;
+  // The listener ignores a stop until it runs: wait for it to start, or for serve() to
+  // have seen the stop and gone.
+  while (serving_ && !done_ && !http_->is_running()) std::this_thread::yield();
   http_->stop();
 }
 

@@ -1,0 +1,155 @@
+#include "app/desktop/native_commands.h"
+
+#include <glib/gstdio.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/core.h>
+
+extern char** environ;
+
+namespace orv::desktop {
+namespace {
+
+std::string text_of(const Json& v, const char* key) {
+  if (!v.is_object()) return {};
+  auto it = v.find(key);
+  return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+struct DialogState {
+  NativeCommands* owner;
+  Reply reply;
+  std::set<std::string>* chosen;
+};
+
+}  // namespace
+
+bool is_external_address(std::string_view url) {
+  auto lower_starts = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (g_ascii_tolower(url[i]) != prefix[i]) return false;
+    return true;
+  };
+  return lower_starts("http://") || lower_starts("https://") || lower_starts("mailto:");
+}
+
+bool open_external(const std::string& url) {
+  if (!is_external_address(url)) return false;
+  std::string program = "xdg-open";
+  std::string arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  // Reaped by the loop when it ends; the handler usually hands over and exits at once.
+  g_child_watch_add(pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
+  return true;
+}
+
+bool NativeCommands::handle(const std::string& name, const Json& args, Reply reply) {
+  if (name == "plugin:app|version") {
+    reply(true, OJson(app_.version()));
+  } else if (name == "plugin:window|show") {
+    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_window_present(window_);
+    reply(true, nullptr);
+  } else if (name == "plugin:window|set_theme") {
+    set_theme(args.is_object() && args.contains("value") ? args["value"] : Json(nullptr), std::move(reply));
+  } else if (name == "plugin:opener|open_url") {
+    const std::string url = text_of(args, "url");
+    if (open_external(url)) reply(true, nullptr);
+    else reply(false, OJson(fmt::format("cannot open `{}`", url)));
+  } else if (name == "plugin:dialog|save") {
+    save_dialog(args.is_object() && args.contains("options") ? args["options"] : Json::object(), std::move(reply));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void NativeCommands::set_theme(const Json& value, Reply reply) {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!desktop_prefers_dark_) {
+    gboolean dark = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    desktop_prefers_dark_ = dark != FALSE;
+  }
+  // null follows the desktop: the setting as it was before the interface chose.
+  const bool dark = value.is_string() ? value.get<std::string>() == "dark" : *desktop_prefers_dark_;
+  g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  reply(true, nullptr);
+}
+
+void NativeCommands::save_dialog(const Json& options, Reply reply) {
+  const std::string title = text_of(options, "title");
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(), window_,
+                                                             GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  const std::filesystem::path suggested = text_of(options, "defaultPath");
+  if (!suggested.empty()) {
+    if (suggested.has_parent_path() && std::filesystem::is_directory(suggested.parent_path()))
+      gtk_file_chooser_set_current_folder(chooser, suggested.parent_path().c_str());
+    gtk_file_chooser_set_current_name(chooser, suggested.filename().c_str());
+  }
+  if (options.contains("filters") && options["filters"].is_array()) {
+    for (const Json& f : options["filters"]) {
+      GtkFileFilter* filter = gtk_file_filter_new();
+      gtk_file_filter_set_name(filter, text_of(f, "name").c_str());
+      if (f.contains("extensions") && f["extensions"].is_array())
+        for (const Json& ext : f["extensions"])
+          if (ext.is_string()) gtk_file_filter_add_pattern(filter, ("*." + ext.get<std::string>()).c_str());
+      gtk_file_chooser_add_filter(chooser, filter);
+    }
+  }
+  auto* state = new DialogState{this, std::move(reply), &chosen_paths_};
+  g_signal_connect_data(
+      dialog, "response",
+      G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+        auto* s = static_cast<DialogState*>(data);
+        OJson answer = nullptr;
+        if (response == GTK_RESPONSE_ACCEPT) {
+          if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+            s->chosen->insert(file);
+            answer = std::string(file);
+            g_free(file);
+          }
+        }
+        s->reply(true, std::move(answer));
+        g_object_unref(d);
+      }),
+      state, [](gpointer data, GClosure*) { delete static_cast<DialogState*>(data); }, GConnectFlags(0));
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void NativeCommands::write_file(const std::string& path, std::string_view bytes, Reply reply) {
+  if (!chosen_paths_.contains(path)) {
+    reply(false, OJson(fmt::format("writing `{}` was not chosen in the save dialog", path)));
+    return;
+  }
+  // Written beside the target and moved over it, so a failed write leaves the old file.
+  const std::string tmp = path + ".orvanta-tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      g_remove(tmp.c_str());
+      reply(false, OJson(fmt::format("cannot write `{}`", path)));
+      return;
+    }
+  }
+  if (g_rename(tmp.c_str(), path.c_str()) != 0) {
+    g_remove(tmp.c_str());
+    reply(false, OJson(fmt::format("cannot write `{}`", path)));
+    return;
+  }
+  reply(true, nullptr);
+}
+
+}  // namespace orv::desktop

@@ -1,0 +1,30 @@
+// The top of every screen in the shell: a title, an optional one-line description, the
+// screen's actions and, with a help key, the help button.
+import type { ReactNode } from "react";
+import { shellParts } from "./shellUi";
+
+export function PageHeader({
+  title,
+  description,
+  actions,
+  helpKey,
+}: {
+  title: string;
+  description?: string;
+  actions?: ReactNode;
+  helpKey?: string;
+}) {
+  const Help = shellParts.helpButton;
+  return (
+    <div className="flex flex-wrap items-start justify-between gap-3 px-6 pt-5 pb-4">
+      <div className="min-w-0">
+        <div className="flex items-center gap-2">
+          <h1 className="truncate text-xl font-semibold tracking-tight">{title}</h1>
+          {helpKey && Help && <Help helpKey={helpKey} />}
+        </div>
+        {description && <p className="mt-0.5 truncate text-sm text-muted-foreground">{description}</p>}
+      </div>
+      {actions && <div className="flex max-w-full items-center gap-2 overflow-x-auto">{actions}</div>}
+    </div>
+  );
+}

@@ -1,0 +1,60 @@
+// Start-up, in order: texts, query cache, error listeners, page views, clicks, heartbeat,
+// "app_ready", then the first render with the start-up screen.
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { I18nextProvider } from "react-i18next";
+import { QueryClientProvider } from "@tanstack/react-query";
+import { RouterProvider } from "react-router";
+import { Toaster } from "sonner";
+import "@/styles/index.css";
+import { TooltipProvider } from "@/components/ui/tooltip";
+import { adoptTokenFromAddress } from "@/lib/bridge";
+import { currentLanguage, initTexts } from "@/lib/i18n";
+import { prefs, readRaw } from "@/lib/prefs";
+import { createQueryClient } from "@/lib/queryClient";
+import {
+  installClickTracking,
+  installErrorListeners,
+  sendReady,
+  startHeartbeat,
+  trackPageViews,
+} from "@/lib/telemetry";
+import { createRouter } from "./routes";
+import { Splash } from "./Splash";
+import { applyTheme, ThemeProvider, useTheme, WindowThemeFollower } from "./theme";
+
+// The address may carry the run's token (browser only); it must be gone before the router
+// reads the address.
+adoptTokenFromAddress();
+applyTheme(prefs.theme.read());
+
+const texts = initTexts();
+const queryClient = createQueryClient();
+installErrorListeners();
+const router = createRouter();
+trackPageViews(router);
+installClickTracking(texts);
+startHeartbeat();
+sendReady(currentLanguage(texts), readRaw(prefs.theme.key));
+
+function Notifications() {
+  const { effective } = useTheme();
+  return <Toaster position="top-right" theme={effective} closeButton />;
+}
+
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <I18nextProvider i18n={texts}>
+      <ThemeProvider>
+        <WindowThemeFollower />
+        <QueryClientProvider client={queryClient}>
+          <TooltipProvider delayDuration={300}>
+            <RouterProvider router={router} />
+          </TooltipProvider>
+          <Notifications />
+        </QueryClientProvider>
+        <Splash />
+      </ThemeProvider>
+    </I18nextProvider>
+  </StrictMode>,
+);

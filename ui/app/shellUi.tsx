@@ -1,0 +1,110 @@
+// The UI contexts that the shell provides to every screen. Each owns dialogs or panels of
+// its own; those are registered in `shellParts` by the issue that builds them, and an
+// entry that needs a missing part is shown unavailable.
+import { useMemo, useState, type ComponentType, type ReactNode } from "react";
+import { createUiContext } from "./uiContext";
+
+export interface DialogProps {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+}
+
+export const shellParts: {
+  loginDialog: ComponentType<DialogProps & { email?: string; onRegister(): void }> | null;
+  registerDialog: ComponentType<DialogProps & { onLogin(email?: string): void }> | null;
+  feedbackPanel: ComponentType | null;
+  feedbackButton: ComponentType | null;
+  newYearDialog: ComponentType<DialogProps> | null;
+  // The header's right side, in this order.
+  setupBadge: ComponentType | null;
+  warningsBadge: ComponentType | null;
+  accountMenu: ComponentType | null;
+  // The card stack, in this order: app update, engine download, engine update, usage data.
+  cards: ComponentType[];
+  // The help button of a page header (given the screen's help key).
+  helpButton: ComponentType<{ helpKey: string }> | null;
+} = {
+  loginDialog: null,
+  registerDialog: null,
+  feedbackPanel: null,
+  feedbackButton: null,
+  newYearDialog: null,
+  setupBadge: null,
+  warningsBadge: null,
+  accountMenu: null,
+  cards: [],
+  helpButton: null,
+};
+
+export interface AccountUi {
+  openLogin(): void;
+  openLoginWithEmail(email: string): void;
+  openRegister(): void;
+}
+export const [AccountUiContext, useAccountUi] = createUiContext<AccountUi>("AccountUi");
+
+export function AccountUiProvider({ children }: { children: ReactNode }) {
+  const [dialog, setDialog] = useState<{ kind: "login" | "register"; email?: string } | null>(null);
+  const value = useMemo<AccountUi>(
+    () => ({
+      openLogin: () => setDialog({ kind: "login" }),
+      openLoginWithEmail: (email) => setDialog({ kind: "login", email }),
+      openRegister: () => setDialog({ kind: "register" }),
+    }),
+    [],
+  );
+  const Login = shellParts.loginDialog;
+  const Register = shellParts.registerDialog;
+  const close = (open: boolean) => !open && setDialog(null);
+  return (
+    <AccountUiContext.Provider value={value}>
+      {children}
+      {Login && (
+        <Login
+          open={dialog?.kind === "login"}
+          email={dialog?.email}
+          onOpenChange={close}
+          onRegister={value.openRegister}
+        />
+      )}
+      {Register && (
+        <Register
+          open={dialog?.kind === "register"}
+          onOpenChange={close}
+          onLogin={(email) => (email ? value.openLoginWithEmail(email) : value.openLogin())}
+        />
+      )}
+    </AccountUiContext.Provider>
+  );
+}
+
+export interface FeedbackUi {
+  open: boolean;
+  available: boolean;
+  setOpen(open: boolean): void;
+}
+export const [FeedbackUiContext, useFeedbackUi] = createUiContext<FeedbackUi>("FeedbackUi");
+
+export function FeedbackUiProvider({ children }: { children: ReactNode }) {
+  const [open, setOpen] = useState(false);
+  const value = useMemo(() => ({ open, setOpen, available: shellParts.feedbackPanel !== null }), [open]);
+  return <FeedbackUiContext.Provider value={value}>{children}</FeedbackUiContext.Provider>;
+}
+
+export interface NewYearUi {
+  available: boolean;
+  openNewYear(): void;
+}
+export const [NewYearUiContext, useNewYearUi] = createUiContext<NewYearUi>("NewYearUi");
+
+export function NewYearUiProvider({ children }: { children: ReactNode }) {
+  const [open, setOpen] = useState(false);
+  const Dialog = shellParts.newYearDialog;
+  const value = useMemo(() => ({ available: Dialog !== null, openNewYear: () => setOpen(true) }), [Dialog]);
+  return (
+    <NewYearUiContext.Provider value={value}>
+      {children}
+      {Dialog && <Dialog open={open} onOpenChange={setOpen} />}
+    </NewYearUiContext.Provider>
+  );
+}

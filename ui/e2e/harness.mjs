@@ -1,0 +1,118 @@
+// What the end-to-end checks stand on: the real program serving on a temporary data
+// folder, Debian's chromium on a fresh profile, and a tiny runner that prints
+// "N passed, N failed".
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+import { chromium } from "playwright-core";
+
+export const CHROMIUM = "/usr/bin/chromium";
+const CHROMIUM_ARGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// Starts `exe --serve --port 0` on a fresh XDG_DATA_HOME; resolves with the address it
+// prints and a stop function.
+export async function startServer(exe) {
+  const xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-data-"));
+  const child = spawn(exe, ["--serve", "--port", "0"], {
+    env: { ...process.env, XDG_DATA_HOME: xdg },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const errors = [];
+  child.stderr.on("data", (d) => errors.push(String(d)));
+  const line = await new Promise((resolve, reject) => {
+    const rl = createInterface({ input: child.stdout });
+    const timer = setTimeout(() => reject(new Error(`no serving line; stderr: ${errors.join("")}`)), 30_000);
+    rl.once("line", (l) => {
+      clearTimeout(timer);
+      resolve(l);
+    });
+    child.once("exit", (code) => reject(new Error(`server exited with ${code}: ${errors.join("")}`)));
+  });
+  const m = /^serving (http:\/\/127\.0\.0\.1:\d+)\/\?token=([0-9a-f]{64})$/.exec(line);
+  if (!m) throw new Error(`unexpected first line: ${line}`);
+  return {
+    origin: m[1],
+    token: m[2],
+    url: `${m[1]}/?token=${m[2]}`,
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((r) => child.once("exit", r));
+        child.kill("SIGTERM");
+        await Promise.race([exited, new Promise((r) => setTimeout(r, 10_000))]);
+        if (child.exitCode === null) child.kill("SIGKILL");
+      }
+      rmSync(xdg, { recursive: true, force: true });
+    },
+  };
+}
+
+export async function startBrowser(options = {}) {
+  const profile = mkdtempSync(join(tmpdir(), "orvanta-e2e-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_ARGS,
+    viewport: { width: 1280, height: 800 },
+    locale: "tr-TR",
+    ...options,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+export function artifactsDir(dir) {
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+// Checks run in order; a failing check is reported and the rest still run.
+export function runner() {
+  const checks = [];
+  return {
+    check(name, fn) {
+      checks.push({ name, fn });
+    },
+    async run(setup) {
+      let passed = 0;
+      let failed = 0;
+      for (const { name, fn } of checks) {
+        try {
+          await fn(await setup());
+          passed += 1;
+          console.log(`ok      ${name}`);
+        } catch (error) {
+          failed += 1;
+          console.log(`FAILED  ${name}\n        ${String(error?.stack ?? error).split("\n").join("\n        ")}`);
+        }
+      }
+      console.log(`${passed} passed, ${failed} failed`);
+      return failed === 0;
+    },
+  };
+}
+
+export function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+export function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}

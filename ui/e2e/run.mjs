@@ -1,0 +1,276 @@
+// End-to-end checks of the interface in Debian's chromium against the real program's
+// headless shell (`brenu-orvanta --serve`) on a temporary data folder.
+//   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
+//   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
+import { resolve } from "node:path";
+import { artifactsDir, expect, expectEqual, runner, startBrowser, startServer } from "./harness.mjs";
+
+const here = new URL(".", import.meta.url).pathname;
+const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
+const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"));
+
+const SPLASH = '[data-testid="splash"]';
+const FRAME = '[data-sidebar="frame"]';
+
+// Records when the start-up screen appears, starts to fade and goes, in page time.
+function watchSplash() {
+  window.__splash = {};
+  new MutationObserver(() => {
+    const el = document.querySelector('[data-testid="splash"]');
+    const s = window.__splash;
+    const now = performance.now();
+    if (el && s.added === undefined) s.added = now;
+    if (el && el.style.opacity === "0" && s.fading === undefined) s.fading = now;
+    if (!el && s.added !== undefined && s.removed === undefined) s.removed = now;
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["style"] });
+}
+
+const IN_FORCE = {
+  schedule: { id: 3, name: "2026-2027 Güz Dönemi", effective_from: "2026-09-14", effective_to: null },
+  duty_schedule: null,
+  next_schedule: null,
+  next_duty_schedule: null,
+};
+
+// Stands in for the timetable commands, which this build's native side does not have yet.
+async function fakeTimetables(page, inForce) {
+  await page.route("**/invoke/get_in_force", (r) =>
+    inForce.error
+      ? r.fulfill({ status: 400, contentType: "application/json", body: JSON.stringify(inForce.error) })
+      : r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(inForce) }),
+  );
+  await page.route("**/invoke/list_schedules", (r) =>
+    r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify([{ id: 3, name: IN_FORCE.schedule.name }]) }),
+  );
+  await page.route("**/invoke/list_duty_schedules", (r) =>
+    r.fulfill({ status: 200, contentType: "application/json", body: "[]" }),
+  );
+}
+
+async function shellReady(page) {
+  await page.waitForSelector("[data-nav-group]");
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+}
+
+const t = runner();
+
+t.check("the page loads from the program, keeps the token for the tab and drops it from the address", async ({ server, page }) => {
+  await page.goto(server.url);
+  await page.waitForSelector("[data-nav-group]");
+  expectEqual(new URL(page.url()).search, "", "query after start-up");
+  expectEqual(await page.evaluate(() => sessionStorage.getItem("orvanta-token")), server.token, "kept token");
+  expectEqual(await page.evaluate(() => document.documentElement.lang), "tr", "interface language");
+  // Reloading the tab works without the token in the address.
+  await page.reload();
+  await page.waitForSelector("[data-nav-group]");
+  const consent = await page.evaluate(async (h) => {
+    const res = await fetch("/invoke/get_consent", {
+      method: "POST",
+      headers: { [h]: sessionStorage.getItem("orvanta-token") },
+      body: "{}",
+    });
+    return [res.status, await res.json()];
+  }, "X-Orvanta-Token");
+  expectEqual(consent, [200, "unanswered"], "a command with the kept token");
+  const refused = await page.evaluate(async () => (await fetch("/invoke/get_consent", { method: "POST", body: "{}" })).status);
+  expectEqual(refused, 403, "a command without the token");
+  const route = await page.evaluate(async () => {
+    const res = await fetch("/teachers");
+    return [res.status, res.headers.get("content-type"), (await res.text()).includes('<div id="root">')];
+  });
+  expectEqual(route, [200, "text/html; charset=utf-8", true], "a router address answers the entry page");
+});
+
+t.check("the start-up screen covers the first screen and fades out by 3 s", async ({ server, page }) => {
+  await page.addInitScript(watchSplash);
+  await page.goto(server.url);
+  await page.waitForSelector(SPLASH);
+  const text = await page.textContent(SPLASH);
+  expect(text.includes("Brenu Orvanta'e Hoş Geldiniz") && text.includes("Yükleniyor..."), `splash text: ${text}`);
+  // The shell draws beneath it from the start.
+  expect(await page.isVisible("[data-nav-group]"), "the shell is drawn under the start-up screen");
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  const s = await page.evaluate(() => window.__splash);
+  const fade = s.fading - s.added;
+  const gone = s.removed - s.added;
+  // Early bounds are exact; late ones leave room for a busy machine's timers.
+  expect(fade >= 2550 && fade <= 4500, `fade began after ${fade} ms`);
+  expect(gone >= 2950 && gone <= 5000 && gone > fade, `removed after ${gone} ms`);
+});
+
+t.check("the sidebar shows home and its three groups", async ({ server, page }) => {
+  await page.goto(server.url);
+  await shellReady(page);
+  const groups = await page.$$eval("[data-nav-group] h2", (hs) => hs.map((h) => h.textContent));
+  expectEqual(groups, ["Temel Veriler", "Planlama", "Sistem"], "group labels");
+  const entries = await page.$$eval("[data-nav-group]", (gs) => gs.map((g) => g.querySelectorAll("li").length));
+  expectEqual(entries, [8, 6, 4], "entries per group");
+  const home = page.getByRole("link", { name: "Ana Sayfa" });
+  expectEqual(await home.getAttribute("aria-current"), "page", "home is active on /");
+  expectEqual(await home.getAttribute("data-track"), "nav.home", "home's click name");
+});
+
+t.check("Ctrl+B collapses and opens the sidebar", async ({ server, page }) => {
+  await page.goto(server.url);
+  await shellReady(page);
+  const state = () => page.getAttribute(FRAME, "data-state");
+  expectEqual(await state(), "expanded", "at start");
+  await page.keyboard.press("Control+B");
+  await page.waitForFunction((f) => document.querySelector(f).dataset.state === "collapsed", FRAME);
+  // It slides out of view.
+  await page.waitForFunction(() => document.querySelector("nav").getBoundingClientRect().right <= 0);
+  await page.keyboard.press("Control+B");
+  await page.waitForFunction((f) => document.querySelector(f).dataset.state === "expanded", FRAME);
+  await page.getByRole("button", { name: "Kenar çubuğunu aç / kapat" }).click();
+  expectEqual(await state(), "collapsed", "the header's toggle");
+});
+
+t.check("a narrow window turns the sidebar into a sheet that the header's toggle opens", async ({ server, page }) => {
+  await page.setViewportSize({ width: 900, height: 700 });
+  await page.goto(server.url);
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  expectEqual(await page.locator(FRAME).count(), 0, "no wide sidebar");
+  await page.getByRole("button", { name: "Kenar çubuğunu aç / kapat" }).click();
+  const sheet = page.locator('[data-sidebar="sheet"]');
+  await sheet.waitFor();
+  expectEqual(await sheet.locator("[data-nav-group]").count(), 3, "groups in the sheet");
+  await page.screenshot({ path: `${shots}/shell-narrow.png` });
+  // A link to a screen leaves the sheet open.
+  await sheet.getByRole("link", { name: "Ana Sayfa" }).click();
+  expect(await sheet.isVisible(), "the sheet stays open after a screen link");
+  await page.keyboard.press("Control+B");
+  await sheet.waitFor({ state: "detached" });
+});
+
+t.check("an old lesson address redirects and replaces its history entry", async ({ server, page }) => {
+  await page.goto(server.url);
+  await shellReady(page);
+  await page.goto(`${server.origin}/assignments/teachers`);
+  await page.waitForURL(`${server.origin}/lesson-planning`);
+  await page.goBack();
+  await page.waitForURL(`${server.origin}/`);
+  expectEqual(new URL(page.url()).pathname, "/", "back skips the old address");
+});
+
+t.check("a screen that throws shows the error card and is reported", async ({ server, page, events }) => {
+  await page.goto(server.url);
+  await shellReady(page);
+  await page.evaluate(() => sessionStorage.setItem("orvanta-render-probe", "/"));
+  await page.reload();
+  const card = page.getByRole("alert");
+  await card.waitFor();
+  const text = await card.textContent();
+  expect(text.includes("Bu sayfada beklenmeyen bir hata oluştu") && text.includes("Verileriniz etkilenmedi."), text);
+  expect(await page.isVisible("[data-nav-group]"), "the sidebar stays");
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await page.screenshot({ path: `${shots}/error-boundary.png` });
+  await page.waitForFunction(() => true);
+  const reported = () => events().find((e) => e.eventType === "error" && e.errorCode === "JS_RENDER_ERROR");
+  for (let i = 0; i < 50 && !reported(); i++) await page.waitForTimeout(100);
+  const e = reported();
+  expect(e, "a JS_RENDER_ERROR event was sent");
+  expect(e.meta.message === "render probe at /" && e.meta.component_stack.length > 0, JSON.stringify(e.meta));
+  // The card's reload brings the screen back once the cause is gone.
+  await page.evaluate(() => sessionStorage.removeItem("orvanta-render-probe"));
+  await page.getByRole("button", { name: "Sayfayı yenile" }).click();
+  await page.waitForSelector("[data-nav-group]");
+  await page.waitForFunction(() => !document.querySelector('[role="alert"]'));
+});
+
+t.check("the theme choice is applied and kept across a reload", async ({ server, page, context }) => {
+  await page.goto(server.url);
+  await shellReady(page);
+  const root = () => page.evaluate(() => [document.documentElement.className, document.documentElement.style.colorScheme]);
+  await page.evaluate(() => localStorage.setItem("theme", "dark"));
+  await page.reload();
+  await page.waitForSelector("[data-nav-group]");
+  expectEqual(await root(), ["dark", "dark"], "dark after reload");
+  await page.reload();
+  await page.waitForSelector("[data-nav-group]");
+  expectEqual(await root(), ["dark", "dark"], "dark after a second reload");
+  // Another window of the same origin changes it: this one follows without a reload.
+  const other = await context.newPage();
+  await other.goto(server.origin + "/");
+  await other.evaluate(() => localStorage.setItem("theme", "light"));
+  await page.waitForFunction(() => document.documentElement.className === "light");
+  await other.close();
+  // "system" follows the operating system's preference.
+  await page.evaluate(() => localStorage.setItem("theme", "system"));
+  await page.emulateMedia({ colorScheme: "dark" });
+  await page.reload();
+  await page.waitForSelector("[data-nav-group]");
+  expectEqual(await root(), ["dark", "dark"], "system in a dark desktop");
+  await page.emulateMedia({ colorScheme: "light" });
+  await page.waitForFunction(() => document.documentElement.className === "light");
+  await page.evaluate(() => localStorage.removeItem("theme"));
+});
+
+t.check("a command failure shows its Turkish error text and is reported", async ({ server, page, events }) => {
+  await fakeTimetables(page, { error: { error_code: "NO_SCHEDULE_IN_FORCE" } });
+  await page.goto(server.url);
+  await shellReady(page);
+  const toast = page.getByText("Bu tarihte kullanımda ders programı yok. Programa Ders Programları sayfasından Başlangıç tarihi verin.");
+  await toast.waitFor();
+  expectEqual(await page.getByRole("button", { name: "Kullanımda", exact: true }).count(), 0, "in-force summaries shown");
+  const e = events().find((x) => x.eventType === "error" && x.name === "get_in_force");
+  expectEqual(e && [e.errorCode, e.meta], ["NO_SCHEDULE_IN_FORCE", { command: "get_in_force" }], "the error event");
+});
+
+t.check("screenshots of the shell in light and dark", async ({ server, page }) => {
+  await fakeTimetables(page, IN_FORCE);
+  await page.goto(server.url);
+  await shellReady(page);
+  await page.getByText(IN_FORCE.schedule.name).waitFor();
+  await page.evaluate(() => localStorage.setItem("theme", "light"));
+  await page.reload();
+  await shellReady(page);
+  await page.getByText(IN_FORCE.schedule.name).waitFor();
+  await page.screenshot({ path: `${shots}/shell-light.png` });
+  await page.getByRole("button", { name: "Kullanımda" }).click();
+  await page.getByText("(14 Eylül itibarıyla)").waitFor();
+  await page.screenshot({ path: `${shots}/shell-in-force.png` });
+  await page.keyboard.press("Escape");
+  await page.evaluate(() => localStorage.setItem("theme", "dark"));
+  await page.reload();
+  await shellReady(page);
+  await page.getByText(IN_FORCE.schedule.name).waitFor();
+  expectEqual(await page.evaluate(() => document.documentElement.className), "dark", "dark class");
+  await page.screenshot({ path: `${shots}/shell-dark.png` });
+  await page.evaluate(() => localStorage.removeItem("theme"));
+});
+
+t.check("usage events of start-up: app_ready and the first page view", async ({ server, page, events }) => {
+  await page.goto(server.url);
+  await shellReady(page);
+  const ready = events().find((e) => e.eventType === "app_ready");
+  expect(ready && ready.meta.locale === "tr" && ready.meta.theme === "system" && /^\d+x\d+$/.test(ready.meta.screen),
+    JSON.stringify(ready));
+  const view = events().find((e) => e.eventType === "page_view");
+  expectEqual(view && view.context, "/", "page view context");
+  await page.getByRole("link", { name: "Ana Sayfa" }).click();
+  const clicks = () => events().filter((e) => e.eventType === "ui_click" && e.name === "nav.home");
+  for (let i = 0; i < 30 && clicks().length === 0; i++) await page.waitForTimeout(100);
+  expectEqual(clicks().length, 1, "one click event for the home entry");
+});
+
+const server = await startServer(exe);
+const browser = await startBrowser();
+let page;
+const ok = await t.run(async () => {
+  if (page) await page.close();
+  page = await browser.context.newPage();
+  const sent = [];
+  page.on("request", (req) => {
+    if (req.url().endsWith("/invoke/report_telemetry_event")) {
+      try {
+        sent.push(JSON.parse(req.postData() ?? "{}"));
+      } catch {
+        // not an event
+      }
+    }
+  });
+  return { server, page, context: browser.context, events: () => sent };
+});
+await browser.close();
+await server.stop();
+process.exit(ok ? 0 : 1);

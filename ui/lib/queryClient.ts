@@ -1,0 +1,49 @@
+// The one query cache of the interface with the defaults and error rules that every
+// screen shares.
+import { MutationCache, QueryCache, QueryClient } from "@tanstack/react-query";
+import { toast } from "sonner";
+import { ApiError, errorText } from "./command";
+import { reportError } from "./telemetry";
+
+// Screens under these keys show their failures in place or stay silent.
+const QUIET_QUERY_KEYS = new Set([
+  "engine",
+  "engine-version",
+  "engine-update",
+  "app-update",
+  "training-videos",
+  "youtube-probe",
+  "whats-new",
+  "feedback",
+  "schedule-flexibility",
+]);
+
+// Thrown by the solve flow when the pre-check stops a solve; it has its own display.
+export function isPrecheckBlocked(error: unknown): boolean {
+  return error instanceof Error && error.name === "PrecheckBlockedError";
+}
+
+export function createQueryClient(): QueryClient {
+  return new QueryClient({
+    defaultOptions: {
+      queries: { retry: false, staleTime: 30_000, refetchOnWindowFocus: false },
+      mutations: { retry: false },
+    },
+    queryCache: new QueryCache({
+      onError: (error, query) => {
+        const first = String(query.queryKey[0]);
+        if (!(error instanceof ApiError)) reportError("JS_ERROR", error, { name: `query:${first}` });
+        if (QUIET_QUERY_KEYS.has(first)) return;
+        const text = errorText(error);
+        toast.error(text, { id: `query-error:${text}` });
+      },
+    }),
+    mutationCache: new MutationCache({
+      onError: (error, _variables, _context, mutation) => {
+        if (error instanceof ApiError || isPrecheckBlocked(error)) return;
+        const first = mutation.options.mutationKey?.[0];
+        reportError("JS_ERROR", error, { name: `mutation:${first === undefined ? "mutation" : String(first)}` });
+      },
+    }),
+  });
+}

@@ -1,0 +1,78 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+
+vi.mock("@/lib/bridge", () => ({ invoke: vi.fn(async () => null) }));
+vi.mock("sonner", () => ({ toast: { error: vi.fn() } }));
+
+import { toast } from "sonner";
+import { invoke } from "@/lib/bridge";
+import { ApiError } from "@/lib/command";
+import { createQueryClient } from "@/lib/queryClient";
+import { resetErrorReporting } from "@/lib/telemetry";
+import i18next from "i18next";
+import { initTexts } from "@/lib/i18n";
+
+// The notifications word errors with the interface's own texts instance.
+initTexts(i18next, "tr");
+const errorEvents = () =>
+  vi
+    .mocked(invoke)
+    .mock.calls.map(([, a]) => a as Record<string, unknown>)
+    .filter((a) => a.eventType === "error");
+
+beforeEach(() => {
+  vi.mocked(toast.error).mockClear();
+  vi.mocked(invoke).mockClear();
+  resetErrorReporting();
+});
+
+async function fail(key: readonly unknown[], error: unknown) {
+  const client = createQueryClient();
+  await client.fetchQuery({ queryKey: key, queryFn: () => Promise.reject(error) }).catch(() => {});
+}
+
+describe("the query cache's error rules", () => {
+  it("shows one notification id per text, so two failures with the same text show once", async () => {
+    await fail(["in-force", "2026-01-05"], new ApiError("get_in_force", { error_code: "NOT_FOUND" }));
+    await fail(["schedules"], new ApiError("list_schedules", { error_code: "NOT_FOUND" }));
+    const calls = vi.mocked(toast.error).mock.calls;
+    expect(calls.map(([text, o]) => [text, (o as { id: string }).id])).toEqual([
+      ["Kayıt bulunamadı.", "query-error:Kayıt bulunamadı."],
+      ["Kayıt bulunamadı.", "query-error:Kayıt bulunamadı."],
+    ]);
+    // A command error was recorded by the wrapper already.
+    expect(errorEvents()).toEqual([]);
+  });
+
+  it.each(["engine", "whats-new", "feedback", "schedule-flexibility", "youtube-probe"])(
+    "keeps %s quiet but still records a script error",
+    async (first) => {
+      await fail([first, 1], new TypeError("x is undefined"));
+      expect(toast.error).not.toHaveBeenCalled();
+      expect(errorEvents()).toMatchObject([{ errorCode: "JS_ERROR", name: `query:${first}` }]);
+    },
+  );
+
+  it("words a plain text rejection as unexpected", async () => {
+    await fail(["teachers"], "Command list_teachers not found");
+    expect(vi.mocked(toast.error).mock.calls[0][0]).toBe("Beklenmeyen bir hata.");
+    expect(errorEvents()).toMatchObject([{ errorCode: "JS_ERROR", name: "query:teachers" }]);
+  });
+
+  it("records failing mutations that are not command errors, by their key", async () => {
+    const client = createQueryClient();
+    const run = (key: string[] | undefined, error: unknown) =>
+      client
+        .getMutationCache()
+        .build(client, { mutationKey: key, mutationFn: () => Promise.reject(error) })
+        .execute(undefined)
+        .catch(() => {});
+    await run(["teachers"], new Error("a"));
+    await run(undefined, new Error("b"));
+    await run(["teachers"], new ApiError("create_teacher", { error_code: "DUPLICATE" }));
+    const pre = new Error("blocked");
+    pre.name = "PrecheckBlockedError";
+    await run(["solve"], pre);
+    expect(errorEvents().map((e) => e.name)).toEqual(["mutation:teachers", "mutation:mutation"]);
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+});
