@@ -50,7 +50,6 @@ class Server {
   const dispatch::Dispatcher& dispatcher_;
   std::string token_;
   int port_ = 0;
-  std::atomic<bool> serve_returned_{false};
   std::unique_ptr<httplib::Server> http_;
   // A stop that comes before serve() has begun to listen must still end it.
   std::atomic<bool> serving_{false}, stopped_{false}, done_{false};
