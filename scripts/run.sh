@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program; arguments go to the program (none: the
-# headless shell on a free loopback port).
+# Sets up, builds and starts the program; arguments go to the program. Without
+# arguments it opens the window on a display, else serves on a free loopback port.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-[ $# -gt 0 ] || set -- --serve
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then set -- --serve; fi
 exec ./build/app/brenu-orvanta "$@"
