@@ -114,7 +114,7 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
                   <span className="w-12 shrink-0 text-sm">{t("pages.schoolHours.periodLabel", { n })}</span>
                   <Input
                     type="time"
-                    className="min-w-0 flex-1 px-1.5"
+                    className="min-w-0 flex-1 px-1.5 tabular-nums [&::-webkit-calendar-picker-indicator]:hidden"
                     value={row.start}
                     aria-label={t("pages.schoolHours.periodStart", { n })}
                     onChange={(e) => editor.setTime(period, "start", e.target.value)}
@@ -122,7 +122,7 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
                   <span aria-hidden>–</span>
                   <Input
                     type="time"
-                    className="min-w-0 flex-1 px-1.5"
+                    className="min-w-0 flex-1 px-1.5 tabular-nums [&::-webkit-calendar-picker-indicator]:hidden"
                     value={row.end}
                     aria-label={t("pages.schoolHours.periodEnd", { n })}
                     onChange={(e) => editor.setTime(period, "end", e.target.value)}
