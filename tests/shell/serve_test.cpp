@@ -2,106 +2,19 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <regex>
 
 #include "app/headless/server.h"
 #include "app/platform/system.h"
 #include "support/app_fixture.h"
-
-extern char** environ;
+#include "support/served_program.h"
 
 namespace orv {
 namespace {
 
-struct Endpoint {
-  int port = 0;
-  std::string token;
-};
-
-// One run of the program, its standard output read line by line.
-class ServedProgram {
- public:
-  // The diagnostic lines go to `errors` when it is given.
-  explicit ServedProgram(const std::filesystem::path& xdg, const std::filesystem::path& errors = {}) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    if (!errors.empty())
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).substr(0, 14) != "XDG_DATA_HOME=") env_text.emplace_back(*e);
-    env_text.push_back("XDG_DATA_HOME=" + xdg.string());
-    std::vector<char*> env;
-    for (auto& s : env_text) env.push_back(s.data());
-    env.push_back(nullptr);
-    std::string exe = ORVANTA_EXE, serve = "--serve", port_flag = "--port", port = "0";
-    char* argv[] = {exe.data(), serve.data(), port_flag.data(), port.data(), nullptr};
-
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~ServedProgram() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-
-  // The next line the program prints; empty at the end of its output.
-  std::string next_line() {
-    std::string line;
-    char c;
-    while (read(out_, &c, 1) == 1) {
-      if (c == '\n') return line;
-      line += c;
-    }
-    return line;
-  }
-
-  // Reads the serving line and takes the port and the token from it.
-  std::optional<Endpoint> endpoint() {
-    std::string line = next_line();
-    std::smatch m;
-    static const std::regex form(R"(serving http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64}))");
-    if (!std::regex_match(line, m, form)) {
-      ADD_FAILURE() << "unexpected first line: " << line;
-      return std::nullopt;
-    }
-    return Endpoint{std::stoi(m[1]), m[2]};
-  }
-
-  // Sends the signal (0: none) and answers the exit status.
-  int end_with(int sig) {
-    if (sig) kill(pid_, sig);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
-
-struct Reply {
-  int status = 0;  // 0: no answer at all
-  std::string body;
-};
+using test::Endpoint;
+using test::Reply;
+using test::ServedProgram;
 
 Reply post(const Endpoint& at, const std::string& path, const std::string& body,
            httplib::Headers headers = {}, bool with_token = true) {

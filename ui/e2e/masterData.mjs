@@ -77,6 +77,9 @@ async function drag(page, from, to) {
   await page.mouse.move(a.x + a.width / 2 + 6, a.y + a.height / 2 + 6, { steps: 3 });
   await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 12 });
   await page.mouse.up();
+  // After a drop the drag library swallows clicks until its own 50 ms timer has run (so that
+  // the drop is not also a click); a page timer set later with a longer delay runs after it.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
 }
 
 async function pickFile(page, trigger, path) {

@@ -15,17 +15,17 @@ export interface CommandMutation<A, R> {
   onSuccess?: (result: R, args: A) => void;
 }
 
-export function useCommandMutation<A, R>(spec: CommandMutation<A, R>) {
+export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>) {
   const qc = useQueryClient();
   return useMutation<R, unknown, A>({
-    mutationKey: spec.key,
-    mutationFn: spec.run,
+    mutationKey: mutation.key,
+    mutationFn: mutation.run,
     onSuccess: (result, args) => {
-      if (spec.refreshes === "all") void qc.invalidateQueries();
-      else for (const queryKey of spec.refreshes) void qc.invalidateQueries({ queryKey });
-      const text = spec.success?.(result);
+      if (mutation.refreshes === "all") void qc.invalidateQueries();
+      else for (const queryKey of mutation.refreshes) void qc.invalidateQueries({ queryKey });
+      const text = mutation.success?.(result);
       if (text) toast.success(text);
-      spec.onSuccess?.(result, args);
+      mutation.onSuccess?.(result, args);
     },
     onError: (error) => {
       toast.error(errorText(error));

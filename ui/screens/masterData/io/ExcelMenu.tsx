@@ -6,7 +6,7 @@ import { Button } from "@/components/ui/button";
 import { Menu, MenuContent, MenuItem, MenuTrigger } from "@/components/ui/menu";
 import type { CellValue, Translate } from "./exportList";
 import { ImportDialog, type ImportSetup } from "./ImportDialog";
-import type { ListKey } from "./listSpecs";
+import type { ListKey } from "./listDescriptors";
 import { exportList } from "./saveList";
 
 export function ExcelMenu<K extends ListKey>({ setup, exportRows }: { setup: ImportSetup<K>; exportRows(): CellValue[][] }) {

@@ -18,7 +18,7 @@ import {
   type ExistingLists,
   type ImportScan,
 } from "./importRules";
-import { COLUMN_HINTS, LISTS, type ListKey } from "./listSpecs";
+import { COLUMN_HINTS, LISTS, type ListKey } from "./listDescriptors";
 import { MAX_DATA_ROWS, MAX_FILE_BYTES, type SheetRead } from "./readLimits";
 import { readSheetInWorker } from "./readSheetClient";
 

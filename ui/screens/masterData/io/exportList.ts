@@ -3,7 +3,7 @@
 // record in the order of the list on screen. The template is the same with one example row.
 import type { Worksheet } from "exceljs";
 import { formatPattern } from "@/lib/pattern";
-import { CLASS_HOURS_COLUMN, LISTS, type ListColumnSpec, type ListKey } from "./listSpecs";
+import { CLASS_HOURS_COLUMN, LISTS, type ListColumnSpec, type ListKey } from "./listDescriptors";
 
 export type Translate = (key: string) => string;
 export type CellValue = string | number;

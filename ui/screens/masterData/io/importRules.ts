@@ -4,7 +4,7 @@
 import { defaultPatternBlocks, formatPattern, parsePattern, weeklyHoursOf } from "@/lib/pattern";
 import { sameKey } from "@/lib/sorting";
 import { lowerTr } from "@/lib/text";
-import { LISTS, type ListColumnSpec, type ListKey } from "./listSpecs";
+import { LISTS, type ListColumnSpec, type ListKey } from "./listDescriptors";
 
 export interface SubjectRow {
   name: string;
@@ -45,24 +45,24 @@ export interface ImportScan<K extends ListKey = ListKey> {
 
 // Which sheet column (0-based) each list column reads; null when required ones are missing.
 export function matchHeaders(list: ListKey, header: readonly string[]): Record<string, number> | null {
-  const spec = LISTS[list].columns;
+  const columns = LISTS[list].columns;
   const found: Record<string, number> = {};
   const texts = header.map((h) => lowerTr(h.trim()));
   const accepts = (c: ListColumnSpec, text: string) => c.accepted.includes(text);
   texts.forEach((text, index) => {
     if (text === "") return;
     if (list === "subjects" || list === "teachers") {
-      const column = spec.find((c) => found[c.key] === undefined && accepts(c, text));
+      const column = columns.find((c) => found[c.key] === undefined && accepts(c, text));
       if (column) found[column.key] = index;
     } else if (list === "classes") {
-      if (found.name === undefined && accepts(spec[0], text)) found.name = index;
+      if (found.name === undefined && accepts(columns[0], text)) found.name = index;
     } else {
-      const [name, code] = spec;
+      const [name, code] = columns;
       if (found.name === undefined && accepts(name, text)) found.name = index;
       else if (found.code === undefined && accepts(code, text)) found.code = index;
     }
   });
-  return spec.every((c) => !c.required || found[c.key] !== undefined) ? found : null;
+  return columns.every((c) => !c.required || found[c.key] !== undefined) ? found : null;
 }
 
 const within = (text: string, min: number, max: number) => [...text].length >= min && [...text].length <= max;

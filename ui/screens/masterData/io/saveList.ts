@@ -5,7 +5,7 @@ import { ApiError, errorText } from "@/lib/command";
 import { EXCEL_FILTER, saveFileAs } from "@/lib/files";
 import { reportError, send } from "@/lib/telemetry";
 import { buildWorkbook, exportFileName, type CellValue, type Translate } from "./exportList";
-import type { ListKey } from "./listSpecs";
+import type { ListKey } from "./listDescriptors";
 
 // True only when the file was written.
 export async function saveWorkbook(
