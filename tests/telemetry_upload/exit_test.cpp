@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <future>
+#include <thread>
 
 #include "app/startup/database.h"
 #include "app/telemetry/snapshot.h"
@@ -167,6 +168,9 @@ TEST(ProgramExit, AWillingServerGetsTheSnapshotTheOpeningAndTheClosing) {
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].type, "app_open");
   EXPECT_EQ(first[0].meta->at("os"), "linux");
+  // The server has the request before the program has its answer; an exit in between
+  // rightly keeps the event for the next run, so the exit waits for the turn to end.
+  std::this_thread::sleep_for(500ms);
 
   auto status = program.terminate();
   ASSERT_TRUE(status && WIFEXITED(*status)) << "the program did not end";
