@@ -1,13 +1,13 @@
 #include "app/desktop/native_commands.h"
 
-#include <glib/gstdio.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <fmt/core.h>
+
+#include "core/durable_files.h"
 
 extern char** environ;
 
@@ -133,19 +133,7 @@ void NativeCommands::write_file(const std::string& path, std::string_view bytes,
     return;
   }
   // Written beside the target and moved over it, so a failed write leaves the old file.
-  const std::string tmp = path + ".orvanta-tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      g_remove(tmp.c_str());
-      reply(false, OJson(fmt::format("cannot write `{}`", path)));
-      return;
-    }
-  }
-  if (g_rename(tmp.c_str(), path.c_str()) != 0) {
-    g_remove(tmp.c_str());
+  if (!files::write_file_durably(path, path + ".orvanta-tmp", bytes).ok()) {
     reply(false, OJson(fmt::format("cannot write `{}`", path)));
     return;
   }

@@ -13,21 +13,13 @@
 #include "core/commands/backup.h"
 #include "core/db/init.h"
 #include "core/db/paths.h"
+#include "support/coded.h"
 #include "support/app_fixture.h"
 
 namespace orv::test {
 
 namespace fs = std::filesystem;
 
-// "CODE" or "CODE/field" of a failure, "ok" of a success.
-inline std::string coded(const AppError& e) {
-  CodedError c = to_coded_error(e);
-  return wire_name(c.code) + (c.field ? "/" + *c.field : "");
-}
-template <class T>
-std::string coded(const Result<T>& r) {
-  return r.ok() ? "ok" : coded(r.error());
-}
 // The "reason" word of a refused restore, empty when there is none.
 inline std::string reason(const Status& s) {
   if (s.ok()) return "";

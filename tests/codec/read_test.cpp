@@ -2,34 +2,20 @@
 // position in the error texts.
 #include <gtest/gtest.h>
 
+#include "support/record_cases.h"
 #include "tests/codec/records.h"
 
 namespace orv {
 namespace {
 
-// Reads `input` as T and gives either "ok " + the compact form of the record, or the
-// error text.
-template <class T>
-std::string outcome(const std::string& input) {
-  auto r = codec::read<T>(Json::parse(input));
-  if (!r.ok()) return r.error();
-  return "ok " + codec::to_compact(r.value());
-}
-
-struct Case {
-  const char* input;
-  const char* expected;
-};
-
-template <class T>
-void run(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(outcome<T>(c.input), c.expected) << "input: " << c.input;
-}
+using test::Case;
+using test::expect_reads;
+using test::read_outcome;
 
 constexpr const char* kTeacherAB = R"(ok {"name":"A","code":"B","homeroom_class_id":null,"social_club":null,"branch":null})";
 
 TEST(CodecRead, TeacherInputObjectAndArrayForms) {
-  run<TeacherInput>({
+  expect_reads<TeacherInput>({
       {R"({"name":"A","code":"B"})", kTeacherAB},
       {R"(["A","B"])", kTeacherAB},
       {R"(["A","B",null,null,null])", kTeacherAB},
@@ -100,7 +86,7 @@ TEST(CodecRead, SubjectInputFieldsAndLists) {
   constexpr const char* base = R"("name":"Matematik","code":"MAT")";
   auto obj = [&](const std::string& rest) { return std::string("{") + base + rest + "}"; };
   const std::string two = R"(ok {"name":"Matematik","code":"MAT","weekly_hours":2,"pattern":[2],"group_name":null})";
-  run<SubjectInput>({
+  expect_reads<SubjectInput>({
       {obj(R"(,"weekly_hours":2,"pattern":[2])").c_str(), two.c_str()},
       {obj(R"(,"weekly_hours":2,"pattern":[2],"group_name":null)").c_str(), two.c_str()},
       {obj(R"(,"weeklyHours":2,"pattern":[2])").c_str(), "missing field `weekly_hours`"},
@@ -119,19 +105,19 @@ TEST(CodecRead, SubjectInputFieldsAndLists) {
 }
 
 TEST(CodecRead, LengthErrorsOfTheArrayForm) {
-  run<ClassroomInput>({
+  expect_reads<ClassroomInput>({
       {R"([])", "invalid length 0, expected struct ClassroomInput with 2 elements"},
       {R"(["A"])", "invalid length 1, expected struct ClassroomInput with 2 elements"},
       {R"(["A","B"])", R"(ok {"name":"A","code":"B"})"},
       {R"(["A","B","C"])", "invalid length 3, expected fewer elements in array"},
       {R"([1,"B","C"])", "invalid type: integer `1`, expected a string"},
   });
-  run<ProbeIds>({
+  expect_reads<ProbeIds>({
       {R"([])", "invalid length 0, expected struct ProbeIds with 1 element"},
       {R"([[]])", R"(ok {"class_subject_ids":[]})"},
       {R"({"class_subject_ids":[3,4]})", R"(ok {"class_subject_ids":[3,4]})"},
   });
-  run<ProbeTail>({
+  expect_reads<ProbeTail>({
       {R"([1])", "invalid length 4, expected struct ProbeTail with 5 elements"},
       {R"([1,true,false,[2]])", "invalid length 4, expected struct ProbeTail with 5 elements"},
       {R"([1,true,false,[2],5])", R"(ok {"first":1,"flag":true,"on":false,"list":[2],"last":5})"},
@@ -142,7 +128,7 @@ TEST(CodecRead, LengthErrorsOfTheArrayForm) {
       {R"({"first":1,"last":5,"list":null})", "invalid type: null, expected a sequence"},
       {R"({"first":1})", "missing field `last`"},
   });
-  run<ProbePeriod>({
+  expect_reads<ProbePeriod>({
       {R"([1,"08:00"])", "invalid length 2, expected struct ProbePeriod with 3 elements"},
       {R"([1])", "invalid length 1, expected struct ProbePeriod with 3 elements"},
       {R"([1,null,null])", R"(ok {"period":1,"start_time":null,"end_time":null})"},
@@ -152,7 +138,7 @@ TEST(CodecRead, LengthErrorsOfTheArrayForm) {
 }
 
 TEST(CodecRead, CountsAndBoxedRecords) {
-  run<ProbeNode>({
+  expect_reads<ProbeNode>({
       {R"({"count":0})", R"(ok {"count":0,"next":null})"},
       {R"({"count":18446744073709551615})", R"(ok {"count":18446744073709551615,"next":null})"},
       {R"({"count":9223372036854775807})", R"(ok {"count":9223372036854775807,"next":null})"},
@@ -170,7 +156,7 @@ TEST(CodecRead, CountsAndBoxedRecords) {
 TEST(CodecRead, NestedRecordsFreeValuesAndAliases) {
   const std::string empty =
       R"(ok {"name":"x","period":null,"rooms":[],"rotation":"location","rule":null,"extra":null,"new_key":0})";
-  run<ProbeOuter>({
+  expect_reads<ProbeOuter>({
       {R"({"name":"x"})", empty.c_str()},
       {R"({"name":"x","period":"08:00"})", R"(invalid type: string "08:00", expected struct ProbePeriod)"},
       {R"({"name":"x","period":[1,null]})", "invalid length 2, expected struct ProbePeriod with 3 elements"},
@@ -224,7 +210,7 @@ TEST(CodecRead, EnumerationForms) {
 
 TEST(CodecRead, ListsOfRecords) {
   using Rooms = std::vector<ClassroomInput>;
-  run<Rooms>({
+  expect_reads<Rooms>({
       {R"([])", "ok []"},
       {R"([{"name":"A","code":"B"},["C","D"]])", R"(ok [{"name":"A","code":"B"},{"name":"C","code":"D"}])"},
       {R"({"name":"A","code":"B"})", "invalid type: map, expected a sequence"},
@@ -234,7 +220,7 @@ TEST(CodecRead, ListsOfRecords) {
 }
 
 TEST(CodecRead, StringValuesAreQuotedInErrorTexts) {
-  run<ClassroomInput>({
+  expect_reads<ClassroomInput>({
       {R"("a\"b\\c")", R"(invalid type: string "a\"b\\c", expected struct ClassroomInput)"},
       {R"("line\nbreak\t\u0001")", R"(invalid type: string "line\nbreak\t\u{1}", expected struct ClassroomInput)"},
       {R"("Öğretmen")", R"(invalid type: string "Öğretmen", expected struct ClassroomInput)"},

@@ -2,30 +2,17 @@
 // every error text followed by the position in the text.
 #include <gtest/gtest.h>
 
+#include "support/record_cases.h"
 #include "tests/codec/records.h"
 
 namespace orv {
 namespace {
 
-template <class T>
-std::string outcome(const std::string& text) {
-  auto r = codec::read_text<T>(text);
-  if (!r.ok()) return r.error();
-  return "ok " + codec::to_compact(r.value());
-}
-
-struct Case {
-  std::string text;
-  std::string expected;
-};
-
-template <class T>
-void run(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(outcome<T>(c.text), c.expected) << "text: " << c.text;
-}
+using test::expect_text_reads;
+using test::read_text_outcome;
 
 TEST(CodecText, KeysAreVisitedInTextOrderAndRepeatsRefused) {
-  run<TeacherInput>({
+  expect_text_reads<TeacherInput>({
       {R"({"name":"A","code":"B"})",
        R"(ok {"name":"A","code":"B","homeroom_class_id":null,"social_club":null,"branch":null})"},
       // The same two wrong fields as a received argument, which would report code.
@@ -54,7 +41,7 @@ TEST(CodecText, KeysAreVisitedInTextOrderAndRepeatsRefused) {
 }
 
 TEST(CodecText, EnumerationsAndNestedRecords) {
-  run<ProbeOuter>({
+  expect_text_reads<ProbeOuter>({
       {R"({"name":"x","rotation":"day"})",
        "unknown variant `day`, expected `location` or `day_and_location` at line 1 column 28"},
       {R"({"name":"x","rule":{"Any":null}})",
@@ -70,7 +57,7 @@ TEST(CodecText, EnumerationsAndNestedRecords) {
 }
 
 TEST(CodecText, SyntaxErrorsCarryAPosition) {
-  run<ClassroomInput>({
+  expect_text_reads<ClassroomInput>({
       {"", "EOF while parsing a value at line 1 column 0"},
       {R"({"name":)", "EOF while parsing a value at line 1 column 8"},
       {R"({"name":"A","code":"B"} x)", "trailing characters at line 1 column 25"},
@@ -86,9 +73,9 @@ TEST(CodecText, SyntaxErrorsCarryAPosition) {
       {R"({"name":"A")", "EOF while parsing an object at line 1 column 11"},
   });
   std::string deep(200, '[');
-  EXPECT_EQ(outcome<Json>(deep), "recursion limit exceeded at line 1 column 128");
+  EXPECT_EQ(read_text_outcome<Json>(deep), "recursion limit exceeded at line 1 column 128");
   std::string fine = std::string(100, '[') + std::string(100, ']');
-  EXPECT_EQ(outcome<Json>(fine).substr(0, 5), "ok [[");
+  EXPECT_EQ(read_text_outcome<Json>(fine).substr(0, 5), "ok [[");
 }
 
 TEST(CodecText, WrittenRecordsReadBackTheSame) {

@@ -11,6 +11,7 @@
 #include "core/db/init.h"
 #include "core/db/paths.h"
 #include "core/db/pool.h"
+#include "support/coded.h"
 
 namespace orv::test {
 
@@ -47,17 +48,6 @@ inline std::shared_ptr<db::DbPool> migrated_pool(const std::filesystem::path& di
   auto pool = db::init_pool(db::database_path(dir));
   EXPECT_TRUE(pool.ok()) << (pool.ok() ? "" : to_diagnostic(pool.error()));
   return pool.ok() ? *pool : nullptr;
-}
-
-// The code of a coded error, the field and nothing else, for compact assertions.
-inline std::string coded(const AppError& e) {
-  CodedError c = to_coded_error(e);
-  return wire_name(c.code) + (c.field ? "/" + *c.field : "");
-}
-
-template <class T>
-std::string coded(const Result<T>& r) {
-  return r.ok() ? "ok" : coded(r.error());
 }
 
 }  // namespace orv::test

@@ -5,14 +5,14 @@
 #include "core/models/audit.h"
 #include "core/models/grid.h"
 #include "core/models/placement.h"
-#include "tests/records_a/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using testing::expect_reads;
-using testing::expect_round_trip;
-using testing::expect_text_reads;
+using test::expect_reads;
+using test::expect_round_trip;
+using test::expect_text_reads;
 
 TEST(GridRecords, ScheduleAssignmentInput) {
   expect_reads<ScheduleAssignmentInput>({

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/models/lessons.h"
-#include "tests/records_a/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using testing::expect_reads;
-using testing::expect_round_trip;
-using testing::expect_text_reads;
+using test::expect_reads;
+using test::expect_round_trip;
+using test::expect_text_reads;
 
 constexpr const char* kNewLesson =
     R"(ok {"id":null,"class_id":7,"subject_id":3,"group_id":null,"weekly_hours":null,"pattern":null,)"

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/models/schedules.h"
-#include "tests/records_a/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using testing::expect_reads;
-using testing::expect_round_trip;
-using testing::expect_text_reads;
+using test::expect_reads;
+using test::expect_round_trip;
+using test::expect_text_reads;
 
 TEST(ScheduleRecords, ScheduleInputAndCopy) {
   constexpr const char* kDraft = R"(ok {"name":"Güz","effective_from":null,"effective_to":null})";

@@ -5,16 +5,16 @@
 #include "core/models/calendar.h"
 #include "core/models/new_year.h"
 #include "core/models/puantaj.h"
-#include "tests/records_b/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using records_test::arguments;
-using records_test::texts;
+using test::expect_reads;
+using test::expect_text_reads;
 
 TEST(CalendarRecords, RangeDecoding) {
-  arguments<CalendarRangeInput>({
+  expect_reads<CalendarRangeInput>({
       {R"({"start_date":"2025-11-10","end_date":"2025-11-14","name":"Ara tatil"})",
        R"(ok {"start_date":"2025-11-10","end_date":"2025-11-14","name":"Ara tatil"})"},
       {R"(["2025-11-10","2025-11-14","Ara tatil"])",
@@ -32,7 +32,7 @@ TEST(CalendarRecords, NewYearOptionsDecoding) {
   const std::string none =
       R"(ok {"subjects":false,"classes":false,"teachers":false,"classrooms":false,"duty_locations":false,)"
       R"("teacher_links":false,"classroom_links":false,"lessons":false,"schedules":false,"duty_schedules":false})";
-  arguments<NewYearOptions>({
+  expect_reads<NewYearOptions>({
       {R"({})", none},
       {R"([])", none},
       {R"({"teachers":true,"note":5})",
@@ -53,7 +53,7 @@ TEST(CalendarRecords, NewYearOptionsDecoding) {
       {R"([1])", "invalid type: integer `1`, expected a boolean"},
       {R"(true)", "invalid type: boolean `true`, expected struct NewYearOptions"},
   });
-  texts<NewYearOptions>({
+  expect_text_reads<NewYearOptions>({
       {R"({"lessons":true,"lessons":false})", "duplicate field `lessons` at line 1 column 25"},
   });
 }
@@ -115,12 +115,12 @@ TEST(CalendarRecords, MonthIsWrittenAsItsStoredText) {
   const std::string stored = codec::to_compact(m);
   EXPECT_NE(stored.find(R"("lock":{"month":"2025-03","locked_through":"2025-03-04","created_at":"2025-03-04T15:20:01.123Z"})"),
             std::string::npos);
-  records_test::round_trips(m);
+  test::expect_round_trip(m);
 }
 
 TEST(CalendarRecords, StoredMonthReading) {
   // Only the keys that may be null may also be missing.
-  texts<PuantajMonth>({
+  expect_text_reads<PuantajMonth>({
       {R"({"month":"2025-03","today":"2025-03-04","days":[{"date":"2025-03-08","weekday":5,"kind":"off"}],)"
        R"("teachers":[],"no_schedule_days":0})",
        R"(ok {"month":"2025-03","today":"2025-03-04","days":[{"date":"2025-03-08","weekday":5,"kind":"off",)"

@@ -5,20 +5,20 @@
 #include "core/models/duty.h"
 #include "core/models/duty_rows.h"
 #include "core/models/master_data.h"
-#include "tests/records_b/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using records_test::arguments;
-using records_test::texts;
+using test::expect_reads;
+using test::expect_text_reads;
 
 constexpr const char* kDayRules = "one of `never`, `last_resort`, `any`";
 
 TEST(DutyRecords, RulesDecoding) {
   const std::string rules_defaults =
       R"(ok {"no_lesson_days":"never","few_lesson_days":"any","few_lesson_threshold":3,"prefer_long_day":true,"vary_days":false})";
-  arguments<DutyRules>({
+  expect_reads<DutyRules>({
       {R"({"no_lesson_days":"any","few_lesson_days":"never","few_lesson_threshold":4,"prefer_long_day":false,"vary_days":true})",
        R"(ok {"no_lesson_days":"any","few_lesson_days":"never","few_lesson_threshold":4,"prefer_long_day":false,"vary_days":true})"},
       // Left-out flags: the long day is preferred, days are not varied.
@@ -66,7 +66,7 @@ TEST(DutyRecords, RulesDecoding) {
 
 TEST(DutyRecords, CycleDecoding) {
   const std::string two_weeks = R"(ok {"cycle_weeks":2,"rotation":"day_and_location"})";
-  arguments<DutyCycle>({
+  expect_reads<DutyCycle>({
       {R"({"cycle_weeks":2,"rotation":"day_and_location"})", two_weeks},
       {R"([2,"day_and_location"])", two_weeks},
       {R"({"cycle_weeks":2,"rotation":{"day_and_location":null}})", two_weeks},
@@ -82,7 +82,7 @@ TEST(DutyRecords, CycleDecoding) {
 }
 
 TEST(DutyRecords, AssignmentAndScheduleInputs) {
-  arguments<DutyAssignmentInput>({
+  expect_reads<DutyAssignmentInput>({
       {R"({"teacher_id":5,"day":2,"duty_location_id":3,"time_slot_id":4})",
        R"(ok {"week":0,"teacher_id":5,"day":2,"duty_location_id":3,"time_slot_id":4})"},
       {R"([1,5,2,3,4])", R"(ok {"week":1,"teacher_id":5,"day":2,"duty_location_id":3,"time_slot_id":4})"},
@@ -96,7 +96,7 @@ TEST(DutyRecords, AssignmentAndScheduleInputs) {
       {R"([5,2,3,4])", "invalid length 4, expected struct DutyAssignmentInput with 5 elements"},
       {R"([1,5,2,3,4,6])", "invalid length 6, expected fewer elements in array"},
   });
-  arguments<DutyScheduleInput>({
+  expect_reads<DutyScheduleInput>({
       {R"({"name":"Güz nöbeti","effective_from":"2025-09-08","effective_to":"2026-01-16"})",
        R"(ok {"name":"Güz nöbeti","effective_from":"2025-09-08","effective_to":"2026-01-16"})"},
       {R"({"name":"Taslak","effective_from":null})", R"(ok {"name":"Taslak","effective_from":null,"effective_to":null})"},
@@ -110,7 +110,7 @@ TEST(DutyRecords, AssignmentAndScheduleInputs) {
 
 TEST(DutyRecords, ScheduleUpdateDecoding) {
   const std::string nothing = R"(ok {"name":null,"validity":null})";
-  arguments<DutyScheduleUpdateInput>({
+  expect_reads<DutyScheduleUpdateInput>({
       {R"({})", nothing},
       {R"({"name":null})", nothing},
       {R"({"name":null,"validity":null})", nothing},
@@ -132,7 +132,7 @@ TEST(DutyRecords, ScheduleUpdateDecoding) {
 }
 
 TEST(DutyRecords, LocationList) {
-  arguments<std::vector<DutyLocationInput>>({
+  expect_reads<std::vector<DutyLocationInput>>({
       {R"([])", "ok []"},
       {R"([{"name":"Bahçe","code":"BH"},["Kantin","KN"]])",
        R"(ok [{"name":"Bahçe","code":"BH"},{"name":"Kantin","code":"KN"}])"},
@@ -144,13 +144,13 @@ TEST(DutyRecords, LocationList) {
 }
 
 TEST(DutyRecords, RepeatedKeysInTextAreRefused) {
-  texts<DutyRules>({
+  expect_text_reads<DutyRules>({
       {R"({"no_lesson_days":"any","few_lesson_days":"any","few_lesson_threshold":2,"vary_days":true,"vary_days":false})",
        "duplicate field `vary_days` at line 1 column 101"},
       {R"({"no_lesson_days":"any","few_lesson_days":"any","few_lesson_threshold":2})",
        R"(ok {"no_lesson_days":"any","few_lesson_days":"any","few_lesson_threshold":2,"prefer_long_day":true,"vary_days":false})"},
   });
-  texts<DutyAssignmentInput>({
+  expect_text_reads<DutyAssignmentInput>({
       {R"({"week":1,"teacher_id":5,"day":2,"week":0,"duty_location_id":3,"time_slot_id":4})",
        "duplicate field `week` at line 1 column 39"},
   });
@@ -187,9 +187,9 @@ TEST(DutyRecords, ResultsAreWrittenWithEveryKey) {
   for (const Written& w : cases) EXPECT_EQ(w.json, w.expected);
 
   // The cycle and rules that a command answers read back as what was set.
-  records_test::round_trips(DutyCycle{2, DutyRotation::DayAndLocation});
-  records_test::round_trips(DutyRules{DutyDayRule::Any, DutyDayRule::Never, 8, false, true});
-  records_test::round_trips(draft);
+  test::expect_round_trip(DutyCycle{2, DutyRotation::DayAndLocation});
+  test::expect_round_trip(DutyRules{DutyDayRule::Any, DutyDayRule::Never, 8, false, true});
+  test::expect_round_trip(draft);
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 #include "core/models/backup.h"
 #include "core/models/solve.h"
 #include "core/models/web.h"
-#include "tests/records_b/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using records_test::arguments;
-using records_test::texts;
+using test::expect_reads;
+using test::expect_text_reads;
 
 TEST(ServiceRecords, BackupInputDecoding) {
-  arguments<BackupInput>({
+  expect_reads<BackupInput>({
       {R"({"name":"Dönem sonu"})", R"(ok {"name":"Dönem sonu"})"},
       {R"(["Dönem sonu"])", R"(ok {"name":"Dönem sonu"})"},
       {R"({"name":"x","id":"../etc"})", R"(ok {"name":"x"})"},
@@ -26,7 +26,7 @@ TEST(ServiceRecords, BackupInputDecoding) {
 
 TEST(ServiceRecords, BackupEntryFromServerAnswers) {
   const std::string entry = R"(ok {"id":"b-1","name":"Yedek","created_at":"2025-03-01T10:00:00Z","size_bytes":4096,"kind":"manual"})";
-  texts<BackupEntry>({
+  expect_text_reads<BackupEntry>({
       {R"({"id":"b-1","name":"Yedek","created_at":"2025-03-01T10:00:00Z","size_bytes":4096,"kind":"manual"})", entry},
       {R"({"kind":"manual","size_bytes":4096,"created_at":"2025-03-01T10:00:00Z","name":"Yedek","id":"b-1","owner":7})",
        entry},
@@ -37,12 +37,12 @@ TEST(ServiceRecords, BackupEntryFromServerAnswers) {
        "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 76"},
       {R"({"id":"b-1","id":"b-2"})", "duplicate field `id` at line 1 column 16"},
   });
-  texts<std::vector<BackupEntry>>({
+  expect_text_reads<std::vector<BackupEntry>>({
       {R"([])", "ok []"},
       {R"([{"id":"a","name":"n","created_at":"c","size_bytes":1,"kind":"auto"},{"id":"b"}])",
        "missing field `name` at line 1 column 79"},
   });
-  records_test::round_trips(BackupEntry{"auto", "Otomatik Yedek", "2025-03-01T10:00:00.000Z", 123456789012, "auto"});
+  test::expect_round_trip(BackupEntry{"auto", "Otomatik Yedek", "2025-03-01T10:00:00.000Z", 123456789012, "auto"});
 }
 
 TEST(ServiceRecords, BackupMetaFileLayout) {
@@ -58,13 +58,13 @@ TEST(ServiceRecords, BackupMetaFileLayout) {
   auto back = codec::read_text<BackupMeta>(file);
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(back.value().name, meta.name);
-  texts<BackupMeta>({
+  expect_text_reads<BackupMeta>({
       {"{\n  \"name\": \"x\",\n  \"kind\": \"auto\"\n}", "missing field `created_at` at line 4 column 1"},
   });
 }
 
 TEST(ServiceRecords, CampaignAndVideosFromServerAnswers) {
-  texts<ActiveCampaignResponse>({
+  expect_text_reads<ActiveCampaignResponse>({
       {R"({"campaign":{"key":"k25","name":"Erken kayıt","end_date":"2025-06-30","extra":1}})",
        R"(ok {"campaign":{"key":"k25","name":"Erken kayıt","end_date":"2025-06-30"}})"},
       {R"({"campaign":null})", R"(ok {"campaign":null})"},
@@ -72,7 +72,7 @@ TEST(ServiceRecords, CampaignAndVideosFromServerAnswers) {
       {R"({"campaign":{"key":"k25","name":"Erken kayıt"}})", "missing field `end_date` at line 1 column 47"},
       {R"({"campaign":"k25"})", R"(invalid type: string "k25", expected struct SignupCampaignInfo at line 1 column 17)"},
   });
-  texts<std::vector<TrainingVideo>>({
+  expect_text_reads<std::vector<TrainingVideo>>({
       {R"([{"key":"intro","youtubeId":"abc123","title":"Başlangıç"}])",
        R"(ok [{"key":"intro","youtube_id":"abc123","title":"Başlangıç","description":null}])"},
       {R"([{"key":"intro","youtube_id":"abc123","title":"Başlangıç","description":"Kısa","views":9}])",
@@ -82,7 +82,7 @@ TEST(ServiceRecords, CampaignAndVideosFromServerAnswers) {
       {R"([{"key":"intro","title":"Başlangıç"}])", "missing field `youtube_id` at line 1 column 39"},
   });
   // The cache file holds the list in the written form, which reads back as it was.
-  records_test::round_trips(
+  test::expect_round_trip(
       std::vector<TrainingVideo>{{"intro", "abc123", "Başlangıç", std::nullopt}, {"plan", "x_9", "Plan", "Açıklama"}});
   EXPECT_EQ(codec::to_compact(SignupCampaignInfo{"k25", "Erken kayıt", "2025-06-30"}),
             R"({"key":"k25","name":"Erken kayıt","end_date":"2025-06-30"})");
@@ -92,7 +92,7 @@ TEST(ServiceRecords, ScheduledLessonDecoding) {
   const std::string bare =
       R"(ok {"class_lesson_id":31,"class_id":2,"lesson_id":7,"teacher_id":null,"classroom_id":null,"teacher_ids":[],)"
       R"("classroom_ids":[],"duration":2,"lesson_hours":null})";
-  arguments<ScheduledLessonOutput>({
+  expect_reads<ScheduledLessonOutput>({
       {R"({"class_lesson_id":31,"class_id":2,"lesson_id":7,"duration":2})", bare},
       {R"({"class_lesson_id":31,"class_id":2,"lesson_id":7,"duration":2,"teacher_id":null,"lesson_hours":null,"x":{"y":[1]}})",
        bare},
@@ -135,14 +135,14 @@ TEST(ServiceRecords, ScheduledLessonDecoding) {
       {"[31,2,7,null,null,[],[],2]", "8"},
   };
   for (const auto& [input, position] : lengths) {
-    EXPECT_EQ(records_test::argument<ScheduledLessonOutput>(input),
+    EXPECT_EQ(test::read_outcome<ScheduledLessonOutput>(input),
               "invalid length " + position + ", expected struct ScheduledLessonOutput with 9 elements")
         << input;
   }
-  EXPECT_EQ(records_test::argument<ScheduledLessonOutput>("[31,2,7,null,null,[],[],2,null,0]"),
+  EXPECT_EQ(test::read_outcome<ScheduledLessonOutput>("[31,2,7,null,null,[],[],2,null,0]"),
             "invalid length 10, expected fewer elements in array");
 
-  texts<ScheduledLessonOutput>({
+  expect_text_reads<ScheduledLessonOutput>({
       {R"({"class_lesson_id":31,"class_id":2,"lesson_id":7,"duration":2,"teacher_id":null,"teacher_id":4})",
        "duplicate field `teacher_id` at line 1 column 92"},
       {R"({"class_lesson_id":31,"x":1,"x":2,"class_id":2,"lesson_id":7,"duration":2})",
@@ -168,7 +168,7 @@ TEST(ServiceRecords, ScheduledLessonsAreWrittenAndReadBackAsTheyWere) {
 }
 
 TEST(ServiceRecords, SolveScopeDecoding) {
-  arguments<SolveScopeArg>({
+  expect_reads<SolveScopeArg>({
       {R"({"kind":"teacher","id":12})", R"(ok {"kind":"teacher","id":12})"},
       {R"(["teacher",12])", R"(ok {"kind":"teacher","id":12})"},
       {R"(["fill_unplaced",null])", R"(ok {"kind":"fill_unplaced","id":null})"},

@@ -2,18 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "core/models/substitutions.h"
-#include "tests/records_b/support.h"
+#include "support/record_cases.h"
 
 namespace orv {
 namespace {
 
-using records_test::arguments;
-using records_test::texts;
+using test::expect_reads;
+using test::expect_text_reads;
 
 TEST(SubstitutionRecords, SetSubstitutionDecoding) {
   const std::string no_sub =
       R"(ok {"absence_id":4,"date":"2025-03-04","today":"2025-03-03","hour":102,"class_subject_id":null,"status":"no_sub","substitute_teacher_id":null,"note":null})";
-  arguments<SetSubstitutionInput>({
+  expect_reads<SetSubstitutionInput>({
       {R"({"absence_id":4,"date":"2025-03-04","today":"2025-03-03","hour":102,"status":"no_sub"})", no_sub},
       {R"([4,"2025-03-04","2025-03-03",102,null,"no_sub"])", no_sub},
       {R"({"absence_id":4,"date":"2025-03-04","today":"2025-03-03","hour":102,"status":"no_sub","class_subject_id":null,"note":null})",
@@ -43,7 +43,7 @@ TEST(SubstitutionRecords, SetSubstitutionDecoding) {
 TEST(SubstitutionRecords, TeacherAbsenceDecoding) {
   const std::string whole_days =
       R"(ok {"teacher_id":3,"start_date":"2025-03-03","end_date":"2025-03-07","reason":"R","from_period":null,"to_period":null,"note":null,"exclude_dates":[]})";
-  arguments<TeacherAbsenceInput>({
+  expect_reads<TeacherAbsenceInput>({
       {R"({"teacher_id":3,"start_date":"2025-03-03","end_date":"2025-03-07","reason":"R"})", whole_days},
       {R"([3,"2025-03-03","2025-03-07","R"])", whole_days},
       {R"({"teacher_id":3,"start_date":"2025-03-03","end_date":"2025-03-07","reason":"R","from_period":null})",
@@ -69,13 +69,13 @@ TEST(SubstitutionRecords, TeacherAbsenceDecoding) {
 }
 
 TEST(SubstitutionRecords, RepeatedKeysInTextAreRefused) {
-  texts<TeacherAbsenceInput>({
+  expect_text_reads<TeacherAbsenceInput>({
       {R"({"teacher_id":3,"start_date":"a","end_date":"b","reason":"R","note":"x","note":null})",
        "duplicate field `note` at line 1 column 78"},
       {R"({"teacher_id":3,"start_date":"a","end_date":"b","reason":"R","x":1,"x":2})",
        R"(ok {"teacher_id":3,"start_date":"a","end_date":"b","reason":"R","from_period":null,"to_period":null,"note":null,"exclude_dates":[]})"},
   });
-  texts<SetSubstitutionInput>({
+  expect_text_reads<SetSubstitutionInput>({
       {R"({"absence_id":4,"date":"d","today":"t","hour":1,"status":"s","hour":2})",
        "duplicate field `hour` at line 1 column 67"},
   });
@@ -116,7 +116,7 @@ TEST(SubstitutionRecords, DayIsWrittenWithEveryKey) {
             R"({"teacher_id":10,"label":"Can \"Usta\"","code":"CU","badges":[],"day_lessons":0,"month_subs":0}],"stale":false}],)"
             R"("duties":[{"teacher_id":3,"teacher_label":"Ayşe Yılmaz","location":"Bahçe","time_slot":"Sabah"}],)"
             R"("month_counts":[{"teacher_id":9,"count":2}],"holiday":null})");
-  records_test::round_trips(day);
+  test::expect_round_trip(day);
 
   SubstitutionDay holiday;
   holiday.date = "2025-04-23";
@@ -139,14 +139,14 @@ TEST(SubstitutionRecords, StoredRowsAreWrittenWithEveryKey) {
             R"("substitute_teacher_id":null,"status":"assigned","class_label":"9-A","subject_label":"Matematik",)"
             R"("absent_label":"Ayşe Yılmaz","substitute_label":"Ali Demir","note":null,)"
             R"("created_at":"2025-03-01 08:00:00","updated_at":"2025-03-02 09:30:00"})");
-  records_test::round_trips(slot);
+  test::expect_round_trip(slot);
 
   const TeacherAbsence absence{4, std::nullopt, "Ayşe Yılmaz", "2025-03-05", "2025-03-05", "M", 2, 4,
                                "satır\nsonu", "c", "u"};
   EXPECT_EQ(codec::to_compact(std::vector<TeacherAbsence>{absence}),
             R"([{"id":4,"teacher_id":null,"teacher_label":"Ayşe Yılmaz","start_date":"2025-03-05","end_date":"2025-03-05",)"
             R"("reason":"M","from_period":2,"to_period":4,"note":"satır\nsonu","created_at":"c","updated_at":"u"}])");
-  records_test::round_trips(absence);
+  test::expect_round_trip(absence);
 
   EXPECT_EQ(codec::to_compact(FillResult{3, 1}), R"({"assigned":3,"pending":1})");
 }

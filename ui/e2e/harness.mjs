@@ -76,6 +76,27 @@ export async function startBrowser(options = {}) {
   };
 }
 
+// The set-up of each check: a new page of the one browser, which keeps the usage events
+// the page sends.
+export function freshPages(server, browser) {
+  let page;
+  return async () => {
+    if (page) await page.close();
+    page = await browser.context.newPage();
+    const sent = [];
+    page.on("request", (req) => {
+      if (req.url().endsWith("/invoke/report_telemetry_event")) {
+        try {
+          sent.push(JSON.parse(req.postData() ?? "{}"));
+        } catch {
+          // not an event
+        }
+      }
+    });
+    return { server, page, context: browser.context, events: () => sent };
+  };
+}
+
 export function artifactsDir(dir) {
   mkdirSync(dir, { recursive: true });
   return dir;

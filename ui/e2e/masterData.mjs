@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import JSZip from "jszip";
-import { artifactsDir, expect, expectEqual, runner, startBrowser, startServer } from "./harness.mjs";
+import { artifactsDir, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -464,22 +464,7 @@ t.check("every screen in English and in a narrow window", async ({ server, page 
 
 const server = await startServer(exe);
 const browser = await startBrowser({ acceptDownloads: true });
-let page;
-const ok = await t.run(async () => {
-  if (page) await page.close();
-  page = await browser.context.newPage();
-  const sent = [];
-  page.on("request", (req) => {
-    if (req.url().endsWith("/invoke/report_telemetry_event")) {
-      try {
-        sent.push(JSON.parse(req.postData() ?? "{}"));
-      } catch {
-        // not an event
-      }
-    }
-  });
-  return { server, page, context: browser.context, events: () => sent };
-});
+const ok = await t.run(freshPages(server, browser));
 await browser.close();
 await server.stop();
 rmSync(files, { recursive: true, force: true });

@@ -3,7 +3,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, expect, expectEqual, runner, startBrowser, startServer } from "./harness.mjs";
+import { artifactsDir, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -255,22 +255,7 @@ t.check("usage events of start-up: app_ready and the first page view", async ({ 
 
 const server = await startServer(exe);
 const browser = await startBrowser();
-let page;
-const ok = await t.run(async () => {
-  if (page) await page.close();
-  page = await browser.context.newPage();
-  const sent = [];
-  page.on("request", (req) => {
-    if (req.url().endsWith("/invoke/report_telemetry_event")) {
-      try {
-        sent.push(JSON.parse(req.postData() ?? "{}"));
-      } catch {
-        // not an event
-      }
-    }
-  });
-  return { server, page, context: browser.context, events: () => sent };
-});
+const ok = await t.run(freshPages(server, browser));
 await browser.close();
 await server.stop();
 process.exit(ok ? 0 : 1);

@@ -4,6 +4,12 @@ export function lowerTr(text: string): string {
   return text.toLocaleLowerCase("tr-TR");
 }
 
+// An optional text field: what was typed, trimmed, or null when nothing was.
+export function blankToNull(text: string): string | null {
+  const trimmed = text.trim();
+  return trimmed === "" ? null : trimmed;
+}
+
 export function collapseSpace(text: string): string {
   return text.replace(/\s+/g, " ").trim();
 }

@@ -1,5 +1,5 @@
 // The card around a list screen's form: "Yeni X" or "X Düzenle", with a close button while
-// an existing row is edited.
+// an existing row is edited, the screen's fields, and "Ekle" or "Kaydet" below them.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { X } from "lucide-react";
@@ -20,28 +20,43 @@ export function useFormTitle(entity: EntityWord, editing: boolean): string {
 }
 
 export function FormCard({
-  title,
-  editing,
-  onCancel,
+  list,
+  form,
+  canSubmit,
+  onSubmit,
   children,
 }: {
-  title: string;
-  editing: boolean;
-  onCancel(): void;
+  // The list's word in usage events: "teachers.add", "teachers.save".
+  list: string;
+  form: { title: string; editing: boolean; reset(): void };
+  canSubmit: boolean;
+  onSubmit(): void;
   children: ReactNode;
 }) {
   const { t } = useTranslation();
+  const { title, editing } = form;
   return (
     <section className="rounded-xl border bg-card p-4 text-card-foreground" aria-label={title}>
       <div className="mb-3 flex items-center justify-between gap-2">
         <h2 className="text-sm font-semibold">{title}</h2>
         {editing && (
-          <Button variant="ghost" size="icon" onClick={onCancel} aria-label={t("common.cancel")}>
+          <Button variant="ghost" size="icon" onClick={form.reset} aria-label={t("common.cancel")}>
             <X className="size-4" aria-hidden />
           </Button>
         )}
       </div>
-      {children}
+      <form
+        className="space-y-3"
+        onSubmit={(e) => {
+          e.preventDefault();
+          if (canSubmit) onSubmit();
+        }}
+      >
+        {children}
+        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={`${list}.${editing ? "save" : "add"}`}>
+          {editing ? t("common.save") : t("common.add")}
+        </Button>
+      </form>
     </section>
   );
 }

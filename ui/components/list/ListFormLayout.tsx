@@ -3,9 +3,9 @@
 // in a sheet that slides up from the bottom.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { Dialog } from "radix-ui";
 import { Plus } from "lucide-react";
 import { Button } from "@/components/ui/button";
+import { Sheet } from "@/components/ui/sheet";
 import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
 
 export function ListFormLayout({
@@ -40,18 +40,9 @@ export function ListFormLayout({
         <Plus className="size-4" aria-hidden />
         {t("common.add")}
       </Button>
-      <Dialog.Root open={formOpen} onOpenChange={onFormOpenChange}>
-        <Dialog.Portal>
-          <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
-          <Dialog.Content
-            className="fixed inset-x-0 bottom-0 z-50 max-h-[85vh] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl"
-            aria-describedby={undefined}
-          >
-            <Dialog.Title className="sr-only">{formTitle}</Dialog.Title>
-            {form}
-          </Dialog.Content>
-        </Dialog.Portal>
-      </Dialog.Root>
+      <Sheet side="bottom" open={formOpen} onOpenChange={onFormOpenChange} title={formTitle}>
+        {form}
+      </Sheet>
     </div>
   );
 }

@@ -1,7 +1,13 @@
-// A panel that slides in from the left over a dimmed page (Radix dialog).
+// A panel over a dimmed page (Radix dialog): from the left for the navigation, from the
+// bottom for a list screen's form in a narrow window.
 import { Dialog } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
+
+const SIDES = {
+  left: "inset-y-0 left-0 flex h-full flex-col border-r bg-sidebar shadow-lg",
+  bottom: "inset-x-0 bottom-0 max-h-[85vh] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl",
+};
 
 export function Sheet({
   open,
@@ -9,19 +15,21 @@ export function Sheet({
   title,
   children,
   className,
+  side = "left",
 }: {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   title: string;
   children: ReactNode;
   className?: string;
+  side?: "left" | "bottom";
 }) {
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
         <Dialog.Content
-          className={cn("fixed inset-y-0 left-0 z-50 flex h-full flex-col border-r bg-sidebar shadow-lg", className)}
+          className={cn("fixed z-50", SIDES[side], className)}
           aria-describedby={undefined}
         >
           <Dialog.Title className="sr-only">{title}</Dialog.Title>

@@ -4,11 +4,10 @@ import { useTranslation } from "react-i18next";
 import { PageHeader } from "@/app/PageHeader";
 import { HourGrid } from "@/components/HourGrid";
 import { EntityTable, type Column } from "@/components/list/EntityTable";
-import { FormCard, useFormTitle } from "@/components/list/FormCard";
+import { FormCard } from "@/components/list/FormCard";
 import { ListFormLayout } from "@/components/list/ListFormLayout";
 import { OrderDialog } from "@/components/list/OrderDialog";
 import { useListForm } from "@/components/list/useListForm";
-import { Button } from "@/components/ui/button";
 import { Field, Input } from "@/components/ui/input";
 import {
   useClasses,
@@ -39,13 +38,13 @@ export default function ClassesPage() {
   const schoolHoursQuery = useSchoolHours();
   const rows = useMemo(() => classes.data ?? [], [classes.data]);
   const schoolHours = useMemo(() => schoolHoursQuery.data?.hours ?? [], [schoolHoursQuery.data]);
-  const f = useListForm<SchoolClass, ClassForm>(EMPTY, fromRow);
-  const create = useCreateClass();
-  const update = useUpdateClass();
-  const remove = useDeleteClass();
+  const f = useListForm("entityType.class", EMPTY, fromRow, {
+    create: useCreateClass(),
+    update: useUpdateClass(),
+    remove: useDeleteClass(),
+  });
   const bulk = useCreateClassesBulk();
   const [weekOpen, setWeekOpen] = useState(false);
-  const title = useFormTitle("entityType.class", f.editing);
   const { patch } = f;
 
   // Hours that stopped being school hours leave the form's selection at once.
@@ -56,15 +55,8 @@ export default function ClassesPage() {
     if (formHours.some((h) => !allowed.has(h))) patch({ hours: formHours.filter((h) => allowed.has(h)) });
   }, [schoolHours, schoolHoursQuery.data, formHours, patch]);
 
-  const busy = create.isPending || update.isPending;
-  const canSubmit = f.form.name.trim() !== "" && !busy;
-  const submit = () => {
-    if (!canSubmit) return;
-    const input = { name: f.form.name.trim(), hours: sortedHours(f.form.hours) };
-    const done = { onSuccess: () => f.reset() };
-    if (f.editingId !== null) update.mutate({ id: f.editingId, input }, done);
-    else create.mutate(input, done);
-  };
+  const canSubmit = f.form.name.trim() !== "" && !f.busy;
+  const submit = () => f.save({ name: f.form.name.trim(), hours: sortedHours(f.form.hours) });
 
   const columns: Column<SchoolClass>[] = [
     { key: "name", header: t("common.name"), cell: (c) => c.name },
@@ -88,43 +80,32 @@ export default function ClassesPage() {
   };
 
   const form = (
-    <FormCard title={title} editing={f.editing} onCancel={f.reset}>
-      <form
-        className="space-y-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          submit();
-        }}
+    <FormCard list="classes" form={f} canSubmit={canSubmit} onSubmit={submit}>
+      <Field id="c-name" label={t("common.name")} required>
+        <Input id="c-name" maxLength={12} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+      </Field>
+      <Field
+        label={t("pages.classes.lessonHours")}
+        aside={
+          <span className="text-xs text-muted-foreground" data-testid="class-hours-count">
+            {t("pages.classes.hoursSelected", { count: f.form.hours.length })}
+          </span>
+        }
+        hint={schoolHours.length > 0 ? t("pages.classes.lessonHoursHint") : t("pages.classes.defineSchoolHoursFirst")}
       >
-        <Field id="c-name" label={t("common.name")} required>
-          <Input id="c-name" maxLength={12} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
-        </Field>
-        <Field
-          label={t("pages.classes.lessonHours")}
-          aside={
-            <span className="text-xs text-muted-foreground" data-testid="class-hours-count">
-              {t("pages.classes.hoursSelected", { count: f.form.hours.length })}
-            </span>
-          }
-          hint={schoolHours.length > 0 ? t("pages.classes.lessonHoursHint") : t("pages.classes.defineSchoolHoursFirst")}
-        >
-          {schoolHours.length > 0 && (
-            <HourGrid
-              available={schoolHours}
-              value={f.form.hours}
-              onChange={(hours) => f.patch({ hours })}
-              size="small"
-              label={t("pages.classes.lessonHours")}
-            />
-          )}
-        </Field>
-        <button type="button" className="text-xs text-primary underline underline-offset-2" onClick={() => setWeekOpen(true)} data-track="classes.edit_school_hours">
-          {t("common.editSchoolHours")}
-        </button>
-        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={f.editing ? "classes.save" : "classes.add"}>
-          {f.editing ? t("common.save") : t("common.add")}
-        </Button>
-      </form>
+        {schoolHours.length > 0 && (
+          <HourGrid
+            available={schoolHours}
+            value={f.form.hours}
+            onChange={(hours) => f.patch({ hours })}
+            size="small"
+            label={t("pages.classes.lessonHours")}
+          />
+        )}
+      </Field>
+      <button type="button" className="text-xs text-primary underline underline-offset-2" onClick={() => setWeekOpen(true)} data-track="classes.edit_school_hours">
+        {t("common.editSchoolHours")}
+      </button>
     </FormCard>
   );
 
@@ -143,10 +124,7 @@ export default function ClassesPage() {
       />
       <ListFormLayout
         form={form}
-        formOpen={f.open}
-        onFormOpenChange={(open) => (open ? f.setOpen(true) : f.reset())}
-        onAdd={f.add}
-        formTitle={title}
+        {...f.layoutProps}
         table={
           <EntityTable
             rows={rows}
@@ -154,10 +132,7 @@ export default function ClassesPage() {
             rowId={(c) => c.id}
             rowLabel={(c) => c.name}
             searchText={(c) => c.name}
-            selectedId={f.editingId}
-            onSelect={f.edit}
-            onEdit={f.edit}
-            onDelete={(c) => remove.mutate(c.id, { onSuccess: () => f.editingId === c.id && f.reset() })}
+            {...f.tableProps}
             deleteMessage={(c) => t("common.deleteX", { name: c.name })}
             loading={classes.isPending}
           />

@@ -5,11 +5,10 @@ import { useTranslation } from "react-i18next";
 import type { UseMutationResult, UseQueryResult } from "@tanstack/react-query";
 import { PageHeader } from "@/app/PageHeader";
 import { EntityTable, type Column } from "@/components/list/EntityTable";
-import { FormCard, useFormTitle, type EntityWord } from "@/components/list/FormCard";
+import { FormCard, type EntityWord } from "@/components/list/FormCard";
 import { ListFormLayout } from "@/components/list/ListFormLayout";
 import { OrderDialog, type OrderKind } from "@/components/list/OrderDialog";
 import { useListForm } from "@/components/list/useListForm";
-import { Button } from "@/components/ui/button";
 import { Badge, Field, Input } from "@/components/ui/input";
 import type { NameCodeInput } from "@/lib/api/classrooms";
 import { exportRows } from "./io/exportList";
@@ -46,16 +45,9 @@ export function NameCodeListPage({ config }: { config: NameCodeConfig }) {
   const { t } = useTranslation();
   const { query, create, update, remove, bulk } = config;
   const rows = useMemo(() => query.data ?? [], [query.data]);
-  const f = useListForm<NameCodeRecord, NameCodeInput>(EMPTY, fromRow);
-  const title = useFormTitle(config.entity, f.editing);
-  const canSubmit = f.form.name.trim() !== "" && f.form.code.trim() !== "" && !create.isPending && !update.isPending;
-  const submit = () => {
-    if (!canSubmit) return;
-    const input = { name: f.form.name.trim(), code: f.form.code.trim() };
-    const done = { onSuccess: () => f.reset() };
-    if (f.editingId !== null) update.mutate({ id: f.editingId, input }, done);
-    else create.mutate(input, done);
-  };
+  const f = useListForm<NameCodeRecord, NameCodeInput, NameCodeInput>(config.entity, EMPTY, fromRow, { create, update, remove });
+  const canSubmit = f.form.name.trim() !== "" && f.form.code.trim() !== "" && !f.busy;
+  const submit = () => f.save({ name: f.form.name.trim(), code: f.form.code.trim() });
   const columns: Column<NameCodeRecord>[] = [
     { key: "name", header: t("common.name"), cell: (r) => r.name },
     { key: "code", header: config.codeLabel, cell: (r) => <Badge>{r.code}</Badge> },
@@ -72,24 +64,13 @@ export function NameCodeListPage({ config }: { config: NameCodeConfig }) {
   };
 
   const form = (
-    <FormCard title={title} editing={f.editing} onCancel={f.reset}>
-      <form
-        className="space-y-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          submit();
-        }}
-      >
-        <Field id="nc-name" label={t("common.name")} required>
-          <Input id="nc-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
-        </Field>
-        <Field id="nc-code" label={config.codeLabel} hint={config.codeHint} required>
-          <Input id="nc-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
-        </Field>
-        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={`${config.list}.${f.editing ? "save" : "add"}`}>
-          {f.editing ? t("common.save") : t("common.add")}
-        </Button>
-      </form>
+    <FormCard list={config.list} form={f} canSubmit={canSubmit} onSubmit={submit}>
+      <Field id="nc-name" label={t("common.name")} required>
+        <Input id="nc-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+      </Field>
+      <Field id="nc-code" label={config.codeLabel} hint={config.codeHint} required>
+        <Input id="nc-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
+      </Field>
     </FormCard>
   );
 
@@ -108,10 +89,7 @@ export function NameCodeListPage({ config }: { config: NameCodeConfig }) {
       />
       <ListFormLayout
         form={form}
-        formOpen={f.open}
-        onFormOpenChange={(open) => (open ? f.setOpen(true) : f.reset())}
-        onAdd={f.add}
-        formTitle={title}
+        {...f.layoutProps}
         table={
           <EntityTable
             rows={rows}
@@ -119,10 +97,7 @@ export function NameCodeListPage({ config }: { config: NameCodeConfig }) {
             rowId={(r) => r.id}
             rowLabel={(r) => r.name}
             searchText={(r) => `${r.name} ${r.code}`}
-            selectedId={f.editingId}
-            onSelect={f.edit}
-            onEdit={f.edit}
-            onDelete={(r) => remove.mutate(r.id, { onSuccess: () => f.editingId === r.id && f.reset() })}
+            {...f.tableProps}
             deleteMessage={(r) => t("common.deleteX", { name: r.name })}
             loading={query.isPending}
           />

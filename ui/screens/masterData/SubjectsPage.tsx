@@ -3,11 +3,10 @@ import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { PageHeader } from "@/app/PageHeader";
 import { EntityTable, type Column } from "@/components/list/EntityTable";
-import { FormCard, useFormTitle } from "@/components/list/FormCard";
+import { FormCard } from "@/components/list/FormCard";
 import { ListFormLayout } from "@/components/list/ListFormLayout";
 import { OrderDialog } from "@/components/list/OrderDialog";
 import { useListForm } from "@/components/list/useListForm";
-import { Button } from "@/components/ui/button";
 import { Badge, Field, Input, Select } from "@/components/ui/input";
 import {
   useCreateSubject,
@@ -19,6 +18,7 @@ import {
 } from "@/lib/api/subjects";
 import { defaultPattern, formatPattern, isValidPattern, parsePattern, patternChoices, weeklyHoursOf } from "@/lib/pattern";
 import { sortByField } from "@/lib/sorting";
+import { blankToNull } from "@/lib/text";
 import { DefaultSubjectsDialog } from "./DefaultSubjectsDialog";
 import { exportRows } from "./io/exportList";
 import { ExcelMenu } from "./io/ExcelMenu";
@@ -46,31 +46,27 @@ export default function SubjectsPage() {
   const { t } = useTranslation();
   const subjects = useSubjects();
   const rows = useMemo(() => subjects.data ?? [], [subjects.data]);
-  const f = useListForm<Subject, SubjectForm>(EMPTY, fromRow);
-  const create = useCreateSubject();
-  const update = useUpdateSubject();
-  const remove = useDeleteSubject();
+  const f = useListForm("entityType.subject", EMPTY, fromRow, {
+    create: useCreateSubject(),
+    update: useUpdateSubject(),
+    remove: useDeleteSubject(),
+  });
   const bulk = useCreateSubjectsBulk();
-  const title = useFormTitle("entityType.subject", f.editing);
 
   const hours = weeklyHoursOf(f.form.weekly_hours);
   const patternOk = isValidPattern(f.form.pattern, hours);
   const choices = patternChoices(f.form.pattern, hours);
-  const busy = create.isPending || update.isPending;
-  const canSubmit = f.form.name.trim() !== "" && f.form.code.trim() !== "" && patternOk && !busy;
+  const canSubmit = f.form.name.trim() !== "" && f.form.code.trim() !== "" && patternOk && !f.busy;
 
   const submit = () => {
-    if (!canSubmit || hours === null) return;
-    const input = {
+    if (hours === null) return;
+    f.save({
       name: f.form.name.trim(),
       code: f.form.code.trim(),
       weekly_hours: hours,
       pattern: parsePattern(f.form.pattern),
-      group_name: f.form.group_name.trim() === "" ? null : f.form.group_name.trim(),
-    };
-    const done = { onSuccess: () => f.reset() };
-    if (f.editingId !== null) update.mutate({ id: f.editingId, input }, done);
-    else create.mutate(input, done);
+      group_name: blankToNull(f.form.group_name),
+    });
   };
 
   const columns: Column<Subject>[] = [
@@ -98,64 +94,53 @@ export default function SubjectsPage() {
   };
 
   const form = (
-    <FormCard title={title} editing={f.editing} onCancel={f.reset}>
-      <form
-        className="space-y-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          submit();
-        }}
-      >
-        <Field id="s-name" label={t("common.name")} required>
-          <Input id="s-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
-        </Field>
-        <Field id="s-code" label={t("common.shortName")} hint={t("pages.subjects.codeHint")} required>
-          <Input id="s-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
-        </Field>
-        <Field id="s-weekly" label={t("pages.subjects.weeklyHours")} hint={t("pages.subjects.weeklyHoursHint")} required>
-          <Input
-            id="s-weekly"
-            type="number"
-            min={1}
-            max={700}
-            value={f.form.weekly_hours}
-            onChange={(e) => f.patch({ weekly_hours: e.target.value, pattern: defaultPattern(weeklyHoursOf(e.target.value)) })}
-          />
-        </Field>
-        <Field id="s-pattern" label={t("pages.subjects.patternLabel")} hint={t("pages.subjects.patternHint")}>
-          <Select
-            id="s-pattern"
-            disabled={hours === null}
-            value={patternOk ? formatPattern(parsePattern(f.form.pattern)) : ""}
-            onChange={(e) => f.patch({ pattern: e.target.value })}
-          >
-            {hours === null ? (
-              <option value="">{t("pages.subjects.patternNeedsHours")}</option>
-            ) : (
-              <>
-                {!patternOk && <option value="" />}
-                {choices.map((p) => (
-                  <option key={p} value={p}>
-                    {p}
-                  </option>
-                ))}
-              </>
-            )}
-          </Select>
-        </Field>
-        <Field id="s-group" label={t("pages.subjects.groupLabel")} hint={t("pages.subjects.groupHint")}>
-          <Input
-            id="s-group"
-            maxLength={30}
-            value={f.form.group_name}
-            placeholder={t("pages.subjects.groupPlaceholder")}
-            onChange={(e) => f.patch({ group_name: e.target.value })}
-          />
-        </Field>
-        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={f.editing ? "subjects.save" : "subjects.add"}>
-          {f.editing ? t("common.save") : t("common.add")}
-        </Button>
-      </form>
+    <FormCard list="subjects" form={f} canSubmit={canSubmit} onSubmit={submit}>
+      <Field id="s-name" label={t("common.name")} required>
+        <Input id="s-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+      </Field>
+      <Field id="s-code" label={t("common.shortName")} hint={t("pages.subjects.codeHint")} required>
+        <Input id="s-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
+      </Field>
+      <Field id="s-weekly" label={t("pages.subjects.weeklyHours")} hint={t("pages.subjects.weeklyHoursHint")} required>
+        <Input
+          id="s-weekly"
+          type="number"
+          min={1}
+          max={700}
+          value={f.form.weekly_hours}
+          onChange={(e) => f.patch({ weekly_hours: e.target.value, pattern: defaultPattern(weeklyHoursOf(e.target.value)) })}
+        />
+      </Field>
+      <Field id="s-pattern" label={t("pages.subjects.patternLabel")} hint={t("pages.subjects.patternHint")}>
+        <Select
+          id="s-pattern"
+          disabled={hours === null}
+          value={patternOk ? formatPattern(parsePattern(f.form.pattern)) : ""}
+          onChange={(e) => f.patch({ pattern: e.target.value })}
+        >
+          {hours === null ? (
+            <option value="">{t("pages.subjects.patternNeedsHours")}</option>
+          ) : (
+            <>
+              {!patternOk && <option value="" />}
+              {choices.map((p) => (
+                <option key={p} value={p}>
+                  {p}
+                </option>
+              ))}
+            </>
+          )}
+        </Select>
+      </Field>
+      <Field id="s-group" label={t("pages.subjects.groupLabel")} hint={t("pages.subjects.groupHint")}>
+        <Input
+          id="s-group"
+          maxLength={30}
+          value={f.form.group_name}
+          placeholder={t("pages.subjects.groupPlaceholder")}
+          onChange={(e) => f.patch({ group_name: e.target.value })}
+        />
+      </Field>
     </FormCard>
   );
 
@@ -189,10 +174,7 @@ export default function SubjectsPage() {
       />
       <ListFormLayout
         form={form}
-        formOpen={f.open}
-        onFormOpenChange={(open) => (open ? f.setOpen(true) : f.reset())}
-        onAdd={f.add}
-        formTitle={title}
+        {...f.layoutProps}
         table={
           <EntityTable
             rows={rows}
@@ -200,10 +182,7 @@ export default function SubjectsPage() {
             rowId={(s) => s.id}
             rowLabel={(s) => s.name}
             searchText={(s) => `${s.name} ${s.code}`}
-            selectedId={f.editingId}
-            onSelect={f.edit}
-            onEdit={f.edit}
-            onDelete={(s) => remove.mutate(s.id, { onSuccess: () => f.editingId === s.id && f.reset() })}
+            {...f.tableProps}
             deleteMessage={(s) => t("common.deleteX", { name: s.name })}
             loading={subjects.isPending}
             emptyText={t("pages.subjects.empty")}

@@ -3,12 +3,11 @@ import { useMemo } from "react";
 import { useTranslation } from "react-i18next";
 import { PageHeader } from "@/app/PageHeader";
 import { EntityTable, type Column } from "@/components/list/EntityTable";
-import { FormCard, useFormTitle } from "@/components/list/FormCard";
+import { FormCard } from "@/components/list/FormCard";
 import { ListFormLayout } from "@/components/list/ListFormLayout";
 import { OrderDialog } from "@/components/list/OrderDialog";
 import { useListForm } from "@/components/list/useListForm";
 import { Tooltip } from "@/components/ui/tooltip";
-import { Button } from "@/components/ui/button";
 import { Badge, Field, Input, Select } from "@/components/ui/input";
 import { useClasses } from "@/lib/api/classes";
 import {
@@ -22,6 +21,7 @@ import {
   type Teacher,
 } from "@/lib/api/teachers";
 import { distinctSorted, sortByField } from "@/lib/sorting";
+import { blankToNull } from "@/lib/text";
 import { exportRows } from "./io/exportList";
 import { ExcelMenu } from "./io/ExcelMenu";
 import type { ImportSetup } from "./io/ImportDialog";
@@ -45,8 +45,6 @@ const fromRow = (t: Teacher): TeacherForm => ({
   branch: t.branch ?? "",
 });
 
-const blankToNull = (text: string) => (text.trim() === "" ? null : text.trim());
-
 export default function TeachersPage() {
   const { t } = useTranslation();
   const teachers = useTeachers();
@@ -54,12 +52,12 @@ export default function TeachersPage() {
   const links = useTeacherClassSubjects();
   const rows = useMemo(() => teachers.data ?? [], [teachers.data]);
   const classes = useMemo(() => classesQuery.data ?? [], [classesQuery.data]);
-  const f = useListForm<Teacher, TeacherForm>(EMPTY, fromRow);
-  const create = useCreateTeacher();
-  const update = useUpdateTeacher();
-  const remove = useDeleteTeacher();
+  const f = useListForm("entityType.teacher", EMPTY, fromRow, {
+    create: useCreateTeacher(),
+    update: useUpdateTeacher(),
+    remove: useDeleteTeacher(),
+  });
   const bulk = useCreateTeachersBulk();
-  const title = useFormTitle("entityType.teacher", f.editing);
 
   const className = (id: number | null) =>
     id === null ? "—" : (classes.find((c) => c.id === id)?.name ?? `#${id}`);
@@ -67,21 +65,15 @@ export default function TeachersPage() {
   const homeroomHolder = new Map<number, Teacher>();
   for (const r of rows) if (r.homeroom_class_id !== null && r.id !== f.editingId) homeroomHolder.set(r.homeroom_class_id, r);
 
-  const busy = create.isPending || update.isPending;
-  const canSubmit = f.form.name.trim() !== "" && f.form.code.trim() !== "" && !busy;
-  const submit = () => {
-    if (!canSubmit) return;
-    const input = {
+  const canSubmit = f.form.name.trim() !== "" && f.form.code.trim() !== "" && !f.busy;
+  const submit = () =>
+    f.save({
       name: f.form.name.trim(),
       code: f.form.code.trim(),
       homeroom_class_id: f.form.homeroom_class_id,
       social_club: blankToNull(f.form.social_club),
       branch: blankToNull(f.form.branch),
-    };
-    const done = { onSuccess: () => f.reset() };
-    if (f.editingId !== null) update.mutate({ id: f.editingId, input }, done);
-    else create.mutate(input, done);
-  };
+    });
 
   const columns: Column<Teacher>[] = [
     { key: "name", header: t("common.name"), className: "w-full break-words", cell: (r) => r.name },
@@ -137,61 +129,50 @@ export default function TeachersPage() {
   };
 
   const form = (
-    <FormCard title={title} editing={f.editing} onCancel={f.reset}>
-      <form
-        className="space-y-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          submit();
-        }}
-      >
-        <Field id="t-name" label={t("common.name")} required>
-          <Input id="t-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
-        </Field>
-        <Field id="t-code" label={t("common.shortName")} hint={t("pages.teachers.codeHint")} required>
-          <Input id="t-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
-        </Field>
-        <Field id="t-branch" label={t("pages.teachers.branchLabel")} hint={t("pages.teachers.branchHint")}>
-          <SuggestInput
-            id="t-branch"
-            maxLength={50}
-            value={f.form.branch}
-            placeholder={t("pages.teachers.branchPlaceholder")}
-            suggestions={distinctSorted(rows.map((r) => r.branch))}
-            onChange={(branch) => f.patch({ branch })}
-          />
-        </Field>
-        <Field id="t-homeroom" label={t("pages.teachers.homeroomLabel")} hint={t("pages.teachers.homeroomHint")}>
-          <Select
-            id="t-homeroom"
-            value={f.form.homeroom_class_id === null ? "" : String(f.form.homeroom_class_id)}
-            onChange={(e) => f.patch({ homeroom_class_id: e.target.value === "" ? null : Number(e.target.value) })}
-          >
-            <option value="">{t("pages.teachers.homeroomNone")}</option>
-            {classes.map((c) => {
-              const holder = homeroomHolder.get(c.id);
-              return (
-                <option key={c.id} value={c.id} disabled={holder !== undefined}>
-                  {holder ? `${c.name} · ${holder.code}` : c.name}
-                </option>
-              );
-            })}
-          </Select>
-        </Field>
-        <Field id="t-club" label={t("pages.teachers.clubLabel")} hint={t("pages.teachers.clubHint")}>
-          <SuggestInput
-            id="t-club"
-            maxLength={50}
-            value={f.form.social_club}
-            placeholder={t("pages.teachers.clubPlaceholder")}
-            suggestions={distinctSorted(rows.map((r) => r.social_club))}
-            onChange={(social_club) => f.patch({ social_club })}
-          />
-        </Field>
-        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={f.editing ? "teachers.save" : "teachers.add"}>
-          {f.editing ? t("common.save") : t("common.add")}
-        </Button>
-      </form>
+    <FormCard list="teachers" form={f} canSubmit={canSubmit} onSubmit={submit}>
+      <Field id="t-name" label={t("common.name")} required>
+        <Input id="t-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+      </Field>
+      <Field id="t-code" label={t("common.shortName")} hint={t("pages.teachers.codeHint")} required>
+        <Input id="t-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
+      </Field>
+      <Field id="t-branch" label={t("pages.teachers.branchLabel")} hint={t("pages.teachers.branchHint")}>
+        <SuggestInput
+          id="t-branch"
+          maxLength={50}
+          value={f.form.branch}
+          placeholder={t("pages.teachers.branchPlaceholder")}
+          suggestions={distinctSorted(rows.map((r) => r.branch))}
+          onChange={(branch) => f.patch({ branch })}
+        />
+      </Field>
+      <Field id="t-homeroom" label={t("pages.teachers.homeroomLabel")} hint={t("pages.teachers.homeroomHint")}>
+        <Select
+          id="t-homeroom"
+          value={f.form.homeroom_class_id === null ? "" : String(f.form.homeroom_class_id)}
+          onChange={(e) => f.patch({ homeroom_class_id: e.target.value === "" ? null : Number(e.target.value) })}
+        >
+          <option value="">{t("pages.teachers.homeroomNone")}</option>
+          {classes.map((c) => {
+            const holder = homeroomHolder.get(c.id);
+            return (
+              <option key={c.id} value={c.id} disabled={holder !== undefined}>
+                {holder ? `${c.name} · ${holder.code}` : c.name}
+              </option>
+            );
+          })}
+        </Select>
+      </Field>
+      <Field id="t-club" label={t("pages.teachers.clubLabel")} hint={t("pages.teachers.clubHint")}>
+        <SuggestInput
+          id="t-club"
+          maxLength={50}
+          value={f.form.social_club}
+          placeholder={t("pages.teachers.clubPlaceholder")}
+          suggestions={distinctSorted(rows.map((r) => r.social_club))}
+          onChange={(social_club) => f.patch({ social_club })}
+        />
+      </Field>
     </FormCard>
   );
 
@@ -224,10 +205,7 @@ export default function TeachersPage() {
       />
       <ListFormLayout
         form={form}
-        formOpen={f.open}
-        onFormOpenChange={(open) => (open ? f.setOpen(true) : f.reset())}
-        onAdd={f.add}
-        formTitle={title}
+        {...f.layoutProps}
         table={
           <EntityTable
             rows={rows}
@@ -237,10 +215,7 @@ export default function TeachersPage() {
             searchText={(r) =>
               [r.name, r.code, r.homeroom_class_id === null ? "" : className(r.homeroom_class_id), r.social_club ?? "", r.branch ?? ""].join(" ")
             }
-            selectedId={f.editingId}
-            onSelect={f.edit}
-            onEdit={f.edit}
-            onDelete={(r) => remove.mutate(r.id, { onSuccess: () => f.editingId === r.id && f.reset() })}
+            {...f.tableProps}
             deleteMessage={(r) => {
               const shared = sharedLessonCount(links.data ?? [], r.id);
               return shared > 0

@@ -74,6 +74,9 @@ export function useSchoolHoursEditor() {
 
 export type SchoolHoursEditorState = ReturnType<typeof useSchoolHoursEditor>;
 
+// Without the picker icon a 12-hour time still fits in its half of the row.
+const TIME_INPUT = "min-w-0 flex-1 px-1.5 tabular-nums [&::-webkit-calendar-picker-indicator]:hidden";
+
 export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }) {
   const { t } = useTranslation();
   const { hours, rows } = editor;
@@ -114,7 +117,7 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
                   <span className="w-12 shrink-0 text-sm">{t("pages.schoolHours.periodLabel", { n })}</span>
                   <Input
                     type="time"
-                    className="min-w-0 flex-1 px-1.5 tabular-nums [&::-webkit-calendar-picker-indicator]:hidden"
+                    className={TIME_INPUT}
                     value={row.start}
                     aria-label={t("pages.schoolHours.periodStart", { n })}
                     onChange={(e) => editor.setTime(period, "start", e.target.value)}
@@ -122,7 +125,7 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
                   <span aria-hidden>–</span>
                   <Input
                     type="time"
-                    className="min-w-0 flex-1 px-1.5 tabular-nums [&::-webkit-calendar-picker-indicator]:hidden"
+                    className={TIME_INPUT}
                     value={row.end}
                     aria-label={t("pages.schoolHours.periodEnd", { n })}
                     onChange={(e) => editor.setTime(period, "end", e.target.value)}

@@ -1,15 +1,17 @@
 #pragma once
-// Table-driven reading of records: a received argument (keys in byte order, no position)
-// or stored text (keys in text order, position appended), each case giving either "ok "
-// and the compact form of the record read, or the exact error text.
+// Table-driven reading of records, so a case holds input and outcome side by side: "ok "
+// and the record written back compactly, or the exact error text. A received argument has
+// unique keys visited in byte order and no position; stored text (or a server answer) is
+// visited in text order, refuses repeated keys and appends the position.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/codec/codec.h"
+#include "core/json.h"
 
-namespace orv::testing {
+namespace orv::test {
 
 struct Case {
   std::string input;
@@ -38,14 +40,20 @@ void expect_text_reads(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(read_text_outcome<T>(c.input), c.expected) << "text: " << c.input;
 }
 
-// The compact form of a value that is only written, and the record read back from it
-// (for records that travel both ways) must write the same text again.
+// Written compactly, read back as stored text and written again: the same text.
+template <class T>
+void expect_round_trip(const T& value) {
+  const std::string first = codec::to_compact(value);
+  auto back = codec::read_text<T>(first);
+  ASSERT_TRUE(back.ok()) << back.error() << "\n  in: " << first;
+  EXPECT_EQ(codec::to_compact(back.value()), first);
+}
+
+// The same, for a value whose compact form is known.
 template <class T>
 void expect_round_trip(const T& value, const std::string& compact) {
   EXPECT_EQ(codec::to_compact(value), compact);
-  auto back = codec::read_text<T>(compact);
-  ASSERT_TRUE(back.ok()) << back.error();
-  EXPECT_EQ(codec::to_compact(back.value()), compact);
+  expect_round_trip(value);
 }
 
-}  // namespace orv::testing
+}  // namespace orv::test
