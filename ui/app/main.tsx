@@ -19,6 +19,7 @@ import {
   startHeartbeat,
   trackPageViews,
 } from "@/lib/telemetry";
+import { useNotificationTop } from "./notificationSpot";
 import { createRouter } from "./routes";
 import { Splash } from "./Splash";
 import { applyTheme, ThemeProvider, useTheme, WindowThemeFollower } from "./theme";
@@ -39,7 +40,9 @@ sendReady(currentLanguage(texts), readRaw(prefs.theme.key));
 
 function Notifications() {
   const { effective } = useTheme();
-  return <Toaster position="top-right" theme={effective} closeButton />;
+  const top = useNotificationTop();
+  const offset = { top, right: 16 };
+  return <Toaster position="top-right" theme={effective} closeButton offset={offset} mobileOffset={offset} />;
 }
 
 createRoot(document.getElementById("root")!).render(

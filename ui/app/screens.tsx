@@ -1,7 +1,9 @@
 // The screens inside the shell, in route-table order. A screen's issue adds its route here
-// (which also enables its navigation entry); until then it stays out.
+// (which also enables its navigation entry); until then its address shows the shell with
+// the not-ready notice.
 import { lazy, Suspense, type ComponentType } from "react";
 import { Navigate, matchRoutes, type RouteObject } from "react-router";
+import { NotReady } from "@/components/NotReady";
 
 // A screen loaded on first visit. Its loading, and a failure to load, happen inside the
 // shell's error boundary.
@@ -17,7 +19,7 @@ export function lazyScreen(load: () => Promise<{ default: ComponentType }>) {
 // Old addresses of the lesson screens; the redirect replaces the history entry.
 const LESSON_REDIRECTS = ["assignments/lessons", "assignments/teachers", "assignments/classrooms", "lesson-groups"];
 
-export const shellChildren: RouteObject[] = [
+const builtScreens: RouteObject[] = [
   { path: "subjects", element: lazyScreen(() => import("@/screens/masterData/SubjectsPage")) },
   { path: "teachers", element: lazyScreen(() => import("@/screens/masterData/TeachersPage")) },
   { path: "classes", element: lazyScreen(() => import("@/screens/masterData/ClassesPage")) },
@@ -27,9 +29,53 @@ export const shellChildren: RouteObject[] = [
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),
 ];
 
-// True when an address leads to a screen of the table; "/" is always the shell itself.
+// Every address of the route table inside the shell ("" is the home screen).
+export const SHELL_PATHS = [
+  "",
+  "subjects",
+  "teachers",
+  "classes",
+  "classrooms",
+  "institution",
+  "school-hours",
+  "lesson-planning",
+  "schedules",
+  "schedules/:id",
+  "duty-locations",
+  "duty-schedules",
+  "duty-schedules/:id",
+  "substitutions",
+  "puantaj",
+  "calendar",
+  "monitor",
+  "backup",
+  "settings",
+  "whats-new",
+] as const;
+
+const NOT_READY = { notReady: true };
+
+function isBuilt(path: string): boolean {
+  return path === "" ? builtScreens.some((r) => r.index) : builtScreens.some((r) => r.path === path);
+}
+
+// The addresses whose screens are not built yet, then any other address, which goes home
+// (replacing its history entry, like the old lesson addresses).
+const notReadyScreens: RouteObject[] = SHELL_PATHS.filter((p) => !isBuilt(p)).map((path) =>
+  path === "" ? { index: true, element: <NotReady />, handle: NOT_READY } : { path, element: <NotReady />, handle: NOT_READY },
+);
+
+export const shellChildren: RouteObject[] = [
+  ...builtScreens,
+  ...notReadyScreens,
+  { path: "*", element: <Navigate to="/" replace /> },
+];
+
+// True when an address leads to a built screen; "/" is always the shell itself.
 export function hasScreen(path: string, children: RouteObject[] = shellChildren): boolean {
   const pathname = path.split("?")[0];
   if (pathname === "/") return true;
-  return matchRoutes([{ path: "/", children }], pathname) !== null;
+  const matches = matchRoutes<RouteObject>([{ path: "/", children }], pathname);
+  const leaf = matches?.[matches.length - 1]?.route;
+  return leaf !== undefined && leaf.path !== "*" && !(leaf.handle as typeof NOT_READY | undefined)?.notReady;
 }

@@ -1,7 +1,8 @@
 // The day x period picker. Pressing on a cell starts a drag; every cell the pointer enters
 // flips the rectangle between the start cell and that cell against the selection at the
-// start of the drag. Enter or Space flips one cell.
-import { useEffect, useMemo, useRef, type ReactNode } from "react";
+// start of the drag. From the keyboard the grid is one Tab stop: the arrow keys move
+// between its cells, Enter or Space flips one cell.
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { cn } from "@/components/ui/cn";
 import { dayOf, flipRectangle, gridAxes, hourCode, periodOf, sortedHours } from "@/lib/hours";
@@ -31,6 +32,33 @@ const TONES: Record<HourGridTone, string> = {
   danger: "bg-red-500 text-white border-red-600",
   warn: "bg-amber-400 text-black border-amber-500",
 };
+
+const ARROWS: Record<string, [number, number]> = {
+  ArrowLeft: [-1, 0],
+  ArrowRight: [1, 0],
+  ArrowUp: [0, -1],
+  ArrowDown: [0, 1],
+};
+
+// The next cell from `from` in a direction that can take the focus, passing over the ones
+// that cannot; none at the edge.
+export function nextCell(
+  days: readonly number[],
+  periods: readonly number[],
+  from: number,
+  [dx, dy]: [number, number],
+  focusable: (hour: number) => boolean,
+): number | undefined {
+  let d = days.indexOf(dayOf(from));
+  let p = periods.indexOf(periodOf(from));
+  for (;;) {
+    d += dx;
+    p += dy;
+    if (d < 0 || p < 0 || d >= days.length || p >= periods.length) return undefined;
+    const h = hourCode(days[d], periods[p]);
+    if (focusable(h)) return h;
+  }
+}
 
 const ROW: Record<HourGridSize, string> = { mini: "h-[10px] w-[10px]", small: "h-6", medium: "h-9" };
 
@@ -98,11 +126,30 @@ export function HourGrid(props: HourGridProps) {
     return "bg-background hover:bg-accent";
   };
 
+  const canFocus = (h: number) =>
+    available.has(h) &&
+    (editable || props.onCellClick !== undefined || props.renderCell?.(h, selected.has(h), true) !== undefined);
+  const shownCells = periods.flatMap((p) => days.map((d) => hourCode(d, p)));
+  const [active, setActive] = useState<number | null>(null);
+  // The one cell in the Tab order: the last one moved to, else the first that can take it.
+  const tabStop = active !== null && shownCells.includes(active) && canFocus(active) ? active : shownCells.find(canFocus);
+  const table = useRef<HTMLTableElement>(null);
+  const move = (e: KeyboardEvent, from: number) => {
+    const to = nextCell(days, periods, from, ARROWS[e.key], canFocus);
+    e.preventDefault();
+    if (to === undefined) return;
+    setActive(to);
+    table.current?.querySelector<HTMLElement>(`[data-hour="${to}"]`)?.focus();
+  };
+
   const headers = size !== "mini";
+  const interactive = shownCells.some(canFocus);
   return (
     <div className={cn("overflow-x-auto", props.fullWidth && "w-full")}>
       <table
         className={cn("border-separate border-spacing-1 select-none", props.fullWidth && "w-full")}
+        ref={table}
+        role={interactive ? "grid" : undefined}
         aria-label={props.label}
         data-hour-grid
       >
@@ -138,7 +185,8 @@ export function HourGrid(props: HourGridProps) {
                     role={clickable ? "gridcell" : undefined}
                     aria-selected={clickable ? isSel : undefined}
                     aria-label={headers ? `${dayNames[dayOf(h)] ?? ""} ${periodOf(h) + 1}` : undefined}
-                    tabIndex={clickable ? 0 : undefined}
+                    tabIndex={clickable ? (h === tabStop ? 0 : -1) : undefined}
+                    onFocus={() => clickable && setActive(h)}
                     className={cn(
                       "rounded border text-center text-xs transition-colors",
                       ROW[size],
@@ -160,6 +208,7 @@ export function HourGrid(props: HourGridProps) {
                       if (drag.current && isAvail) apply(h);
                     }}
                     onKeyDown={(e) => {
+                      if (clickable && e.key in ARROWS) return move(e, h);
                       if (!clickable || (e.key !== "Enter" && e.key !== " ")) return;
                       e.preventDefault();
                       if (props.onCellClick) props.onCellClick(h);

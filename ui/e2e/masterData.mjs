@@ -174,14 +174,17 @@ t.check("a class is created with hours dragged on its grid, edited and deleted; 
   expect(week.includes(0) && week.includes(402), `the seeded school week: ${week}`);
   await page.fill("#c-name", "9-A");
   const grid = page.locator("[data-hour-grid]");
-  // Monday..Wednesday, periods 1..3: nine cells.
+  // A new class starts with the whole week; dragging over Monday..Wednesday, periods 1..3
+  // takes those nine cells out.
+  const nine = [0, 1, 2, 100, 101, 102, 200, 201, 202];
+  await page.getByTestId("class-hours-count").getByText(`${week.length} saat seçili`).waitFor();
   await drag(page, grid.locator('[data-hour="0"]'), grid.locator('[data-hour="202"]'));
-  await page.getByTestId("class-hours-count").getByText("9 saat seçili").waitFor();
+  await page.getByTestId("class-hours-count").getByText(`${week.length - 9} saat seçili`).waitFor();
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
   await expectToast(page, "Sınıf eklendi.");
   await waitNames(page, ["9-A"]);
   const [created] = await command(page, "list_classes");
-  expectEqual(created.hours, [0, 1, 2, 100, 101, 102, 200, 201, 202], "the hours stored");
+  expectEqual(created.hours, week.filter((h) => !nine.includes(h)), "the hours stored");
 
   await page.fill("#c-name", "9-A");
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
@@ -190,14 +193,15 @@ t.check("a class is created with hours dragged on its grid, edited and deleted; 
 
   await page.getByRole("button", { name: "Düzenle: 9-A" }).click();
   await page.getByText("Sınıf Düzenle").waitFor();
-  // Dragging back over part of the selection: the rectangle flips against the start.
+  // Dragging again over part of that rectangle: it flips against the start of the drag.
   await drag(page, grid.locator('[data-hour="1"]'), grid.locator('[data-hour="102"]'));
-  await page.getByTestId("class-hours-count").getByText("5 saat seçili").waitFor();
+  await page.getByTestId("class-hours-count").getByText(`${week.length - 5} saat seçili`).waitFor();
   await page.fill("#c-name", "9-B");
   await page.getByRole("button", { name: "Kaydet", exact: true }).click();
   await expectToast(page, "Sınıf güncellendi.");
   await waitNames(page, ["9-B"]);
-  expectEqual((await command(page, "list_classes"))[0].hours, [0, 100, 200, 201, 202], "the edited hours");
+  const five = [0, 100, 200, 201, 202];
+  expectEqual((await command(page, "list_classes"))[0].hours, week.filter((h) => !five.includes(h)), "the edited hours");
   await page.fill("#c-name", "10-A");
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
   await waitNames(page, ["9-B", "10-A"]);

@@ -75,6 +75,15 @@ describe("the shell", () => {
     expect(router.state.historyAction).toBe("REPLACE");
   });
 
+  it("shows a screen not built yet as a notice in the shell, and sends an unknown address home", async () => {
+    const router = mount("/lesson-planning");
+    await screen.findByRole("heading", { name: "Bu ekran henüz hazır değil" });
+    expect(document.querySelector("[data-nav-group]")).not.toBeNull();
+    await act(() => router.navigate("/no-such-screen"));
+    await waitFor(() => expect(router.state.location.pathname).toBe("/"));
+    expect(router.state.historyAction).toBe("REPLACE");
+  });
+
   it("contains a screen that throws and recovers on the next screen", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const router = mount("/broken", [{ path: "broken", element: <Boom /> }]);

@@ -11,6 +11,9 @@ import { ConfirmPopover } from "./ConfirmPopover";
 export interface Column<T> {
   key: string;
   header: string;
+  // Cells keep to one line (a code or a class name never breaks); a column of long free
+  // text, such as a person's name, may wrap and takes the free width.
+  wrap?: boolean;
   className?: string;
   style?: CSSProperties;
   cell(row: T): ReactNode;
@@ -66,7 +69,7 @@ export function EntityTable<T>(props: EntityTableProps<T>) {
           <thead className="bg-muted/60 text-left text-xs text-muted-foreground">
             <tr>
               {columns.map((c) => (
-                <th key={c.key} className={cn("px-3 py-2 font-medium", c.className)} style={c.style}>
+                <th key={c.key} className={cn("px-3 py-2 font-medium whitespace-nowrap", c.className)} style={c.style}>
                   {c.header}
                 </th>
               ))}
@@ -104,7 +107,11 @@ export function EntityTable<T>(props: EntityTableProps<T>) {
                     )}
                   >
                     {columns.map((c) => (
-                      <td key={c.key} className={cn("px-3 py-2", c.className)} style={c.style}>
+                      <td
+                        key={c.key}
+                        className={cn("px-3 py-2", c.wrap ? "w-full break-words" : "whitespace-nowrap", c.className)}
+                        style={c.style}
+                      >
                         {c.cell(row)}
                       </td>
                     ))}

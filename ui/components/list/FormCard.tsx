@@ -53,9 +53,12 @@ export function FormCard({
         }}
       >
         {children}
-        <Button type="submit" className="w-full" disabled={!canSubmit} data-track={`${list}.${editing ? "save" : "add"}`}>
-          {editing ? t("common.save") : t("common.add")}
-        </Button>
+        {/* In the narrow window's sheet the button stays in sight while the fields scroll. */}
+        <div className="in-data-[sheet=bottom]:sticky in-data-[sheet=bottom]:-bottom-3 in-data-[sheet=bottom]:-mx-4 in-data-[sheet=bottom]:border-t in-data-[sheet=bottom]:bg-card in-data-[sheet=bottom]:px-4 in-data-[sheet=bottom]:py-3">
+          <Button type="submit" className="w-full" disabled={!canSubmit} data-track={`${list}.${editing ? "save" : "add"}`}>
+            {editing ? t("common.save") : t("common.add")}
+          </Button>
+        </div>
       </form>
     </section>
   );

@@ -1,12 +1,14 @@
 // The frame of a list screen: in a wide window the form in a 320 px column on the left and
 // the table beside it; below 1,024 px the table alone, a floating add button, and the form
-// in a sheet that slides up from the bottom.
+// in a sheet that slides up from the bottom. Unsaved changes in the form are asked about
+// before the screen is left.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { Plus } from "lucide-react";
 import { Button } from "@/components/ui/button";
 import { Sheet } from "@/components/ui/sheet";
 import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
+import { LeaveGuard } from "../LeaveGuard";
 
 export function ListFormLayout({
   form,
@@ -15,6 +17,7 @@ export function ListFormLayout({
   onFormOpenChange,
   onAdd,
   formTitle,
+  dirty = false,
 }: {
   form: ReactNode;
   table: ReactNode;
@@ -22,6 +25,7 @@ export function ListFormLayout({
   onFormOpenChange(open: boolean): void;
   onAdd(): void;
   formTitle: string;
+  dirty?: boolean;
 }) {
   const { t } = useTranslation();
   const narrow = useMediaQuery(NARROW_QUERY);
@@ -30,6 +34,7 @@ export function ListFormLayout({
       <div className="flex items-start gap-4 px-6 pb-6">
         <div className="w-[320px] shrink-0">{form}</div>
         <div className="min-w-0 flex-1">{table}</div>
+        <LeaveGuard when={dirty} />
       </div>
     );
   }
@@ -40,9 +45,10 @@ export function ListFormLayout({
         <Plus className="size-4" aria-hidden />
         {t("common.add")}
       </Button>
-      <Sheet side="bottom" open={formOpen} onOpenChange={onFormOpenChange} title={formTitle}>
+      <Sheet side="bottom" open={formOpen} onOpenChange={onFormOpenChange} title={formTitle} closeLabel={t("common.close")}>
         {form}
       </Sheet>
+      <LeaveGuard when={dirty} />
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // A successful save clears the form, deselects the row and closes the sheet; a failure
 // keeps everything as typed. The screen's table and frame take their parts from here so
 // every list screen behaves the same.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import type { UseMutationResult } from "@tanstack/react-query";
 import { useFormTitle, type EntityWord } from "./FormCard";
 
@@ -12,6 +12,8 @@ export interface ListMutations<Input> {
   remove: UseMutationResult<unknown, unknown, number>;
 }
 
+const sameForm = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
+
 export function useListForm<Row extends { id: number }, Form, Input>(
   entity: EntityWord,
   empty: Form,
@@ -19,21 +21,30 @@ export function useListForm<Row extends { id: number }, Form, Input>(
   { create, update, remove }: ListMutations<Input>,
 ) {
   const [form, setForm] = useState<Form>(empty);
+  // What the form held when it was last filled; anything else is an unsaved change.
+  const [baseline, setBaseline] = useState<Form>(empty);
   const [editingId, setEditingId] = useState<number | null>(null);
   const [open, setOpen] = useState(false);
+  // The mutation's pending flag reaches the button only after a render; a second click of
+  // a double-click comes sooner, so the running save is also held here.
+  const saving = useRef(false);
   const title = useFormTitle(entity, editingId !== null);
+  const fill = (next: Form) => {
+    setForm(next);
+    setBaseline(next);
+  };
   const edit = (row: Row) => {
-    setForm(fromRow(row));
+    fill(fromRow(row));
     setEditingId(row.id);
     setOpen(true);
   };
   const add = () => {
-    setForm(empty);
+    fill(empty);
     setEditingId(null);
     setOpen(true);
   };
   const reset = () => {
-    setForm(empty);
+    fill(empty);
     setEditingId(null);
     setOpen(false);
   };
@@ -45,8 +56,16 @@ export function useListForm<Row extends { id: number }, Form, Input>(
     title,
     reset,
     busy: create.isPending || update.isPending,
+    dirty: !sameForm(form, baseline),
     save(input: Input) {
-      const done = { onSuccess: reset };
+      if (saving.current) return;
+      saving.current = true;
+      const done = {
+        onSuccess: reset,
+        onSettled: () => {
+          saving.current = false;
+        },
+      };
       if (editingId !== null) update.mutate({ id: editingId, input }, done);
       else create.mutate(input, done);
     },
@@ -61,6 +80,7 @@ export function useListForm<Row extends { id: number }, Form, Input>(
       onFormOpenChange: (next: boolean) => (next ? setOpen(true) : reset()),
       onAdd: add,
       formTitle: title,
+      dirty: !sameForm(form, baseline),
     },
   };
 }

@@ -49,7 +49,7 @@ export function Field({
 
 export function Badge({ children, className }: { children: ReactNode; className?: string }) {
   return (
-    <span className={cn("inline-flex items-center rounded-md border bg-muted px-1.5 py-0.5 text-xs font-medium", className)}>
+    <span className={cn("inline-flex items-center rounded-md border bg-muted whitespace-nowrap px-1.5 py-0.5 text-xs font-medium", className)}>
       {children}
     </span>
   );

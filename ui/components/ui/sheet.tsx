@@ -2,6 +2,7 @@
 // bottom for a list screen's form in a narrow window.
 import { Dialog } from "radix-ui";
 import type { ReactNode } from "react";
+import { X } from "lucide-react";
 import { cn } from "./cn";
 
 const SIDES = {
@@ -16,6 +17,7 @@ export function Sheet({
   children,
   className,
   side = "left",
+  closeLabel,
 }: {
   open: boolean;
   onOpenChange: (open: boolean) => void;
@@ -23,16 +25,27 @@ export function Sheet({
   children: ReactNode;
   className?: string;
   side?: "left" | "bottom";
+  // With a label, a close button in the top-right corner.
+  closeLabel?: string;
 }) {
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
         <Dialog.Content
-          className={cn("fixed z-50", SIDES[side], className)}
+          className={cn("fixed z-50", SIDES[side], closeLabel && side === "bottom" && "pt-11", className)}
           aria-describedby={undefined}
+          data-sheet={side}
         >
           <Dialog.Title className="sr-only">{title}</Dialog.Title>
+          {closeLabel && (
+            <Dialog.Close
+              className="absolute top-2 right-2 z-10 rounded-md p-1.5 text-muted-foreground hover:bg-accent"
+              aria-label={closeLabel}
+            >
+              <X className="size-4" aria-hidden />
+            </Dialog.Close>
+          )}
           {children}
         </Dialog.Content>
       </Dialog.Portal>

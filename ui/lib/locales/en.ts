@@ -44,6 +44,17 @@ const en = {
     select: "Select",
     note: "Note",
     clear: "Remove",
+    timePlaceholder: "HH:MM",
+    unsaved: {
+      title: "There are unsaved changes",
+      body: "If you leave this page, your changes will be lost.",
+      stay: "Stay on the page",
+      leave: "Discard changes and leave",
+    },
+    notReady: {
+      title: "This screen is not ready yet",
+      body: "This part comes in a later version of the application.",
+    },
     validity: {
       inForce: "In use",
       inForceSchedule: "Timetable",

@@ -135,6 +135,8 @@ export const pages = {
     periodLabel: "Period {{n}}",
     periodStart: "Start of period {{n}}",
     periodEnd: "End of period {{n}}",
+    timeInvalid: "Write the time as HH:MM on a 24-hour clock (e.g. 08:30).",
+    endBeforeStart: "The end must be after the start.",
   },
 };
 

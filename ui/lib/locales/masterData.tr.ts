@@ -124,6 +124,8 @@ export const pages = {
     periodLabel: "{{n}}. saat",
     periodStart: "{{n}}. saat başlangıcı",
     periodEnd: "{{n}}. saat bitişi",
+    timeInvalid: "Saati SS:DD biçiminde, 24 saat düzeninde yazın (örn. 08:30).",
+    endBeforeStart: "Bitiş saati başlangıçtan sonra olmalı.",
   },
 };
 

@@ -45,6 +45,17 @@ const tr = {
     select: "Seçin",
     note: "Not",
     clear: "Kaldır",
+    timePlaceholder: "SS:DD",
+    unsaved: {
+      title: "Kaydedilmemiş değişiklikler var",
+      body: "Bu sayfadan ayrılırsanız yaptığınız değişiklikler kaybolur.",
+      stay: "Sayfada kal",
+      leave: "Değişiklikleri at ve ayrıl",
+    },
+    notReady: {
+      title: "Bu ekran henüz hazır değil",
+      body: "Bu bölüm uygulamanın sonraki bir sürümünde gelecek.",
+    },
     validity: {
       inForce: "Kullanımda",
       inForceSchedule: "Ders Programı",

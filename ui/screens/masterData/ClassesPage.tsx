@@ -26,10 +26,12 @@ import type { ImportSetup } from "./io/ImportDialog";
 
 interface ClassForm {
   name: string;
-  hours: number[];
+  // null until the hours are touched: a new class has every school hour, as an imported
+  // one does.
+  hours: number[] | null;
 }
 
-const EMPTY: ClassForm = { name: "", hours: [] };
+const EMPTY: ClassForm = { name: "", hours: null };
 const fromRow = (c: SchoolClass): ClassForm => ({ name: c.name, hours: sortedHours(c.hours) });
 
 export default function ClassesPage() {
@@ -49,14 +51,15 @@ export default function ClassesPage() {
 
   // Hours that stopped being school hours leave the form's selection at once.
   const formHours = f.form.hours;
+  const hours = formHours ?? schoolHours;
   useEffect(() => {
-    if (!schoolHoursQuery.data) return;
+    if (!schoolHoursQuery.data || formHours === null) return;
     const allowed = new Set(schoolHours);
     if (formHours.some((h) => !allowed.has(h))) patch({ hours: formHours.filter((h) => allowed.has(h)) });
   }, [schoolHours, schoolHoursQuery.data, formHours, patch]);
 
   const canSubmit = f.form.name.trim() !== "" && !f.busy;
-  const submit = () => f.save({ name: f.form.name.trim(), hours: sortedHours(f.form.hours) });
+  const submit = () => f.save({ name: f.form.name.trim(), hours: sortedHours(hours) });
 
   const columns: Column<SchoolClass>[] = [
     { key: "name", header: t("common.name"), cell: (c) => c.name },
@@ -88,7 +91,7 @@ export default function ClassesPage() {
         label={t("pages.classes.lessonHours")}
         aside={
           <span className="text-xs text-muted-foreground" data-testid="class-hours-count">
-            {t("pages.classes.hoursSelected", { count: f.form.hours.length })}
+            {t("pages.classes.hoursSelected", { count: hours.length })}
           </span>
         }
         hint={schoolHours.length > 0 ? t("pages.classes.lessonHoursHint") : t("pages.classes.defineSchoolHoursFirst")}
@@ -96,8 +99,8 @@ export default function ClassesPage() {
         {schoolHours.length > 0 && (
           <HourGrid
             available={schoolHours}
-            value={f.form.hours}
-            onChange={(hours) => f.patch({ hours })}
+            value={hours}
+            onChange={(next) => f.patch({ hours: next })}
             size="small"
             label={t("pages.classes.lessonHours")}
           />

@@ -76,7 +76,7 @@ export default function TeachersPage() {
     });
 
   const columns: Column<Teacher>[] = [
-    { key: "name", header: t("common.name"), className: "w-full break-words", cell: (r) => r.name },
+    { key: "name", header: t("common.name"), wrap: true, cell: (r) => r.name },
     { key: "code", header: t("common.shortName"), cell: (r) => <Badge>{r.code}</Badge> },
     {
       key: "branch",

@@ -1,5 +1,6 @@
 // Cancel and save under an editor shown as a dialog; the dialog closes only when the save
-// succeeds, so a refused value stays on screen with its error.
+// succeeds, so a refused value stays on screen with its error. Inside a form, `submit`
+// makes save the form's submit button and leaves the saving to the form.
 import { useTranslation } from "react-i18next";
 import { Button } from "@/components/ui/button";
 
@@ -7,10 +8,12 @@ export function EditorDialogFooter({
   editor,
   track,
   onClose,
+  submit = false,
 }: {
-  editor: { changed: boolean; saving: boolean; save(): Promise<boolean> };
+  editor: { changed: boolean; saving: boolean; invalid?: boolean; save(): Promise<boolean> };
   track: string;
   onClose(): void;
+  submit?: boolean;
 }) {
   const { t } = useTranslation();
   return (
@@ -19,11 +22,16 @@ export function EditorDialogFooter({
         {t("common.cancel")}
       </Button>
       <Button
-        disabled={!editor.changed || editor.saving}
+        disabled={!editor.changed || editor.saving || editor.invalid}
         data-track={track}
-        onClick={async () => {
-          if (await editor.save()) onClose();
-        }}
+        type={submit ? "submit" : "button"}
+        onClick={
+          submit
+            ? undefined
+            : async () => {
+                if (await editor.save()) onClose();
+              }
+        }
       >
         {t("common.save")}
       </Button>

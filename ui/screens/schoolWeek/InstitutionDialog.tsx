@@ -8,10 +8,11 @@ import { InstitutionEditor, useInstitutionEditor } from "./InstitutionEditor";
 function Body({ onClose }: { onClose(): void }) {
   const editor = useInstitutionEditor();
   return (
-    <>
-      <InstitutionEditor editor={editor} />
-      <EditorDialogFooter editor={editor} track="institution.dialog_save" onClose={onClose} />
-    </>
+    <InstitutionEditor
+      editor={editor}
+      onSaved={onClose}
+      footer={<EditorDialogFooter editor={editor} track="institution.dialog_save" onClose={onClose} submit />}
+    />
   );
 }
 

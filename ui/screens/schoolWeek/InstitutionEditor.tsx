@@ -1,7 +1,8 @@
 // The institution record: its name and the signing official's name and title. The form is
 // filled once from the stored record; trimmed differences count as changes, the texts go
-// as typed.
-import { useEffect, useState } from "react";
+// as typed. It is a form like the others: Enter in a field saves, and its save button
+// follows the fields (the caller gives it as the footer), so Tab reaches it last.
+import { useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { Field, Input } from "@/components/ui/input";
 import { useInstitution, useUpdateInstitution, type Institution } from "@/lib/api/institution";
@@ -39,10 +40,25 @@ export function useInstitutionEditor() {
 
 export type InstitutionEditorState = ReturnType<typeof useInstitutionEditor>;
 
-export function InstitutionEditor({ editor }: { editor: InstitutionEditorState }) {
+export function InstitutionEditor({
+  editor,
+  footer,
+  onSaved,
+}: {
+  editor: InstitutionEditorState;
+  footer: ReactNode;
+  onSaved?(): void;
+}) {
   const { t } = useTranslation();
   const { form, set } = editor;
   return (
+    <form
+      onSubmit={(e) => {
+        e.preventDefault();
+        if (!editor.changed || editor.saving) return;
+        void editor.save().then((ok) => ok && onSaved?.());
+      }}
+    >
     <div className="grid gap-4 md:grid-cols-2">
       <section className="space-y-3 rounded-xl border bg-card p-4" aria-labelledby="institution-card">
         <h2 id="institution-card" className="text-sm font-semibold">
@@ -82,5 +98,7 @@ export function InstitutionEditor({ editor }: { editor: InstitutionEditorState }
         </Field>
       </section>
     </div>
+    {footer}
+    </form>
   );
 }

@@ -4,7 +4,7 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { HourGrid } from "@/components/HourGrid";
-import { Input } from "@/components/ui/input";
+import { TimeInput } from "@/components/ui/timeInput";
 import {
   useSchoolHours,
   useSchoolPeriodTimes,
@@ -13,8 +13,10 @@ import {
 } from "@/lib/api/schoolHours";
 import { sortedHours } from "@/lib/hours";
 import {
+  hasTimeProblems,
   hoursChanged,
   periodRowCount,
+  periodTimeProblems,
   timesChanged,
   timesFromStored,
   timesToSend,
@@ -44,9 +46,12 @@ export function useSchoolHoursEditor() {
     (hoursQuery.data !== undefined && hoursChanged(hours, hoursQuery.data.hours)) ||
     (timesQuery.data !== undefined && timesChanged(periodTimes, timesQuery.data));
   const saving = updateHours.isPending || setPeriodTimes.isPending;
+  // A refused time is shown on its field; nothing is saved while one is there.
+  const invalid = hasTimeProblems(periodTimes, rows);
 
   // Both commands at once; true only when both succeeded.
   const save = async (): Promise<boolean> => {
+    if (invalid) return false;
     const results = await Promise.allSettled([
       updateHours.mutateAsync(hours),
       setPeriodTimes.mutateAsync(timesToSend(periodTimes, rows)),
@@ -68,14 +73,14 @@ export function useSchoolHoursEditor() {
     rows,
     changed,
     saving,
+    invalid,
     save,
   };
 }
 
 export type SchoolHoursEditorState = ReturnType<typeof useSchoolHoursEditor>;
 
-// Without the picker icon a 12-hour time still fits in its half of the row.
-const TIME_INPUT = "min-w-0 flex-1 px-1.5 tabular-nums [&::-webkit-calendar-picker-indicator]:hidden";
+const TIME_INPUT = "min-w-0 flex-1 px-1.5 text-center tabular-nums";
 
 export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }) {
   const { t } = useTranslation();
@@ -112,24 +117,38 @@ export function SchoolHoursEditor({ editor }: { editor: SchoolHoursEditorState }
             {Array.from({ length: rows }, (_, period) => {
               const n = period + 1;
               const row = editor.times[period] ?? { start: "", end: "" };
+              const problems = periodTimeProblems(row);
+              const problem = problems.start ?? problems.end;
+              const errorId = `period-time-error-${period}`;
               return (
-                <li key={period} className="flex items-center gap-2" data-period-row={period}>
-                  <span className="w-12 shrink-0 text-sm">{t("pages.schoolHours.periodLabel", { n })}</span>
-                  <Input
-                    type="time"
-                    className={TIME_INPUT}
-                    value={row.start}
-                    aria-label={t("pages.schoolHours.periodStart", { n })}
-                    onChange={(e) => editor.setTime(period, "start", e.target.value)}
-                  />
-                  <span aria-hidden>–</span>
-                  <Input
-                    type="time"
-                    className={TIME_INPUT}
-                    value={row.end}
-                    aria-label={t("pages.schoolHours.periodEnd", { n })}
-                    onChange={(e) => editor.setTime(period, "end", e.target.value)}
-                  />
+                <li key={period} data-period-row={period}>
+                  <div className="flex items-center gap-2">
+                    <span className="w-12 shrink-0 text-sm">{t("pages.schoolHours.periodLabel", { n })}</span>
+                    <TimeInput
+                      className={TIME_INPUT}
+                      value={row.start}
+                      placeholder={t("common.timePlaceholder")}
+                      aria-label={t("pages.schoolHours.periodStart", { n })}
+                      error={problems.start !== undefined}
+                      errorId={errorId}
+                      onValueChange={(v) => editor.setTime(period, "start", v)}
+                    />
+                    <span aria-hidden>–</span>
+                    <TimeInput
+                      className={TIME_INPUT}
+                      value={row.end}
+                      placeholder={t("common.timePlaceholder")}
+                      aria-label={t("pages.schoolHours.periodEnd", { n })}
+                      error={problems.end !== undefined}
+                      errorId={errorId}
+                      onValueChange={(v) => editor.setTime(period, "end", v)}
+                    />
+                  </div>
+                  {problem && (
+                    <p id={errorId} className="mt-1 pl-14 text-xs text-destructive" data-time-error={problem}>
+                      {t(`pages.schoolHours.${problem}`)}
+                    </p>
+                  )}
                 </li>
               );
             })}

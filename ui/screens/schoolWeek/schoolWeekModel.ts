@@ -1,6 +1,7 @@
 // The school-week editor's rules, apart from its screen: the grid's universe, the rows of
 // period times, what counts as a change and what is sent.
 import type { SchoolPeriodTime } from "@/lib/api/schoolHours";
+import { isTime } from "@/lib/clockTime";
 import { dayOf, hourCode, periodOf, sameHours } from "@/lib/hours";
 
 export type PeriodTimes = Record<number, { start: string; end: string }>;
@@ -55,4 +56,23 @@ export function timesToSend(times: PeriodTimes, rows: number): SchoolPeriodTime[
     start_time: times[period]?.start ? times[period].start : null,
     end_time: times[period]?.end ? times[period].end : null,
   }));
+}
+
+export type TimeProblem = "timeInvalid" | "endBeforeStart";
+
+// What is wrong with a period's times, per side: a time that is not "HH:MM", or an end
+// that is not after its start. An empty time is allowed.
+export function periodTimeProblems(row: { start: string; end: string }): { start?: TimeProblem; end?: TimeProblem } {
+  const out: { start?: TimeProblem; end?: TimeProblem } = {};
+  if (row.start !== "" && !isTime(row.start)) out.start = "timeInvalid";
+  if (row.end !== "" && !isTime(row.end)) out.end = "timeInvalid";
+  if (!out.start && !out.end && row.start !== "" && row.end !== "" && row.end <= row.start) out.end = "endBeforeStart";
+  return out;
+}
+
+// True when any period row that is shown has a refused time.
+export function hasTimeProblems(times: PeriodTimes, rows: number): boolean {
+  return Array.from({ length: rows }, (_, p) => periodTimeProblems(times[p] ?? { start: "", end: "" })).some(
+    (x) => x.start !== undefined || x.end !== undefined,
+  );
 }
