@@ -45,7 +45,7 @@ async function standInForPending(page, names) {
 
 async function open(page, server, path) {
   await page.goto(`${server.url.replace("/?", `${path}?`)}`);
-  await page.waitForSelector("[data-nav-group]");
+  await page.waitForSelector("#content");
   await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
 }
 
@@ -84,13 +84,14 @@ async function addNameCode(page, name, code) {
   await page.locator("tbody tr[data-row-id]", { hasText: name }).waitFor();
 }
 
-const t = runner();
+// ORVANTA_E2E_ONLY=word runs only the checks whose name holds the word.
+const all = runner();
+const only = process.env.ORVANTA_E2E_ONLY;
+const t = { check: (name, fn) => (!only || name.includes(only)) && all.check(name, fn), run: (setup) => all.run(setup) };
 
 t.check("a fresh start and every built screen show no error notification and no console error", async ({ server, page }) => {
-  const missing = await (async () => {
-    await page.goto(server.url);
-    return missingCommands(page, server);
-  })();
+  await page.goto(server.url);
+  const missing = await missingCommands(page, server);
   if (missing.length > 0) console.log(`        (not in this build yet, answered empty: ${missing.join(", ")})`);
   await standInForPending(page, missing);
   const consoleErrors = [];
@@ -245,17 +246,25 @@ t.check("the institution form saves with Enter and Tab runs from the last field 
 
 t.check("no code or class name in the teachers table wraps", async ({ server, page }) => {
   await open(page, server, "/teachers");
-  const twelveB = (await command(page, "list_classes")).find((c) => c.name === "12-B").id;
+  const find12B = async () => (await command(page, "list_classes")).find((c) => c.name === "12-B");
+  if (!(await find12B())) await command(page, "create_class", { input: { name: "12-B", hours: [] } });
+  const twelveB = (await find12B()).id;
   await command(page, "create_teacher", {
     input: { name: "Ayşe Nur Yılmaz Karaosmanoğlu", code: "A.N.YILMAZ", homeroom_class_id: twelveB, social_club: null, branch: "Türk Dili ve Edebiyatı" },
   });
   await page.reload();
   await page.locator("tbody tr[data-row-id]").first().waitFor();
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  // The lines a cell's text takes: the distinct tops of the boxes of its text.
   const lines = await page.$$eval("tbody tr[data-row-id] td", (tds) =>
     tds.map((td) => {
-      const range = document.createRange();
-      range.selectNodeContents(td);
-      const tops = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+      const tops = new Set();
+      const walk = document.createTreeWalker(td, NodeFilter.SHOW_TEXT);
+      for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(n);
+        for (const r of range.getClientRects()) if (r.width > 0) tops.add(Math.round(r.top));
+      }
       return [td.textContent.trim(), tops.size];
     }),
   );
@@ -265,12 +274,10 @@ t.check("no code or class name in the teachers table wraps", async ({ server, pa
 });
 
 t.check("a screen not built yet shows the shell with a notice; an unknown address goes home", async ({ server, page }) => {
+  await page.goto(server.url);
+  await standInForPending(page, await missingCommands(page, server));
   const consoleErrors = [];
   page.on("console", (m) => m.type() === "error" && consoleErrors.push(m.text()));
-  await standInForPending(page, await (async () => {
-    await page.goto(server.url);
-    return missingCommands(page, server);
-  })());
   await open(page, server, "/lesson-planning");
   await page.getByRole("heading", { name: "Bu ekran henüz hazır değil" }).waitFor();
   expect(await page.isVisible("[data-nav-group]"), "inside the shell");
@@ -311,7 +318,8 @@ t.check("the narrow form sheet closes, shows its Ekle, and the floating Ekle lea
   await open(page, server, "/classrooms");
   for (let i = 1; i <= 14; i++) await command(page, "create_classroom", { input: { name: `Derslik ${i}`, code: `D${i}` } });
   await page.reload();
-  await page.locator("tbody tr[data-row-id]").nth(14).waitFor();
+  await page.locator("tbody tr[data-row-id]").nth(13).waitFor();
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
   // The last row scrolled into view: its delete button is what a click there reaches.
   const lastDelete = page.locator("tbody tr[data-row-id]").last().getByRole("button", { name: /^Sil: / });
   await page.locator("#content").evaluate((el) => el.scrollTo(0, el.scrollHeight));
@@ -320,15 +328,20 @@ t.check("the narrow form sheet closes, shows its Ekle, and the floating Ekle lea
   await shot(page, "narrow-last-row");
   expectEqual(hit, await lastDelete.getAttribute("aria-label"), "what the last row's delete button shows");
 
-  await page.goto(`${server.origin}/classes`);
+  // The subjects form is the longest; the sheet takes at most 85 % of the height.
+  await page.goto(`${server.origin}/subjects`);
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
   const sheet = page.getByRole("dialog");
-  await sheet.locator("#c-name").waitFor();
+  await sheet.locator("#s-name").waitFor();
   const submit = sheet.getByRole("button", { name: "Ekle", exact: true });
   const s = await submit.boundingBox();
   const viewport = page.viewportSize();
   await shot(page, "narrow-sheet");
-  expect(s && s.y >= 0 && s.y + s.height <= viewport.height, `the sheet's Ekle inside the window: ${JSON.stringify(s)}`);
+  const shown = await sheet.boundingBox();
+  expect(
+    s && s.y >= shown.y && s.y + s.height <= Math.min(viewport.height, shown.y + shown.height),
+    `the sheet's Ekle in sight: ${JSON.stringify(s)} in ${JSON.stringify(shown)}`,
+  );
   await sheet.getByRole("button", { name: "Kapat" }).click();
   await sheet.waitFor({ state: "detached" });
 });
