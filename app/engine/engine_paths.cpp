@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/app.h"
+#include "core/utf8.h"
 
 namespace orv::engine {
 namespace {
@@ -37,16 +38,22 @@ std::optional<std::string> installed_engine_path() {
   return installed_path;
 }
 
-std::optional<std::filesystem::path> resolved_engine_path() {
-  if (const char* env = std::getenv("SCHEDULER_EXE_PATH"); env && *env) return std::filesystem::path(env);
-  if (auto p = installed_engine_path()) return std::filesystem::path(*p);
-  return std::nullopt;
+std::string resolve_engine_path() {
+  if (const char* env = std::getenv("SCHEDULER_EXE_PATH"); env && is_utf8(env)) return env;
+  if (auto p = installed_engine_path()) return *p;
+  return std::string(kFallbackEnginePath);
 }
 
 bool engine_installed() {
-  auto p = resolved_engine_path();
   std::error_code ec;
-  return p && std::filesystem::exists(*p, ec);
+  return std::filesystem::exists(std::filesystem::path(resolve_engine_path()), ec);
+}
+
+ErrorCode spawn_error_code(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto st = std::filesystem::status(path, ec);
+  const bool file = !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+  return file ? ErrorCode::EngineNotRunnable : ErrorCode::SolverExeNotFound;
 }
 
 std::optional<std::string> read_installed_engine_version(const App& app) {

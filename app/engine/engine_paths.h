@@ -22,9 +22,19 @@ Result<std::filesystem::path> engine_dir(const App& app);
 void set_installed_engine_path(std::string path);
 std::optional<std::string> installed_engine_path();
 
-// The engine executable as found now: SCHEDULER_EXE_PATH when set, else the recorded path.
-std::optional<std::filesystem::path> resolved_engine_path();
+// Used when neither SCHEDULER_EXE_PATH nor a recorded installation names the engine.
+inline constexpr std::string_view kFallbackEnginePath = "/usr/lib/brenu-orvanta/engine/scheduler.exe";
+
+// The engine executable as found now: SCHEDULER_EXE_PATH when it is set and valid UTF-8
+// (unchanged, even when empty), else the recorded path, else the fallback. Checks nothing
+// about the file.
+std::string resolve_engine_path();
+// True when the resolved path names something that exists (a file or a folder).
 bool engine_installed();
+
+// The code of a failed start at this path: ENGINE_NOT_RUNNABLE when it names an existing
+// file that is not a folder, SOLVER_EXE_NOT_FOUND otherwise.
+ErrorCode spawn_error_code(const std::filesystem::path& path);
 
 // The trimmed text of ".version" in the engine folder; nothing when the folder cannot be
 // resolved or the file is missing, unreadable or blank.

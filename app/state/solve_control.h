@@ -1,33 +1,72 @@
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <string>
+#include <vector>
 
 #include "core/json.h"
 
 namespace orv {
 
-// The solve-control state, managed as `control`: the cancel signal of a running solve, the
-// input hash of the last successful solve per timetable version, and the statistics of the
-// last engine run. The solve commands give it its behaviour; it starts empty.
+// A wake-up that reaches every task waiting at the moment it is raised and stores
+// nothing for tasks that begin to wait later. A waiter holds a descriptor of its own
+// that becomes readable on the raise, so that it can wait for the raise and for a child
+// process's output in one poll.
+class CancelSignal {
+ public:
+  class Waiter {
+   public:
+    Waiter(Waiter&& other) noexcept;
+    Waiter& operator=(Waiter&&) = delete;
+    ~Waiter();
+    // Readable once the signal has been raised after the waiter was made; -1 when no
+    // descriptor could be had (the waiter is then never woken).
+    int fd() const { return fd_; }
+
+   private:
+    friend class CancelSignal;
+    Waiter(CancelSignal* signal, int fd) : signal_(signal), fd_(fd) {}
+    CancelSignal* signal_;
+    int fd_;
+  };
+
+  CancelSignal() = default;
+  CancelSignal(const CancelSignal&) = delete;
+  CancelSignal& operator=(const CancelSignal&) = delete;
+
+  Waiter wait_handle();
+  void raise();
+
+ private:
+  std::mutex mu_;
+  std::vector<int> waiting_;
+};
+
+// The solve-control state, managed as `control` for the whole run. `cancel_solve` sets
+// `cancel_requested` and then raises `cancel_signal`; each solve command clears the flag
+// once at its start. The two stores serve the full solve only: the input hash of each
+// version's last applied full-scope solve (warm start) and the engine's "search"
+// statistics on their way to the solve event. Each lock is held for one lookup,
+// insertion or take, never across a wait and never together with the other.
 class SolveControl {
  public:
-  // Cancel flag and its wake-up: a waiting solve sleeps on `wake` until `cancelled`.
-  std::atomic<bool> cancelled{false};
-  std::mutex wake_mu;
-  std::condition_variable wake;
+  CancelSignal cancel_signal;
+  std::atomic<bool> cancel_requested{false};
 
-  // Timetable version id -> input hash of its last successful solve.
   std::mutex hashes_mu;
-  std::map<std::int64_t, std::string> last_input_hash;
+  std::map<std::int64_t, std::uint64_t> last_input_hashes;
 
-  // The "search" object of the last engine run.
-  std::mutex stats_mu;
-  std::optional<Json> last_engine_stats;
+  std::mutex search_mu;
+  std::optional<Json> last_search;
+
+  // What `cancel_solve` does: flag first, so that a woken run and a run that reads the
+  // flag later both see it.
+  void request_cancel() {
+    cancel_requested.exchange(true);
+    cancel_signal.raise();
+  }
 };
 
 }  // namespace orv

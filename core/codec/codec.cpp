@@ -55,6 +55,15 @@ ReadError Codec<std::uint64_t>::read(const Value& v, std::uint64_t& out) {
   }
 }
 
+ReadError Codec<double>::read(const Value& v, double& out) {
+  switch (v.kind()) {
+    case Value::Kind::Integer: out = static_cast<double>(v.integer()); return std::nullopt;
+    case Value::Kind::Unsigned: out = static_cast<double>(v.unsigned_integer()); return std::nullopt;
+    case Value::Kind::Float: out = v.floating(); return std::nullopt;
+    default: return v.invalid_type("f64");
+  }
+}
+
 ReadError Codec<bool>::read(const Value& v, bool& out) {
   if (v.kind() != Value::Kind::Boolean) return v.invalid_type("a boolean");
   out = v.boolean();

@@ -193,6 +193,10 @@ OJson write(const T& v) {
   return Codec<T>::write(v);
 }
 
+// A text between double quotes as Rust's debug form writes it (a"b as "a\"b"), as diagnostic
+// lines and error texts quote received words.
+std::string debug_quoted(std::string_view s);
+
 // No whitespace between tokens; text unescaped beyond what JSON needs.
 std::string compact(const OJson& v);
 // Two spaces per level, ": " after a key.
@@ -221,6 +225,13 @@ template <>
 struct Codec<std::uint64_t> {
   static ReadError read(const Value& v, std::uint64_t& out);
   static OJson write(std::uint64_t v) { return OJson(v); }
+};
+
+// Any JSON number; written in the shortest form that reads back the same (12.0, 1e+300).
+template <>
+struct Codec<double> {
+  static ReadError read(const Value& v, double& out);
+  static OJson write(double v) { return OJson(v); }
 };
 
 template <>

@@ -62,7 +62,31 @@ std::string float_text(double d) {
   return out;
 }
 
-// A text between double quotes as Rust's debug form writes it.
+Json node_to_json(const Node& n) {
+  switch (n.kind) {
+    case Value::Kind::Null: return Json(nullptr);
+    case Value::Kind::Boolean: return Json(n.boolean);
+    case Value::Kind::Integer: return Json(n.integer);
+    case Value::Kind::Unsigned: return Json(n.unsigned_integer);
+    case Value::Kind::Float: return Json(n.floating);
+    case Value::Kind::String: return Json(n.string);
+    case Value::Kind::Bytes: return Json::binary({});
+    case Value::Kind::Array: {
+      Json a = Json::array();
+      for (const Node& c : n.children) a.push_back(node_to_json(c));
+      return a;
+    }
+    case Value::Kind::Object: {
+      Json o = Json::object();
+      for (std::size_t i = 0; i < n.children.size(); ++i) o[n.keys[i]] = node_to_json(n.children[i]);
+      return o;
+    }
+  }
+  return Json(nullptr);
+}
+
+}  // namespace
+
 std::string debug_quoted(std::string_view s) {
   std::string out = "\"";
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -94,30 +118,6 @@ std::string debug_quoted(std::string_view s) {
   return out;
 }
 
-Json node_to_json(const Node& n) {
-  switch (n.kind) {
-    case Value::Kind::Null: return Json(nullptr);
-    case Value::Kind::Boolean: return Json(n.boolean);
-    case Value::Kind::Integer: return Json(n.integer);
-    case Value::Kind::Unsigned: return Json(n.unsigned_integer);
-    case Value::Kind::Float: return Json(n.floating);
-    case Value::Kind::String: return Json(n.string);
-    case Value::Kind::Bytes: return Json::binary({});
-    case Value::Kind::Array: {
-      Json a = Json::array();
-      for (const Node& c : n.children) a.push_back(node_to_json(c));
-      return a;
-    }
-    case Value::Kind::Object: {
-      Json o = Json::object();
-      for (std::size_t i = 0; i < n.children.size(); ++i) o[n.keys[i]] = node_to_json(n.children[i]);
-      return o;
-    }
-  }
-  return Json(nullptr);
-}
-
-}  // namespace
 
 namespace detail {
 

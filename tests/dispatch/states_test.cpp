@@ -15,7 +15,7 @@ Result<std::int64_t> count_school_hours(db::DbPool& p) {
   return p.query_scalar<std::int64_t>("SELECT COUNT(*) FROM school_hours");
 }
 Status cancel(SolveControl& c) {
-  c.cancelled = true;
+  c.cancel_requested = true;
   return {};
 }
 Result<bool> bridge_file_read(BridgeState& s, App& a) {
@@ -44,9 +44,9 @@ TEST(InjectedStates, RefusedBeforeStartUpAndTheRegisteredObjectsAfter) {
   EXPECT_EQ(test::call(d, *fx.app, "count_school_hours", R"({"pool":null})").json, "40");
 
   auto control_state = fx.app->try_state<SolveControl>();
-  EXPECT_FALSE(control_state->cancelled);
+  EXPECT_FALSE(control_state->cancel_requested);
   EXPECT_EQ(test::call(d, *fx.app, "cancel_probe", "{}").kind, Answer::Resolved);
-  EXPECT_TRUE(control_state->cancelled);
+  EXPECT_TRUE(control_state->cancel_requested);
 
   EXPECT_EQ(test::call(d, *fx.app, "bridge_probe", "{}").json, "false");
   {

@@ -1,0 +1,52 @@
+#pragma once
+// The one way the program starts the engine: posix_spawn in a process group of its own,
+// standard input from /dev/null, standard output on a pipe read to its end, and a poll
+// that watches that pipe, the exit, an optional cancel descriptor and an optional time
+// limit together. Whatever ends the run, the child is reaped before this returns; a
+// cancel, a time limit or an output beyond the cap ends the whole process group, so a
+// hung or runaway engine (or a helper it started) can neither hang the caller nor
+// exhaust its memory.
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::engine {
+
+inline constexpr std::size_t kEngineOutputCap = std::size_t{256} << 20;  // 256 MiB
+
+struct ChildCommand {
+  std::filesystem::path program;
+  std::vector<std::string> arguments;               // after the program name
+  std::optional<std::filesystem::path> working_dir;  // none: the program's own
+  std::vector<std::pair<std::string, std::string>> set_env;  // set over the inherited environment
+  bool discard_stderr = false;                       // else inherited
+};
+
+struct ChildWatch {
+  std::optional<std::chrono::milliseconds> time_limit;  // for the whole run
+  std::size_t output_cap = kEngineOutputCap;
+  int cancel_fd = -1;  // readable once the run is to be cancelled
+};
+
+struct ChildOutcome {
+  enum class End {
+    Exited,          // the output ended and the child exited
+    StartFailed,     // nothing ran; `error` says why
+    ReadFailed,      // the pipe failed; the child was killed and reaped
+    Cancelled,       // cancel_fd became readable; the group was killed
+    TimedOut,        // the time limit passed; the group was killed
+    OutputTooLarge,  // more than output_cap bytes; the group was killed
+  };
+  End end = End::StartFailed;
+  std::string output;       // every byte read, unaltered
+  bool clean_exit = false;  // Exited with status 0
+  std::string error;        // the system's error text for StartFailed and ReadFailed
+};
+
+ChildOutcome run_child(const ChildCommand& command, const ChildWatch& watch);
+
+}  // namespace orv::engine

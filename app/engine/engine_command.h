@@ -1,0 +1,21 @@
+#pragma once
+// A short query of the engine, such as "--version": no input file, no cancel, no copies.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace orv::engine {
+
+// Longest wait for a query; past it the engine is killed and the query fails with
+// ENGINE_NOT_RUNNABLE, so that a hung engine cannot hang the command that asked.
+inline constexpr std::chrono::seconds kEngineCommandTimeLimit{10};
+
+// Runs the resolved engine once with these arguments and answers its standard output as
+// UTF-8 text (ill-formed bytes as U+FFFD), untrimmed, whatever its exit status; its
+// standard error is discarded. A failed start or read: "[scheduler-bin] spawn failed: {}"
+// and spawn_error_code of the path. Output beyond 256 MiB: SOLVER_INVALID_OUTPUT.
+Result<std::string> run_engine_command(const std::vector<std::string>& arguments);
+
+}  // namespace orv::engine

@@ -1,0 +1,48 @@
+#pragma once
+// One solve pass of the engine. The input is written beside the engine as a per-run file
+// "{stem}.{pid}-{n}.json" (removed again on every path once written) and as the stable
+// copy `copy_name`; the engine is started with the optional lead argument and that
+// file's path, in the engine folder, with SCHED_BOOL_MAX_TIME set when a time limit is
+// given. The run waits for the end of the engine's output or for `cancel_signal`; after
+// a clean end the output is copied to "last_solver_result.json" unless a cancel was
+// requested meanwhile.
+//
+// The run never writes `cancel_requested`: each solve command clears it once at its start.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/state/solve_control.h"
+#include "core/result.h"
+
+namespace orv::engine {
+
+inline constexpr std::string_view kLastResultName = "last_solver_result.json";
+
+// The stable input copies of the kinds of run.
+inline constexpr std::string_view kFullInputCopy = "last_solver_input.json";
+inline constexpr std::string_view kSoftInputCopy = "last_soft_input.json";
+inline constexpr std::string_view kPartialInputCopy = "last_partial_input.json";
+inline constexpr std::string_view kCompactInputCopy = "last_compact_input.json";
+inline constexpr std::string_view kDutyInputCopy = "last_duty_input.json";
+inline constexpr std::string_view kDutyLeadArgument = "duty";
+
+struct EngineRunResult {
+  std::string output;       // the raw bytes of the engine's standard output
+  bool clean_exit = false;  // the exit status was read and is 0
+};
+
+// Failures, each after one "[solver] ..." line: SOLVER_EXE_NOT_FOUND (no engine folder,
+// or nothing startable there), SOLVER_FAILED (the input file cannot be written, the
+// output cannot be read), ENGINE_NOT_RUNNABLE (an existing file that does not start),
+// SOLVER_CANCELLED, and SOLVER_INVALID_OUTPUT for an output beyond 256 MiB.
+Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_seconds, std::string_view input,
+                                   std::string_view copy_name, SolveControl& control,
+                                   std::optional<std::string> lead_argument = std::nullopt);
+
+// The per-run file name of a run: the copy name without a trailing ".json", the process
+// id and the run number.
+std::string per_run_file_name(std::string_view copy_name, long pid, std::uint64_t run_number);
+
+}  // namespace orv::engine

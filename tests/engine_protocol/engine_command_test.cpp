@@ -1,0 +1,94 @@
+// Short engine queries and the process runner's own bounds, against the fake engine.
+#include "app/engine/engine_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "app/engine/child_process.h"
+#include "fake_engine.h"
+#include "support/coded.h"
+
+namespace orv::test {
+namespace {
+
+using engine::run_engine_command;
+
+TEST(EngineCommand, AnswersTheOutputAsTextWhateverTheExit) {
+  struct Case {
+    const char* name;
+    Json version;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"version with a line break", {{"stdout", "{\"engine_version\":\"1.0.16\"}\n"}}, "{\"engine_version\":\"1.0.16\"}\n"},
+      {"non-zero exit", {{"stdout", "1.0.3"}, {"exit_code", 2}}, "1.0.3"},
+      {"nothing printed", Json::object(), ""},
+      {"error output is not part of it", {{"stdout", "a"}, {"stderr", "noise"}}, "a"},
+      {"bytes that are not UTF-8", {{"stdout_hex", "61ff62"}}, "a\xEF\xBF\xBD" "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine fake;
+    fake.script({{"version", c.version}});
+    testing::internal::CaptureStderr();
+    auto r = run_engine_command({"--version"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(r.ok()) << coded(r);
+    EXPECT_EQ(*r, c.text);
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0]["args"], Json::array({"--version"}));
+    EXPECT_EQ(fake.calls()[0]["cwd"], std::filesystem::current_path().string());
+  }
+}
+
+TEST(EngineCommand, AnEngineThatCannotStart) {
+  FakeEngine fake;
+  write_file(fake.dir() / "plain", "not a program");
+  for (auto [target, code] : {std::pair{fake.dir(), "SOLVER_EXE_NOT_FOUND"},
+                              std::pair{fake.dir() / "missing", "SOLVER_EXE_NOT_FOUND"},
+                              std::pair{fake.dir() / "plain", "ENGINE_NOT_RUNNABLE"}}) {
+    fake.point_at(target.string());
+    testing::internal::CaptureStderr();
+    auto r = run_engine_command({"--version"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("[scheduler-bin] spawn failed: ", 0), 0u);
+    EXPECT_EQ(coded(r), code) << target;
+  }
+}
+
+TEST(EngineCommand, AHungEngineIsStoppedAfterTheTimeLimit) {
+  FakeEngine fake;
+  fake.script({{"version", {{"hang", true}}}});
+  EXPECT_EQ(coded(run_engine_command({"--version"})), "ENGINE_NOT_RUNNABLE");
+}
+
+TEST(EngineCommand, AFloodIsCutOff) {
+  FakeEngine fake;
+  fake.script({{"version", {{"flood", true}}}});
+  EXPECT_EQ(coded(run_engine_command({"--version"})), "SOLVER_INVALID_OUTPUT");
+}
+
+// The runner's bounds themselves, with small limits so that the cases stay short.
+TEST(ChildProcess, BoundsEndTheWholeGroupAndReapTheChild) {
+  FakeEngine fake;
+  fake.script({{"stdout", "abcdef"}, {"hang", true}});
+  engine::ChildCommand command{fake.exe(), {"x"}, std::nullopt, {}, false};
+
+  auto timed = engine::run_child(command, {std::chrono::milliseconds(200), engine::kEngineOutputCap, -1});
+  EXPECT_EQ(timed.end, engine::ChildOutcome::End::TimedOut);
+  EXPECT_EQ(timed.output, "abcdef");
+
+  auto capped = engine::run_child(command, {std::nullopt, 5, -1});
+  EXPECT_EQ(capped.end, engine::ChildOutcome::End::OutputTooLarge);
+
+  fake.script({{"stdout", "abcde"}});
+  auto exact = engine::run_child(command, {std::nullopt, 5, -1});
+  EXPECT_EQ(exact.end, engine::ChildOutcome::End::Exited);
+  EXPECT_TRUE(exact.clean_exit);
+  EXPECT_EQ(exact.output, "abcde");
+
+  // No child is left unreaped: waitpid finds none.
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,194 @@
+// One solve pass against the fake engine, run as a real child process.
+#include "app/engine/run_engine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "app/engine/engine_paths.h"
+#include "fake_engine.h"
+#include "support/coded.h"
+
+namespace orv::test {
+namespace {
+
+using engine::run_engine;
+
+const std::string kInput = R"({"classes":[],"lesson_groups":[],"school_hours":[0,1]})";
+const std::string kDocument = R"({"status":"ok","lessons":[]})";
+
+template <class F>
+bool eventually(F&& f) {
+  for (int i = 0; i < 6000; ++i) {
+    if (f()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+struct RunCase {
+  const char* name;
+  Json script;
+  std::string code;  // "ok" or the error code
+  bool clean_exit;
+  std::string output;
+};
+
+TEST(RunEngine, OutcomesOfTheEngineRun) {
+  const std::vector<RunCase> cases = {
+      {"clean answer", {{"stdout", kDocument}}, "ok", true, kDocument},
+      {"non-zero exit after a document", {{"stdout", kDocument}, {"exit_code", 3}}, "ok", false, kDocument},
+      {"garbage bytes kept unaltered", {{"stdout_hex", "ff00fe7b"}}, "ok", true, std::string("\xff\0\xfe{", 4)},
+      {"empty output", Json::object(), "ok", true, ""},
+      {"crash after writing", {{"stdout", "{\"sta"}, {"crash", true}}, "ok", false, "{\"sta"},
+      {"output flood", {{"flood", true}}, "SOLVER_INVALID_OUTPUT", false, ""},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine fake;
+    fake.script(c.script);
+    auto r = run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control);
+    ASSERT_EQ(coded(r), c.code);
+    if (r.ok()) {
+      EXPECT_EQ(r->output, c.output);
+      EXPECT_EQ(r->clean_exit, c.clean_exit);
+      EXPECT_EQ(read_file(fake.dir() / "last_solver_result.json"), c.output);
+      EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_solver_input.json", "last_solver_result.json"}));
+    } else {
+      EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_solver_input.json"}));
+    }
+    EXPECT_EQ(read_file(fake.dir() / "last_solver_input.json"), kInput);
+  }
+}
+
+TEST(RunEngine, StartsTheEngineInItsFolderWithTheFileTheLimitAndTheLeadArgument) {
+  FakeEngine fake;
+  ::unsetenv("SCHED_BOOL_MAX_TIME");
+  fake.answer_stdout(kDocument);
+  ASSERT_TRUE(run_engine(300, kInput, engine::kFullInputCopy, fake.control).ok());
+  ASSERT_TRUE(run_engine(std::nullopt, kInput, "last_duty_input.json", fake.control, "duty").ok());
+  ASSERT_TRUE(run_engine(std::nullopt, kInput, "plain_copy", fake.control).ok());
+
+  auto calls = fake.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  const std::string pid = std::to_string(::getpid());
+  std::string first = calls[0]["args"][0];
+  ASSERT_EQ(calls[0]["args"].size(), 1u);
+  std::string prefix = (fake.dir() / ("last_solver_input." + pid + "-")).string();
+  ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+  const std::uint64_t n = std::stoull(first.substr(prefix.size()));
+  EXPECT_EQ(first, prefix + std::to_string(n) + ".json");
+  EXPECT_EQ(calls[0]["input"], kInput);
+  EXPECT_EQ(calls[0]["cwd"], fake.dir().string());
+  EXPECT_EQ(calls[0]["max_time"], "300");
+
+  EXPECT_EQ(calls[1]["args"], Json::array({"duty", (fake.dir() / ("last_duty_input." + pid + "-" + std::to_string(n + 1) +
+                                                                   ".json")).string()}));
+  EXPECT_EQ(calls[1]["max_time"], nullptr);
+  // A copy name without ".json" is the stem whole.
+  EXPECT_EQ(calls[2]["args"][0], (fake.dir() / ("plain_copy." + pid + "-" + std::to_string(n + 2) + ".json")).string());
+  EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_duty_input.json", "last_solver_input.json",
+                                                        "last_solver_result.json", "plain_copy"}));
+}
+
+TEST(RunEngine, ANamedEngineThatCannotStart) {
+  struct Case {
+    const char* name;
+    std::string code;
+  };
+  for (const Case& c : {Case{"missing", "SOLVER_EXE_NOT_FOUND"}, Case{"folder", "SOLVER_EXE_NOT_FOUND"},
+                        Case{"not executable", "ENGINE_NOT_RUNNABLE"}}) {
+    SCOPED_TRACE(c.name);
+    FakeEngine fake;
+    std::filesystem::path target = fake.dir() / "other.exe";
+    if (std::string(c.name) == "folder") std::filesystem::create_directory(target);
+    if (std::string(c.name) == "not executable") {
+      write_file(target, "#!/bin/sh\necho hi\n");
+      ::chmod(target.c_str(), 0644);
+    }
+    fake.point_at(target.string());
+    testing::internal::CaptureStderr();
+    auto r = run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(coded(r), c.code);
+    EXPECT_NE(err.find("[solver] spawn failed: "), std::string::npos) << err;
+    // The per-run file, written beside the named path, is gone again.
+    auto files = fake.run_files();
+    files.erase(std::remove(files.begin(), files.end(), "other.exe"), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"last_solver_input.json"}));
+  }
+}
+
+TEST(RunEngine, AnEmptyEnginePathHasNoFolderAndWritesNothing) {
+  FakeEngine fake;
+  fake.point_at("");
+  testing::internal::CaptureStderr();
+  auto r = run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[solver] exe path has no parent: \n");
+  EXPECT_EQ(coded(r), "SOLVER_EXE_NOT_FOUND");
+  EXPECT_TRUE(fake.run_files().empty());
+}
+
+TEST(RunEngine, AnUnwritableEngineFolderFailsBeforeTheStart) {
+  FakeEngine fake;
+  fake.point_at((fake.tmp.path() / "no-such-folder" / "scheduler.exe").string());
+  auto r = run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control);
+  EXPECT_EQ(coded(r), "SOLVER_FAILED");
+  EXPECT_TRUE(fake.calls().empty());
+}
+
+TEST(RunEngine, ACancelStopsTheWaitingRunsAndKeepsThePreviousResult) {
+  FakeEngine fake;
+  fake.script({{"answers", Json::array({{{"stdout", kDocument}}, {{"hang", true}}, {{"close_and_hang", true}}})}});
+  ASSERT_TRUE(run_engine(std::nullopt, "previous", engine::kFullInputCopy, fake.control).ok());
+
+  // Two runs wait, one with its output still open and one whose output has ended but
+  // which has not exited: one cancel stops both.
+  auto hung = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control); });
+  ASSERT_TRUE(eventually([&] { return fake.calls().size() == 2; }));
+  auto closed = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kSoftInputCopy, fake.control); });
+  ASSERT_TRUE(eventually([&] { return fake.calls().size() == 3; }));
+  fake.control.request_cancel();
+  EXPECT_EQ(coded(hung.get()), "SOLVER_CANCELLED");
+  EXPECT_EQ(coded(closed.get()), "SOLVER_CANCELLED");
+
+  EXPECT_EQ(read_file(fake.dir() / "last_solver_result.json"), kDocument);
+  EXPECT_EQ(read_file(fake.dir() / "last_solver_input.json"), kInput);
+  EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_soft_input.json", "last_solver_input.json",
+                                                        "last_solver_result.json"}));
+}
+
+TEST(RunEngine, ACancelRequestedBeforeTheWaitEndsTheRunAfterTheEngine) {
+  FakeEngine fake;
+  fake.answer_stdout(kDocument);
+  fake.control.cancel_requested = true;  // the signal found no waiter and was lost
+  EXPECT_EQ(coded(run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control)), "SOLVER_CANCELLED");
+  EXPECT_EQ(fake.calls().size(), 1u);  // the engine ran to its end
+  EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_solver_input.json"}));
+}
+
+TEST(EnginePath, EnvironmentThenInstalledThenFallback) {
+  ::setenv("SCHEDULER_EXE_PATH", "  /x/y.exe ", 1);
+  EXPECT_EQ(engine::resolve_engine_path(), "  /x/y.exe ");
+  ::setenv("SCHEDULER_EXE_PATH", "/x/\xff.exe", 1);  // not UTF-8: as if unset
+  EXPECT_EQ(engine::resolve_engine_path(), engine::installed_engine_path().value_or(std::string(engine::kFallbackEnginePath)));
+  ::unsetenv("SCHEDULER_EXE_PATH");
+  engine::set_installed_engine_path("/first/engine/scheduler.exe");
+  engine::set_installed_engine_path("/second/engine/scheduler.exe");
+  EXPECT_EQ(engine::resolve_engine_path(), "/first/engine/scheduler.exe");
+}
+
+TEST(EnginePath, SpawnErrorCodeTellsAFileFromAFolderOrNothing) {
+  TempDir tmp;
+  write_file(tmp.path() / "file", "x");
+  EXPECT_EQ(engine::spawn_error_code(tmp.path() / "file"), ErrorCode::EngineNotRunnable);
+  EXPECT_EQ(engine::spawn_error_code(tmp.path()), ErrorCode::SolverExeNotFound);
+  EXPECT_EQ(engine::spawn_error_code(tmp.path() / "none"), ErrorCode::SolverExeNotFound);
+}
+
+}  // namespace
+}  // namespace orv::test
