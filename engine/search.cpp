@@ -1,0 +1,272 @@
+#include "engine/search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+#include "engine/state.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRoundMoves = 4000;
+constexpr int kPolishPatience = 60;  // rounds without a better answer before polishing stops
+
+bool in_domain(const Block& b, int s) { return std::binary_search(b.starts.begin(), b.starts.end(), s); }
+
+class Stream {
+ public:
+  Stream(const Model& m, uint64_t seed) : m_(m), state_(m), rng_(seed) {
+    for (size_t b = 0; b < m.blocks.size(); ++b)
+      if (m.blocks[b].starts.size() > 1) movable_.push_back(int(b));
+    class_blocks_.resize(m.classes);
+    for (int b : movable_)
+      for (const Seat& s : m.units[m.blocks[b].unit].seats) class_blocks_[s.cls].push_back(b);
+  }
+
+  void construct() {
+    std::vector<int> order(m_.blocks.size());
+    for (size_t b = 0; b < order.size(); ++b) order[b] = int(b);
+    std::vector<uint32_t> tie(order.size());
+    for (auto& t : tie) t = uint32_t(rng_());
+    // Fewest start hours first; a unit that ties up more classes and teachers goes earlier.
+    auto weight = [&](int b) {
+      const Unit& u = m_.units[m_.blocks[b].unit];
+      return double(m_.blocks[b].starts.size()) / double(1 + u.seats.size() + u.teachers.size() + m_.blocks[b].len);
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      double wa = weight(a), wb = weight(b);
+      return wa != wb ? wa < wb : tie[a] < tie[b];
+    });
+    for (int b : order) {
+      const Block& blk = m_.blocks[b];
+      if (blk.starts.empty()) continue;
+      if (blk.initial >= 0) {
+        state_.relocate(b, blk.initial);
+        state_.refresh();
+        continue;
+      }
+      long best = -1;
+      int best_s = blk.starts[0];
+      size_t n = blk.starts.size();
+      size_t tries = std::min<size_t>(n, 48);
+      size_t offset = rng_() % n;
+      for (size_t i = 0; i < tries; ++i) {
+        int s = blk.starts[tries == n ? i : (offset + i * 7919) % n];
+        state_.relocate(b, s);
+        state_.refresh();
+        long c = state_.cost();
+        if (best < 0 || c < best || (c == best && rng_() % 2)) { best = c; best_s = s; }
+      }
+      state_.relocate(b, best_s);
+      state_.refresh();
+    }
+    remember();
+  }
+
+  void run_round(double temperature_scale) {
+    for (int i = 0; i < kRoundMoves && !movable_.empty(); ++i) {
+      if (moves_ % 256 == 0) rebuild_hot();
+      ++moves_;
+      step(temperature_scale);
+    }
+  }
+
+  const State& state() const { return state_; }
+  bool has_best() const { return best_hard_ == 0; }
+  long best_soft() const { return best_soft_; }
+  const std::vector<int>& best() const { return best_; }
+  long best_hard() const { return best_hard_; }
+  long moves() const { return moves_; }
+
+ private:
+  void rebuild_hot() {
+    hot_.clear();
+    if (state_.hard() == 0) return;
+    for (int b : movable_)
+      if (state_.violated(b)) hot_.push_back(b);
+  }
+
+  int pick_block() {
+    if (!hot_.empty() && rng_() % 10 < 8) return hot_[rng_() % hot_.size()];
+    return movable_[rng_() % movable_.size()];
+  }
+
+  double temperature() {
+    // Cooling from a tenth of a broken rule's weight; each cycle starts warm again.
+    constexpr long kCycle = 120000;
+    double x = double(moves_ % kCycle) / kCycle;
+    return kHardWeight * 0.5 * std::pow(0.01, x);
+  }
+
+  void step(double scale) {
+    int b = pick_block();
+    const Block& blk = m_.blocks[b];
+    int old_s = state_.start(b);
+    int s = blk.starts[rng_() % blk.starts.size()];
+    int b2 = -1, old_s2 = -1;
+    if (rng_() % 10 < 3) {
+      const Unit& u = m_.units[blk.unit];
+      const auto& peers = class_blocks_[u.seats[rng_() % u.seats.size()].cls];
+      int c = peers[rng_() % peers.size()];
+      const Block& other = m_.blocks[c];
+      if (c != b && other.unit != blk.unit && other.len == blk.len && in_domain(other, old_s) &&
+          in_domain(blk, state_.start(c))) {
+        b2 = c;
+        old_s2 = state_.start(c);
+        s = old_s2;
+      }
+    }
+    if (s == old_s) return;
+    long before = state_.cost();
+    state_.relocate(b, s);
+    if (b2 >= 0) state_.relocate(b2, old_s);
+    state_.refresh();
+    long delta = state_.cost() - before;
+    double t = temperature() * scale;
+    bool accept = delta <= 0 || (t > 1e-9 && std::uniform_real_distribution<double>(0, 1)(rng_) < std::exp(-delta / t));
+    if (!accept) {
+      state_.relocate(b, old_s);
+      if (b2 >= 0) state_.relocate(b2, old_s2);
+      state_.refresh();
+      return;
+    }
+    if (state_.hard() <= best_hard_ && (state_.hard() < best_hard_ || state_.soft() < best_soft_)) remember();
+  }
+
+  void remember() {
+    if (state_.hard() > best_hard_ && best_hard_ >= 0) return;
+    best_hard_ = state_.hard();
+    best_soft_ = state_.soft();
+    best_ = state_.starts();
+  }
+
+  const Model& m_;
+  State state_;
+  std::mt19937_64 rng_;
+  std::vector<int> movable_, hot_;
+  std::vector<std::vector<int>> class_blocks_;
+  std::vector<int> best_;
+  long best_hard_ = -1, best_soft_ = 0;
+  long moves_ = 0;
+};
+
+void check_kept_hours(const Model& m) {
+  State fixed(m);
+  for (size_t b = 0; b < m.blocks.size(); ++b)
+    if (m.blocks[b].starts.size() == 1) fixed.relocate(int(b), m.blocks[b].starts[0]);
+  fixed.refresh();
+  if (fixed.hard_without_minimums() > 0) throw NoSolution("kept_hours_collide");
+}
+
+long gaps_of(const Model& m, const std::vector<int>& starts) {
+  State s(m);
+  for (size_t b = 0; b < starts.size(); ++b)
+    if (starts[b] >= 0) s.relocate(int(b), starts[b]);
+  s.refresh();
+  return s.teacher_gaps();
+}
+
+}  // namespace
+
+SearchResult search(const Model& m, const SearchOptions& opt) {
+  auto began = Clock::now();
+  auto deadline = began + std::chrono::duration<double>(std::max(0.05, std::min(opt.seconds * 0.95, opt.seconds - 0.3)));
+  if (!m.partial) check_kept_hours(m);
+  int n = std::max(1, opt.threads);
+  std::vector<std::unique_ptr<Stream>> streams;
+  for (int i = 0; i < n; ++i) streams.push_back(std::make_unique<Stream>(m, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i)));
+
+  SearchResult result;
+  std::atomic<bool> stop{false};
+  int winner = -1;
+  long best_soft = 0, idle_rounds = 0, rounds = 0;
+  auto decide = [&]() noexcept {
+    ++rounds;
+    int found = -1;
+    for (int i = 0; i < n; ++i)
+      if (streams[i]->has_best() && (found < 0 || streams[i]->best_soft() < streams[found]->best_soft())) found = i;
+    if (found >= 0) {
+      if (winner < 0 || streams[found]->best_soft() < best_soft) {
+        winner = found;
+        best_soft = streams[found]->best_soft();
+        idle_rounds = 0;
+      } else {
+        ++idle_rounds;
+      }
+      if (!opt.polish || best_soft == 0 || idle_rounds >= kPolishPatience) stop = true;
+    }
+    if (Clock::now() >= deadline) stop = true;
+  };
+  std::barrier sync(n, decide);
+  auto work = [&](int i) {
+    streams[i]->construct();
+    sync.arrive_and_wait();
+    while (!stop) {
+      // Streams run at slightly different temperatures so they do not all wander alike.
+      streams[i]->run_round(1.0 + 0.15 * (i % 4));
+      sync.arrive_and_wait();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 1; i < n; ++i) threads.emplace_back(work, i);
+  work(0);
+  for (auto& t : threads) t.join();
+
+  int pick = winner;
+  if (pick < 0) {
+    pick = 0;
+    for (int i = 1; i < n; ++i)
+      if (streams[i]->best_hard() < streams[pick]->best_hard()) pick = i;
+  }
+  const Stream& s = *streams[pick];
+  result.complete = s.has_best();
+  result.starts = s.best();
+  result.hard = s.best_hard();
+  result.soft = s.best_soft();
+  result.stream = pick;
+  result.rounds = rounds;
+  for (auto& st : streams) result.moves += st->moves();
+  if (m.compact) {
+    std::vector<int> initial(m.blocks.size());
+    for (size_t b = 0; b < m.blocks.size(); ++b) initial[b] = m.blocks[b].initial;
+    result.gaps_before = gaps_of(m, initial);
+    result.gaps_after = gaps_of(m, result.starts);
+  }
+  result.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  return result;
+}
+
+void drop_until_valid(const Model& m, std::vector<int>& starts) {
+  State s(m);
+  for (size_t b = 0; b < starts.size(); ++b)
+    if (starts[b] >= 0) s.relocate(int(b), starts[b]);
+  s.refresh();
+  while (s.hard_without_minimums() > 0) {
+    int drop = -1;
+    long best = 0;
+    for (size_t b = 0; b < starts.size(); ++b) {
+      if (s.start(int(b)) < 0 || !s.violated(int(b))) continue;
+      int at = s.start(int(b));
+      long before = s.hard_without_minimums();
+      s.relocate(int(b), -1);
+      s.refresh();
+      // Kept blocks go last: dropping one gives up a placement the user made.
+      long gain = 2 * (before - s.hard_without_minimums()) - (m.blocks[b].starts.size() == 1);
+      s.relocate(int(b), at);
+      s.refresh();
+      if (gain > best) { best = gain; drop = int(b); }
+    }
+    if (drop < 0) break;
+    s.relocate(drop, -1);
+    s.refresh();
+  }
+  starts = s.starts();
+}
+
+}  // namespace engine

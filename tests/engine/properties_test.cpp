@@ -1,0 +1,126 @@
+// Every "ok" answer the engine gives for generated schools passes the checker.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/checker.h"
+#include "engine/engine_process.h"
+#include "support/school_generator.h"
+
+namespace {
+
+using engine_test::solve;
+using nlohmann::json;
+
+struct Case {
+  const char* name;
+  school_gen::Shape shape;
+};
+
+school_gen::Shape shape(int classes, bool features, uint64_t seed, int periods = 8) {
+  school_gen::Shape s;
+  s.classes = classes;
+  s.periods = periods;
+  s.divisions = s.co_taught = s.blocked = s.teacher_rules = features;
+  s.seed = seed;
+  return s;
+}
+
+std::vector<std::string> solve_and_check(const json& doc) {
+  auto run = solve(doc);
+  EXPECT_EQ(run.exit_code, 0);
+  return checker::broken_rules(doc, run.answer());
+}
+
+TEST(EngineProperties, GeneratedSchoolsGetTimetablesThatKeepEveryRule) {
+  const Case cases[] = {
+      {"small plain", shape(6, false, 1)},         {"small plain 2", shape(6, false, 2)},
+      {"small features", shape(6, true, 3)},       {"small features 2", shape(8, true, 4)},
+      {"small tight day", shape(6, true, 5, 7)},   {"medium plain", shape(20, false, 6)},
+      {"medium features", shape(20, true, 7)},     {"medium features 2", shape(20, true, 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(solve_and_check(school_gen::generate(c.shape)), std::vector<std::string>{});
+  }
+}
+
+TEST(EngineProperties, KeptHoursStayWhereTheyAre) {
+  json doc = school_gen::generate(shape(8, true, 11));
+  json first = solve(doc).answer();
+  ASSERT_EQ(first["status"], "ok");
+  // Keep every third lesson wholly and the first hour of every fifth where the first
+  // answer put it, then solve again from scratch.
+  std::map<int64_t, std::vector<int>> placed;
+  for (const json& l : first["lessons"])
+    for (const json& b : l["lesson_hours"])
+      for (int h = b[0]; h <= b[1].get<int>(); ++h) placed[l["class_lesson_id"]].push_back(h);
+  int k = 0;
+  for (json& c : doc["classes"])
+    for (json& l : c["lessons"]) {
+      auto& hours = placed[l["class_lesson_id"]];
+      if (++k % 3 == 0) l["assigned_lesson_hours"] = hours;
+      else if (k % 5 == 0 && !hours.empty()) l["assigned_lesson_hours"] = {hours.front()};
+    }
+  EXPECT_EQ(solve_and_check(doc), std::vector<std::string>{});
+}
+
+TEST(EngineProperties, SameSeedSameAnswer) {
+  json doc = school_gen::generate(shape(12, true, 21));
+  auto a = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "4"}}).answer();
+  auto b = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "4"}}).answer();
+  ASSERT_EQ(a["status"], "ok");
+  EXPECT_EQ(a["lessons"], b["lessons"]);
+}
+
+TEST(EngineProperties, ClassRulesAndNoSplitBoundariesHold) {
+  // Teachers' subject spreading comes from the generator's teacher settings; here two
+  // short lessons of each class share a subject group name, and a lunch break after the
+  // fourth period is a no-split boundary for everyone.
+  json doc = school_gen::generate(shape(8, true, 31));
+  doc["global_config"]["split_class_lesson_groups"] = true;
+  doc["global_config"]["teacher_min_days"] = 2;
+  for (json& c : doc["classes"]) {
+    int named = 0;
+    for (json& l : c["lessons"]) {
+      l["nosplit_lesson_hours"] = {3, 103, 203, 303, 403};
+      if (named < 2 && l["pattern"].size() <= 2 && !l.contains("division_id")) {
+        l["lesson_group"] = "Fen";
+        ++named;
+      }
+    }
+  }
+  EXPECT_EQ(solve_and_check(doc), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The checker itself must see faults, or every property above passes for nothing.
+TEST(EngineChecker, SeesBrokenRulesInAnAnswer) {
+  json doc = school_gen::generate(shape(6, true, 51));
+  json good = solve(doc).answer();
+  ASSERT_EQ(checker::broken_rules(doc, good), std::vector<std::string>{});
+  auto first_hour = [](const json& l) { return l["lesson_hours"][0][0].get<int>(); };
+  const std::pair<const char*, std::function<void(json&)>> faults[] = {
+      {"a lesson dropped", [](json& a) { a["lessons"].erase(0); }},
+      {"an hour too few", [](json& a) { a["lessons"][0]["lesson_hours"].erase(0); }},
+      {"two lessons of a class at one hour",
+       [&](json& a) {
+         int h = first_hour(a["lessons"][1]);
+         a["lessons"][0]["lesson_hours"][0] = {h, h + a["lessons"][0]["lesson_hours"][0][1].get<int>() -
+                                                      a["lessons"][0]["lesson_hours"][0][0].get<int>()};
+       }},
+      {"an hour outside the week", [](json& a) { a["lessons"][0]["lesson_hours"][0] = {650, 650}; }},
+      {"status not ok", [](json& a) { a["status"] = "timeout"; }},
+  };
+  for (const auto& [name, fault] : faults) {
+    SCOPED_TRACE(name);
+    json bad = good;
+    fault(bad);
+    EXPECT_FALSE(checker::broken_rules(doc, bad).empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The engine's command line and result documents for every input variant.
+#include <gtest/gtest.h>
+
+#include "engine/checker.h"
+#include "engine/engine_process.h"
+#include "support/school_generator.h"
+
+namespace {
+
+using engine_test::run_engine;
+using engine_test::solve;
+using engine_test::TempFolder;
+using nlohmann::json;
+
+json lesson(int64_t id, int64_t subject, int duration, std::vector<int> pattern, int64_t teacher) {
+  return {{"class_lesson_id", id}, {"lesson_id", subject}, {"lesson_name", "Ders"}, {"duration", duration},
+          {"teacher_id", teacher}, {"classroom_id", nullptr}, {"pattern", pattern},
+          {"blocked_lesson_hours", json::array()}, {"nosplit_lesson_hours", json::array()},
+          {"assigned_lesson_hours", json::array()}, {"lesson_group", nullptr}};
+}
+
+// One class, a school day of `periods` hours on `days` days, and the given lessons.
+json one_class(std::vector<json> lessons, int days = 5, int periods = 6) {
+  std::vector<int> hours;
+  for (int d = 0; d < days; ++d)
+    for (int p = 0; p < periods; ++p) hours.push_back(d * 100 + p);
+  return {{"classes", {{{"class_id", 1}, {"class_name", "9-A"}, {"lesson_hours", hours}, {"lessons", lessons}}}},
+          {"lesson_groups", json::array()}, {"school_hours", hours}, {"global_config", nullptr},
+          {"teacher_config", json::array()}, {"lesson_config", json::array()}};
+}
+
+std::vector<int> hours_of(const json& answer, int64_t id) {
+  std::vector<int> out;
+  for (const json& l : answer["lessons"])
+    if (l["class_lesson_id"] == id)
+      for (const json& b : l["lesson_hours"])
+        for (int h = b[0]; h <= b[1].get<int>(); ++h) out.push_back(h);
+  return out;
+}
+
+TEST(EngineProtocol, VersionReport) {
+  auto run = run_engine({"--version"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14"}}));
+}
+
+TEST(EngineProtocol, BadInputAnswersInvalidInput) {
+  json good = one_class({lesson(1, 1, 2, {2}, 7)});
+  auto with = [&](auto edit) { json d = good; edit(d); return d.dump(); };
+  std::string deep(100000, '[');
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty file", ""},
+      {"not JSON", "{classes:"},
+      {"trailing text", good.dump() + " x"},
+      {"top level array", "[]"},
+      {"nested deeply", deep},
+      {"classes missing", with([](json& d) { d.erase("classes"); })},
+      {"classes not a list", with([](json& d) { d["classes"] = 5; })},
+      {"duration text", with([](json& d) { d["classes"][0]["lessons"][0]["duration"] = "2"; })},
+      {"duration fraction", with([](json& d) { d["classes"][0]["lessons"][0]["duration"] = 2.5; })},
+      {"duration beyond a week", with([](json& d) { d["classes"][0]["lessons"][0]["duration"] = 100000; })},
+      {"hour 700", with([](json& d) { d["school_hours"].push_back(700); })},
+      {"negative hour", with([](json& d) { d["classes"][0]["lessons"][0]["blocked_lesson_hours"] = {-1}; })},
+      {"teacher null", with([](json& d) { d["classes"][0]["lessons"][0]["teacher_id"] = nullptr; })},
+      {"id beyond 64 bits", with([](json& d) { d["classes"][0]["class_id"] = 18446744073709551615ULL; })},
+      {"pattern block 0", with([](json& d) { d["classes"][0]["lessons"][0]["pattern"] = {0, 2}; })},
+      {"soft mode not an object", with([](json& d) { d["soft"] = true; })},
+      {"global config a list", with([](json& d) { d["global_config"] = json::array(); })},
+  };
+  TempFolder tmp;
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    auto run = run_engine({tmp.write("in.json", text)});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.answer()["status"], "invalid_input");
+  }
+  auto missing = run_engine({"/nonexistent/in.json"});
+  EXPECT_EQ(missing.answer()["status"], "invalid_input");
+  auto no_args = run_engine({});
+  EXPECT_EQ(no_args.answer()["status"], "invalid_input");
+}
+
+TEST(EngineProtocol, ProvablyImpossibleInputsAnswerNoSolution) {
+  auto all_blocked = one_class({lesson(1, 1, 2, {2}, 7)}, 1, 2);
+  all_blocked["classes"][0]["lessons"][0]["blocked_lesson_hours"] = {0};
+  auto overloaded = one_class({lesson(1, 1, 4, {2, 2}, 7), lesson(2, 2, 3, {1, 1, 1}, 7)}, 2, 3);
+  auto class_full = one_class({lesson(1, 1, 4, {2, 2}, 7), lesson(2, 2, 3, {1, 1, 1}, 8)}, 2, 3);
+  auto kept_clash = one_class({lesson(1, 1, 1, {1}, 7), lesson(2, 2, 1, {1}, 8)});
+  kept_clash["classes"][0]["lessons"][0]["assigned_lesson_hours"] = {3};
+  kept_clash["classes"][0]["lessons"][1]["assigned_lesson_hours"] = {3};
+  auto shared_link = one_class({lesson(1, 1, 2, {2}, 7), lesson(2, 2, 2, {2}, 7)});
+  for (json& l : shared_link["classes"][0]["lessons"]) {
+    l["division_id"] = 1;
+    l["sync_id"] = 5;
+  }
+  shared_link["classes"][0]["lessons"][0]["student_group_id"] = 1;
+  shared_link["classes"][0]["lessons"][1]["student_group_id"] = 2;
+  auto daily_min = one_class({lesson(1, 1, 1, {1}, 7)});
+  daily_min["global_config"] = {{"teacher_daily_min_lesson_hour", 3}};
+  // Two subjects of one subject group name on three days each cannot share a week of five.
+  auto spread = one_class({lesson(1, 1, 3, {1, 1, 1}, 7), lesson(2, 2, 3, {1, 1, 1}, 8)});
+  spread["global_config"] = {{"split_class_lesson_groups", true}};
+  for (json& l : spread["classes"][0]["lessons"]) l["lesson_group"] = "Fen";
+  const std::pair<const char*, json> cases[] = {
+      {"subject group over the week", spread},
+      {"every hour blocked", all_blocked}, {"teacher over the week", overloaded}, {"class over the week", class_full},
+      {"kept hours collide", kept_clash},  {"parallel groups share a teacher", shared_link},
+      {"daily minimum above the load", daily_min}};
+  for (const auto& [name, doc] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(solve(doc).answer()["status"], "no_solution");
+  }
+}
+
+TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
+  // Three single hours of one class with three teachers may only use two hours: no count
+  // shows it, so the search runs until its limit.
+  auto doc = one_class({lesson(1, 1, 1, {1}, 7), lesson(2, 2, 1, {1}, 8), lesson(3, 3, 1, {1}, 9)});
+  for (json& l : doc["classes"][0]["lessons"]) {
+    std::vector<int> blocked;
+    for (int h : doc["school_hours"])
+      if (h > 1) blocked.push_back(h);
+    l["blocked_lesson_hours"] = blocked;
+  }
+  auto run = solve(doc, {{"SCHED_BOOL_MAX_TIME", "1"}});
+  EXPECT_EQ(run.answer()["status"], "timeout");
+}
+
+TEST(EngineProtocol, AnswerNamesEveryLessonWithItsTeachersAndRooms) {
+  auto l = lesson(5, 3, 2, {1, 1}, 7);
+  l["teacher_ids"] = {7, 8};
+  l["classroom_id"] = 4;
+  l["classroom_ids"] = {4, 6};
+  auto empty = lesson(6, 4, 0, {}, 9);
+  auto doc = one_class({l, empty});
+  auto answer = solve(doc).answer();
+  ASSERT_EQ(answer["status"], "ok");
+  ASSERT_EQ(answer["lessons"].size(), 2u);
+  const json& out = answer["lessons"][0];
+  EXPECT_EQ(out["class_id"], 1);
+  EXPECT_EQ(out["teacher_id"], 7);
+  EXPECT_EQ(out["teacher_ids"], json({7, 8}));
+  EXPECT_EQ(out["classroom_ids"], json({4, 6}));
+  EXPECT_EQ(answer["lessons"][1]["lesson_hours"], json::array());
+  EXPECT_TRUE(answer["search"].is_object());
+  EXPECT_EQ(checker::broken_rules(doc, answer), std::vector<std::string>{});
+}
+
+TEST(EngineProtocol, SoftPassAvoidsSoftHoursWhereItCan) {
+  auto doc = one_class({lesson(1, 1, 2, {1, 1}, 7), lesson(2, 2, 2, {2}, 8)});
+  std::vector<int> soft;
+  for (int h : doc["school_hours"])
+    if (h % 100 != 5) soft.push_back(h);  // only the last period of each day is free of them
+  for (json& l : doc["classes"][0]["lessons"]) l["soft_blocked_lesson_hours"] = soft;
+  doc["soft"] = {{"budget_seconds", 60.0}, {"enabled", true}};
+  auto answer = solve(doc).answer();
+  ASSERT_EQ(answer["status"], "ok");
+  EXPECT_EQ(checker::broken_rules(doc, answer), std::vector<std::string>{});
+  for (int h : hours_of(answer, 1)) EXPECT_EQ(h % 100, 5) << h;
+  // The two-hour block cannot avoid them: it uses one soft hour at most.
+  auto two = hours_of(answer, 2);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[1] % 100, 5);
+}
+
+TEST(EngineProtocol, PartialPlacesWhatItCanAndCounts) {
+  auto doc = one_class({lesson(1, 1, 2, {2}, 7), lesson(2, 2, 3, {1, 1, 1}, 8), lesson(3, 3, 2, {2}, 9)});
+  std::vector<int> all = doc["school_hours"];
+  doc["classes"][0]["lessons"][2]["blocked_lesson_hours"] = all;
+  doc["partial"] = {{"budget_seconds", 30.0}, {"enabled", true}};
+  auto answer = solve(doc).answer();
+  ASSERT_EQ(answer["status"], "partial");
+  EXPECT_EQ(checker::broken_rules(doc, answer, true), std::vector<std::string>{});
+  const json& stats = answer["stats"];
+  EXPECT_EQ(stats["total_hours"], 7);
+  EXPECT_EQ(stats["placed_hours"], 5);
+  EXPECT_EQ(stats["unplaced_hours"], 2);
+  EXPECT_EQ(stats["unplaced_lessons"], 1);
+  EXPECT_EQ(stats["incomplete_lessons"], 0);
+  EXPECT_TRUE(hours_of(answer, 3).empty());
+
+  doc["classes"][0]["lessons"][2]["blocked_lesson_hours"] = json::array();
+  auto whole = solve(doc).answer();
+  EXPECT_EQ(whole["status"], "ok");
+  EXPECT_EQ(whole["stats"]["placed_hours"], 7);
+}
+
+TEST(EngineProtocol, CompactingKeepsTheRulesAndNeverAddsGaps) {
+  json doc = school_gen::generate({.classes = 8, .divisions = true, .co_taught = true, .seed = 41});
+  json first = solve(doc).answer();
+  ASSERT_EQ(first["status"], "ok");
+  for (json& c : doc["classes"])
+    for (json& l : c["lessons"]) l["current_lesson_hours"] = hours_of(first, l["class_lesson_id"]);
+  doc["compact"] = {{"budget_seconds", 5.0}, {"enabled", true}};
+  auto answer = solve(doc).answer();
+  ASSERT_EQ(answer["status"], "ok");
+  EXPECT_EQ(checker::broken_rules(doc, answer), std::vector<std::string>{});
+  const json& stats = answer["stats"];
+  EXPECT_EQ(stats["mode"], "compact");
+  EXPECT_LE(stats["gaps_after"].get<int>(), stats["gaps_before"].get<int>());
+}
+
+TEST(EngineProtocol, DutyRostersAreNotSolvedYet) {
+  TempFolder tmp;
+  auto run = run_engine({"duty", tmp.write("duty.json", "{}")});
+  EXPECT_EQ(run.answer()["status"], "invalid_input");
+}
+
+}  // namespace
