@@ -13,8 +13,14 @@
 #include "app/shell/commands.h"
 #include "core/commands/class_hours.h"
 #include "core/commands/classes.h"
+#include "core/commands/class_divisions.h"
+#include "core/commands/class_subjects.h"
 #include "core/commands/classrooms.h"
 #include "core/commands/institution.h"
+#include "core/commands/lesson_copy.h"
+#include "core/commands/lesson_groups.h"
+#include "core/commands/lesson_links.h"
+#include "core/commands/lessons.h"
 #include "core/commands/school_hours.h"
 #include "core/commands/school_period_times.h"
 #include "core/commands/subjects.h"
@@ -90,6 +96,50 @@ std::span<const Command> command_table() {
       {"get_school_period_times", Async, params(pool),                                     school_period_times::fetch},
       {"set_school_period_times", Async, params(pool, req<vector<SchoolPeriodTime>>("times")),
                                                                                            school_period_times::set},
+
+      // Lessons and class organisation: lessons, plain lesson rows, teacher and classroom
+      // links, the copy of lessons, lesson groups, divisions, groups and parallel links.
+      {"list_lessons",                  Async, params(pool, opt<int64_t>("classId")),          lessons::list},
+      {"save_lesson",                   Async, params(pool, req<SaveLessonInput>("input")),    lessons::save},
+      {"list_class_subjects",           Async, params(pool, opt<int64_t>("classId")),          class_subjects::list},
+      {"create_class_subject",          Async, params(pool, req<ClassSubjectInput>("input")),  class_subjects::create},
+      {"delete_class_subject",          Async, params(pool, req<int64_t>("id")),               class_subjects::remove},
+      {"list_teacher_class_subjects",   Async, params(pool, opt<int64_t>("teacherId"), opt<int64_t>("classSubjectId")),
+                                                                                               lesson_links::list_teacher},
+      {"add_teacher_class_subject",     Async, params(pool, req<int64_t>("teacherId"), req<int64_t>("classSubjectId")),
+                                                                                               lesson_links::add_teacher},
+      {"set_teacher_class_subject",     Async, params(pool, req<int64_t>("teacherId"), req<int64_t>("classSubjectId")),
+                                                                                               lesson_links::set_teacher},
+      {"delete_teacher_class_subject",  Async, params(pool, req<int64_t>("id")),               lesson_links::delete_teacher},
+      {"list_classroom_class_subjects", Async, params(pool, opt<int64_t>("classroomId"), opt<int64_t>("classSubjectId")),
+                                                                                               lesson_links::list_classroom},
+      {"add_classroom_class_subject",   Async, params(pool, req<int64_t>("classroomId"), req<int64_t>("classSubjectId")),
+                                                                                               lesson_links::add_classroom},
+      {"set_classroom_class_subject",   Async, params(pool, req<int64_t>("classroomId"), req<int64_t>("classSubjectId")),
+                                                                                               lesson_links::set_classroom},
+      {"delete_classroom_class_subject", Async, params(pool, req<int64_t>("id")),              lesson_links::delete_classroom},
+      {"copy_class_subjects",           Async, params(pool, req<CopyClassSubjectsInput>("input")),
+                                                                                               lesson_copy::copy_class_subjects},
+      {"list_lesson_groups",            Async, params(pool),                                   lesson_groups::list},
+      {"get_lesson_group",              Async, params(pool, req<int64_t>("id")),               lesson_groups::get},
+      {"create_lesson_group",           Async, params(pool, req<LessonGroupInput>("input")),   lesson_groups::create},
+      {"update_lesson_group",           Async, params(pool, req<int64_t>("id"), req<LessonGroupInput>("input")),
+                                                                                               lesson_groups::update},
+      {"delete_lesson_group",           Async, params(pool, req<int64_t>("id")),               lesson_groups::remove},
+      {"list_class_divisions",          Async, params(pool, opt<int64_t>("classId")),          class_divisions::list},
+      {"get_class_division",            Async, params(pool, req<int64_t>("id")),               class_divisions::get},
+      {"create_class_division",         Async, params(pool, req<ClassDivisionInput>("input")), class_divisions::create},
+      {"update_class_division",         Async, params(pool, req<int64_t>("id"), req<ClassDivisionInput>("input")),
+                                                                                               class_divisions::update},
+      {"delete_class_division",         Async, params(pool, req<int64_t>("id")),               class_divisions::remove},
+      {"copy_division_to_classes",      Async, params(pool, req<CopyDivisionInput>("input")),
+                                                                                               class_divisions::copy_division_to_classes},
+      {"create_class_group",            Async, params(pool, req<ClassGroupInput>("input")),    class_divisions::create_group},
+      {"update_class_group",            Async, params(pool, req<int64_t>("id"), req<ClassGroupInput>("input")),
+                                                                                               class_divisions::update_group},
+      {"delete_class_group",            Async, params(pool, req<int64_t>("id")),               class_divisions::remove_group},
+      {"set_parallel_link",             Async, params(pool, req<ParallelLinkInput>("input")),  class_divisions::set_parallel_link},
+      {"clear_parallel_link",           Async, params(pool, req<int64_t>("linkId")),           class_divisions::clear_parallel_link},
   };
   return table;
 }

@@ -185,6 +185,13 @@ Status check_blocked_hour_scope(std::optional<std::int64_t> class_id, std::optio
   return {};
 }
 
+Result<std::string> validate_required_text(std::string_view text, std::size_t max, std::string_view field) {
+  std::string_view t = trim(text);
+  if (t.empty()) return AppError::coded(ErrorCode::FieldRequired, std::string(field));
+  if (char_count(t) > max) return AppError::coded(ErrorCode::FieldTooLong, std::string(field));
+  return std::string(t);
+}
+
 std::optional<std::string> trim_optional(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   std::string_view t = trim(*text);

@@ -54,6 +54,10 @@ Result<std::string> check_plain_text(std::string_view text, std::size_t max, std
 Status check_blocked_hour_scope(std::optional<std::int64_t> class_id, std::optional<std::int64_t> subject_id,
                                 std::optional<std::int64_t> teacher_id, std::optional<std::int64_t> group_id);
 
+// The text without Unicode white space at both ends: FIELD_REQUIRED when nothing is left,
+// FIELD_TOO_LONG when more than `max` characters are.
+Result<std::string> validate_required_text(std::string_view text, std::size_t max, std::string_view field);
+
 // Leading and trailing white space removed; a blank text becomes none.
 std::optional<std::string> trim_optional(const std::optional<std::string>& text);
 std::optional<std::string> trim_optional_owned(std::optional<std::string>&& text);

@@ -144,11 +144,13 @@ struct Case {
   std::vector<Step> steps;
 };
 
-// Runs each case on a fresh database; `setup` runs first on each one.
-inline void run_cases(const std::vector<Case>& cases, const std::vector<Step>& setup = {}) {
+// Runs each case on a fresh database; `setup` runs first on each one. A school type
+// derived from School may bring its own rows.
+template <class SchoolType = School>
+void run_cases(const std::vector<Case>& cases, const std::vector<Step>& setup = {}) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    School school;
+    SchoolType school;
     std::vector<Step> steps = setup;
     steps.insert(steps.end(), c.steps.begin(), c.steps.end());
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -1,0 +1,94 @@
+// The class weekly-hours load on a real database: whole-class lessons add up, each division
+// needs as much as its busiest group, teacher or classroom, and a co-taught lesson group
+// takes a shared teacher once.
+#include <gtest/gtest.h>
+
+#include "core/commands/class_load.h"
+#include "lessons/fixture.h"
+
+namespace orv::test {
+namespace {
+
+std::int64_t load_of(School& school, std::int64_t class_id) {
+  auto load = class_load::class_weekly_hours_load(school.pool(), class_id);
+  EXPECT_TRUE(load.ok()) << to_diagnostic(load.error());
+  return load.ok() ? *load : -1;
+}
+
+// The worked example: whole-class 6 + 5 (override) + 4; division Dil with groups A and B
+// where teacher T1 (Ayşe) teaches 4 hours in each group; division Lab whose two groups share
+// classroom R1 (Lab) for 2 hours each.
+constexpr const char* kTwoDivisions = R"(
+  INSERT INTO subjects (id, name, code, weekly_hours, pattern) VALUES
+    (6, 'Kimya', 'KİM', 2, '[2]'), (7, 'Biyoloji', 'BİY', 2, '[2]'), (8, 'Tarih', 'TAR', 6, '[2,2,2]'),
+    (9, 'Coğrafya', 'COĞ', 2, '[2]');
+  INSERT INTO teachers (id, name, code) VALUES (4, 'Deniz', 'DE'), (5, 'Ece', 'EC');
+  INSERT INTO class_subjects (id, class_id, subject_id, group_id, weekly_hours, pattern) VALUES
+    (1, 1, 1, NULL, NULL, NULL), (2, 1, 8, NULL, 5, '[5]'), (3, 1, 2, NULL, NULL, NULL),
+    (11, 1, 3, 1, NULL, NULL), (12, 1, 6, 1, NULL, NULL), (13, 1, 4, 2, NULL, NULL), (14, 1, 7, 2, NULL, NULL),
+    (15, 1, 9, 3, NULL, NULL), (16, 1, 9, 4, NULL, NULL);
+  INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES
+    (1, 11), (2, 12), (1, 13), (3, 14), (4, 15), (5, 16);
+  INSERT INTO classroom_class_subjects (classroom_id, class_subject_id) VALUES (1, 15), (1, 16);
+)";
+
+TEST(ClassLoad, TwoDivisionsAddTheirBusiestGroupTeacherOrClassroom) {
+  LessonSchool school;
+  EXPECT_EQ(load_of(school, 1), 0);   // no lessons
+  EXPECT_EQ(load_of(school, 99), 0);  // no class
+  school.sql(kTwoDivisions);
+  EXPECT_EQ(load_of(school, 1), 15 + 8 + 4);
+
+  // Lessons 11 and 13 taught together: Ayşe counts once, Dil needs its groups' 6.
+  school.sql("INSERT INTO lesson_groups (id, subject_id) VALUES (1, 3);"
+             "INSERT INTO lesson_group_members (lesson_group_id, class_subject_id) VALUES (1, 11), (1, 13);");
+  EXPECT_EQ(load_of(school, 1), 15 + 6 + 4);
+}
+
+TEST(ClassLoad, EachRuleOfTheCount) {
+  struct Case {
+    std::string name;
+    std::string sql;
+    std::int64_t load;
+  };
+  const std::vector<Case> cases = {
+      {"only whole-class lessons, an override in place of the subject's hours",
+       "INSERT INTO class_subjects (class_id, subject_id, weekly_hours, pattern) VALUES (1, 1, 3, '[3]'), (1, 2, NULL, NULL);",
+       7},
+      {"groups without teachers: the larger group",
+       "INSERT INTO class_subjects (class_id, subject_id, group_id) VALUES (1, 1, 1), (1, 3, 1), (1, 2, 2);", 10},
+      {"a lesson with two teachers adds to both",
+       "INSERT INTO class_subjects (id, class_id, subject_id, group_id) VALUES (1, 1, 3, 1), (2, 1, 2, 2), (3, 1, 5, 2);"
+       "INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (1, 1), (2, 1), (2, 2), (1, 3);",
+       8},
+      {"one teacher in two divisions counts in each alone",
+       "INSERT INTO class_subjects (id, class_id, subject_id, group_id) VALUES (1, 1, 3, 1), (2, 1, 3, 3);"
+       "INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (1, 1), (1, 2);",
+       8},
+      {"whole-class lessons are not tallied by teacher",
+       "INSERT INTO class_subjects (id, class_id, subject_id, group_id) VALUES (1, 1, 3, NULL), (2, 1, 2, 1);"
+       "INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (1, 1), (1, 2);",
+       8},
+      {"another class's lessons do not count",
+       "INSERT INTO class_subjects (class_id, subject_id) VALUES (2, 1);", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LessonSchool school;
+    school.sql(c.sql);
+    EXPECT_EQ(load_of(school, 1), c.load);
+  }
+}
+
+TEST(ClassLoad, CreateClassSubjectIsRefusedAboveTheClassHours) {
+  LessonSchool school;
+  school.sql("INSERT INTO class_subjects (class_id, subject_id, weekly_hours, pattern) VALUES (1, 1, 24, '[24]');");
+  school.ok("create_class_subject", R"({"input":{"class_id":1,"subject_id":2,"group_id":1}})");  // 24 + 4 = 28
+  EXPECT_EQ(school.refused("create_class_subject", R"({"input":{"class_id":1,"subject_id":3}})"),
+            error_json("CLASS_HOURS_EXCEEDED"));  // 28 + 4 = 32
+  school.ok("create_class_subject", R"({"input":{"class_id":1,"subject_id":5}})");  // 28 + 2 = 30
+  EXPECT_EQ(school.count("SELECT COUNT(*) FROM class_subjects"), 3);
+}
+
+}  // namespace
+}  // namespace orv::test
