@@ -72,7 +72,7 @@ std::string first_pass_document(solver::SolverInput input) {
   return solver::solver_input_to_json(input);
 }
 
-int bench(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs) {
+int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs) {
   auto school = bench::generate_school(dir / name, size);
   if (!school.ok()) {
     std::fprintf(stderr, "%s\n", to_diagnostic(school.error()).c_str());
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/orvanta-engine-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
-  int rc = orv::bench("medium school", orv::bench::SchoolSize::medium(), dir, runs);
-  if (rc == 0) rc = orv::bench("large school", orv::bench::SchoolSize::large(), dir, runs);
+  int rc = orv::measure("medium school", orv::bench::SchoolSize::medium(), dir, runs);
+  if (rc == 0) rc = orv::measure("large school", orv::bench::SchoolSize::large(), dir, runs);
   std::filesystem::remove_all(dir);
   return rc;
 }
