@@ -1,23 +1,30 @@
-// Times the solver engine to its first complete timetable for a medium school (20
-// classes, about 600 weekly hours) and a large one (80 classes, about 200 teachers,
-// about 2,500 weekly hours), generated as engine input documents, and counts the soft
-// rules the answer breaks. Beside each figure: the raw baseline, the same engine process
-// reading the same document and answering without a search, and the ratio.
-// Prints the figures; there is no pass or fail.
+// Times the solver engine to its first complete timetable for the medium school (20
+// classes, about 600 weekly hours) and the large school (80 classes, 200 teachers, about
+// 2,500 weekly hours) of the benchmarks' school generator, solved from the document that
+// build_solver_input makes (soft blocked hours counted as blocked, as in a first pass),
+// and counts the soft rules the answer breaks. Beside each figure: the raw baseline, the
+// same engine process reading the same document and answering without a search, and
+// the ratio. Prints the figures; there is no pass or fail.
 //
 //   ./build/bench/engine_bench [runs]
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include <fmt/core.h>
 
+#include "bench/large_school.h"
+#include "core/solver/build_input.h"
 #include "tests/engine/engine_process.h"
-#include "tests/support/school_generator.h"
 
+namespace orv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -26,7 +33,7 @@ using nlohmann::json;
 struct Figures {
   double seconds = 0;
   std::string status;
-  long soft = 0, gaps = 0, hours = 0;
+  long soft = 0, gaps = 0;
 };
 
 long teacher_gaps(const json& answer) {
@@ -52,39 +59,57 @@ Figures timed(const std::string& path, std::map<std::string, std::string> env) {
   return f;
 }
 
-void bench(const char* name, const school_gen::Shape& shape, int runs) {
-  json doc = school_gen::generate(shape);
-  long hours = 0, lessons = 0;
-  std::set<int64_t> teachers;
-  for (const json& c : doc["classes"])
-    for (const json& l : c["lessons"]) {
-      hours += l["duration"].get<long>();
-      ++lessons;
-      teachers.insert(l["teacher_id"].get<int64_t>());
+// The first pass's document: soft blocked hours join the blocked ones.
+std::string first_pass_document(solver::SolverInput input) {
+  for (auto& c : input.classes)
+    for (auto& l : c.lessons) {
+      l.blocked_lesson_hours.insert(l.blocked_lesson_hours.end(), l.soft_blocked_lesson_hours.begin(),
+                                    l.soft_blocked_lesson_hours.end());
+      std::sort(l.blocked_lesson_hours.begin(), l.blocked_lesson_hours.end());
+      l.blocked_lesson_hours.erase(std::unique(l.blocked_lesson_hours.begin(), l.blocked_lesson_hours.end()),
+                                   l.blocked_lesson_hours.end());
     }
-  engine_test::TempFolder tmp;
-  std::string path = tmp.write("input.json", doc.dump());
-  json unread = doc;
+  return solver::solver_input_to_json(input);
+}
+
+int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs) {
+  auto school = bench::generate_school(dir / name, size);
+  if (!school.ok()) {
+    std::fprintf(stderr, "%s\n", to_diagnostic(school.error()).c_str());
+    return 1;
+  }
+  auto built = solver::build_solver_input(*school->db.pool, school->schedule_id, solver::SolveScope::full(), true);
+  if (!built.ok()) {
+    std::fprintf(stderr, "%s\n", to_diagnostic(built.error()).c_str());
+    return 1;
+  }
+  std::string doc = first_pass_document(built->input);
+  json unread = json::parse(doc);
   unread["lesson_config"] = 5;  // read to the end, then refused: no model, no search
+  engine_test::TempFolder tmp;
+  std::string path = tmp.write("input.json", doc);
   std::string baseline_path = tmp.write("baseline.json", unread.dump());
-  fmt::print("{}: {} classes, {} teachers, {} lessons, {} weekly hours\n", name, doc["classes"].size(),
-             teachers.size(), lessons, hours);
+  fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements\n", name, size.classes, school->lessons,
+             school->weekly_hours, school->placements);
   for (int r = 0; r < runs; ++r) {
     Figures base = timed(baseline_path, {});
     Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}});
     fmt::print("  run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}\n",
                r + 1, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps);
   }
+  return 0;
 }
 
 }  // namespace
+}  // namespace orv
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  school_gen::Shape medium{.classes = 20, .fill = 0.75, .teacher_load = 22, .rooms = 8, .divisions = true,
-                           .co_taught = true, .blocked = true, .teacher_rules = true, .seed = 101};
-  school_gen::Shape large{.classes = 80, .fill = 0.78, .teacher_load = 16, .rooms = 60, .divisions = true,
-                          .co_taught = true, .blocked = true, .teacher_rules = true, .seed = 202};
-  bench("medium school", medium, runs);
-  bench("large school", large, runs);
+  char tmpl[] = "/tmp/orvanta-engine-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const std::filesystem::path dir = tmpl;
+  int rc = orv::measure("medium school", orv::bench::SchoolSize::medium(), dir, runs);
+  if (rc == 0) rc = orv::measure("large school", orv::bench::SchoolSize::large(), dir, runs);
+  std::filesystem::remove_all(dir);
+  return rc;
 }

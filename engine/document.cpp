@@ -16,6 +16,7 @@ constexpr size_t kMaxLessons = 200000;
 constexpr size_t kMaxListItems = 5000;
 constexpr int kMaxDuration = 100;
 constexpr int kMaxBlock = 100;
+constexpr long kMaxWeeklyHours = 50000;  // all lessons together; a large school has about 2,500
 
 [[noreturn]] void fail(const std::string& what) { throw InvalidInput(what); }
 
@@ -176,6 +177,7 @@ Document read_document(const std::string& text) {
     object(doc, "document");
     Document d;
     size_t lesson_count = 0;
+    long weekly_hours = 0;
     for (const json& c : list(doc, "classes", true, kMaxClasses)) {
       const json& o = object(c, "class");
       SchoolClass sc;
@@ -184,6 +186,7 @@ Document read_document(const std::string& text) {
       for (const json& l : list(o, "lessons", true, kMaxListItems)) {
         if (++lesson_count > kMaxLessons) fail("too many lessons");
         sc.lessons.push_back(read_lesson(l));
+        if ((weekly_hours += sc.lessons.back().duration) > kMaxWeeklyHours) fail("too many weekly hours");
       }
       d.classes.push_back(std::move(sc));
     }

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     opt.seed = uint64_t(env_number("SCHED_SEED").value_or(1));
     unsigned cores = std::thread::hardware_concurrency();
     opt.threads = int(env_number("SCHED_THREADS").value_or(cores ? cores : 1));
-    opt.threads = std::clamp(opt.threads, 1, 256);
+    opt.threads = std::clamp(opt.threads, 1, 64);
     opt.seconds = time_limit(doc);
     opt.polish = doc.mode == engine::Mode::Soft || doc.mode == engine::Mode::Compact;
     engine::SearchResult r = engine::search(model, opt);

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kMaxResources = 5000;
+
 struct UnionFind {
   std::vector<int> parent;
   explicit UnionFind(int n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
@@ -367,6 +369,9 @@ Model build_model(const Document& d) {
     for (int64_t t : r.lesson->teachers()) index_of(teacher_index, t);
     for (int64_t c : r.lesson->classrooms()) index_of(room_index, c);
   }
+  // Each search keeps an hour table per teacher and classroom.
+  if (teacher_index.size() > kMaxResources || room_index.size() > kMaxResources)
+    throw InvalidInput("too many teachers or classrooms");
   m.teacher_ids.resize(teacher_index.size());
   for (auto& [id, i] : teacher_index) m.teacher_ids[i] = id;
   m.room_ids.resize(room_index.size());
