@@ -9,6 +9,7 @@
 
 #include "app/assets/asset_table.h"
 #include "app/desktop/ui_thread.h"
+#include "core/codec/codec.h"
 
 namespace orv::desktop {
 namespace {
@@ -236,7 +237,7 @@ gboolean WebShell::on_message(WebKitUserContentManager*, JSCValue* message, WebK
   auto* self = static_cast<WebShell*>(self_ptr);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
   gchar* text = jsc_value_to_json(message, 0);
-  Json request = Json::parse(text ? text : "", nullptr, /*allow_exceptions=*/false);
+  Json request = codec::parse_value(text ? text : "").value_or(Json());
   g_free(text);
   if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
     pending->answer(envelope(false, OJson("a command is {cmd, args}")));

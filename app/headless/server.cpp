@@ -1,6 +1,8 @@
 #include "app/headless/server.h"
 
 #include "app/headless/asset_routes.h"
+#include "app/headless/connections.h"
+#include "core/codec/codec.h"
 
 #include <sodium.h>
 
@@ -15,6 +17,7 @@ namespace orv::headless {
 namespace {
 
 constexpr const char* kJson = "application/json";
+constexpr const char* kNotJson = "the request body is not JSON";
 // Argument objects of bulk imports can be large; nothing the interface sends comes near.
 constexpr std::size_t kMaxBody = 64u << 20;
 
@@ -46,9 +49,36 @@ class HttpAnswer final : public dispatch::Responder {
 
 std::string dump(const OJson& v) { return v.dump(-1, ' ', false, OJson::error_handler_t::replace); }
 
+// Answers go out uncompressed: on loopback compressing them costs far more time than the
+// bytes it saves. The library compresses a body set as content whenever the client
+// accepts it, but never one given by a provider of known length.
 void send_json(httplib::Response& res, int status, const OJson& value) {
   res.status = status;
-  res.set_content(dump(value), kJson);
+  auto text = std::make_shared<const std::string>(dump(value));
+  res.set_content_provider(text->size(), kJson,
+                           [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(text->data() + offset, length);
+                           });
+}
+
+// The whole body of a call, whatever its content type: JSON sent with curl's form type
+// is still JSON, and a form type must not bring the library's 8 KiB cap on forms. None
+// when there is no JSON text to read; the answer is set then (413 above kMaxBody).
+std::optional<std::string> read_body(const httplib::Request& req, const httplib::ContentReader& reader,
+                                     httplib::Response& res) {
+  if (req.is_multipart_form_data()) {
+    // Only the parts would come through: read them off the connection and refuse.
+    if (reader([](const httplib::MultipartFormData&) { return true; }, [](const char*, std::size_t) { return true; }))
+      send_json(res, 400, OJson(kNotJson));
+    return std::nullopt;
+  }
+  std::string body;
+  if (!reader([&body](const char* data, std::size_t n) {
+        body.append(data, n);
+        return true;
+      }))
+    return std::nullopt;
+  return body;
 }
 
 }  // namespace
@@ -67,7 +97,7 @@ bool host_allowed(std::string_view host, int port) {
 }
 
 Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string token)
-    : app_(app), dispatcher_(dispatcher), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
+    : app_(app), dispatcher_(dispatcher), token_(std::move(token)), http_(std::make_unique<LoopbackHttp>()) {
   http_->set_payload_max_length(kMaxBody);
 
   // Every request passes here before any route: a wrong Host ends it with 403, and so does
@@ -83,15 +113,19 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  http_->Post(R"(/invoke/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+  http_->Post(R"(/invoke/([^/]+))", [this](const httplib::Request& req, httplib::Response& res,
+                                            const httplib::ContentReader& reader) {
     std::string name = req.matches[1];
+    std::optional<std::string> body = read_body(req, reader, res);
+    if (!body) return;
     Json args = Json::object();
-    if (!req.body.empty()) {
-      args = Json::parse(req.body, nullptr, /*allow_exceptions=*/false);
-      if (args.is_discarded()) {
-        send_json(res, 400, OJson("the request body is not JSON"));
+    if (!body->empty()) {
+      std::optional<Json> parsed = codec::parse_value(*body);
+      if (!parsed) {
+        send_json(res, 400, OJson(kNotJson));
         return;
       }
+      args = std::move(*parsed);
     }
     auto answer = std::make_shared<HttpAnswer>();
     auto outcome = answer->outcome();

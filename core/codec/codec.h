@@ -120,6 +120,16 @@ struct Member {
   std::string unknown_variant(std::string_view word, std::string_view expected) const;
 };
 
+// The deepest nesting of arrays and objects that any JSON value entering the program may
+// have: serde_json refuses the 128th level, and so does every reader here, which keeps
+// the recursive walks over a value (copies, writing, reading records) far from the end
+// of the stack whatever a client, the window or a server sends.
+inline constexpr std::size_t kMaxNesting = 127;
+
+// A received JSON text as a free value; none when it is not JSON or nests deeper than
+// kMaxNesting.
+std::optional<Json> parse_value(std::string_view text);
+
 // A JSON text parsed for reading, keeping repeated keys and the positions of values.
 class Document {
  public:

@@ -37,10 +37,6 @@ namespace {
 
 using detail::Node;
 
-// serde_json refuses the 128th level of nesting; so do we, which also keeps the
-// recursive walks over the tree shallow whatever a server sends.
-constexpr std::size_t kMaxDepth = 127;
-
 class ReadMark {
  public:
   using iterator_category = std::input_iterator_tag;
@@ -201,7 +197,7 @@ class Builder {
   }
 
   bool open(Value::Kind kind) {
-    if (stack_.size() >= kMaxDepth) {
+    if (stack_.size() >= kMaxNesting) {
       error_ = detail::at_position("recursion limit exceeded", text_, consumed());
       return false;
     }
@@ -224,7 +220,48 @@ class Builder {
   std::string error_;
 };
 
+// The library's own tree builder, with the nesting counted: the parser itself keeps no
+// recursion, so refusing the level past the limit is all that is needed.
+class NestingLimitedBuilder {
+ public:
+  explicit NestingLimitedBuilder(Json& out) : dom_(out, /*allow_exceptions=*/false) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool b) { return dom_.boolean(b); }
+  bool number_integer(Json::number_integer_t i) { return dom_.number_integer(i); }
+  bool number_unsigned(Json::number_unsigned_t u) { return dom_.number_unsigned(u); }
+  bool number_float(Json::number_float_t d, const Json::string_t& s) { return dom_.number_float(d, s); }
+  bool string(Json::string_t& s) { return dom_.string(s); }
+  bool binary(Json::binary_t& b) { return dom_.binary(b); }
+  bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+  bool key(Json::string_t& k) { return dom_.key(k); }
+  bool end_object() { return shallower() && dom_.end_object(); }
+  bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+  bool end_array() { return shallower() && dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+    return dom_.parse_error(position, token, ex);
+  }
+
+ private:
+  bool deeper() { return ++depth_ <= kMaxNesting; }
+  bool shallower() {
+    --depth_;
+    return true;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::size_t depth_ = 0;
+};
+
 }  // namespace
+
+std::optional<Json> parse_value(std::string_view text) {
+  Json out;
+  NestingLimitedBuilder builder(out);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder) || out.is_discarded()) return std::nullopt;
+  return out;
+}
 
 Document::Document() = default;
 Document::Document(Document&&) noexcept = default;

@@ -30,9 +30,10 @@ fs::path with_tmp(fs::path p) {
   return p;
 }
 
+// A link is no backup: the file it names may be anywhere.
 bool is_regular(const fs::path& p) {
   std::error_code ec;
-  return fs::is_regular_file(fs::status(p, ec));
+  return fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
 std::int64_t size_or_zero(const fs::path& p) {

@@ -24,6 +24,7 @@ Result<SchoolClass> with_hours(Q& q, SchoolClassRow row) {
 struct Rows {
   using Input = ClassInput;
   using Record = SchoolClass;
+  static constexpr std::string_view kTable = "classes";
   static constexpr bool kWriteInTransaction = true;
   // The school-hour check of an input reads the database, and the checks of one input
   // all come before those of the next.
@@ -44,10 +45,10 @@ struct Rows {
   }
 
   template <class Q>
-  static Result<std::int64_t> insert(Q& q, const Input& in) {
+  static Result<std::int64_t> insert(Q& q, const Input& in, const ordering::NewSortOrder& order) {
     static const std::string sql = fmt::format("INSERT INTO classes (name, sort_order) VALUES (?, {}) RETURNING id",
-                                               ordering::format_next_sort_order("classes"));
-    ORV_TRY(std::int64_t id, master::insert_returning_id(q, sql, in.name));
+                                               ordering::format_new_sort_order("classes"));
+    ORV_TRY(std::int64_t id, master::insert_returning_id(q, sql, in.name, order.from_table, order.value));
     ORV_CHECK(class_hours::replace(q, id, in.hours));
     return id;
   }

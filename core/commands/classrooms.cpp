@@ -17,17 +17,18 @@ struct Rows : master::NoGuard {
   using Input = ClassroomInput;
   using Record = Classroom;
   // A single create or update is one statement, atomic on its own.
+  static constexpr std::string_view kTable = "classrooms";
   static constexpr bool kWriteInTransaction = false;
   static constexpr master::BulkChecks kBulkChecks = master::BulkChecks::BeforeTransaction;
 
   static Status validate(const Input& in) { return validation::validate_classroom_input(in); }
 
   template <class Q>
-  static Result<std::int64_t> insert(Q& q, const Input& in) {
+  static Result<std::int64_t> insert(Q& q, const Input& in, const ordering::NewSortOrder& order) {
     static const std::string sql =
         fmt::format("INSERT INTO classrooms (name, code, sort_order) VALUES (?, ?, {}) RETURNING id",
-                    ordering::format_next_sort_order("classrooms"));
-    return master::insert_returning_id(q, sql, in.name, in.code);
+                    ordering::format_new_sort_order("classrooms"));
+    return master::insert_returning_id(q, sql, in.name, in.code, order.from_table, order.value);
   }
 
   template <class Q>

@@ -10,7 +10,9 @@
 //     static constexpr master::BulkChecks kBulkChecks;
 //     static Status validate(const Input&);                          // no database
 //     template <class Q> static Status guard(Q&, const Input&);      // database checks of a create
-//     template <class Q> static Result<std::int64_t> insert(Q&, const Input&);  // the new id
+//     static constexpr std::string_view kTable;                     // its saved order
+//     template <class Q> static Result<std::int64_t> insert(Q&, const Input&,
+//                                                           const ordering::NewSortOrder&);  // the new id
 //     template <class Q> static Status update(Q&, std::int64_t id, const Input&);
 //     static Result<Record> fetch(db::DbPool&, std::int64_t id);
 //   };
@@ -27,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/commands/ordering.h"
 #include "core/db/pool.h"
 #include "core/result.h"
 
@@ -107,7 +110,7 @@ Result<typename E::Record> create(db::DbPool& pool, const typename E::Input& inp
   ORV_CHECK(E::validate(input));
   ORV_TRY(std::int64_t id, run_write<E>(pool, [&](auto& q) -> Result<std::int64_t> {
             ORV_CHECK(E::guard(q, input));
-            return E::insert(q, input);
+            return E::insert(q, input, ordering::NewSortOrder{});
           }));
   return E::fetch(pool, id);
 }
@@ -129,11 +132,13 @@ Result<std::vector<typename E::Record>> create_bulk(db::DbPool& pool, const std:
   }
   std::vector<std::int64_t> ids;
   ids.reserve(inputs.size());
+  ORV_TRY(ordering::NewSortOrder order, ordering::bulk_sort_order(tx, E::kTable));
   for (const auto& input : inputs) {
     if constexpr (checks == BulkChecks::WithEachInsert) ORV_CHECK(E::validate(input));
     if constexpr (checks != BulkChecks::BeforeInserts) ORV_CHECK(E::guard(tx, input));
-    ORV_TRY(std::int64_t id, E::insert(tx, input));
+    ORV_TRY(std::int64_t id, E::insert(tx, input, order));
     ids.push_back(id);
+    order.advance();
   }
   ORV_CHECK(tx.commit());
   return read_back<E>(pool, ids);

@@ -22,6 +22,10 @@ std::string format_next_sort_order(std::string_view t) {
   return fmt::format("(SELECT MAX(sort_order) + 1 FROM {})", t);
 }
 
+std::string format_new_sort_order(std::string_view t) {
+  return fmt::format("CASE WHEN ? THEN {} ELSE ? END", format_next_sort_order(t));
+}
+
 Status set_order(db::DbPool& pool, std::string_view table, const std::vector<std::int64_t>& ids) {
   if (std::find(kOrderedTables.begin(), kOrderedTables.end(), table) == kOrderedTables.end())
     return AppError::coded(ErrorCode::ValidationFailed);

@@ -6,8 +6,9 @@
 //  2. Only a file that would open is staged. The checks run on the scratch copy itself
 //     ("brenu-orvanta.db.pending.tmp"), so what was checked is byte for byte what is
 //     staged, even if the backup file changes meanwhile: the SQLite header, a read-only
-//     open, PRAGMA quick_check, migration records that this program knows, and, when
-//     the next start would apply migrations, a trial run of them on a private copy.
+//     open, PRAGMA quick_check, migration records that this program knows, when the
+//     next start would apply migrations a trial run of them on a private copy, and a
+//     schema that is exactly the one the recorded migrations make.
 //  3. The live data is kept first as the automatic backup "auto"; the staged file
 //     appears only after that, by one rename of the flushed scratch copy.
 //
@@ -18,10 +19,12 @@
 //   The automatic backup is itself written through a temporary name (write_backup).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -106,6 +109,52 @@ Status trial_upgrade(sqlite3* source) {
   return run_migrations(copy.get());
 }
 
+// Every schema object that a database's migrations made, as "type name on table: sql",
+// sorted; SQLite's own objects (statistics, automatic indexes) left out.
+Result<std::vector<std::string>> schema_of(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || ifnull(sql, '')\n"
+                              "FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1",
+                              -1, &raw, nullptr);
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
+  if (rc != SQLITE_OK) return DbError::engine(rc, sqlite3_errmsg(db));
+  std::vector<std::string> out;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+  if (rc != SQLITE_DONE) return DbError::engine(rc, sqlite3_errmsg(db));
+  return out;
+}
+
+// The schema that the migrations up to `version` make on an empty database; nothing at
+// all when no migration is recorded.
+Result<std::vector<std::string>> schema_made_by(std::optional<std::int64_t> version) {
+  if (!version) return std::vector<std::string>{};
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return DbError::engine(rc, "opening a database in memory");
+  if (register_tr_collation(db.get()) != SQLITE_OK) return DbError::other("registering the collation TR");
+  if (sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return DbError::engine(sqlite3_errcode(db.get()), sqlite3_errmsg(db.get()));
+  ORV_CHECK(run_migrations_up_to(db.get(), *version));
+  return schema_of(db.get());
+}
+
+// A trigger, view, index or table that the migrations did not make (or a missing or
+// altered one) would act on the data after the restart: the schema must be exactly the
+// one of the migrations the file records. The first difference, or an empty text.
+Result<std::string> schema_difference(sqlite3* db, const std::vector<AppliedMigration>& applied) {
+  std::optional<std::int64_t> last;
+  if (!applied.empty()) last = applied.back().version;
+  ORV_TRY(std::vector<std::string> expected, schema_made_by(last));
+  ORV_TRY(std::vector<std::string> found, schema_of(db));
+  auto [e, f] = std::mismatch(expected.begin(), expected.end(), found.begin(), found.end());
+  if (f != found.end() && (e == expected.end() || *f < *e)) return "not made by the migrations: " + *f;
+  if (e != expected.end()) return "missing or changed: " + *e;
+  return std::string();
+}
+
 }  // namespace
 
 std::int64_t latest_schema_version() { return latest_migration_version(); }
@@ -133,9 +182,13 @@ Status check_restorable(const fs::path& file) {
     return refused("migrations", file, to_diagnostic(known.error()));
 
   // Every migration recorded (and checked above): the next start applies nothing.
-  if (applied->size() == embedded_migrations().size()) return {};
-  if (Status upgraded = trial_upgrade(db.get()); !upgraded.ok())
-    return refused("upgrade", file, to_diagnostic(upgraded.error()));
+  if (applied->size() != embedded_migrations().size()) {
+    if (Status upgraded = trial_upgrade(db.get()); !upgraded.ok())
+      return refused("upgrade", file, to_diagnostic(upgraded.error()));
+  }
+  auto difference = schema_difference(db.get(), *applied);
+  if (!difference.ok()) return refused("schema", file, to_diagnostic(difference.error()));
+  if (!difference->empty()) return refused("schema", file, *difference);
   return {};
 }
 
@@ -151,7 +204,8 @@ Status restore_backup(db::DbPool& pool, const fs::path& data_dir, std::string_vi
   if (!is_valid_backup_id(id)) return ErrorCode::BackupNotFound;
   const fs::path source = folder / (std::string(id) + ".db");
   std::error_code ec;
-  if (!fs::is_regular_file(fs::status(source, ec))) return ErrorCode::BackupNotFound;
+  // Not through a link either: what gets staged is a file of the backups folder.
+  if (!fs::is_regular_file(fs::symlink_status(source, ec))) return ErrorCode::BackupNotFound;
 
   auto lock = lock_backups();
   const fs::path scratch = data_dir / db::kPendingTmpFile;

@@ -19,19 +19,20 @@ struct Rows : master::NoGuard {
   using Input = SubjectInput;
   using Record = Subject;
   // A single create or update is one statement, atomic on its own.
+  static constexpr std::string_view kTable = "subjects";
   static constexpr bool kWriteInTransaction = false;
   static constexpr master::BulkChecks kBulkChecks = master::BulkChecks::WithEachInsert;
 
   static Status validate(const Input& in) { return validation::validate_subject_input(in); }
 
   template <class Q>
-  static Result<std::int64_t> insert(Q& q, const Input& in) {
+  static Result<std::int64_t> insert(Q& q, const Input& in, const ordering::NewSortOrder& order) {
     static const std::string sql = fmt::format(
         "INSERT INTO subjects (name, code, weekly_hours, pattern, group_name, sort_order)\n"
         "VALUES (?, ?, ?, ?, ?, {}) RETURNING id",
-        ordering::format_next_sort_order("subjects"));
+        ordering::format_new_sort_order("subjects"));
     return master::insert_returning_id(q, sql, in.name, in.code, in.weekly_hours, pattern_to_json(in.pattern),
-                                       validation::trim_optional(in.group_name));
+                                       validation::trim_optional(in.group_name), order.from_table, order.value);
   }
 
   template <class Q>

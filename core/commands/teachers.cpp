@@ -36,6 +36,7 @@ Status check_homeroom_class(Q& q, std::optional<std::int64_t> class_id, std::opt
 struct Rows {
   using Input = TeacherInput;
   using Record = Teacher;
+  static constexpr std::string_view kTable = "teachers";
   static constexpr bool kWriteInTransaction = true;
   static constexpr master::BulkChecks kBulkChecks = master::BulkChecks::BeforeTransaction;
 
@@ -47,14 +48,14 @@ struct Rows {
   }
 
   template <class Q>
-  static Result<std::int64_t> insert(Q& q, const Input& in) {
+  static Result<std::int64_t> insert(Q& q, const Input& in, const ordering::NewSortOrder& order) {
     static const std::string sql = fmt::format(
         "INSERT INTO teachers (name, code, homeroom_class_id, social_club, branch, sort_order)\n"
         "VALUES (?, ?, ?, ?, ?, {}) RETURNING id",
-        ordering::format_next_sort_order("teachers"));
+        ordering::format_new_sort_order("teachers"));
     return master::insert_returning_id(q, sql, in.name, in.code, in.homeroom_class_id,
                                        validation::trim_optional(in.social_club),
-                                       validation::trim_optional(in.branch));
+                                       validation::trim_optional(in.branch), order.from_table, order.value);
   }
 
   // The homeroom check comes before the existence test, as on create.

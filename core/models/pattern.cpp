@@ -2,13 +2,14 @@
 
 #include <limits>
 
-#include "core/json.h"
+#include "core/codec/codec.h"
 
 namespace orv {
 
 std::optional<std::vector<std::int64_t>> parse_pattern(std::string_view text) {
-  Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (!value.is_array()) return std::nullopt;  // also a text that did not parse
+  std::optional<Json> parsed = codec::parse_value(text);
+  if (!parsed || !parsed->is_array()) return std::nullopt;
+  const Json& value = *parsed;
   std::vector<std::int64_t> out;
   out.reserve(value.size());
   for (const Json& e : value) {

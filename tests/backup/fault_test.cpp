@@ -27,11 +27,12 @@ class KilledTest : public testing::Test {
     auto pool = db::init_pool(db::database_path(data));
     ASSERT_TRUE(pool.ok());
     ASSERT_TRUE((*pool)->exec("INSERT INTO teachers (name, code) VALUES ('Eski', 'E')").ok());
-    // About 32 MB that does not compress.
-    ASSERT_TRUE((*pool)->exec("CREATE TABLE filler (b BLOB)").ok());
+    // About 32 MB that does not compress, in a table of the schema (a table of its own
+    // would make the backup one that no restore accepts).
     ASSERT_TRUE((*pool)
-                    ->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
-                           "INSERT INTO filler SELECT randomblob(4000) FROM n")
+                    ->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 7999) "
+                           "INSERT INTO puantaj_locks (month, locked_through, snapshot) "
+                           "SELECT printf('%04d-%02d', 1000 + i / 12, 1 + i % 12), '2000-01-01', randomblob(4000) FROM n")
                     .ok());
     auto made = backup::create_backup(**pool, data, BackupInput{"Eski hali"});
     ASSERT_TRUE(made.ok());

@@ -132,6 +132,38 @@ TEST_F(RestoreTest, ABackupThatWouldNotOpenIsRefusedAndNothingChanges) {
        "VALIDATION_FAILED", "upgrade"},
       {"no migration table, tables in the way",
        [](DataFolder&, const fs::path& f) { sql(f, "CREATE TABLE teachers (x)"); }, "VALIDATION_FAILED", "upgrade"},
+      // The schema must be the one the recorded migrations make, in every object.
+      {"an added trigger",
+       [](DataFolder& d, const fs::path& f) {
+         backup_with(d, f.stem().string(), "CREATE TRIGGER wipe AFTER INSERT ON teachers BEGIN DELETE FROM classes; END");
+       },
+       "VALIDATION_FAILED", "schema"},
+      {"a dropped table",
+       [](DataFolder& d, const fs::path& f) { backup_with(d, f.stem().string(), "DROP TABLE classrooms"); },
+       "VALIDATION_FAILED", "schema"},
+      {"a table replaced by a view",
+       [](DataFolder& d, const fs::path& f) {
+         backup_with(d, f.stem().string(), "DROP TABLE classrooms; CREATE VIEW classrooms AS SELECT 1 AS id");
+       },
+       "VALIDATION_FAILED", "schema"},
+      {"an added index",
+       [](DataFolder& d, const fs::path& f) {
+         backup_with(d, f.stem().string(), "CREATE INDEX teachers_branch ON teachers (branch)");
+       },
+       "VALIDATION_FAILED", "schema"},
+      {"a changed column",
+       [](DataFolder& d, const fs::path& f) {
+         backup_with(d, f.stem().string(), "ALTER TABLE teachers ADD COLUMN extra TEXT");
+       },
+       "VALIDATION_FAILED", "schema"},
+      {"an older schema with a trigger the migrations do not make",
+       [](DataFolder&, const fs::path& f) {
+         old_schema(f, 13);
+         sql(f, "CREATE TRIGGER wipe AFTER INSERT ON teachers BEGIN DELETE FROM classes; END");
+       },
+       "VALIDATION_FAILED", "schema"},
+      {"tables without any migration record",
+       [](DataFolder&, const fs::path& f) { sql(f, "CREATE TABLE notes (x)"); }, "VALIDATION_FAILED", "schema"},
       {"a migration left unrecorded, which the next start would run twice",
        [](DataFolder&, const fs::path& f) {
          old_schema(f, 24);
@@ -166,6 +198,17 @@ TEST_F(RestoreTest, IdsFromOutsideAreCheckedBeforeAnyFileNameIsFormed) {
   }
 }
 
+TEST_F(RestoreTest, ABackupThatIsALinkIsRefused) {
+  backup_with(d, "elsewhere");
+  fs::rename(d.folder() / "elsewhere.db", d.dir.path() / "elsewhere.db");
+  fs::create_symlink(d.dir.path() / "elsewhere.db", d.folder() / "linked.db");
+  EXPECT_EQ(coded(backup::restore_backup(*d.pool, d.data, "linked")), "BACKUP_NOT_FOUND");
+  expect_nothing_changed("a link");
+  auto listed = backup::list_backup_entries(d.folder());
+  ASSERT_TRUE(listed.ok());
+  for (const BackupEntry& e : *listed) EXPECT_NE(e.id, "linked");
+}
+
 TEST_F(RestoreTest, FilesThatPass) {
   struct Case {
     std::string what;
@@ -174,6 +217,8 @@ TEST_F(RestoreTest, FilesThatPass) {
   const Case cases[] = {
       {"a backup of this program", [](DataFolder& d, const fs::path& f) { backup_with(d, f.stem().string()); }},
       {"an older schema", [](DataFolder&, const fs::path& f) { old_schema(f, 13); }},
+      {"a backup with SQLite's statistics",
+       [](DataFolder& d, const fs::path& f) { backup_with(d, f.stem().string(), "ANALYZE"); }},
       {"a database with nothing in it", [](DataFolder&, const fs::path& f) { sql(f, "PRAGMA user_version = 7"); }},
   };
   int n = 0;

@@ -78,6 +78,29 @@ TEST(CodecText, SyntaxErrorsCarryAPosition) {
   EXPECT_EQ(read_text_outcome<Json>(fine).substr(0, 5), "ok [[");
 }
 
+// A received value has the same limit as stored text, in objects and arrays alike, and a
+// value far deeper is refused without running out of stack.
+TEST(CodecText, ReceivedValuesNestNoDeeperThanStoredText) {
+  auto arrays = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  auto objects = [](std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += R"({"k":)";
+    return s + "0" + std::string(n, '}');
+  };
+  EXPECT_TRUE(codec::parse_value(arrays(codec::kMaxNesting)));
+  EXPECT_FALSE(codec::parse_value(arrays(codec::kMaxNesting + 1)));
+  EXPECT_TRUE(codec::parse_value(objects(codec::kMaxNesting)));
+  EXPECT_FALSE(codec::parse_value(objects(codec::kMaxNesting + 1)));
+  EXPECT_FALSE(codec::parse_value(std::string(1000000, '[')));
+  EXPECT_FALSE(codec::parse_value(objects(500000)));
+  // Side by side, any number of values may sit at the deepest level.
+  std::string wide = "[" + arrays(codec::kMaxNesting - 1) + "," + arrays(codec::kMaxNesting - 1) + "]";
+  EXPECT_TRUE(codec::parse_value(wide));
+
+  EXPECT_EQ(codec::parse_value(R"({"b":[1,2.5,"x"],"a":null})")->dump(), R"({"a":null,"b":[1,2.5,"x"]})");
+  for (const char* bad : {"", "{not json", "[1,]", "1 2", "\"\xff\""}) EXPECT_FALSE(codec::parse_value(bad)) << bad;
+}
+
 TEST(CodecText, WrittenRecordsReadBackTheSame) {
   ProbeOuter in;
   in.name = "Nöbet \"A\"\n";

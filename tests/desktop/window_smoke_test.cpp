@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/desktop/window_shell.h"
 #include "core/json.h"
@@ -87,7 +88,10 @@ RunResult run_once(const test::TempDir& dir, std::vector<std::string> scripts, s
   step->scripts = std::move(scripts);
   step->shot = std::move(shot_path);
   step->out = &out;
-  step->next = [step] {
+  // Weak, or the step would hold itself and never be freed.
+  step->next = [weak = std::weak_ptr<Step>(step)] {
+    auto step = weak.lock();
+    if (!step) return;
     auto* p = step->probe;
     if (!step->scripts.empty()) {
       std::string s = step->scripts.front();

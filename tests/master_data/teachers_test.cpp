@@ -1,5 +1,7 @@
 // Teachers through the command table: create, bulk create, update, delete, order, and
 // every refusal with its field.
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "school.h"
@@ -181,6 +183,14 @@ TEST(Teachers, ListOrder) {
            {ok("set_teacher_order", R"({"ids":[1,2,3,4,5]})"), ok("delete_teacher", R"({"id":3})"),
             ok("delete_teacher", R"({"id":5})"),
             ok("create_teacher", input("N", "N"), teacher(6, "N", "N", "null", "null", "null", "5"))}},
+          {"a bulk create after a saved order counts up from the highest position",
+           {ok("set_teacher_order", R"({"ids":[5,4,3,2,1]})"), ok("delete_teacher", R"({"id":1})"),
+            ok("create_teachers_bulk", R"({"inputs":[["X","X"],["Y","Y"]]})",
+               "[" + teacher(6, "X", "X", "null", "null", "null", "5") + "," +
+                   teacher(7, "Y", "Y", "null", "null", "null", "6") + "]")}},
+          {"a bulk create without any saved order gives no positions",
+           {ok("create_teachers_bulk", R"({"inputs":[["X","X"],["Y","Y"]]})",
+               "[" + teacher(6, "X", "X") + "," + teacher(7, "Y", "Y") + "]")}},
           {"once no teacher has a position, new ones get none",
            {ok("set_teacher_order", R"({"ids":[1,2,3,4,5]})"),
             ok("create_teacher", input("N", "N"), teacher(6, "N", "N", "null", "null", "null", "6")),
@@ -198,6 +208,31 @@ TEST(Teachers, ListOrder) {
       five);
 
   test::run_cases({{"an empty register", {ok("list_teachers", "{}", "[]"), ok("set_teacher_order", R"({"ids":[]})", "null")}}});
+}
+
+// A large import holds the write lock only briefly, whatever the size of the table: the
+// single creates beside it wait for the lock and all get through.
+TEST(Teachers, ALargeBulkCreateLetsConcurrentCreatesThrough) {
+  test::School school;
+  school.sql(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000)\n"
+      "INSERT INTO teachers (name, code, sort_order) SELECT 'T' || i, 'T' || i, i FROM n");
+  std::string rows;
+  for (int i = 1; i <= 10000; ++i) rows += (i > 1 ? ",[\"B" : "[\"B") + std::to_string(i) + "\",\"B" + std::to_string(i) + "\"]";
+  auto bulk = school.start("create_teachers_bulk", R"({"inputs":[)" + rows + "]}");
+
+  int singles = 0;
+  while (singles < 5 || bulk.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    ++singles;
+    test::Answer a = school.call("create_teacher", input("S" + std::to_string(singles), "S" + std::to_string(singles)));
+    ASSERT_EQ(a.kind, test::Answer::Resolved) << "single create " << singles << ": " << a.json;
+  }
+  test::Answer done = bulk.get();
+  ASSERT_EQ(done.kind, test::Answer::Resolved) << done.json.substr(0, 200);
+  EXPECT_EQ(school.count("SELECT COUNT(*) FROM teachers WHERE code LIKE 'B%'"), 10000);
+  // The positions counted up within the import, after those taken before it.
+  EXPECT_EQ(school.count("SELECT COUNT(DISTINCT sort_order) FROM teachers"), 50000 + 10000 + singles);
+  EXPECT_EQ(school.count("SELECT MAX(sort_order) - MIN(sort_order) FROM teachers WHERE code LIKE 'B%'"), 9999);
 }
 
 // Every update, a new position included, renews updated_at; created_at never changes.

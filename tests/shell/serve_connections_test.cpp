@@ -1,0 +1,217 @@
+// The headless server's connections under clients that misbehave or ask much of it:
+// deeply nested bodies, slow senders, long keep-alive use, bodies of any content type.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/headless/server.h"
+#include "support/app_fixture.h"
+#include "support/served_program.h"
+
+namespace orv {
+namespace {
+
+using test::Endpoint;
+using test::Reply;
+using test::ServedProgram;
+using namespace std::chrono_literals;
+
+// One TCP connection to the server, spoken to byte by byte.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() { ::close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // True once the server has closed its side (waits at most `wait`).
+  bool closed_by_server(std::chrono::milliseconds wait) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
+    char c[256];
+    return ::recv(fd_, c, sizeof c, MSG_DONTWAIT) <= 0;
+  }
+  // One answer with a Content-Length body: the head, and the body; empty at the end.
+  std::pair<std::string, std::string> read_answer() {
+    std::size_t head_end;
+    while ((head_end = buffer_.find("\r\n\r\n")) == std::string::npos)
+      if (!fill()) return {};
+    std::string head = buffer_.substr(0, head_end + 4);
+    std::size_t length = 0;
+    if (auto at = head.find("Content-Length: "); at != std::string::npos) length = std::stoul(head.substr(at + 16));
+    while (buffer_.size() < head_end + 4 + length)
+      if (!fill()) return {};
+    std::string body = buffer_.substr(head_end + 4, length);
+    buffer_.erase(0, head_end + 4 + length);
+    return {head, body};
+  }
+
+ private:
+  bool fill() {
+    char chunk[4096];
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 60000) <= 0) return false;
+    ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int fd_;
+  bool connected_ = false;
+  std::string buffer_;
+};
+
+std::string request(const Endpoint& at, const std::string& command, const std::string& body,
+                    const std::string& extra_headers = "") {
+  return "POST /invoke/" + command + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(at.port) +
+         "\r\nX-Orvanta-Token: " + at.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+         extra_headers + "\r\n" + body;
+}
+
+Reply post(const Endpoint& at, const std::string& command, const std::string& body,
+           const std::string& content_type = "application/json") {
+  httplib::Client client("127.0.0.1", at.port);
+  client.set_read_timeout(60, 0);
+  httplib::Headers headers{{std::string(headless::kTokenHeader), at.token}};
+  auto res = client.Post(("/invoke/" + command).c_str(), headers, body, content_type.c_str());
+  if (!res) return {};
+  return {res->status, res->body};
+}
+
+class ServeConnectionsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto found = program.endpoint();
+    ASSERT_TRUE(found);
+    at = *found;
+  }
+  test::TempDir xdg;
+  ServedProgram program{xdg.path()};
+  Endpoint at;
+};
+
+TEST_F(ServeConnectionsTest, AValueNestedTooDeeplyIsRefusedAndTheProgramLives) {
+  auto nested = [](std::size_t levels) {
+    std::string meta;
+    for (std::size_t i = 0; i < levels; ++i) meta += R"({"a":)";
+    meta += "1" + std::string(levels, '}');
+    return R"({"eventType":"export","meta":)" + meta + "}";
+  };
+  // Far past what a recursive copy or dump of the value survives.
+  Reply deep = post(at, "report_telemetry_event", nested(200000));
+  EXPECT_EQ(deep.status, 400);
+  EXPECT_EQ(deep.body, R"("the request body is not JSON")");
+  EXPECT_EQ(post(at, "report_telemetry_event", nested(127)).status, 400) << "the body's own level counts too";
+  EXPECT_EQ(post(at, "report_telemetry_event", nested(126)).status, 200);
+  EXPECT_EQ(post(at, "machine_info", "{}").status, 200);
+}
+
+TEST_F(ServeConnectionsTest, OneConnectionCarriesManyCalls) {
+  RawConnection c(at.port);
+  ASSERT_TRUE(c.connected());
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(c.send(request(at, "machine_info", "{}"))) << "call " << i;
+    auto [head, body] = c.read_answer();
+    ASSERT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << "call " << i << ": " << head;
+    EXPECT_EQ(head.find("Connection: close"), std::string::npos) << "call " << i;
+  }
+}
+
+TEST_F(ServeConnectionsTest, AnswersAreNotCompressedButTheInterfaceFilesStayAsStored) {
+  RawConnection c(at.port);
+  ASSERT_TRUE(c.connected());
+  ASSERT_TRUE(c.send(request(at, "machine_info", "{}", "Accept-Encoding: br, gzip\r\n")));
+  auto [head, body] = c.read_answer();
+  EXPECT_EQ(head.find("Content-Encoding"), std::string::npos) << head;
+  EXPECT_EQ(body.rfind(R"({"cpu_cores":)", 0), 0u) << body;
+
+  httplib::Client client("127.0.0.1", at.port);
+  client.set_decompress(false);
+  auto page = client.Get("/", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Encoding"), "br");
+}
+
+TEST_F(ServeConnectionsTest, ABodyIsReadAsJsonWhateverItsContentType) {
+  // Past the library's 8 KiB cap on form bodies: what `curl -d` sends without -H.
+  std::string big = R"({"eventType":"export","meta":{"note":")" + std::string(20000, 'x') + R"("}})";
+  for (const char* type : {"application/x-www-form-urlencoded", "text/plain", "application/octet-stream"}) {
+    Reply r = post(at, "report_telemetry_event", big, type);
+    EXPECT_EQ(r.status, 200) << type;
+    EXPECT_EQ(r.body, "null") << type;
+  }
+  EXPECT_EQ(post(at, "machine_info", "{not json", "application/x-www-form-urlencoded").status, 400);
+}
+
+// Connections that send their request a line at a time, never finishing it.
+class Trickle {
+ public:
+  Trickle(const Endpoint& at, int count) {
+    for (int i = 0; i < count; ++i) {
+      auto c = std::make_unique<RawConnection>(at.port);
+      if (c->connected() && c->send("POST /invoke/machine_info HTTP/1.1\r\n")) open_.push_back(std::move(c));
+    }
+  }
+  std::size_t size() const { return open_.size(); }
+  // One more header line on every connection still open; answers how many are.
+  std::size_t step() {
+    std::size_t still_open = 0;
+    for (auto& c : open_) {
+      if (!c) continue;
+      if (c->closed_by_server(0ms) || !c->send("X-Slow: 1\r\n"))
+        c.reset();
+      else
+        ++still_open;
+    }
+    return still_open;
+  }
+
+ private:
+  std::vector<std::unique_ptr<RawConnection>> open_;
+};
+
+TEST_F(ServeConnectionsTest, SlowClientsNeitherBlockOtherCallsNorHoldTheirConnection) {
+  Trickle slow(at, 12);  // more than a pool of 8 workers
+  ASSERT_EQ(slow.size(), 12u);
+  slow.step();
+  std::future<Reply> call = std::async(std::launch::async, [&] { return post(at, "machine_info", "{}"); });
+  // The slow clients keep sending while the call runs: it must not wait for them.
+  while (call.wait_for(500ms) != std::future_status::ready) slow.step();
+  EXPECT_EQ(call.get().status, 200);
+
+  // And the server ends each of them although it keeps receiving bytes.
+  const auto give_up = std::chrono::steady_clock::now() + 120s;
+  std::size_t open = slow.size();
+  while (open > 0 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(500ms);
+    open = slow.step();
+  }
+  EXPECT_EQ(open, 0u);
+}
+
+}  // namespace
+}  // namespace orv
