@@ -32,7 +32,7 @@ const IN_FORCE = {
   next_duty_schedule: null,
 };
 
-// Stands in for the timetable commands, which this build's native side does not have yet.
+// Stands in for the timetable commands, so that a check can choose what they answer.
 async function fakeTimetables(page, inForce) {
   await page.route("**/invoke/get_in_force", (r) =>
     inForce.error
