@@ -16,15 +16,21 @@
 #include "core/commands/class_divisions.h"
 #include "core/commands/class_subjects.h"
 #include "core/commands/classrooms.h"
+#include "core/commands/duty_schedules.h"
 #include "core/commands/institution.h"
 #include "core/commands/lesson_copy.h"
 #include "core/commands/lesson_groups.h"
 #include "core/commands/lesson_links.h"
 #include "core/commands/lessons.h"
+#include "core/commands/schedule_blocked_hours.h"
+#include "core/commands/schedule_locks.h"
+#include "core/commands/schedule_settings.h"
+#include "core/commands/schedules.h"
 #include "core/commands/school_hours.h"
 #include "core/commands/school_period_times.h"
 #include "core/commands/subjects.h"
 #include "core/commands/teachers.h"
+#include "core/commands/validity.h"
 
 namespace orv {
 
@@ -140,6 +146,73 @@ std::span<const Command> command_table() {
       {"delete_class_group",            Async, params(pool, req<int64_t>("id")),               class_divisions::remove_group},
       {"set_parallel_link",             Async, params(pool, req<ParallelLinkInput>("input")),  class_divisions::set_parallel_link},
       {"clear_parallel_link",           Async, params(pool, req<int64_t>("linkId")),           class_divisions::clear_parallel_link},
+      // Timetable versions, their validity dates and history.
+      {"list_schedules",          Async, params(pool),                                     schedules::list},
+      {"get_schedule",            Async, params(pool, req<int64_t>("id")),                 schedules::get},
+      {"create_schedule",         Async, params(pool, req<ScheduleInput>("input")),        schedules::create},
+      {"update_schedule",         Async, params(pool, req<int64_t>("id"), req<ScheduleUpdateInput>("input")),
+                                                                                           schedules::update},
+      {"delete_schedule",         Async, params(pool, req<int64_t>("id")),                 schedules::remove},
+      {"copy_schedule",           Async, params(pool, req<int64_t>("id"), req<CopyScheduleInput>("input")),
+                                                                                           schedules::copy},
+      {"get_in_force",            Async, params(pool, req<string>("date")),                validity::get_in_force},
+      {"get_schedule_locks",      Async, params(pool, req<int64_t>("id")),                 validity::get_schedule_locks},
+      {"get_duty_schedule_locks", Async, params(pool, req<int64_t>("id")),                 validity::get_duty_schedule_locks},
+
+      // The rules of a version: settings, blocked hours and locked hours.
+      {"get_schedule_global_config",    Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_settings::get_global_config},
+      {"update_schedule_global_config", Async, params(pool, req<int64_t>("scheduleId"),
+                                                      req<ScheduleGlobalConfigInput>("input")),
+                                                                           schedule_settings::update_global_config},
+      {"list_schedule_teacher_configs", Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_settings::list_teacher_configs},
+      {"set_schedule_teacher_config",   Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("teacherId"),
+                                                      req<ScheduleTeacherConfigInput>("input")),
+                                                                           schedule_settings::set_teacher_config},
+      {"delete_schedule_teacher_config", Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("teacherId")),
+                                                                           schedule_settings::delete_teacher_config},
+      {"list_schedule_subject_configs", Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_settings::list_subject_configs},
+      {"set_schedule_subject_config",   Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("subjectId"),
+                                                      req<ScheduleSubjectConfigInput>("input")),
+                                                                           schedule_settings::set_subject_config},
+      {"delete_schedule_subject_config", Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("subjectId")),
+                                                                           schedule_settings::delete_subject_config},
+      {"list_schedule_class_subject_configs", Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_settings::list_class_subject_configs},
+      {"set_schedule_class_subject_config",   Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("classId"),
+                                                            req<int64_t>("subjectId"), opt<int64_t>("groupId"),
+                                                            req<ScheduleClassSubjectConfigInput>("input")),
+                                                                           schedule_settings::set_class_subject_config},
+      {"delete_schedule_class_subject_config", Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("classId"),
+                                                             req<int64_t>("subjectId"), opt<int64_t>("groupId")),
+                                                                           schedule_settings::delete_class_subject_config},
+      {"list_schedule_blocked_hours",     Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_blocked_hours::list},
+      {"bulk_set_schedule_blocked_hours", Async, params(pool, req<int64_t>("scheduleId"), opt<int64_t>("classId"),
+                                                        opt<int64_t>("subjectId"), opt<int64_t>("teacherId"),
+                                                        opt<int64_t>("groupId"), req<vector<int64_t>>("hours"),
+                                                        opt<vector<int64_t>>("softHours")),
+                                                                           schedule_blocked_hours::bulk_set},
+      {"list_schedule_class_locks",       Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_locks::list_class_locks},
+      {"list_schedule_teacher_locks",     Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_locks::list_teacher_locks},
+      {"list_schedule_classroom_locks",   Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_locks::list_classroom_locks},
+      {"bulk_set_schedule_class_locks",   Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("classId"),
+                                                        req<vector<int64_t>>("hours")),
+                                                                           schedule_locks::bulk_set_class_locks},
+      {"bulk_set_schedule_teacher_locks", Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("teacherId"),
+                                                        req<vector<int64_t>>("hours")),
+                                                                           schedule_locks::bulk_set_teacher_locks},
+      {"bulk_set_schedule_classroom_locks", Async, params(pool, req<int64_t>("scheduleId"),
+                                                          req<int64_t>("classroomId"), req<vector<int64_t>>("hours")),
+                                                                           schedule_locks::bulk_set_classroom_locks},
+
+      // Duty rosters.
+      {"list_duty_schedules",     Async, params(pool),                                     duty_schedules::list},
   };
   return table;
 }

@@ -32,7 +32,7 @@ const IN_FORCE = {
   next_duty_schedule: null,
 };
 
-// Stands in for the timetable commands, which this build's native side does not have yet.
+// Stands in for the timetable commands, so that a check can choose what they answer.
 async function fakeTimetables(page, inForce) {
   await page.route("**/invoke/get_in_force", (r) =>
     inForce.error
@@ -251,6 +251,37 @@ t.check("usage events of start-up: app_ready and the first page view", async ({ 
   const clicks = () => events().filter((e) => e.eventType === "ui_click" && e.name === "nav.home");
   for (let i = 0; i < 30 && clicks().length === 0; i++) await page.waitForTimeout(100);
   expectEqual(clicks().length, 1, "one click event for the home entry");
+});
+
+// Last, since it stores a version in the run's database.
+t.check("a fresh start shows the in-force indicator from the program with no error notification", async ({ server, page, events }) => {
+  const names = ["get_in_force", "list_schedules", "list_duty_schedules"];
+  const answers = names.map((name) => page.waitForResponse((r) => r.url().endsWith(`/invoke/${name}`)));
+  await page.goto(server.url);
+  await shellReady(page);
+  expectEqual(await Promise.all(answers.map(async (a) => (await a).status())), [200, 200, 200], "answers of " + names);
+  const quiet = async (what) => {
+    await page.waitForTimeout(500);
+    expectEqual(await page.locator("[data-sonner-toast]").count(), 0, `notifications ${what}`);
+    expectEqual(events().filter((e) => e.eventType === "error").length, 0, `error events ${what}`);
+  };
+  await quiet("on a fresh start");
+
+  const stored = await page.evaluate(async () => {
+    const d = new Date();
+    const today = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+    const res = await fetch("/invoke/create_schedule", {
+      method: "POST",
+      headers: { "X-Orvanta-Token": sessionStorage.getItem("orvanta-token") },
+      body: JSON.stringify({ input: { name: "Bu Dönem", effective_from: today } }),
+    });
+    return res.status;
+  });
+  expectEqual(stored, 200, "create_schedule");
+  await page.reload();
+  await shellReady(page);
+  await page.getByRole("button", { name: "Kullanımda" }).getByText("Bu Dönem").waitFor();
+  await quiet("with a version in force");
 });
 
 const server = await startServer(exe);
