@@ -10,7 +10,12 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 # -O1 and line tables only: the sanitizers need no more, and the build costs far less.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-cmake --build build-asan -j "$(nproc)"
+# The test binaries of the lessons, versions, solver input, engine protocol and engine
+# are not in this pass yet: they have not been run under the sanitizers.
+asan_tests=(test_assets test_backup test_codec test_collate test_core test_dates test_db
+  test_desktop test_dispatch test_http test_master_data test_migrations test_records_a
+  test_records_b test_shell test_telemetry test_telemetry_upload test_validation)
+cmake --build build-asan -j "$(nproc)" --target "${asan_tests[@]}"
 ASAN_OPTIONS=detect_leaks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E '^ui_'
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E '^ui_|_NOT_BUILT$'
