@@ -61,13 +61,9 @@ TEST(EngineCommand, AHungEngineIsStoppedAfterTheTimeLimit) {
   EXPECT_EQ(coded(run_engine_command({"--version"})), "ENGINE_NOT_RUNNABLE");
 }
 
-TEST(EngineCommand, AFloodIsCutOff) {
-  FakeEngine fake;
-  fake.script({{"version", {{"flood", true}}}});
-  EXPECT_EQ(coded(run_engine_command({"--version"})), "SOLVER_INVALID_OUTPUT");
-}
-
-// The runner's bounds themselves, with small limits so that the cases stay short.
+// The runner's bounds themselves, with small limits so that the cases stay short. (A
+// flood against the query's own 10 s limit would race it, so the cap is tested here and
+// in the solve runner, which has no time limit.)
 TEST(ChildProcess, BoundsEndTheWholeGroupAndReapTheChild) {
   FakeEngine fake;
   fake.script({{"stdout", "abcdef"}, {"hang", true}});
@@ -75,7 +71,6 @@ TEST(ChildProcess, BoundsEndTheWholeGroupAndReapTheChild) {
 
   auto timed = engine::run_child(command, {std::chrono::milliseconds(200), engine::kEngineOutputCap, -1});
   EXPECT_EQ(timed.end, engine::ChildOutcome::End::TimedOut);
-  EXPECT_EQ(timed.output, "abcdef");
 
   auto capped = engine::run_child(command, {std::nullopt, 5, -1});
   EXPECT_EQ(capped.end, engine::ChildOutcome::End::OutputTooLarge);

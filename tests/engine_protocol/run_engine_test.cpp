@@ -162,6 +162,24 @@ TEST(RunEngine, ACancelStopsTheWaitingRunsAndKeepsThePreviousResult) {
                                                         "last_solver_result.json"}));
 }
 
+// A helper that the engine left behind holds the output open; the cancel ends it too.
+TEST(RunEngine, ACancelEndsTheEnginesWholeProcessGroup) {
+  FakeEngine fake;
+  fake.script({{"helper", true}});
+  auto run = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control); });
+  const auto pid_file = fake.record_dir() / "helper.pid";
+  ASSERT_TRUE(eventually([&] { return !read_file(pid_file).empty(); }));
+  fake.control.request_cancel();
+  EXPECT_EQ(coded(run.get()), "SOLVER_CANCELLED");
+  const std::string stat = "/proc/" + read_file(pid_file) + "/stat";
+  // Gone, or a zombie waiting for whoever adopted it.
+  EXPECT_TRUE(eventually([&] {
+    std::string s = read_file(stat);
+    auto close = s.rfind(')');
+    return s.empty() || (close != std::string::npos && s.compare(close + 2, 1, "Z") == 0);
+  }));
+}
+
 TEST(RunEngine, ACancelRequestedBeforeTheWaitEndsTheRunAfterTheEngine) {
   FakeEngine fake;
   fake.answer_stdout(kDocument);

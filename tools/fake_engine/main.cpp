@@ -14,7 +14,9 @@
 // An answer object: "stdout" (text) or "stdout_hex" (bytes), "stderr" (text),
 // "delay_ms" before answering, "flood" (write bytes without end), "hang" (after writing,
 // keep standard output open and sleep until killed), "close_and_hang" (close standard
-// output, then sleep until killed), "crash" (abort after writing), "exit_code".
+// output, then sleep until killed), "crash" (abort after writing), "helper" (leave a
+// child behind that holds standard output open and sleeps, its pid written to
+// "helper.pid" in the record folder, then exit), "exit_code".
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -92,7 +94,7 @@ std::size_t record(const fs::path& dir, int argc, char** argv) {
   return runs;
 }
 
-[[noreturn]] void answer(const json& a) {
+[[noreturn]] void answer(const json& a, const fs::path& record_dir) {
   if (a.contains("delay_ms")) std::this_thread::sleep_for(std::chrono::milliseconds(a["delay_ms"].get<int>()));
   if (a.contains("stderr")) write_all(2, a["stderr"].get<std::string>());
   if (a.contains("stdout")) write_all(1, a["stdout"].get<std::string>());
@@ -102,6 +104,11 @@ std::size_t record(const fs::path& dir, int argc, char** argv) {
     for (;;) write_all(1, chunk);
   }
   if (a.value("crash", false)) std::abort();
+  if (a.value("helper", false)) {
+    pid_t helper = ::fork();
+    if (helper == 0) sleep_forever();
+    std::ofstream(record_dir / "helper.pid") << helper;
+  }
   if (a.value("hang", false)) sleep_forever();
   if (a.value("close_and_hang", false)) {
     ::close(1);
@@ -121,14 +128,15 @@ int main(int argc, char** argv) {
   if (script.is_discarded()) script = json::object();
 
   std::size_t k = 0;
-  if (script.contains("record_dir")) k = record(script["record_dir"].get<std::string>(), argc, argv);
+  const fs::path record_dir = script.value("record_dir", std::string("."));
+  if (script.contains("record_dir")) k = record(record_dir, argc, argv);
 
   if (is_version_call(argc, argv)) {
-    answer(script.contains("version") ? script["version"] : json{{"stdout", R"({"engine_version":"1.0.16"})"}});
+    answer(script.contains("version") ? script["version"] : json{{"stdout", R"({"engine_version":"1.0.16"})"}}, record_dir);
   }
   if (script.contains("answers") && script["answers"].is_array() && !script["answers"].empty()) {
     const json& all = script["answers"];
-    answer(all[k < all.size() ? k : all.size() - 1]);
+    answer(all[k < all.size() ? k : all.size() - 1], record_dir);
   }
-  answer(script);
+  answer(script, record_dir);
 }
