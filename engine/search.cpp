@@ -5,6 +5,7 @@
 #include <barrier>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -237,6 +238,13 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     for (size_t b = 0; b < m.blocks.size(); ++b) initial[b] = m.blocks[b].initial;
     result.gaps_before = gaps_of(m, initial);
     result.gaps_after = gaps_of(m, result.starts);
+  }
+  if (!result.complete) {
+    State left(m);
+    for (size_t b = 0; b < result.starts.size(); ++b)
+      if (result.starts[b] >= 0) left.relocate(int(b), result.starts[b]);
+    left.refresh();
+    std::fprintf(stderr, "[engine] broken: %s\n", left.breakdown().c_str());
   }
   result.seconds = std::chrono::duration<double>(Clock::now() - began).count();
   return result;
