@@ -59,10 +59,35 @@ Figures timed(const std::string& path, std::map<std::string, std::string> env) {
   return f;
 }
 
-// The first pass's document: soft blocked hours join the blocked ones.
-std::string first_pass_document(solver::SolverInput input) {
+// The first pass's document: soft blocked hours join the blocked ones. A lesson whose
+// own minimum gap cannot be kept in the school's week (three blocks two days apart in a
+// five-day week) would make the whole school unsolvable, so its own gap is cleared
+// (the version's gap applies) and counted.
+//
+// Likewise a classroom booked for more hours than the week has: the lessons that would
+// take it past 80 % of the school hours lose it (counted too).
+std::string first_pass_document(solver::SolverInput input, int& mended, int& rooms_dropped) {
+  std::set<std::int64_t> days;
+  for (auto h : input.school_hours) days.insert(h / 100);
+  std::map<std::int64_t, std::int64_t> room_load;
+  const auto room_cap = std::int64_t(input.school_hours.size()) * 8 / 10;
   for (auto& c : input.classes)
     for (auto& l : c.lessons) {
+      std::vector<std::int64_t> rooms = l.classroom_ids;
+      if (rooms.empty() && l.classroom_id) rooms = {*l.classroom_id};
+      std::vector<std::int64_t> kept;
+      for (auto r : rooms) {
+        if (room_load[r] + l.duration > room_cap) { ++rooms_dropped; continue; }
+        room_load[r] += l.duration;
+        kept.push_back(r);
+      }
+      l.classroom_id = kept.empty() ? std::nullopt : std::optional<std::int64_t>(kept.front());
+      l.classroom_ids = kept.size() >= 2 ? kept : std::vector<std::int64_t>{};
+      auto k = std::int64_t(l.pattern.size());
+      if (l.pattern_min_gap && k >= 2 && (k - 1) * (*l.pattern_min_gap + 1) + 1 > std::int64_t(days.size())) {
+        l.pattern_min_gap.reset();
+        ++mended;
+      }
       l.blocked_lesson_hours.insert(l.blocked_lesson_hours.end(), l.soft_blocked_lesson_hours.begin(),
                                     l.soft_blocked_lesson_hours.end());
       std::sort(l.blocked_lesson_hours.begin(), l.blocked_lesson_hours.end());
@@ -83,14 +108,16 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
     std::fprintf(stderr, "%s\n", to_diagnostic(built.error()).c_str());
     return 1;
   }
-  std::string doc = first_pass_document(built->input);
+  int mended = 0, rooms_dropped = 0;
+  std::string doc = first_pass_document(built->input, mended, rooms_dropped);
   json unread = json::parse(doc);
   unread["lesson_config"] = 5;  // read to the end, then refused: no model, no search
   engine_test::TempFolder tmp;
   std::string path = tmp.write("input.json", doc);
   std::string baseline_path = tmp.write("baseline.json", unread.dump());
-  fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements\n", name, size.classes, school->lessons,
-             school->weekly_hours, school->placements);
+  fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements; {} lesson gaps and {} classroom "
+             "bookings cleared\n", name, size.classes, school->lessons, school->weekly_hours, school->placements,
+             mended, rooms_dropped);
   for (int r = 0; r < runs; ++r) {
     Figures base = timed(baseline_path, {});
     Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}});

@@ -157,6 +157,22 @@ void make_blocks(Model& m, Unit& u, UnitDraft& draft, int duration) {
   }
 }
 
+// The blocks of a unit go on different days, neighbouring ones more than min_gap apart:
+// there must be that many such days among those its blocks can use at all.
+void prove_day_spacing(const Model& m, const Unit& u) {
+  if (u.free_days || u.block_count < 2) return;
+  std::array<bool, kDays> usable{};
+  for (int b = u.first_block; b < u.first_block + u.block_count; ++b)
+    for (int s : m.blocks[b].starts) usable[s / 100] = true;
+  int placed = 0, last = -100;
+  for (int d = 0; d < kDays; ++d)
+    if (usable[d] && d - last > u.min_gap) {
+      ++placed;
+      last = d;
+    }
+  if (placed < u.block_count) throw NoSolution("pattern_days_exceeded");
+}
+
 void set_initial(Model& m, const Unit& u, const std::vector<int>& current) {
   if (current.empty()) return;
   auto runs = u.free_days ? std::vector<std::pair<int, int>>{} : runs_of(current);
@@ -197,8 +213,10 @@ bool compatible(const Lesson& a, const Lesson& b) {
          b.student_group_id && *a.student_group_id != *b.student_group_id;
 }
 
-// Pairs of units of one class that must not share a day: different subjects of one
+// Pairs of units of one class that should not share a day: different subjects of one
 // teacher whose split switch is on, and different subjects with one subject group name.
+// The search weighs them as soft rules: real schools switch them on where a week cannot
+// keep them all.
 void find_split_pairs(Model& m, const Document& d) {
   std::map<int64_t, bool> split_of_teacher;
   for (size_t t = 0; t < m.teacher_ids.size(); ++t) {
@@ -224,11 +242,6 @@ void find_split_pairs(Model& m, const Document& d) {
         if (groups_on && a.lesson_group && b.lesson_group && *a.lesson_group == *b.lesson_group) split = true;
         if (split) pairs.insert({std::min(ua, ub), std::max(ua, ub)});
       }
-  int days = 0;
-  for (int d = 0; d < kDays; ++d) days += (m.school_lo[d] | m.school_hi[d]) != 0;
-  auto day_need = [&](int u) { return std::min(m.units[u].block_count, days); };
-  for (auto p : pairs)
-    if (!m.partial && day_need(p.first) + day_need(p.second) > days) throw NoSolution("split_days_exceeded");
   for (auto p : pairs) {
     m.units[p.first].split_pairs.push_back(int(m.split_pairs.size()));
     m.units[p.second].split_pairs.push_back(int(m.split_pairs.size()));
@@ -428,6 +441,7 @@ Model build_model(const Document& d) {
     for (int h : draft.kept) u.soft.reset(h);
     allowed_of_unit[ui] = draft.allowed;
     make_blocks(m, u, draft, first.duration);
+    if (!m.partial) prove_day_spacing(m, u);
     set_initial(m, u, draft.current);
   }
   m.divisions = int(division_index.size());

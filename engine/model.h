@@ -70,7 +70,7 @@ struct Model {
   std::vector<int> unit_of_lesson;
   std::vector<Unit> units;
   std::vector<Block> blocks;
-  std::vector<std::pair<int, int>> split_pairs;  // units that must not share a day
+  std::vector<std::pair<int, int>> split_pairs;  // units that should not share a day
   std::vector<TeacherLimits> teacher_limits;
   std::vector<int64_t> teacher_ids, room_ids;
   int classes = 0, divisions = 0, groups = 0;

@@ -1,10 +1,12 @@
 #include "engine/search.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -104,9 +106,55 @@ class Stream {
     return kHardWeight * 0.5 * std::pow(0.01, x);
   }
 
+  bool accept(long delta, double scale) {
+    double t = temperature() * scale;
+    return delta <= 0 || (t > 1e-9 && std::uniform_real_distribution<double>(0, 1)(rng_) < std::exp(-delta / t));
+  }
+
+  // Moves every block of a unit at once onto fresh days that keep the unit's spacing, so
+  // a rigid pattern (three blocks a day apart) is not stuck waiting for single moves that
+  // each break the spacing on the way.
+  bool redistribute(int unit_index, double scale) {
+    const Unit& u = m_.units[unit_index];
+    if (u.free_days || u.block_count < 2) return false;
+    std::array<int, kDays> days{0, 1, 2, 3, 4, 5, 6};
+    std::shuffle(days.begin(), days.end(), rng_);
+    std::vector<int> chosen;
+    for (int d : days) {
+      bool spaced = true;
+      for (int e : chosen) spaced = spaced && std::abs(d - e) > u.min_gap;
+      if (spaced) chosen.push_back(d);
+      if (int(chosen.size()) == u.block_count) break;
+    }
+    if (int(chosen.size()) < u.block_count) return false;
+    std::vector<int> target(u.block_count);
+    for (int i = 0; i < u.block_count; ++i) {
+      const Block& blk = m_.blocks[u.first_block + i];
+      auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), chosen[i] * 100);
+      auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), chosen[i] * 100 + 100);
+      if (lo == hi) return false;
+      target[i] = *(lo + long(rng_() % uint64_t(hi - lo)));
+    }
+    std::vector<int> before(u.block_count);
+    long cost_before = state_.cost();
+    for (int i = 0; i < u.block_count; ++i) {
+      before[i] = state_.start(u.first_block + i);
+      state_.relocate(u.first_block + i, target[i]);
+    }
+    state_.refresh();
+    if (!accept(state_.cost() - cost_before, scale)) {
+      for (int i = 0; i < u.block_count; ++i) state_.relocate(u.first_block + i, before[i]);
+      state_.refresh();
+      return true;
+    }
+    if (state_.hard() <= best_hard_ && (state_.hard() < best_hard_ || state_.soft() < best_soft_)) remember();
+    return true;
+  }
+
   void step(double scale) {
     int b = pick_block();
     const Block& blk = m_.blocks[b];
+    if (m_.units[blk.unit].block_count >= 2 && rng_() % 10 < 2 && redistribute(blk.unit, scale)) return;
     int old_s = state_.start(b);
     int s = blk.starts[rng_() % blk.starts.size()];
     int b2 = -1, old_s2 = -1;
@@ -127,10 +175,7 @@ class Stream {
     state_.relocate(b, s);
     if (b2 >= 0) state_.relocate(b2, old_s);
     state_.refresh();
-    long delta = state_.cost() - before;
-    double t = temperature() * scale;
-    bool accept = delta <= 0 || (t > 1e-9 && std::uniform_real_distribution<double>(0, 1)(rng_) < std::exp(-delta / t));
-    if (!accept) {
+    if (!accept(state_.cost() - before, scale)) {
       state_.relocate(b, old_s);
       if (b2 >= 0) state_.relocate(b2, old_s2);
       state_.refresh();
@@ -237,6 +282,13 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     for (size_t b = 0; b < m.blocks.size(); ++b) initial[b] = m.blocks[b].initial;
     result.gaps_before = gaps_of(m, initial);
     result.gaps_after = gaps_of(m, result.starts);
+  }
+  if (!result.complete) {
+    State left(m);
+    for (size_t b = 0; b < result.starts.size(); ++b)
+      if (result.starts[b] >= 0) left.relocate(int(b), result.starts[b]);
+    left.refresh();
+    std::fprintf(stderr, "[engine] broken: %s\n", left.breakdown().c_str());
   }
   result.seconds = std::chrono::duration<double>(Clock::now() - began).count();
   return result;

@@ -168,8 +168,6 @@ bool State::violated(int b) const {
   const Block& blk = m_.blocks[b];
   const Unit& u = m_.units[blk.unit];
   if (unit_pen_[blk.unit]) return true;
-  for (int p : u.split_pairs)
-    if (pair_pen_[p]) return true;
   for (int t : u.teachers)
     if (teacher_pen_[t] || teacher_low_pen_[t]) return true;
   for (int h = s; h < s + blk.len; ++h) {
@@ -188,6 +186,11 @@ bool State::violated(int b) const {
       if (room_n_[size_t(r) * kHours + h] > 1) return true;
   }
   return false;
+}
+
+std::string State::breakdown() const {
+  return "double bookings " + std::to_string(conflicts_) + ", day spacing " + std::to_string(unit_hard_) +
+         ", teacher limits " + std::to_string(teacher_hard_) + ", teacher minimums " + std::to_string(teacher_low_);
 }
 
 long State::teacher_gaps() const {

@@ -7,6 +7,7 @@
 // match the placement. relocate() changes counters at once and leaves the penalties of
 // the touched units for refresh(), so a move of two blocks recomputes each teacher once.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/model.h"
@@ -14,6 +15,7 @@
 namespace engine {
 
 constexpr long kHardWeight = 20;
+constexpr long kSpreadWeight = 4;
 
 class State {
  public:
@@ -25,13 +27,16 @@ class State {
 
   int start(int b) const { return start_[b]; }
   const std::vector<int>& starts() const { return start_; }
-  long hard() const { return conflicts_ + unit_hard_ + teacher_hard_ + teacher_low_ + pair_hard_; }
+  long hard() const { return conflicts_ + unit_hard_ + teacher_hard_ + teacher_low_; }
   // The hard rules that taking blocks away can mend (not the teachers' day minimums).
-  long hard_without_minimums() const { return conflicts_ + unit_hard_ + teacher_hard_ + pair_hard_; }
-  long soft() const { return soft_hours_ + teacher_soft_ + moved_; }
+  long hard_without_minimums() const { return conflicts_ + unit_hard_ + teacher_hard_; }
+  // Subjects that should not share a day weigh more than a gap hour.
+  long soft() const { return soft_hours_ + teacher_soft_ + moved_ + kSpreadWeight * pair_hard_; }
   long cost() const { return hard() * kHardWeight + soft(); }
   // Whether block b takes part in a broken hard rule.
   bool violated(int b) const;
+  // The broken hard rules by kind, for the engine's diagnostics.
+  std::string breakdown() const;
   // Teacher free hours over the week (what compacting lowers).
   long teacher_gaps() const;
 

@@ -238,26 +238,6 @@ std::vector<std::string> broken_rules(const json& in, const json& answer, bool p
     if (!partial && mind && *mind >= 2 && int64_t(per_day.size()) < *mind) r.add("teacher under the fewest days", t);
   }
 
-  // Subjects of one class that must not share a day.
-  const json& g = in["global_config"];
-  bool split_groups = !g.is_null() && g["split_class_lesson_groups"].is_boolean() && g["split_class_lesson_groups"].get<bool>();
-  for (size_t a = 0; a < entries.size(); ++a)
-    for (size_t b = a + 1; b < entries.size(); ++b) {
-      const Entry &x = entries[a], &y = entries[b];
-      if (x.class_id != y.class_id || (*x.in)["lesson_id"] == (*y.in)["lesson_id"] || compatible(*x.in, *y.in)) continue;
-      std::set<int> dx, dy;
-      for (int h : x.hours) dx.insert(h / 100);
-      bool share = false;
-      for (int h : y.hours) share = share || dx.count(h / 100);
-      if (!share) continue;
-      for (int64_t t : teachers_of(*x.in)) {
-        auto ty = teachers_of(*y.in);
-        if (std::count(ty.begin(), ty.end(), t) && teacher_flag(in, t, "split_class_same_teacher_lessons").value_or(false))
-          r.add("one teacher's subjects share a day", x.class_id);
-      }
-      const json &lx = (*x.in)["lesson_group"], &ly = (*y.in)["lesson_group"];
-      if (split_groups && lx.is_string() && ly.is_string() && lx == ly) r.add("one subject group shares a day", x.class_id);
-    }
   return r.problems;
 }
 

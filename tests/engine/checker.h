@@ -1,7 +1,8 @@
 #pragma once
 // A checker of engine answers, written from the rules and apart from the engine: it
 // reads the input document and the answer as plain JSON and lists every hard rule the
-// answer breaks. An empty list means the timetable may be stored.
+// answer breaks. An empty list means the timetable may be stored. Spreading subjects
+// over days (the split switches) and teachers' gaps are soft rules and not checked here.
 #include <string>
 #include <vector>
 

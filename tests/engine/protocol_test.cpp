@@ -97,12 +97,10 @@ TEST(EngineProtocol, ProvablyImpossibleInputsAnswerNoSolution) {
   shared_link["classes"][0]["lessons"][1]["student_group_id"] = 2;
   auto daily_min = one_class({lesson(1, 1, 1, {1}, 7)});
   daily_min["global_config"] = {{"teacher_daily_min_lesson_hour", 3}};
-  // Two subjects of one subject group name on three days each cannot share a week of five.
-  auto spread = one_class({lesson(1, 1, 3, {1, 1, 1}, 7), lesson(2, 2, 3, {1, 1, 1}, 8)});
-  spread["global_config"] = {{"split_class_lesson_groups", true}};
-  for (json& l : spread["classes"][0]["lessons"]) l["lesson_group"] = "Fen";
+  auto spacing = one_class({lesson(1, 1, 3, {1, 1, 1}, 7)});
+  spacing["classes"][0]["lessons"][0]["pattern_min_gap"] = 2;  // Monday, Thursday, then Sunday
   const std::pair<const char*, json> cases[] = {
-      {"subject group over the week", spread},
+      {"three blocks two days apart in five days", spacing},
       {"every hour blocked", all_blocked}, {"teacher over the week", overloaded}, {"class over the week", class_full},
       {"kept hours collide", kept_clash},  {"parallel groups share a teacher", shared_link},
       {"daily minimum above the load", daily_min}};
