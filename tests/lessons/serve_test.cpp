@@ -1,24 +1,14 @@
 // The lesson commands over the headless shell's HTTP interface on loopback: every command
 // of the lessons and the class organisation is registered and answers.
-#include <httplib.h>
-
-#include <thread>
-
-#include "app/headless/server.h"
 #include "lessons/fixture.h"
+#include "support/served_dispatcher.h"
 
 namespace orv {
 namespace {
 
 TEST(Serve, LessonCommandsAnswerOverHttp) {
   test::LessonSchool school;
-  headless::Server server(school.app(), school.dispatcher(), headless::new_token());
-  auto port = server.bind(0);
-  ASSERT_TRUE(port.ok());
-  std::thread serving([&] { server.serve(); });
-
-  httplib::Client client("127.0.0.1", *port);
-  const httplib::Headers headers = {{std::string(headless::kTokenHeader), server.token()}};
+  test::ServedDispatcher served(school.app(), school.dispatcher());
   struct Exchange {
     const char* command;
     const char* body;
@@ -64,13 +54,10 @@ TEST(Serve, LessonCommandsAnswerOverHttp) {
       {"delete_class_subject", R"({"id":2})", 400, R"({"error_code":"NOT_FOUND"})"},
   };
   for (const Exchange& e : exchanges) {
-    auto res = client.Post(std::string("/invoke/") + e.command, headers, e.body, "application/json");
-    ASSERT_TRUE(res) << e.command;
-    EXPECT_EQ(res->status, e.status) << e.command << " " << res->body;
-    if (*e.answer) EXPECT_EQ(res->status == 200 ? test::without_time_stamps(res->body) : res->body, e.answer) << e.command;
+    auto [status, body] = served.post(e.command, e.body);
+    EXPECT_EQ(status, e.status) << e.command << " " << body;
+    if (*e.answer) EXPECT_EQ(status == 200 ? test::without_time_stamps(body) : body, e.answer) << e.command;
   }
-  server.stop();
-  serving.join();
 }
 
 }  // namespace

@@ -1,27 +1,14 @@
 // The master-data commands over the headless shell's HTTP interface on loopback.
-#include <httplib.h>
-
-#include <thread>
-
-#include "app/headless/server.h"
 #include "school.h"
+#include "support/served_dispatcher.h"
 
 namespace orv {
 namespace {
 
 TEST(Serve, MasterDataCommandsAnswerOverHttp) {
   test::School school;
-  headless::Server server(school.app(), school.dispatcher(), headless::new_token());
-  auto port = server.bind(0);
-  ASSERT_TRUE(port.ok());
-  std::thread serving([&] { server.serve(); });
-
-  httplib::Client client("127.0.0.1", *port);
-  const httplib::Headers headers = {{std::string(headless::kTokenHeader), server.token()}};
-  auto post = [&](const std::string& command, const std::string& body) {
-    auto res = client.Post("/invoke/" + command, headers, body, "application/json");
-    return res ? std::make_pair(res->status, res->body) : std::make_pair(0, std::string());
-  };
+  test::ServedDispatcher served(school.app(), school.dispatcher());
+  auto post = [&](const std::string& command, const std::string& body) { return served.post(command, body); };
 
   struct Exchange {
     const char* command;
@@ -52,9 +39,6 @@ TEST(Serve, MasterDataCommandsAnswerOverHttp) {
     EXPECT_EQ(status, e.status) << e.command << " " << body;
     EXPECT_EQ(status == 200 ? test::without_time_stamps(body) : body, e.answer) << e.command;
   }
-
-  server.stop();
-  serving.join();
 }
 
 }  // namespace
