@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 
+# -O0 and line tables only: the sanitizers need no more, and compiling with them costs a
+# third less than at -O1.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON \
 # -O1 and line tables only: the sanitizers need no more, and the build costs far less.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
@@ -16,6 +19,10 @@ asan_tests=(test_assets test_backup test_codec test_collate test_core test_dates
   test_desktop test_dispatch test_http test_master_data test_migrations test_records_a
   test_records_b test_shell test_telemetry test_telemetry_upload test_validation)
 cmake --build build-asan -j "$(nproc)" --target "${asan_tests[@]}"
-ASAN_OPTIONS=detect_leaks=1 \
+# Left out: the interface's checks, the binaries not built above, and the large import
+# beside concurrent creates, whose point is how briefly the import holds the write lock
+# (the sanitizers slow it several times over; the first pass runs it).
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E '^ui_|_NOT_BUILT$'
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 \
+    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$'

@@ -128,8 +128,14 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
   while (next_request_arrives(sock)) {
     stream.start_request();
     bool closed = false;
-    ok = process_request(stream, /*close_connection=*/false, closed, nullptr);
-    if (!ok || closed || stream.timed_out()) break;
+    bool unread = false;
+    ok = process_request(stream, /*close_connection=*/false, closed, [&](httplib::Request& req) {
+      if (answered_unread_ && answered_unread_(req)) {
+        unread = true;
+        req.set_header("Connection", "close");  // said in the answer's headers too
+      }
+    });
+    if (!ok || closed || unread || stream.timed_out()) break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);

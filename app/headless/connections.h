@@ -8,6 +8,7 @@
 //    is not held back until the client acknowledges the first.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 #include <httplib.h>
 
@@ -22,11 +23,20 @@ class LoopbackHttp final : public httplib::Server {
  public:
   LoopbackHttp();
 
+  // Requests that are answered before their body is read (a refusal ahead of routing):
+  // their connection closes after the answer, since the unread body would be taken for
+  // the next request.
+  void close_after(std::function<bool(const httplib::Request&)> answered_unread) {
+    answered_unread_ = std::move(answered_unread);
+  }
+
  private:
   bool process_and_close_socket(socket_t sock) override;
   // Waits up to kIdleLimit for the next request's first byte; false when none comes or
   // the server stops meanwhile.
   bool next_request_arrives(socket_t sock) const;
+
+  std::function<bool(const httplib::Request&)> answered_unread_;
 };
 
 }  // namespace orv::headless

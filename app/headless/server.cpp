@@ -102,15 +102,17 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
 
   // Every request passes here before any route: a wrong Host ends it with 403, and so does
   // a command without the run's token. The interface's files need no token.
-  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+  auto forbidden = [this](const httplib::Request& req) {
     const std::string given = req.get_header_value(std::string(kTokenHeader));
     bool token_ok = given.size() == token_.size() && sodium_memcmp(given.data(), token_.data(), token_.size()) == 0;
     bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with("/invoke/");
-    if ((needs_token && !token_ok) || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_)) {
-      send_json(res, 403, OJson("forbidden"));
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
+    return (needs_token && !token_ok) || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_);
+  };
+  http_->close_after(forbidden);
+  http_->set_pre_routing_handler([forbidden](const httplib::Request& req, httplib::Response& res) {
+    if (!forbidden(req)) return httplib::Server::HandlerResponse::Unhandled;
+    send_json(res, 403, OJson("forbidden"));
+    return httplib::Server::HandlerResponse::Handled;
   });
 
   http_->Post(R"(/invoke/([^/]+))", [this](const httplib::Request& req, httplib::Response& res,

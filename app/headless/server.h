@@ -8,11 +8,9 @@
 #include "app/dispatch/dispatcher.h"
 #include "core/result.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace orv::headless {
+
+class LoopbackHttp;
 
 // The header that carries the run's token on every call.
 inline constexpr std::string_view kTokenHeader = "X-Orvanta-Token";
@@ -50,7 +48,7 @@ class Server {
   const dispatch::Dispatcher& dispatcher_;
   std::string token_;
   int port_ = 0;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<LoopbackHttp> http_;
   // A stop that comes before serve() has begun to listen must still end it.
   std::atomic<bool> serving_{false}, stopped_{false}, done_{false};
 };

@@ -140,6 +140,20 @@ TEST_F(ServeConnectionsTest, OneConnectionCarriesManyCalls) {
   }
 }
 
+// Its body is never read, so the connection cannot carry on to a next request.
+TEST_F(ServeConnectionsTest, ARefusedCallEndsItsConnection) {
+  RawConnection c(at.port);
+  ASSERT_TRUE(c.connected());
+  Endpoint wrong = at;
+  wrong.token = std::string(64, '0');
+  ASSERT_TRUE(c.send(request(wrong, "machine_info", R"({"some":"body"})")));
+  auto [head, body] = c.read_answer();
+  EXPECT_EQ(head.rfind("HTTP/1.1 403", 0), 0u) << head;
+  EXPECT_NE(head.find("Connection: close"), std::string::npos) << head;
+  EXPECT_TRUE(c.closed_by_server(30000ms));
+  EXPECT_EQ(post(at, "machine_info", "{}").status, 200);
+}
+
 TEST_F(ServeConnectionsTest, AnswersAreNotCompressedButTheInterfaceFilesStayAsStored) {
   RawConnection c(at.port);
   ASSERT_TRUE(c.connected());
