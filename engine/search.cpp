@@ -119,8 +119,15 @@ class Stream {
     if (u.free_days || u.block_count < 2) return false;
     std::array<int, kDays> days{0, 1, 2, 3, 4, 5, 6};
     std::shuffle(days.begin(), days.end(), rng_);
-    std::vector<int> chosen;
+    // Kept blocks hold their days; the others take spaced days around them.
+    std::vector<int> chosen, forced(u.block_count, -1);
+    for (int i = 0; i < u.block_count; ++i)
+      if (m_.blocks[u.first_block + i].starts.size() == 1) {
+        forced[i] = m_.blocks[u.first_block + i].starts[0] / 100;
+        chosen.push_back(forced[i]);
+      }
     for (int d : days) {
+      if (std::find(chosen.begin(), chosen.end(), d) != chosen.end()) continue;
       bool spaced = true;
       for (int e : chosen) spaced = spaced && std::abs(d - e) > u.min_gap;
       if (spaced) chosen.push_back(d);
@@ -128,10 +135,14 @@ class Stream {
     }
     if (int(chosen.size()) < u.block_count) return false;
     std::vector<int> target(u.block_count);
-    for (int i = 0; i < u.block_count; ++i) {
+    std::vector<int> free_days(chosen.begin() + long(std::count_if(forced.begin(), forced.end(), [](int d) { return d >= 0; })),
+                               chosen.end());
+    std::shuffle(free_days.begin(), free_days.end(), rng_);
+    for (int i = 0, next = 0; i < u.block_count; ++i) {
       const Block& blk = m_.blocks[u.first_block + i];
-      auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), chosen[i] * 100);
-      auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), chosen[i] * 100 + 100);
+      int day = forced[i] >= 0 ? forced[i] : free_days[size_t(next++)];
+      auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100);
+      auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100 + 100);
       if (lo == hi) return false;
       target[i] = *(lo + long(rng_() % uint64_t(hi - lo)));
     }
