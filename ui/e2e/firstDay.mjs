@@ -131,7 +131,15 @@ t.check("a double click on Ekle sends one create and shows no DUPLICATE", async 
 t.check("a notification stays clear of the header's actions", async ({ server, page }) => {
   await open(page, server, "/classrooms");
   await addNameCode(page, "Resim Atölyesi", "RES");
-  const box = await toast(page, "Derslik eklendi.").first().boundingBox();
+  // Measured once the notification has come to rest: it slides in, and under load its
+  // place below the header is set a frame or two after it appears.
+  let box = await toast(page, "Derslik eklendi.").first().boundingBox();
+  for (let i = 0; i < 30; i++) {
+    await page.waitForTimeout(100);
+    const next = await toast(page, "Derslik eklendi.").first().boundingBox();
+    if (next.x === box.x && next.y === box.y) break;
+    box = next;
+  }
   const actions = await page.$$eval("header button, header a, [data-page-header] button, [data-page-header] a", (els) =>
     els.map((e) => {
       const r = e.getBoundingClientRect();
