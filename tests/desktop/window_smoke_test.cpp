@@ -35,6 +35,8 @@ class PrivateDisplay {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Its output too, or a test that dies would leave it holding the test runner's pipe.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid_, prog.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -117,18 +119,26 @@ RunResult run_once(const test::TempDir& dir, std::vector<std::string> scripts, s
     step->out->loaded = true;
     step->probe = &probe;
     // The start-up screen is gone after 3 s; poll for it rather than sleep.
-    g_timeout_add(100, [](gpointer data) -> gboolean {
-      auto* s = static_cast<Step*>(data);
-      // Ready once the shell is drawn and the start-up screen has gone.
-      const char* ready = "return !!document.querySelector('[data-nav-group]') && !document.querySelector('[data-testid=splash]')";
-      s->probe->run_script(ready, [s](std::string answer) {
-        if (!s->started && answer.starts_with("true")) {
-          s->started = true;
-          s->next();
-        }
-      });
-      return s->started ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
-    }, step.get());
+    // The timer may outlive this run (the loop can end before its next tick and the next
+    // run's loop would fire it), so it holds the step weakly and stops once started.
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 100,
+        [](gpointer data) -> gboolean {
+          auto s = static_cast<std::weak_ptr<Step>*>(data)->lock();
+          if (!s || s->started) return G_SOURCE_REMOVE;
+          // Ready once the shell is drawn and the start-up screen has gone.
+          const char* ready =
+              "return !!document.querySelector('[data-nav-group]') && !document.querySelector('[data-testid=splash]')";
+          s->probe->run_script(ready, [weak = std::weak_ptr<Step>(s)](std::string answer) {
+            auto s = weak.lock();
+            if (s && !s->started && answer.starts_with("true")) {
+              s->started = true;
+              s->next();
+            }
+          });
+          return G_SOURCE_CONTINUE;
+        },
+        new std::weak_ptr<Step>(step), [](gpointer data) { delete static_cast<std::weak_ptr<Step>*>(data); });
   };
   // A run that never loads or never finishes ends anyway.
   guint guard = g_timeout_add_seconds(90, [](gpointer) -> gboolean {
