@@ -23,6 +23,9 @@
 #include "bench/large_school.h"
 #include "core/solver/build_input.h"
 #include "tests/engine/engine_process.h"
+// The tests' checker, compiled into the benchmark (benchmarks build from one source file)
+// so every timed "ok" answer is also shown to keep every hard rule.
+#include "tests/engine/checker.cpp"
 
 namespace orv {
 namespace {
@@ -34,6 +37,7 @@ struct Figures {
   double seconds = 0;
   std::string status;
   long soft = 0, gaps = 0;
+  size_t broken = 0;  // hard rules the checker finds broken in an "ok" answer
 };
 
 long teacher_gaps(const json& answer) {
@@ -47,7 +51,7 @@ long teacher_gaps(const json& answer) {
   return gaps;
 }
 
-Figures timed(const std::string& path, std::map<std::string, std::string> env) {
+Figures timed(const std::string& path, std::map<std::string, std::string> env, const json* input = nullptr) {
   auto began = Clock::now();
   auto run = engine_test::run_engine({path}, env);
   Figures f;
@@ -56,6 +60,7 @@ Figures timed(const std::string& path, std::map<std::string, std::string> env) {
   f.status = answer["status"];
   if (answer.contains("search")) f.soft = answer["search"].value("soft", 0L);
   if (answer.contains("lessons")) f.gaps = teacher_gaps(answer);
+  if (input && f.status == "ok") f.broken = checker::broken_rules(*input, answer).size();
   return f;
 }
 
@@ -110,19 +115,25 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   }
   int mended = 0, rooms_dropped = 0;
   std::string doc = first_pass_document(built->input, mended, rooms_dropped);
-  json unread = json::parse(doc);
+  const json parsed = json::parse(doc);
+  json unread = parsed;
   unread["lesson_config"] = 5;  // read to the end, then refused: no model, no search
   engine_test::TempFolder tmp;
   std::string path = tmp.write("input.json", doc);
   std::string baseline_path = tmp.write("baseline.json", unread.dump());
+  // ENGINE_BENCH_DOCS=DIR keeps the documents, to run the engine on them by hand.
+  if (const char* keep = std::getenv("ENGINE_BENCH_DOCS"))
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (std::string(name) + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
   fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements; {} lesson gaps and {} classroom "
              "bookings cleared\n", name, size.classes, school->lessons, school->weekly_hours, school->placements,
              mended, rooms_dropped);
   for (int r = 0; r < runs; ++r) {
     Figures base = timed(baseline_path, {});
-    Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}});
-    fmt::print("  run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}\n",
-               r + 1, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps);
+    Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}}, &parsed);
+    fmt::print("  run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}, "
+               "hard rules broken {}\n",
+               r + 1, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps, f.broken);
   }
   return 0;
 }

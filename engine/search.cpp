@@ -162,10 +162,49 @@ class Stream {
     return true;
   }
 
+  // A start for block b on the given day: the same period when the domain has it, else
+  // any of the day's starts; -1 when the day has none.
+  int start_on_day(const Block& blk, int day, int period) {
+    auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100);
+    auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100 + 100);
+    if (lo == hi) return -1;
+    auto same = std::lower_bound(lo, hi, day * 100 + period);
+    if (same != hi && *same == day * 100 + period && rng_() % 2) return *same;
+    return *(lo + long(rng_() % uint64_t(hi - lo)));
+  }
+
+  // Two blocks of one unit trade days: the unit's spacing holds, so a unit whose days are
+  // all but fixed (three blocks two days apart in a five-day week) can still reorder.
+  bool swap_days(int b, double scale) {
+    const Block& blk = m_.blocks[b];
+    const Unit& u = m_.units[blk.unit];
+    int c = u.first_block + int(rng_() % uint64_t(u.block_count));
+    int sb = state_.start(b), sc = state_.start(c);
+    if (c == b || sb < 0 || sc < 0 || sb / 100 == sc / 100) return false;
+    int nb = start_on_day(blk, sc / 100, sb % 100), nc = start_on_day(m_.blocks[c], sb / 100, sc % 100);
+    if (nb < 0 || nc < 0) return false;
+    long before = state_.cost();
+    state_.relocate(b, nb);
+    state_.relocate(c, nc);
+    state_.refresh();
+    if (!accept(state_.cost() - before, scale)) {
+      state_.relocate(b, sb);
+      state_.relocate(c, sc);
+      state_.refresh();
+      return true;
+    }
+    if (state_.hard() <= best_hard_ && (state_.hard() < best_hard_ || state_.soft() < best_soft_)) remember();
+    return true;
+  }
+
   void step(double scale) {
     int b = pick_block();
     const Block& blk = m_.blocks[b];
-    if (m_.units[blk.unit].block_count >= 2 && rng_() % 10 < 2 && redistribute(blk.unit, scale)) return;
+    if (m_.units[blk.unit].block_count >= 2 && !m_.units[blk.unit].free_days) {
+      uint64_t r = rng_() % 10;
+      if (r < 2 && swap_days(b, scale)) return;
+      if (r >= 2 && r < 4 && redistribute(blk.unit, scale)) return;
+    }
     int old_s = state_.start(b);
     int s = blk.starts[rng_() % blk.starts.size()];
     int b2 = -1, old_s2 = -1;

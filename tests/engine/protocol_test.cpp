@@ -99,8 +99,17 @@ TEST(EngineProtocol, ProvablyImpossibleInputsAnswerNoSolution) {
   daily_min["global_config"] = {{"teacher_daily_min_lesson_hour", 3}};
   auto spacing = one_class({lesson(1, 1, 3, {1, 1, 1}, 7)});
   spacing["classes"][0]["lessons"][0]["pattern_min_gap"] = 2;  // Monday, Thursday, then Sunday
+  // Days that only the kept hours rule out: the spacing alone fits the week.
+  auto kept_off_spacing = one_class({lesson(1, 1, 5, {2, 2, 1}, 7)});
+  kept_off_spacing["classes"][0]["lessons"][0]["pattern_min_gap"] = 1;  // Monday, Wednesday, Friday only
+  kept_off_spacing["classes"][0]["lessons"][0]["assigned_lesson_hours"] = {103};
+  auto kept_midweek = one_class({lesson(1, 1, 2, {1, 1}, 7)});
+  kept_midweek["classes"][0]["lessons"][0]["pattern_min_gap"] = 2;
+  kept_midweek["classes"][0]["lessons"][0]["assigned_lesson_hours"] = {202};
   const std::pair<const char*, json> cases[] = {
       {"three blocks two days apart in five days", spacing},
+      {"a kept hour on a day the spacing never uses", kept_off_spacing},
+      {"a kept hour leaving no day far enough away", kept_midweek},
       {"every hour blocked", all_blocked}, {"teacher over the week", overloaded}, {"class over the week", class_full},
       {"kept hours collide", kept_clash},  {"parallel groups share a teacher", shared_link},
       {"daily minimum above the load", daily_min}};
