@@ -6,7 +6,7 @@
 // same engine process reading the same document and answering without a search, and
 // the ratio. Prints the figures; there is no pass or fail.
 //
-//   ./build/bench/engine_bench [runs]
+//   ./build/bench/engine_bench [runs] [school seed]
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,11 +143,14 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+  const auto school_seed = std::uint32_t(argc > 2 ? std::atoi(argv[2]) : 1);
   char tmpl[] = "/tmp/orvanta-engine-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
-  int rc = orv::measure("medium school", orv::bench::SchoolSize::medium(), dir, runs);
-  if (rc == 0) rc = orv::measure("large school", orv::bench::SchoolSize::large(), dir, runs);
+  auto medium = orv::bench::SchoolSize::medium(), large = orv::bench::SchoolSize::large();
+  medium.seed = large.seed = school_seed;
+  int rc = orv::measure("medium school", medium, dir, runs);
+  if (rc == 0) rc = orv::measure("large school", large, dir, runs);
   std::filesystem::remove_all(dir);
   return rc;
 }

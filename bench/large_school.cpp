@@ -55,7 +55,7 @@ struct Lesson {
   int duration = 0;
   std::vector<std::int64_t> teachers;
   std::vector<std::int64_t> rooms;
-  std::optional<std::int64_t> group_id;
+  std::optional<std::int64_t> group_id, link_id;
 };
 
 // Lessons that must stand at the same hours: the members of a lesson group, or the
@@ -182,17 +182,33 @@ class Writer {
     ORV_TRY(l.id, insert("INSERT INTO class_subjects (class_id, subject_id, group_id, parallel_link_id, weekly_hours, pattern)\n"
                          "VALUES (?, ?, ?, ?, ?, ?)",
                          classes_[static_cast<std::size_t>(class_index)], l.subject_id, group_id, link_id, weekly, pattern));
+    l.link_id = link_id;
+    // Lessons of one parallel link stand at the same hours, so they never share a
+    // teacher or a classroom.
+    std::set<std::int64_t> taken_teachers, taken_rooms;
+    if (link_id)
+      for (const Lesson& other : lessons_)
+        if (other.link_id == link_id) {
+          taken_teachers.insert(other.teachers.begin(), other.teachers.end());
+          taken_rooms.insert(other.rooms.begin(), other.rooms.end());
+        }
+    auto teacher_apart = [&] {
+      std::int64_t t = draw_teacher();
+      for (int k = 0; taken_teachers.count(t); ++k) t = k < 8 ? draw_teacher() : teachers_[static_cast<std::size_t>(k % size_.teachers)];
+      return t;
+    };
     const int n = static_cast<int>(lessons_.size());
-    l.teachers.push_back(draw_teacher());
+    l.teachers.push_back(teacher_apart());
     if (n % 10 == 3) {
-      std::int64_t second = draw_teacher();
+      std::int64_t second = teacher_apart();
       if (second != l.teachers[0]) l.teachers.push_back(second);
     }
     const bool three_blocks = pattern_for(l.duration).size() >= 3;
     if (n % 2 == 0)
-      if (auto room = draw_room(l.duration, three_blocks)) l.rooms.push_back(*room);
+      if (auto room = draw_room(l.duration, three_blocks); room && !taken_rooms.count(*room)) l.rooms.push_back(*room);
     if (n % 20 == 4)
-      if (auto second = draw_room(l.duration, three_blocks); second && (l.rooms.empty() || *second != l.rooms[0]))
+      if (auto second = draw_room(l.duration, three_blocks);
+          second && !taken_rooms.count(*second) && (l.rooms.empty() || *second != l.rooms[0]))
         l.rooms.push_back(*second);
     for (std::int64_t t : l.teachers) {
       ORV_CHECK(tx_.exec("INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (?, ?)", t, l.id));
