@@ -48,8 +48,9 @@ class Stream {
     for (int b : order) {
       const Block& blk = m_.blocks[b];
       if (blk.starts.empty()) continue;
-      if (blk.initial >= 0) {
-        state_.relocate(b, blk.initial);
+      int given = blk.initial >= 0 ? blk.initial : blk.hint;
+      if (given >= 0 && in_domain(blk, given)) {
+        state_.relocate(b, given);
         state_.refresh();
         continue;
       }
@@ -153,6 +154,10 @@ class Stream {
       state_.relocate(u.first_block + i, target[i]);
     }
     state_.refresh();
+    // Half the time each block then takes the cheapest hour of its new day: a unit that
+    // must move as a whole rarely lands well on random hours everywhere at once.
+    if (rng_() % 2)
+      for (int i = 0; i < u.block_count; ++i) settle_on_day(u.first_block + i);
     if (!accept(state_.cost() - cost_before, scale)) {
       for (int i = 0; i < u.block_count; ++i) state_.relocate(u.first_block + i, before[i]);
       state_.refresh();
@@ -160,6 +165,25 @@ class Stream {
     }
     if (state_.hard() <= best_hard_ && (state_.hard() < best_hard_ || state_.soft() < best_soft_)) remember();
     return true;
+  }
+
+  // Moves block b to the cheapest start on the day it stands on (ties go by chance).
+  void settle_on_day(int b) {
+    const Block& blk = m_.blocks[b];
+    int day = state_.start(b) / 100;
+    auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100);
+    auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100 + 100);
+    long best = -1;
+    int best_s = state_.start(b), ties = 0;
+    for (auto it = lo; it != hi; ++it) {
+      state_.relocate(b, *it);
+      state_.refresh();
+      long c = state_.cost();
+      if (best < 0 || c < best) { best = c; best_s = *it; ties = 1; }
+      else if (c == best && rng_() % uint64_t(++ties) == 0) best_s = *it;
+    }
+    state_.relocate(b, best_s);
+    state_.refresh();
   }
 
   // A start for block b on the given day: the same period when the domain has it, else

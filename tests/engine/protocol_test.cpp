@@ -119,6 +119,33 @@ TEST(EngineProtocol, ProvablyImpossibleInputsAnswerNoSolution) {
   }
 }
 
+// A kept hour belongs to whichever block of the lesson's pattern can hold it: only
+// single free hours are left late in the week, so the kept hour must sit in the block
+// of two (or, with its neighbours closed, in the single one).
+TEST(EngineProtocol, KeptHoursMayStandInAnyBlockThatHoldsThem) {
+  struct Case {
+    const char* name;
+    std::vector<int> blocked;
+  };
+  const Case cases[] = {
+      {"in the block of two", {301, 303, 305, 401, 403, 405, 0, 1, 2, 3, 4, 5, 200, 201, 202, 203, 204, 205}},
+      {"in the single block", {103, 105, 0, 1, 2, 3, 4, 5, 200, 201, 202, 203, 204, 205}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = one_class({lesson(1, 1, 3, {2, 1}, 7)});
+    json& l = doc["classes"][0]["lessons"][0];
+    l["pattern_min_gap"] = 1;
+    l["assigned_lesson_hours"] = {104};
+    l["blocked_lesson_hours"] = c.blocked;
+    auto answer = solve(doc, {{"SCHED_BOOL_MAX_TIME", "20"}}).answer();
+    ASSERT_EQ(answer["status"], "ok");
+    EXPECT_EQ(checker::broken_rules(doc, answer), std::vector<std::string>{});
+    auto hours = hours_of(answer, 1);
+    EXPECT_NE(std::find(hours.begin(), hours.end(), 104), hours.end());
+  }
+}
+
 TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
   // Three single hours of one class with three teachers may only use two hours: no count
   // shows it, so the search runs until its limit.
