@@ -107,6 +107,7 @@ class Writer {
       teachers_.push_back(id);
     }
     teacher_load_.assign(teachers_.size(), 0);
+    teacher_lessons_.assign(teachers_.size(), 0);
     room_load_.assign(static_cast<std::size_t>(size_.classrooms), 0);
     room_three_blocks_.assign(static_cast<std::size_t>(size_.classrooms), 0);
     for (int i = 0; i < size_.classrooms; ++i) {
@@ -141,7 +142,12 @@ class Writer {
   }
 
   // The least loaded of three teachers drawn at random, so loads stay even.
+  // A teacher with fewer than three lessons or eight hours goes first: with fewer, one
+  // lesson fixed to every other day and one kept hour could not meet the version's two
+  // hours on each day taught.
   std::int64_t draw_teacher() {
+    auto least = static_cast<std::size_t>(std::min_element(teacher_load_.begin(), teacher_load_.end()) - teacher_load_.begin());
+    if (teacher_lessons_[least] < 3 || teacher_load_[least] < 8) return teachers_[least];
     std::size_t best = static_cast<std::size_t>(pick(size_.teachers));
     for (int k = 0; k < 2; ++k) {
       auto other = static_cast<std::size_t>(pick(size_.teachers));
@@ -213,6 +219,7 @@ class Writer {
     for (std::int64_t t : l.teachers) {
       ORV_CHECK(tx_.exec("INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (?, ?)", t, l.id));
       teacher_load_[static_cast<std::size_t>(t - teachers_[0])] += l.duration;
+      ++teacher_lessons_[static_cast<std::size_t>(t - teachers_[0])];
     }
     for (std::int64_t r : l.rooms)
       ORV_CHECK(tx_.exec("INSERT INTO classroom_class_subjects (classroom_id, class_subject_id) VALUES (?, ?)", r, l.id));
@@ -463,7 +470,7 @@ class Writer {
   SchoolSize size_;
   std::mt19937 rng_;
   std::vector<std::int64_t> teachers_, rooms_, classes_;
-  std::vector<int> teacher_load_, room_load_, room_three_blocks_;
+  std::vector<int> teacher_load_, teacher_lessons_, room_load_, room_three_blocks_;
   std::vector<std::pair<std::int64_t, int>> subjects_;  // id, weekly hours
   std::vector<std::set<std::int64_t>> class_hours_;
   std::vector<Lesson> lessons_;
