@@ -2,11 +2,13 @@
 // classes, about 600 weekly hours) and the large school (80 classes, 200 teachers, about
 // 2,500 weekly hours) of the benchmarks' school generator, solved from the document that
 // build_solver_input makes (soft blocked hours counted as blocked, as in a first pass),
-// and counts the soft rules the answer breaks. Beside each figure: the raw baseline, the
-// same engine process reading the same document and answering without a search, and
-// the ratio. Prints the figures; there is no pass or fail.
+// and counts the soft rules the answer breaks; the tests' checker counts the hard rules
+// an "ok" answer breaks (always 0 when the engine is sound). Beside each figure: the raw
+// baseline, the same engine process reading the same document and answering without a
+// search, and the ratio. Prints the figures; there is no pass or fail.
 //
-//   ./build/bench/engine_bench [runs] [school seed]
+//   SCHED_THREADS=4 ./build/bench/engine_bench [runs] [school seed]
+// ENGINE_BENCH_DOCS=DIR also keeps the two documents there. [school seed]
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,7 +123,7 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   engine_test::TempFolder tmp;
   std::string path = tmp.write("input.json", doc);
   std::string baseline_path = tmp.write("baseline.json", unread.dump());
-  // ENGINE_BENCH_DOCS=DIR keeps the documents, to run the engine on them by hand.
+  // To run the engine on them by hand.
   if (const char* keep = std::getenv("ENGINE_BENCH_DOCS"))
     std::filesystem::copy_file(path, std::filesystem::path(keep) / (std::string(name) + ".json"),
                                std::filesystem::copy_options::overwrite_existing);
