@@ -2,11 +2,13 @@
 // classes, about 600 weekly hours) and the large school (80 classes, 200 teachers, about
 // 2,500 weekly hours) of the benchmarks' school generator, solved from the document that
 // build_solver_input makes (soft blocked hours counted as blocked, as in a first pass),
-// and counts the soft rules the answer breaks. Beside each figure: the raw baseline, the
-// same engine process reading the same document and answering without a search, and
-// the ratio. Prints the figures; there is no pass or fail.
+// and counts the soft rules the answer breaks; the tests' checker counts the hard rules
+// an "ok" answer breaks (always 0 when the engine is sound). Beside each figure: the raw
+// baseline, the same engine process reading the same document and answering without a
+// search, and the ratio. Prints the figures; there is no pass or fail.
 //
-//   ./build/bench/engine_bench [runs]
+//   SCHED_THREADS=4 ./build/bench/engine_bench [runs] [school seed]
+// ENGINE_BENCH_DOCS=DIR also keeps the two documents there. [school seed]
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,9 @@
 #include "bench/large_school.h"
 #include "core/solver/build_input.h"
 #include "tests/engine/engine_process.h"
+// The tests' checker, compiled into the benchmark (benchmarks build from one source file)
+// so every timed "ok" answer is also shown to keep every hard rule.
+#include "tests/engine/checker.cpp"
 
 namespace orv {
 namespace {
@@ -34,6 +39,7 @@ struct Figures {
   double seconds = 0;
   std::string status;
   long soft = 0, gaps = 0;
+  size_t broken = 0;  // hard rules the checker finds broken in an "ok" answer
 };
 
 long teacher_gaps(const json& answer) {
@@ -47,7 +53,7 @@ long teacher_gaps(const json& answer) {
   return gaps;
 }
 
-Figures timed(const std::string& path, std::map<std::string, std::string> env) {
+Figures timed(const std::string& path, std::map<std::string, std::string> env, const json* input = nullptr) {
   auto began = Clock::now();
   auto run = engine_test::run_engine({path}, env);
   Figures f;
@@ -56,6 +62,7 @@ Figures timed(const std::string& path, std::map<std::string, std::string> env) {
   f.status = answer["status"];
   if (answer.contains("search")) f.soft = answer["search"].value("soft", 0L);
   if (answer.contains("lessons")) f.gaps = teacher_gaps(answer);
+  if (input && f.status == "ok") f.broken = checker::broken_rules(*input, answer).size();
   return f;
 }
 
@@ -110,19 +117,25 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   }
   int mended = 0, rooms_dropped = 0;
   std::string doc = first_pass_document(built->input, mended, rooms_dropped);
-  json unread = json::parse(doc);
+  const json parsed = json::parse(doc);
+  json unread = parsed;
   unread["lesson_config"] = 5;  // read to the end, then refused: no model, no search
   engine_test::TempFolder tmp;
   std::string path = tmp.write("input.json", doc);
   std::string baseline_path = tmp.write("baseline.json", unread.dump());
+  // To run the engine on them by hand.
+  if (const char* keep = std::getenv("ENGINE_BENCH_DOCS"))
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (std::string(name) + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
   fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements; {} lesson gaps and {} classroom "
              "bookings cleared\n", name, size.classes, school->lessons, school->weekly_hours, school->placements,
              mended, rooms_dropped);
   for (int r = 0; r < runs; ++r) {
     Figures base = timed(baseline_path, {});
-    Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}});
-    fmt::print("  run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}\n",
-               r + 1, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps);
+    Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}}, &parsed);
+    fmt::print("  run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}, "
+               "hard rules broken {}\n",
+               r + 1, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps, f.broken);
   }
   return 0;
 }
@@ -132,11 +145,14 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+  const auto school_seed = std::uint32_t(argc > 2 ? std::atoi(argv[2]) : 1);
   char tmpl[] = "/tmp/orvanta-engine-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
-  int rc = orv::measure("medium school", orv::bench::SchoolSize::medium(), dir, runs);
-  if (rc == 0) rc = orv::measure("large school", orv::bench::SchoolSize::large(), dir, runs);
+  auto medium = orv::bench::SchoolSize::medium(), large = orv::bench::SchoolSize::large();
+  medium.seed = large.seed = school_seed;
+  int rc = orv::measure("medium school", medium, dir, runs);
+  if (rc == 0) rc = orv::measure("large school", large, dir, runs);
   std::filesystem::remove_all(dir);
   return rc;
 }

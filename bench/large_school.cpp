@@ -55,7 +55,7 @@ struct Lesson {
   int duration = 0;
   std::vector<std::int64_t> teachers;
   std::vector<std::int64_t> rooms;
-  std::optional<std::int64_t> group_id;
+  std::optional<std::int64_t> group_id, link_id;
 };
 
 // Lessons that must stand at the same hours: the members of a lesson group, or the
@@ -107,6 +107,9 @@ class Writer {
       teachers_.push_back(id);
     }
     teacher_load_.assign(teachers_.size(), 0);
+    teacher_lessons_.assign(teachers_.size(), 0);
+    room_load_.assign(static_cast<std::size_t>(size_.classrooms), 0);
+    room_three_blocks_.assign(static_cast<std::size_t>(size_.classrooms), 0);
     for (int i = 0; i < size_.classrooms; ++i) {
       ORV_TRY(std::int64_t id, insert("INSERT INTO classrooms (name, code) VALUES (?, ?)", fmt::format("Derslik {}", i + 1),
                                       fmt::format("R{}", i + 1)));
@@ -139,13 +142,34 @@ class Writer {
   }
 
   // The least loaded of three teachers drawn at random, so loads stay even.
+  // A teacher with fewer than three lessons or eight hours goes first: with fewer, one
+  // lesson fixed to every other day and one kept hour could not meet the version's two
+  // hours on each day taught.
   std::int64_t draw_teacher() {
+    auto least = static_cast<std::size_t>(std::min_element(teacher_load_.begin(), teacher_load_.end()) - teacher_load_.begin());
+    if (teacher_lessons_[least] < 3 || teacher_load_[least] < 8) return teachers_[least];
     std::size_t best = static_cast<std::size_t>(pick(size_.teachers));
     for (int k = 0; k < 2; ++k) {
       auto other = static_cast<std::size_t>(pick(size_.teachers));
       if (teacher_load_[other] < teacher_load_[best]) best = other;
     }
     return teachers_[best];
+  }
+
+  // The least loaded of three classrooms drawn at random, none past 60 % of the week and
+  // none holding more than two lessons of three blocks: those stand on every other day
+  // of a five-day week, and a room full of them would have no timetable.
+  std::optional<std::int64_t> draw_room(int hours, bool three_blocks) {
+    std::optional<std::size_t> best;
+    for (int k = 0; k < 3; ++k) {
+      auto r = static_cast<std::size_t>(pick(size_.classrooms));
+      if (room_load_[r] + hours > kDays * kPeriods * 6 / 10 || (three_blocks && room_three_blocks_[r] >= 2)) continue;
+      if (!best || room_load_[r] < room_load_[*best]) best = r;
+    }
+    if (!best) return std::nullopt;
+    room_load_[*best] += hours;
+    room_three_blocks_[*best] += three_blocks;
+    return rooms_[*best];
   }
 
   Result<std::size_t> add_lesson(int class_index, int subject_index, std::optional<int> override_hours,
@@ -164,20 +188,38 @@ class Writer {
     ORV_TRY(l.id, insert("INSERT INTO class_subjects (class_id, subject_id, group_id, parallel_link_id, weekly_hours, pattern)\n"
                          "VALUES (?, ?, ?, ?, ?, ?)",
                          classes_[static_cast<std::size_t>(class_index)], l.subject_id, group_id, link_id, weekly, pattern));
+    l.link_id = link_id;
+    // Lessons of one parallel link stand at the same hours, so they never share a
+    // teacher or a classroom.
+    std::set<std::int64_t> taken_teachers, taken_rooms;
+    if (link_id)
+      for (const Lesson& other : lessons_)
+        if (other.link_id == link_id) {
+          taken_teachers.insert(other.teachers.begin(), other.teachers.end());
+          taken_rooms.insert(other.rooms.begin(), other.rooms.end());
+        }
+    auto teacher_apart = [&] {
+      std::int64_t t = draw_teacher();
+      for (int k = 0; taken_teachers.count(t); ++k) t = k < 8 ? draw_teacher() : teachers_[static_cast<std::size_t>(k % size_.teachers)];
+      return t;
+    };
     const int n = static_cast<int>(lessons_.size());
-    l.teachers.push_back(draw_teacher());
+    l.teachers.push_back(teacher_apart());
     if (n % 10 == 3) {
-      std::int64_t second = draw_teacher();
+      std::int64_t second = teacher_apart();
       if (second != l.teachers[0]) l.teachers.push_back(second);
     }
-    if (n % 2 == 0) l.rooms.push_back(rooms_[static_cast<std::size_t>(pick(size_.classrooms))]);
-    if (n % 20 == 4) {
-      std::int64_t second = rooms_[static_cast<std::size_t>(pick(size_.classrooms))];
-      if (l.rooms.empty() || second != l.rooms[0]) l.rooms.push_back(second);
-    }
+    const bool three_blocks = pattern_for(l.duration).size() >= 3;
+    if (n % 2 == 0)
+      if (auto room = draw_room(l.duration, three_blocks); room && !taken_rooms.count(*room)) l.rooms.push_back(*room);
+    if (n % 20 == 4)
+      if (auto second = draw_room(l.duration, three_blocks);
+          second && !taken_rooms.count(*second) && (l.rooms.empty() || *second != l.rooms[0]))
+        l.rooms.push_back(*second);
     for (std::int64_t t : l.teachers) {
       ORV_CHECK(tx_.exec("INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (?, ?)", t, l.id));
       teacher_load_[static_cast<std::size_t>(t - teachers_[0])] += l.duration;
+      ++teacher_lessons_[static_cast<std::size_t>(t - teachers_[0])];
     }
     for (std::int64_t r : l.rooms)
       ORV_CHECK(tx_.exec("INSERT INTO classroom_class_subjects (classroom_id, class_subject_id) VALUES (?, ?)", r, l.id));
@@ -218,10 +260,14 @@ class Writer {
       std::vector<int> order(static_cast<std::size_t>(size_.subjects - kReserved));
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
       std::shuffle(order.begin(), order.end(), rng_);
+      // At most three lessons of three blocks a class: each stands on days one, three and
+      // five, and the fifth day's short afternoon cannot hold more of them.
+      int three_blocks = 0;
       for (int s : order) {
         if (used >= size_.class_week_hours) break;
         const int hours = subjects_[static_cast<std::size_t>(s)].second;
         const int left = size_.class_week_hours - used;
+        if (pattern_for(std::min(hours, left)).size() >= 3 && ++three_blocks > 3) continue;
         ORV_TRY(std::size_t at, add_lesson(c, s, hours > left ? std::optional<int>(left) : std::nullopt, std::nullopt,
                                            std::nullopt));
         units_.push_back({{at}});
@@ -267,7 +313,9 @@ class Writer {
       ORV_CHECK(tx_.exec("INSERT OR IGNORE INTO schedule_class_subject_configs (schedule_id, class_id, subject_id, group_id,\n"
                          "  pattern_min_gap, split_two_hour_blocks) VALUES (?, ?, ?, ?, ?, ?)",
                          schedule_id_, classes_[static_cast<std::size_t>(l.class_index)], l.subject_id, l.group_id,
-                         static_cast<std::int64_t>(1 + i % 2), i % 4 ? std::optional<std::int64_t>(1) : std::nullopt));
+                         // Three blocks two days apart do not fit a five-day week.
+                         pattern_for(l.duration).size() >= 3 ? 1 : static_cast<std::int64_t>(1 + i % 2),
+                         i % 4 ? std::optional<std::int64_t>(1) : std::nullopt));
     }
     for (int d = 0; d < kDays; ++d)
       ORV_CHECK(tx_.exec("INSERT INTO schedule_subject_no_split_hours (schedule_id, subject_id, hour) VALUES (?, NULL, ?)",
@@ -323,40 +371,68 @@ class Writer {
     return hour == 200 || hour == 300 || hour == 302;  // cheap stand-in for the sparse subject rules
   }
 
-  // Greedy: each unit takes the first free hours from a random start; every fifth unit
-  // stays unplaced, so a version holds placed and unplaced lessons alike.
+  // Greedy: each unit's blocks (its pattern) take free consecutive hours on days far
+  // enough apart for any day spacing the version sets, so the placement and the locks
+  // that keep parts of it stay solvable; every fifth unit stays unplaced, so a version
+  // holds placed and unplaced lessons alike.
   Status place() {
     std::set<std::pair<std::int64_t, int>> teacher_busy, room_busy, class_busy;
-    const int week = kDays * kPeriods;
+    auto free_at = [&](const Unit& unit, int hour) {
+      for (std::size_t at : unit.lessons) {
+        const Lesson& l = lessons_[at];
+        const auto c = static_cast<std::size_t>(l.class_index);
+        if (!class_hours_[c].count(hour) || banned(l, hour) || class_busy.count({classes_[c], hour})) return false;
+        for (std::int64_t t : l.teachers)
+          if (teacher_busy.count({t, hour})) return false;
+        for (std::int64_t r : l.rooms)
+          if (room_busy.count({r, hour})) return false;
+      }
+      return true;
+    };
+    // Blocks never cross the no-split boundaries the version writes (after periods 1 and 3).
+    auto crosses = [](int p, int len) { return (p <= 1 && p + len - 1 >= 2) || (p <= 3 && p + len - 1 >= 4); };
+    static const std::vector<std::vector<int>> kDaySets[] = {
+        {{0}, {1}, {2}, {3}, {4}}, {{0, 3}, {0, 4}, {1, 4}}, {{0, 2, 4}}};
     for (std::size_t u = 0; u < units_.size(); ++u) {
       if (u % 5 == 4) continue;
       const Unit& unit = units_[u];
-      const int start = pick(week);
-      int left = lessons_[unit.lessons[0]].duration;
-      for (int k = 0; k < week && left > 0; ++k) {
-        const int slot = (start + k) % week;
-        const int hour = (slot / kPeriods) * 100 + slot % kPeriods;
-        bool free = true;
-        for (std::size_t at : unit.lessons) {
-          const Lesson& l = lessons_[at];
-          const auto c = static_cast<std::size_t>(l.class_index);
-          if (!class_hours_[c].count(hour) || banned(l, hour) || class_busy.count({classes_[c], hour})) free = false;
-          for (std::int64_t t : l.teachers) free = free && !teacher_busy.count({t, hour});
-          for (std::int64_t r : l.rooms) free = free && !room_busy.count({r, hour});
+      const std::vector<std::int64_t> pattern = pattern_for(lessons_[unit.lessons[0]].duration);
+      if (pattern.empty() || pattern.size() > 3) continue;
+      const auto& sets = kDaySets[pattern.size() - 1];
+      const int first_set = pick(static_cast<int>(sets.size()));
+      std::vector<int> starts;
+      for (std::size_t k = 0; k < sets.size() && starts.size() < pattern.size(); ++k) {
+        const std::vector<int>& days = sets[(static_cast<std::size_t>(first_set) + k) % sets.size()];
+        starts.clear();
+        for (std::size_t b = 0; b < pattern.size(); ++b) {
+          const int len = static_cast<int>(pattern[b]);
+          const int offset = pick(kPeriods);
+          for (int q = 0; q < kPeriods; ++q) {
+            const int p = (offset + q) % kPeriods;
+            if (p + len > kPeriods || crosses(p, len)) continue;
+            bool ok = true;
+            for (int i = 0; i < len; ++i) ok = ok && free_at(unit, days[b] * 100 + p + i);
+            if (ok) {
+              starts.push_back(days[b] * 100 + p);
+              break;
+            }
+          }
+          if (starts.size() != b + 1) break;
         }
-        if (!free) continue;
-        for (std::size_t at : unit.lessons) {
-          const Lesson& l = lessons_[at];
-          class_busy.insert({classes_[static_cast<std::size_t>(l.class_index)], hour});
-          for (std::int64_t t : l.teachers) teacher_busy.insert({t, hour});
-          for (std::int64_t r : l.rooms) room_busy.insert({r, hour});
-          ORV_CHECK(tx_.exec("INSERT INTO schedule_assignments (schedule_id, class_subject_id, hour) VALUES (?, ?, ?)",
-                             schedule_id_, l.id, hour));
-          ++placements_;
-          placed_.push_back({at, hour});
-        }
-        --left;
       }
+      if (starts.size() < pattern.size()) continue;
+      for (std::size_t b = 0; b < pattern.size(); ++b)
+        for (int hour = starts[b]; hour < starts[b] + pattern[b]; ++hour)
+          for (std::size_t at : unit.lessons) {
+            const Lesson& l = lessons_[at];
+            class_busy.insert({classes_[static_cast<std::size_t>(l.class_index)], hour});
+            for (std::int64_t t : l.teachers) teacher_busy.insert({t, hour});
+            for (std::int64_t r : l.rooms) room_busy.insert({r, hour});
+            ORV_CHECK(tx_.exec("INSERT INTO schedule_assignments (schedule_id, class_subject_id, hour) VALUES (?, ?, ?)",
+                               schedule_id_, l.id, hour));
+            ++placements_;
+            placed_.push_back({at, hour});
+          }
     }
     class_busy_ = std::move(class_busy);
     return {};
@@ -394,7 +470,7 @@ class Writer {
   SchoolSize size_;
   std::mt19937 rng_;
   std::vector<std::int64_t> teachers_, rooms_, classes_;
-  std::vector<int> teacher_load_;
+  std::vector<int> teacher_load_, teacher_lessons_, room_load_, room_three_blocks_;
   std::vector<std::pair<std::int64_t, int>> subjects_;  // id, weekly hours
   std::vector<std::set<std::int64_t>> class_hours_;
   std::vector<Lesson> lessons_;

@@ -129,15 +129,28 @@ void make_blocks(Model& m, Unit& u, UnitDraft& draft, int duration) {
         }
       if (!placed) fits = false;
     }
+    // Kept hours that a block of another length could hold as well are not tied to the
+    // block chosen here: the search may put them in any block, a broken rule until one
+    // covers them (the choice here only gives the search its first placement).
+    bool flexible = false;
+    if (fits && !u.free_days && !m.partial)
+      for (size_t i = 0; i < lens.size(); ++i)
+        for (size_t j = 0; j < lens.size(); ++j)
+          if (cover[i].second > 0 && lens[j] != lens[i] && lens[j] >= cover[i].second) flexible = true;
     bool empty_domain = false;
     if (fits)
       for (size_t i = 0; i < lens.size(); ++i) {
         Block b;
         b.len = lens[i];
         b.starts = domain(lens[i], draft.allowed, draft.nosplit, cover[i].first, cover[i].second);
+        if (flexible) {
+          if (!b.starts.empty() && cover[i].second > 0) b.hint = b.starts[0];
+          b.starts = domain(lens[i], draft.allowed, draft.nosplit, 0, 0);
+        }
         if (b.starts.empty()) empty_domain = true;
         made.push_back(std::move(b));
       }
+    if (flexible) u.kept = draft.kept;
     // A partial solve places what it can: a block without hours simply stays off the grid.
     if (fits && (!empty_domain || m.partial)) {
       u.first_block = int(m.blocks.size());
@@ -157,20 +170,51 @@ void make_blocks(Model& m, Unit& u, UnitDraft& draft, int duration) {
   }
 }
 
-// The blocks of a unit go on different days, neighbouring ones more than min_gap apart:
-// there must be that many such days among those its blocks can use at all.
-void prove_day_spacing(const Model& m, const Unit& u) {
+// The blocks of a unit go on different days, any two more than min_gap apart. Every way
+// of giving the blocks such days within their own domains is tried (a unit has a few
+// blocks, the week seven days); a start on a day no such way uses is dropped, since no
+// timetable can hold it, and a unit with no way at all has no timetable.
+void narrow_to_spaced_days(Model& m, const Unit& u) {
   if (u.free_days || u.block_count < 2) return;
-  std::array<bool, kDays> usable{};
-  for (int b = u.first_block; b < u.first_block + u.block_count; ++b)
-    for (int s : m.blocks[b].starts) usable[s / 100] = true;
-  int placed = 0, last = -100;
-  for (int d = 0; d < kDays; ++d)
-    if (usable[d] && d - last > u.min_gap) {
-      ++placed;
-      last = d;
+  std::vector<std::array<bool, kDays>> usable(u.block_count), used(u.block_count);
+  for (int i = 0; i < u.block_count; ++i) {
+    usable[i].fill(false);
+    used[i].fill(false);
+    for (int s : m.blocks[u.first_block + i].starts) usable[i][s / 100] = true;
+  }
+  std::vector<int> day(u.block_count, -1);
+  bool any = false;
+  auto assign = [&](auto& self, int i) -> void {
+    if (i == u.block_count) {
+      any = true;
+      for (int k = 0; k < u.block_count; ++k) used[k][day[k]] = true;
+      return;
     }
-  if (placed < u.block_count) throw NoSolution("pattern_days_exceeded");
+    for (int d = 0; d < kDays; ++d) {
+      if (!usable[i][d]) continue;
+      bool spaced = true;
+      for (int k = 0; k < i; ++k) spaced = spaced && std::abs(d - day[k]) > u.min_gap;
+      if (!spaced) continue;
+      day[i] = d;
+      self(self, i + 1);
+    }
+  };
+  assign(assign, 0);
+  if (!any) throw NoSolution("pattern_days_exceeded");
+  for (int i = 0; i < u.block_count; ++i) {
+    auto& starts = m.blocks[u.first_block + i].starts;
+    std::erase_if(starts, [&](int s) { return !used[i][s / 100]; });
+  }
+}
+
+// Every kept hour needs a block whose starts can still cover it.
+void prove_kept_coverable(const Model& m, const Unit& u) {
+  for (int h : u.kept) {
+    bool coverable = false;
+    for (int b = u.first_block; b < u.first_block + u.block_count && !coverable; ++b)
+      for (int s : m.blocks[b].starts) coverable = coverable || (s <= h && h < s + m.blocks[b].len);
+    if (!coverable) throw NoSolution("pattern_days_exceeded");
+  }
 }
 
 void set_initial(Model& m, const Unit& u, const std::vector<int>& current) {
@@ -441,7 +485,10 @@ Model build_model(const Document& d) {
     for (int h : draft.kept) u.soft.reset(h);
     allowed_of_unit[ui] = draft.allowed;
     make_blocks(m, u, draft, first.duration);
-    if (!m.partial) prove_day_spacing(m, u);
+    if (!m.partial) {
+      narrow_to_spaced_days(m, u);
+      prove_kept_coverable(m, u);
+    }
     set_initial(m, u, draft.current);
   }
   m.divisions = int(division_index.size());

@@ -43,6 +43,7 @@ struct Unit {
   int min_gap = 0;         // neighbouring block days must lie more than this apart (0: only distinct days)
   HourSet soft;            // hours it should avoid (soft pass)
   std::vector<int> split_pairs;  // indices into Model::split_pairs
+  std::vector<int> kept;         // kept hours some block must cover, when no block is tied to them
 };
 
 struct Block {
@@ -50,6 +51,7 @@ struct Block {
   int len = 1;
   std::vector<int> starts;  // domain
   int initial = -1;         // start from the current placement, when it has one
+  int hint = -1;            // a start that covers kept hours, for the first placement
 };
 
 // A teacher's rules as they bind; -1 = no rule.

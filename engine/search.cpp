@@ -48,8 +48,9 @@ class Stream {
     for (int b : order) {
       const Block& blk = m_.blocks[b];
       if (blk.starts.empty()) continue;
-      if (blk.initial >= 0) {
-        state_.relocate(b, blk.initial);
+      int given = blk.initial >= 0 ? blk.initial : blk.hint;
+      if (given >= 0 && in_domain(blk, given)) {
+        state_.relocate(b, given);
         state_.refresh();
         continue;
       }
@@ -153,8 +154,66 @@ class Stream {
       state_.relocate(u.first_block + i, target[i]);
     }
     state_.refresh();
+    // Half the time each block then takes the cheapest hour of its new day: a unit that
+    // must move as a whole rarely lands well on random hours everywhere at once.
+    if (rng_() % 2)
+      for (int i = 0; i < u.block_count; ++i) settle_on_day(u.first_block + i);
     if (!accept(state_.cost() - cost_before, scale)) {
       for (int i = 0; i < u.block_count; ++i) state_.relocate(u.first_block + i, before[i]);
+      state_.refresh();
+      return true;
+    }
+    if (state_.hard() <= best_hard_ && (state_.hard() < best_hard_ || state_.soft() < best_soft_)) remember();
+    return true;
+  }
+
+  // Moves block b to the cheapest start on the day it stands on (ties go by chance).
+  void settle_on_day(int b) {
+    const Block& blk = m_.blocks[b];
+    int day = state_.start(b) / 100;
+    auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100);
+    auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100 + 100);
+    long best = -1;
+    int best_s = state_.start(b), ties = 0;
+    for (auto it = lo; it != hi; ++it) {
+      state_.relocate(b, *it);
+      state_.refresh();
+      long c = state_.cost();
+      if (best < 0 || c < best) { best = c; best_s = *it; ties = 1; }
+      else if (c == best && rng_() % uint64_t(++ties) == 0) best_s = *it;
+    }
+    state_.relocate(b, best_s);
+    state_.refresh();
+  }
+
+  // A start for block b on the given day: the same period when the domain has it, else
+  // any of the day's starts; -1 when the day has none.
+  int start_on_day(const Block& blk, int day, int period) {
+    auto lo = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100);
+    auto hi = std::lower_bound(blk.starts.begin(), blk.starts.end(), day * 100 + 100);
+    if (lo == hi) return -1;
+    auto same = std::lower_bound(lo, hi, day * 100 + period);
+    if (same != hi && *same == day * 100 + period && rng_() % 2) return *same;
+    return *(lo + long(rng_() % uint64_t(hi - lo)));
+  }
+
+  // Two blocks of one unit trade days: the unit's spacing holds, so a unit whose days are
+  // all but fixed (three blocks two days apart in a five-day week) can still reorder.
+  bool swap_days(int b, double scale) {
+    const Block& blk = m_.blocks[b];
+    const Unit& u = m_.units[blk.unit];
+    int c = u.first_block + int(rng_() % uint64_t(u.block_count));
+    int sb = state_.start(b), sc = state_.start(c);
+    if (c == b || sb < 0 || sc < 0 || sb / 100 == sc / 100) return false;
+    int nb = start_on_day(blk, sc / 100, sb % 100), nc = start_on_day(m_.blocks[c], sb / 100, sc % 100);
+    if (nb < 0 || nc < 0) return false;
+    long before = state_.cost();
+    state_.relocate(b, nb);
+    state_.relocate(c, nc);
+    state_.refresh();
+    if (!accept(state_.cost() - before, scale)) {
+      state_.relocate(b, sb);
+      state_.relocate(c, sc);
       state_.refresh();
       return true;
     }
@@ -165,7 +224,11 @@ class Stream {
   void step(double scale) {
     int b = pick_block();
     const Block& blk = m_.blocks[b];
-    if (m_.units[blk.unit].block_count >= 2 && rng_() % 10 < 2 && redistribute(blk.unit, scale)) return;
+    if (m_.units[blk.unit].block_count >= 2 && !m_.units[blk.unit].free_days) {
+      uint64_t r = rng_() % 10;
+      if (r < 2 && swap_days(b, scale)) return;
+      if (r >= 2 && r < 4 && redistribute(blk.unit, scale)) return;
+    }
     int old_s = state_.start(b);
     int s = blk.starts[rng_() % blk.starts.size()];
     int b2 = -1, old_s2 = -1;

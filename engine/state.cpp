@@ -93,6 +93,12 @@ void State::penalise_unit(int u) {
         for (int e = d + 1; e <= std::min(kDays - 1, d + unit.min_gap); ++e) pen += n * day_busy(u, e);
     }
   }
+  for (int h : unit.kept) {
+    bool covered = false;
+    for (int b = unit.first_block; b < unit.first_block + unit.block_count && !covered; ++b)
+      covered = start_[b] >= 0 && start_[b] <= h && h < start_[b] + m_.blocks[b].len;
+    pen += !covered;
+  }
   unit_hard_ += pen - unit_pen_[u];
   unit_pen_[u] = pen;
   for (int p : unit.split_pairs) {

@@ -1,4 +1,4 @@
-#include "engine/checker.h"
+#include "checker.h"  // beside this file, so the engine benchmark can compile it too
 
 #include <algorithm>
 #include <map>

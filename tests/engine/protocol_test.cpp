@@ -99,14 +99,50 @@ TEST(EngineProtocol, ProvablyImpossibleInputsAnswerNoSolution) {
   daily_min["global_config"] = {{"teacher_daily_min_lesson_hour", 3}};
   auto spacing = one_class({lesson(1, 1, 3, {1, 1, 1}, 7)});
   spacing["classes"][0]["lessons"][0]["pattern_min_gap"] = 2;  // Monday, Thursday, then Sunday
+  // Days that only the kept hours rule out: the spacing alone fits the week.
+  auto kept_off_spacing = one_class({lesson(1, 1, 5, {2, 2, 1}, 7)});
+  kept_off_spacing["classes"][0]["lessons"][0]["pattern_min_gap"] = 1;  // Monday, Wednesday, Friday only
+  kept_off_spacing["classes"][0]["lessons"][0]["assigned_lesson_hours"] = {103};
+  auto kept_midweek = one_class({lesson(1, 1, 2, {1, 1}, 7)});
+  kept_midweek["classes"][0]["lessons"][0]["pattern_min_gap"] = 2;
+  kept_midweek["classes"][0]["lessons"][0]["assigned_lesson_hours"] = {202};
   const std::pair<const char*, json> cases[] = {
       {"three blocks two days apart in five days", spacing},
+      {"a kept hour on a day the spacing never uses", kept_off_spacing},
+      {"a kept hour leaving no day far enough away", kept_midweek},
       {"every hour blocked", all_blocked}, {"teacher over the week", overloaded}, {"class over the week", class_full},
       {"kept hours collide", kept_clash},  {"parallel groups share a teacher", shared_link},
       {"daily minimum above the load", daily_min}};
   for (const auto& [name, doc] : cases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(solve(doc).answer()["status"], "no_solution");
+  }
+}
+
+// A kept hour belongs to whichever block of the lesson's pattern can hold it: only
+// single free hours are left late in the week, so the kept hour must sit in the block
+// of two (or, with its neighbours closed, in the single one).
+TEST(EngineProtocol, KeptHoursMayStandInAnyBlockThatHoldsThem) {
+  struct Case {
+    const char* name;
+    std::vector<int> blocked;
+  };
+  const Case cases[] = {
+      {"in the block of two", {301, 303, 305, 401, 403, 405, 0, 1, 2, 3, 4, 5, 200, 201, 202, 203, 204, 205}},
+      {"in the single block", {103, 105, 0, 1, 2, 3, 4, 5, 200, 201, 202, 203, 204, 205}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = one_class({lesson(1, 1, 3, {2, 1}, 7)});
+    json& l = doc["classes"][0]["lessons"][0];
+    l["pattern_min_gap"] = 1;
+    l["assigned_lesson_hours"] = {104};
+    l["blocked_lesson_hours"] = c.blocked;
+    auto answer = solve(doc, {{"SCHED_BOOL_MAX_TIME", "20"}}).answer();
+    ASSERT_EQ(answer["status"], "ok");
+    EXPECT_EQ(checker::broken_rules(doc, answer), std::vector<std::string>{});
+    auto hours = hours_of(answer, 1);
+    EXPECT_NE(std::find(hours.begin(), hours.end(), 104), hours.end());
   }
 }
 
