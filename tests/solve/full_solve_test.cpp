@@ -182,5 +182,45 @@ TEST(FullSolve, TheSearchStatisticsTravelWithTheFirstEventOnly) {
   EXPECT_EQ(s.host.events[1].search, std::nullopt);
 }
 
+TEST(FullSolve, AnUnchangedVersionStartsItsNextFullSolveFromItsPlacements) {
+  struct WarmCase {
+    std::string name;
+    std::optional<std::string> version;
+    SolveScope scope;
+    bool second_has_current;
+  };
+  const std::vector<WarmCase> cases = {
+      {"recent engine, full scope", "1.0.12", SolveScope::full(), true},
+      {"engine before 1.0.12", "1.0.11", SolveScope::full(), false},
+      {"unknown engine", std::nullopt, SolveScope::full(), false},
+      {"a class scope neither uses nor stores a hash", "1.0.16", SolveScope::of_class(1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolveSchool s;
+    s.engine.script(answer(answer_ok()));
+    s.host.version = c.version;
+    ASSERT_TRUE(solve(s, c.scope).ok());
+    ASSERT_TRUE(solve(s, c.scope).ok());
+    auto calls = s.engine.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0]["input"].get<std::string>().find("current_lesson_hours"), std::string::npos);
+    const bool has = calls[1]["input"].get<std::string>().find("current_lesson_hours") != std::string::npos;
+    EXPECT_EQ(has, c.second_has_current);
+    EXPECT_EQ(s.control->last_input_hashes.count(1), c.scope == SolveScope::full() ? 1u : 0u);
+  }
+}
+
+TEST(FullSolve, WithoutAnEngineNoCommandStarts) {
+  for (const char* command : {"solve_schedule", "solve_schedule_partial", "solve_schedule_compact"}) {
+    SolveSchool s;
+    s.engine.point_at((s.engine.dir() / "missing.exe").string());
+    s.control->cancel_requested = true;
+    Answer a = s.call(command, R"({"scheduleId":1})");
+    EXPECT_EQ(a.json, R"({"error_code":"ENGINE_NOT_INSTALLED"})") << command;
+    EXPECT_TRUE(s.control->cancel_requested.load()) << command;  // the flag is left alone
+  }
+}
+
 }  // namespace
 }  // namespace orv::test
