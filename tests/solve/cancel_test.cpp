@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/solve/full_solve.h"
+#include "app/solve/preview_solves.h"
 #include "fixture.h"
 
 namespace orv::test {
@@ -112,6 +113,40 @@ TEST(Cancel, OneCancelStopsEverySolveThatWaits) {
   s.call("cancel_solve");
   EXPECT_EQ(coded(first.get()), "SOLVER_CANCELLED");
   EXPECT_EQ(coded(second.get()), "SOLVER_CANCELLED");
+}
+
+TEST(Cancel, APreviewWhoseEngineRunsIsStoppedAndReportedCancelled) {
+  struct Flow {
+    std::string name, event;
+    std::function<Status(SolveSchool&)> run;
+  };
+  const std::vector<Flow> flows = {
+      {"partial", "full/cancelled",
+       [](SolveSchool& s) -> Status {
+         auto r = solve::run_partial_solve(s.pool(), *s.control, 1, solver::SolveScope::full(), s.host);
+         if (!r.ok()) return r.error();
+         return {};
+       }},
+      {"compact", "compact/cancelled",
+       [](SolveSchool& s) -> Status {
+         auto r = solve::run_compact_solve(s.pool(), *s.control, 1, s.host);
+         if (!r.ok()) return r.error();
+         return {};
+       }},
+  };
+  for (const Flow& f : flows) {
+    SCOPED_TRACE(f.name);
+    SolveSchool s;
+    s.place_earlier();
+    s.engine.script({{"hang", true}});
+    auto running = std::async(std::launch::async, [&] { return f.run(s); });
+    CancelOnExit guard{*s.control};
+    ASSERT_TRUE(eventually([&] { return !s.engine.calls().empty(); }));
+    s.call("cancel_solve");
+    EXPECT_EQ(coded(running.get()), "SOLVER_CANCELLED");
+    EXPECT_EQ(s.host.words(), std::vector<std::string>{f.event});
+    EXPECT_EQ(s.placements(), kEarlier);
+  }
 }
 
 }  // namespace
