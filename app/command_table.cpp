@@ -11,6 +11,7 @@
 #include "app/commands/backup.h"
 #include "app/dispatch/states.h"
 #include "app/shell/commands.h"
+#include "app/solve/solve_commands.h"
 #include "core/commands/class_hours.h"
 #include "core/commands/classes.h"
 #include "core/commands/class_divisions.h"
@@ -26,6 +27,7 @@
 #include "core/commands/schedule_locks.h"
 #include "core/commands/schedule_settings.h"
 #include "core/commands/schedules.h"
+#include "core/commands/solve_output.h"
 #include "core/commands/school_hours.h"
 #include "core/commands/school_period_times.h"
 #include "core/commands/subjects.h"
@@ -210,6 +212,20 @@ std::span<const Command> command_table() {
       {"bulk_set_schedule_classroom_locks", Async, params(pool, req<int64_t>("scheduleId"),
                                                           req<int64_t>("classroomId"), req<vector<int64_t>>("hours")),
                                                                            schedule_locks::bulk_set_classroom_locks},
+
+      // Solve runs: the timetable solve, its previews, storing a previewed result, cancel.
+      {"solve_schedule",          Async, params(app, pool, control, req<int64_t>("scheduleId"),
+                                                opt<SolveScopeArg>("scope"), opt<std::uint64_t>("timeLimitSeconds")),
+                                                                                           solve::solve_schedule},
+      {"solve_schedule_partial",  Async, params(app, pool, control, req<int64_t>("scheduleId"),
+                                                opt<SolveScopeArg>("scope")),              solve::solve_schedule_partial},
+      {"solve_schedule_compact",  Async, params(app, pool, control, req<int64_t>("scheduleId")),
+                                                                                           solve::solve_schedule_compact},
+      {"apply_solve_output",      Async, params(pool, req<int64_t>("scheduleId"),
+                                                req<vector<ScheduledLessonOutput>>("lessons"), opt<bool>("keepStatus")),
+                                                                                           solve_output::apply_solve_output},
+      // Sync: a cancel must get through while solves hold the runtime's workers.
+      {"cancel_solve",            Sync,  params(control),                                  solve::cancel_solve},
 
       // Duty rosters.
       {"list_duty_schedules",     Async, params(pool),                                     duty_schedules::list},

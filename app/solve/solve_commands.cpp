@@ -1,0 +1,32 @@
+#include "app/solve/solve_commands.h"
+
+#include "app/solve/full_solve.h"
+#include "app/solve/preview_solves.h"
+#include "app/solve/solve_host.h"
+#include "core/solver/variants.h"
+
+namespace orv::solve {
+
+Result<std::int64_t> solve_schedule(App& app, db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
+                                    std::optional<SolveScopeArg> scope, std::optional<std::uint64_t> time_limit) {
+  ORV_TRY(solver::SolveScope parsed, solver::parse_solve_scope(scope));
+  ORV_TRY(AppSolveHost host, make_solve_host(app));
+  return run_full_solve(pool, control, schedule_id, parsed, time_limit, host);
+}
+
+Result<PartialPreview> solve_schedule_partial(App& app, db::DbPool& pool, SolveControl& control,
+                                              std::int64_t schedule_id, std::optional<SolveScopeArg> scope) {
+  ORV_TRY(solver::SolveScope parsed, solver::parse_solve_scope(scope));
+  ORV_TRY(AppSolveHost host, make_solve_host(app));
+  return run_partial_solve(pool, control, schedule_id, parsed, host);
+}
+
+Result<CompactPreview> solve_schedule_compact(App& app, db::DbPool& pool, SolveControl& control,
+                                              std::int64_t schedule_id) {
+  ORV_TRY(AppSolveHost host, make_solve_host(app));
+  return run_compact_solve(pool, control, schedule_id, host);
+}
+
+void cancel_solve(SolveControl& control) { control.request_cancel(); }
+
+}  // namespace orv::solve

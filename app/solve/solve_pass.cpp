@@ -1,0 +1,42 @@
+#include "app/solve/solve_pass.h"
+
+#include "core/solver/telemetry_payload.h"
+
+namespace orv::solve {
+
+std::string mode_word(const solver::SolveScope& scope) {
+  using Kind = solver::SolveScope::Kind;
+  switch (scope.kind) {
+    case Kind::Full: return "full";
+    case Kind::FillUnplaced: return "fill";
+    case Kind::Teacher:
+    case Kind::Class:
+    case Kind::Classroom: break;
+  }
+  return "redistribute";
+}
+
+std::string failure_word(const AppError& error) {
+  if (error.is(ErrorCode::SolverNoSolution)) return "no_solution";
+  if (error.is(ErrorCode::SolverCancelled)) return "cancelled";
+  if (error.is(ErrorCode::SolverTimeout) || error.is(ErrorCode::SolverSoftTimeout)) return "timeout";
+  return "error";
+}
+
+std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
+  auto d = std::chrono::steady_clock::now() - start;
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+void report_pass(SolveHost& host, db::DbPool& pool, std::int64_t schedule_id, std::string_view mode,
+                 std::string_view input_text, const std::vector<ScheduledLessonOutput>* lessons,
+                 std::string_view status, std::uint64_t duration_ms, std::optional<Json> search) {
+  std::optional<Json> payload;
+  if (host.telemetry_consent())
+    payload = solver::solve_telemetry_payload(input_text, lessons, status, static_cast<std::int64_t>(duration_ms),
+                                              solver::read_settings_snapshot(pool, schedule_id));
+  host.record_solve_event("solve_lesson", std::string(mode), std::string(status), duration_ms, std::move(payload),
+                          std::move(search));
+}
+
+}  // namespace orv::solve
