@@ -175,9 +175,12 @@ Result<void> download_package(const http::Client& client, const fs::path& file, 
   return {};
 }
 
-// Puts the unpacked folder in place of the engine folder so that a whole engine folder
-// exists at every moment a rename can fail: the old one is set aside, the new one moved
-// in, and the old one moved back when that does not work.
+CodedError busy(const char* reason) {
+  return CodedError{ErrorCode::EngineDownloadFailed, std::nullopt, Json{{"reason", reason}}};
+}
+
+}  // namespace
+
 Result<void> replace_engine_folder(const fs::path& scratch, const fs::path& engine, const fs::path& aside) {
   std::error_code ec;
   fs::remove_all(aside, ec);
@@ -195,12 +198,6 @@ Result<void> replace_engine_folder(const fs::path& scratch, const fs::path& engi
   fs::remove_all(aside, ec);
   return {};
 }
-
-CodedError busy(const char* reason) {
-  return CodedError{ErrorCode::EngineDownloadFailed, std::nullopt, Json{{"reason", reason}}};
-}
-
-}  // namespace
 
 Result<EngineStatus> install_engine_with(App& app, SolveControl& control, const ProgressSink& progress,
                                          const InstallLimits& limits) {

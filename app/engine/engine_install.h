@@ -19,6 +19,7 @@
 // install lease of SolveControl's EngineUse throughout.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,6 +66,13 @@ using ProgressSink = std::function<void(const DownloadProgress&)>;
 // The install with its limits and its progress sink; the command uses the defaults.
 Result<EngineStatus> install_engine_with(App& app, SolveControl& control, const ProgressSink& progress,
                                          const InstallLimits& limits);
+
+// Puts `scratch` in place of `engine` so that a whole engine folder exists at every
+// moment a rename can fail: a stale `aside` is removed, the old folder is renamed to
+// `aside`, `scratch` to `engine`, and the old folder renamed back when that fails.
+// A failure is engine_io_error.
+Result<void> replace_engine_folder(const std::filesystem::path& scratch, const std::filesystem::path& engine,
+                                   const std::filesystem::path& aside);
 
 // The command. A second install while one runs, or an install while a solve runs,
 // answers ENGINE_DOWNLOAD_FAILED with details {"reason": "install_running"} or

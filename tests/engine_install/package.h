@@ -23,6 +23,7 @@ struct Entry {
   std::string name;
   std::string content;
   unsigned mode = S_IFREG | 0644;  // the Unix type and permissions in the archive
+  bool stored = false;              // kept uncompressed, so that a test can alter its bytes
 };
 
 inline std::vector<Entry> fake_engine_entries(const std::string& version) {
@@ -46,6 +47,7 @@ inline void make_zip(const std::filesystem::path& file, const std::vector<Entry>
       std::memcpy(copy, e.content.data(), e.content.size());
       zip_source_t* src = zip_source_buffer(z, copy, e.content.size(), 1);
       index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
+      if (e.stored) zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                      static_cast<zip_uint32_t>(e.mode) << 16);
