@@ -231,6 +231,22 @@ TEST(InstallEngine, OneInstallAtATimeAndNoneDuringASolve) {
   EXPECT_EQ(f.install().json, R"({"installed":true,"version":"2.0.1"})") << "the leases were given back";
 }
 
+TEST(InstallEngine, ASecondCallerWhileAnInstallRunsIsRefused) {
+  InstallFixture f;
+  f.install_old_engine("1.0.0");
+  Json manifest = f.serve_fake_engine("2.0.1");
+  // The first install waits at the manifest until the stand-in is released.
+  f.fake.script({{"GET /api/v1/engine/manifest", {{"body", manifest.dump()}, {"delay_ms", 60000}}}});
+  auto first = start_call(f.dispatcher, *f.fx.app, "install_engine", R"({"onProgress":"__CHANNEL__:7"})");
+  ASSERT_EQ(f.fake.wait_for("/api/v1/engine/manifest", 1).size(), 1u);
+  EXPECT_EQ(f.install().json, R"({"details":{"reason":"install_running"},"error_code":"ENGINE_DOWNLOAD_FAILED"})");
+  EXPECT_FALSE(f.control->engine_use.try_solve());
+  f.fake.release();
+  ASSERT_EQ(first.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(first.get().json, R"({"installed":true,"version":"2.0.1"})");
+  EXPECT_EQ(f.fake.requests("/api/v1/engine/manifest").size(), 1u) << "the refused caller asked nothing";
+}
+
 TEST(InstallEngine, TheProgressChannelIsRequired) {
   InstallFixture f;
   Answer got = f.command("install_engine", "{}");
