@@ -10,6 +10,9 @@
 
 #include "app/commands/backup.h"
 #include "app/dispatch/states.h"
+#include "app/engine/engine_install.h"
+#include "app/engine/engine_status.h"
+#include "app/engine/engine_version.h"
 #include "app/shell/commands.h"
 #include "app/solve/solve_commands.h"
 #include "core/commands/class_hours.h"
@@ -49,6 +52,12 @@ std::span<const Command> command_table() {
       {"delete_backup",          Async, params(app, req<string>("id")),          backup_commands::delete_backup},
       {"list_backups",           Async, params(app),                             backup_commands::list_backups},
       {"restore_backup",         Async, params(app, pool, req<string>("id")),    backup_commands::restore_backup},
+
+      // The solver engine: its version, its installation and the update check.
+      {"check_engine_update",    Async, params(app),                             engine::check_engine_update},
+      {"engine_status",          Async, params(app),                             engine::engine_status},
+      {"engine_version",         Async, params(),                                engine::engine_version},
+      {"install_engine",         Async, params(app, control, on_progress),       engine::install_engine},
 
       // The shell itself.
       {"get_consent",            Sync,  params(app),                             shell::get_consent},

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libsodium-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libicu-dev
-  libbrotli-dev nodejs
+  libbrotli-dev libzip-dev minisign nodejs
   libgtk-3-dev libwebkit2gtk-4.1-dev
   chromium xvfb xauth imagemagick xdg-utils
 )

@@ -62,7 +62,7 @@ std::optional<std::string> read_installed_engine_version(const App& app) {
   std::ifstream in(*dir / kEngineFolderName / ".version", std::ios::binary);
   if (!in) return std::nullopt;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  if (in.bad() || !is_utf8(text)) return std::nullopt;
   std::size_t b = 0, e = text.size();
   while (b < e && is_blank(text[b])) ++b;
   while (e > b && is_blank(text[e - 1])) --e;

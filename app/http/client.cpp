@@ -36,13 +36,24 @@ struct EasyDeleter {
 // What the callbacks of one transfer share.
 struct Transfer {
   const Request* request;
+  CURL* easy;
   Response response;
   bool body_refused = false;
+  bool response_announced = false;
 };
 
 std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::size_t n = size * count;
+  if (t->request->on_response && !t->response_announced) {
+    t->response_announced = true;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!t->request->on_response(static_cast<int>(status), t->response.headers)) {
+      t->body_refused = true;
+      return 0;
+    }
+  }
   if (t->request->on_body) {
     if (!t->request->on_body(std::string_view(data, n))) {
       t->body_refused = true;
@@ -137,7 +148,7 @@ Outcome Client::send(const Request& request) const {
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) return TransportError{TransportError::Kind::Other, "cannot create a transfer"};
   CURL* c = easy.get();
-  Transfer t{&request, {}, false};
+  Transfer t{&request, c, {}, false, false};
   char error_text[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);

@@ -41,6 +41,11 @@ struct Request {
   // Called with each chunk of the answer's body as it arrives, instead of collecting it
   // in Response::body; answering false aborts the transfer (TransportError::Aborted).
   std::function<bool(std::string_view)> on_body;
+  // Called once, before the first chunk reaches on_body, with the answer's status and
+  // headers, so that a streaming caller can refuse an error answer before it keeps any
+  // of its body; answering false aborts the transfer (TransportError::Aborted). An answer
+  // without a body never calls it: the caller then reads the Response.
+  std::function<bool(int status, const Headers& headers)> on_response;
   // Called as the answer arrives: bytes received so far, and the announced total (0 when
   // the server announced none).
   std::function<void(std::uint64_t received, std::uint64_t total)> on_progress;

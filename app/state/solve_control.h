@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/state/engine_use.h"
 #include "core/json.h"
 
 namespace orv {
@@ -54,6 +55,9 @@ class SolveControl {
  public:
   CancelSignal cancel_signal;
   std::atomic<bool> cancel_requested{false};
+
+  // Solves take a lease here before they start the engine; install_engine takes one too.
+  EngineUse engine_use;
 
   std::mutex hashes_mu;
   std::map<std::int64_t, std::uint64_t> last_input_hashes;

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -79,7 +80,24 @@ void serve_routes(httplib::Server& svr, fake::Script& script) {
     script.wait(a);
     res.status = a.status;
     for (const auto& [name, value] : a.headers) res.set_header(name.c_str(), value);
-    if (!a.body.empty()) res.set_content(a.body, a.content_type.c_str());
+    if (!a.body_file.empty()) {
+      std::ifstream in(a.body_file, std::ios::binary);
+      a.body.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (a.chunked) {
+      auto body = std::make_shared<std::string>(std::move(a.body));
+      res.set_chunked_content_provider(a.content_type, [body](std::size_t offset, httplib::DataSink& sink) {
+        if (offset < body->size()) {
+          std::size_t n = std::min<std::size_t>(65536, body->size() - offset);
+          sink.write(body->data() + offset, n);
+        } else {
+          sink.done();
+        }
+        return true;
+      });
+    } else if (!a.body.empty()) {
+      res.set_content(a.body, a.content_type.c_str());
+    }
   };
   const char* any = R"(/.*)";
   svr.Get(any, handler);

@@ -37,6 +37,8 @@ Answer answer_from_json(const Json& j) {
   if (j.contains("headers"))
     for (const auto& [name, value] : j["headers"].items()) a.headers.emplace_back(name, value.get<std::string>());
   a.delay = std::chrono::milliseconds(j.value("delay_ms", 0));
+  a.body_file = j.value("body_file", std::string());
+  a.chunked = j.value("chunked", false);
   return a;
 }
 

@@ -27,10 +27,16 @@ struct Answer {
   std::string content_type = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
   std::chrono::milliseconds delay{0};  // waited before answering; ended early by release()
+  // The body read from this file when the answer is sent (binary packages), in place of
+  // `body`.
+  std::string body_file;
+  // Sent in chunks without a stated length.
+  bool chunked = false;
 };
 
 // {"status": 503, "body": "text" or any JSON value, "content_type": "...",
-//  "headers": {"Name": "value"}, "delay_ms": 3000}; every key may be left out.
+//  "headers": {"Name": "value"}, "delay_ms": 3000, "body_file": "/path/package.zip",
+//  "chunked": true}; every key may be left out.
 Answer answer_from_json(const Json& j);
 
 struct Recorded {

@@ -1,0 +1,157 @@
+#include "app/engine/engine_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/engine/engine_paths.h"
+
+namespace orv::engine {
+namespace {
+
+struct ArchiveCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct EntryCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// The name's steps, or nothing when it is not a plain relative path. A trailing "/"
+// marks a folder and is not part of the last step.
+bool split_safe_name(std::string_view name, std::vector<std::string>& steps, bool& folder) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return false;
+  folder = name.back() == '/';
+  if (folder) name.remove_suffix(1);
+  steps.clear();
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view step = name.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    steps.emplace_back(step);
+    start = end + 1;
+  }
+  return !steps.empty();
+}
+
+// The Unix file type an entry declares, when the archive was made on Unix.
+std::optional<mode_t> unix_type(zip_t* z, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return std::nullopt;
+  if (opsys != ZIP_OPSYS_UNIX) return std::nullopt;
+  mode_t type = (attributes >> 16) & S_IFMT;
+  return type == 0 ? std::nullopt : std::optional<mode_t>(type);
+}
+
+bool make_folder(const std::filesystem::path& p, std::string& reason) {
+  if (::mkdir(p.c_str(), 0755) == 0) return true;
+  struct stat st {};
+  if (errno == EEXIST && ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  reason = "cannot create folder " + p.string() + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+Result<void> extract_engine_archive(const std::filesystem::path& zip, const std::filesystem::path& dest,
+                                    const ArchiveLimits& limits, std::string& reason) {
+  auto fail = [&](std::string why) -> Result<void> {
+    reason = std::move(why);
+    return ErrorCode::EngineDownloadFailed;
+  };
+  int error = 0;
+  std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(zip.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  if (!archive) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, error);
+    std::string text = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    return fail("cannot open the archive: " + text);
+  }
+  zip_t* z = archive.get();
+  const zip_int64_t count = zip_get_num_entries(z, 0);
+  if (count < 0) return fail("cannot read the archive's entries");
+  if (static_cast<std::uint64_t>(count) > limits.max_entries)
+    return fail("more than " + std::to_string(limits.max_entries) + " entries");
+
+  std::set<std::string> seen;
+  std::uint64_t written = 0;
+  bool engine_found = false;
+  std::vector<std::string> steps;
+  std::vector<char> buffer(std::size_t{1} << 16);
+
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      return fail("cannot read entry " + std::to_string(i));
+    const std::string name = st.name;
+    bool folder = false;
+    if (!split_safe_name(name, steps, folder)) return fail("unsafe entry name: " + name);
+    std::string key;
+    for (const auto& s : steps) key += "/" + s;
+    if (!seen.insert(key).second) return fail("entry given twice: " + name);
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      return fail("encrypted entry: " + name);
+    if (auto type = unix_type(z, i)) {
+      if (*type == S_IFLNK) return fail("symbolic link: " + name);
+      if (*type != (folder ? S_IFDIR : S_IFREG)) return fail("not a plain file or folder: " + name);
+    }
+
+    // The parents, created as needed; each is a folder this extraction made or found as
+    // a folder (never a link, since no entry can make one).
+    std::filesystem::path target = dest;
+    for (std::size_t k = 0; k + 1 < steps.size(); ++k) {
+      target /= steps[k];
+      if (!make_folder(target, reason)) return ErrorCode::EngineDownloadFailed;
+    }
+    target /= steps.back();
+    if (folder) {
+      if (!make_folder(target, reason)) return ErrorCode::EngineDownloadFailed;
+      continue;
+    }
+
+    const bool is_engine = steps.size() == 1 && steps[0] == kEngineFileName;
+    engine_found = engine_found || is_engine;
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z, i, 0));
+    if (!entry) return fail("cannot open entry " + name + ": " + zip_strerror(z));
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, is_engine ? 0755 : 0644);
+    if (fd < 0) return fail("cannot create " + target.string() + ": " + std::strerror(errno));
+    struct FdCloser {
+      int fd;
+      ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    for (;;) {
+      zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
+      if (n < 0) return fail("cannot read entry " + name + ": " + zip_file_strerror(entry.get()));
+      if (n == 0) break;
+      written += static_cast<std::uint64_t>(n);
+      if (written > limits.max_unpacked)
+        return fail("unpacked size above " + std::to_string(limits.max_unpacked) + " bytes");
+      for (zip_int64_t off = 0; off < n;) {
+        ssize_t w = ::write(fd, buffer.data() + off, static_cast<std::size_t>(n - off));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return fail("cannot write " + target.string() + ": " + std::strerror(errno));
+        off += w;
+      }
+    }
+    // The mode of creation is cut by the umask; the engine must be runnable whatever it is.
+    if (::fchmod(fd, is_engine ? 0755 : 0644) != 0)
+      return fail("cannot set the mode of " + target.string() + ": " + std::strerror(errno));
+  }
+  if (!engine_found) return fail(std::string("the archive holds no ") + std::string(kEngineFileName));
+  return {};
+}
+
+}  // namespace orv::engine
