@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsqlite3-dev nlohmann-json3-dev libfmt-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
   libsodium-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libicu-dev

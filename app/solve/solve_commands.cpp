@@ -6,10 +6,22 @@
 #include "core/solver/variants.h"
 
 namespace orv::solve {
+namespace {
+
+// An install replaces the whole engine folder, so a solve holds the folder, from the
+// version probe to the end of its last engine run, and none starts while one installs.
+Result<EngineUse::Lease> lease_engine(SolveControl& control) {
+  auto lease = control.engine_use.try_solve();
+  if (!lease) return AppError::coded(ErrorCode::EngineNotRunnable, std::nullopt, Json{{"reason", "install_running"}});
+  return std::move(*lease);
+}
+
+}  // namespace
 
 Result<std::int64_t> solve_schedule(App& app, db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
                                     std::optional<SolveScopeArg> scope, std::optional<std::uint64_t> time_limit) {
   ORV_TRY(solver::SolveScope parsed, solver::parse_solve_scope(scope));
+  ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
   return run_full_solve(pool, control, schedule_id, parsed, time_limit, host);
 }
@@ -17,12 +29,14 @@ Result<std::int64_t> solve_schedule(App& app, db::DbPool& pool, SolveControl& co
 Result<PartialPreview> solve_schedule_partial(App& app, db::DbPool& pool, SolveControl& control,
                                               std::int64_t schedule_id, std::optional<SolveScopeArg> scope) {
   ORV_TRY(solver::SolveScope parsed, solver::parse_solve_scope(scope));
+  ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
   return run_partial_solve(pool, control, schedule_id, parsed, host);
 }
 
 Result<CompactPreview> solve_schedule_compact(App& app, db::DbPool& pool, SolveControl& control,
                                               std::int64_t schedule_id) {
+  ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
   return run_compact_solve(pool, control, schedule_id, host);
 }

@@ -1,7 +1,7 @@
 #include "app/solve/solve_host.h"
 
 #include "app/engine/engine_paths.h"
-#include "app/solve/engine_probe.h"
+#include "app/engine/engine_version.h"
 #include "app/telemetry/consent.h"
 #include "app/telemetry/solve_events.h"
 
@@ -25,7 +25,7 @@ void AppSolveHost::record_solve_event(std::string type, std::string name, std::s
 }
 
 Result<AppSolveHost> make_solve_host(App& app) {
-  ORV_TRY(std::optional<std::string> version, probe_engine_version());
+  ORV_TRY(std::optional<std::string> version, engine::probe_engine_version());
   return AppSolveHost(app, std::move(version));
 }
 

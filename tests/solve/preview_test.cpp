@@ -133,5 +133,25 @@ TEST(Preview, TheFullSolveCommandStoresAndAnswersTheRowCount) {
   EXPECT_EQ(solve_runs(s.engine).at(0)["max_time"], "200");
 }
 
+TEST(Preview, NoSolveStartsTheEngineWhileAnInstallHoldsItsFolder) {
+  SolveSchool s;
+  s.place_earlier();
+  s.engine.script(answer(answer_ok()));
+  {
+    auto install = s.control->engine_use.try_install();
+    ASSERT_TRUE(install.has_value());
+    for (const char* command : {"solve_schedule", "solve_schedule_partial", "solve_schedule_compact"}) {
+      SCOPED_TRACE(command);
+      EXPECT_EQ(refused(s, command, R"({"scheduleId":1})"),
+                R"({"details":{"reason":"install_running"},"error_code":"ENGINE_NOT_RUNNABLE"})");
+    }
+    EXPECT_TRUE(solve_runs(s.engine).empty());
+  }
+  // The install's end gives the folder back, and the solve's own end gives it back in turn.
+  EXPECT_EQ(s.ok("solve_schedule", R"({"scheduleId":1})"), "3");
+  EXPECT_EQ(s.control->engine_use.solves(), 0u);
+  EXPECT_TRUE(s.control->engine_use.try_install().has_value());
+}
+
 }  // namespace
 }  // namespace orv::test
