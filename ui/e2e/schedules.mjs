@@ -141,20 +141,24 @@ t.check("dates the client refuses show under their field and keep the button dis
   await openScreen(page, server, "/schedules");
   await rowOf(page, "Güz Dönemi").waitFor(WAIT);
   const submit = page.getByRole("button", { name: "Oluştur", exact: true });
+  const overlap = "Başka bir kayıtla çakışıyor; bir günde yalnız bir program ya da çizelge geçerli olabilir.";
   const cases = [
-    // [start, end, hint of the start, hint of the end]
-    [A_START, "", "Başka bir kayıtla çakışıyor; bir günde yalnız bir program ya da çizelge geçerli olabilir.", null],
-    [localIso(10), localIso(40), null, "Başka bir kayıtla çakışıyor; bir günde yalnız bir program ya da çizelge geçerli olabilir."],
-    [localIso(10), localIso(5), null, "Bitiş başlangıçtan önce olamaz."],
-    ["", localIso(5), "Bitiş için önce başlangıç girin.", null],
+    // [start, end, hint of the start, hint of the end, what the program answers the same dates]
+    [A_START, "", overlap, null, { error_code: "VALIDITY_OVERLAP" }],
+    [localIso(10), localIso(40), null, overlap, { error_code: "VALIDITY_OVERLAP" }],
+    [localIso(10), localIso(5), null, "Bitiş başlangıçtan önce olamaz.", { error_code: "VALIDATION_FAILED", field: "effective_to" }],
+    ["", localIso(5), "Bitiş için önce başlangıç girin.", null, { error_code: "VALIDATION_FAILED", field: "effective_from" }],
   ];
   await page.fill("#schedule-name", "Çakışan");
-  for (const [start, end, fromText, toText] of cases) {
+  for (const [start, end, fromText, toText, native] of cases) {
     await page.fill("#validity-from", start);
     await page.fill("#validity-to", end);
     if (fromText) await page.locator("#validity-from-hint", { hasText: fromText }).waitFor(WAIT);
     if (toText) await page.locator("#validity-to-hint", { hasText: toText }).waitFor(WAIT);
     expect(await submit.isDisabled(), `create is disabled for ${start} – ${end}`);
+    // The program refuses what the form refuses.
+    const input = { name: "Çakışan", effective_from: start || null, effective_to: end || null };
+    expectEqual(await command(page, "create_schedule", { input }), native, `the program on ${start} – ${end}`);
   }
   await page.fill("#validity-from", A_START);
   await page.fill("#validity-to", "");
@@ -186,6 +190,36 @@ t.check("a start the client accepts but history refuses shows the program's own 
   expect(!(await rowNames(page)).includes("Ara Dönem"), "no row was made");
   await shot(page, "native-refusal");
   await page.fill("#schedule-name", "");
+  await page.fill("#validity-from", "");
+});
+
+t.check("a new start warns of the substitution records after it", async ({ server, page }) => {
+  // The substitution list comes with the substitution screens; until then the check
+  // answers it with two records, as a school with two later records would.
+  await openScreen(page, server, "/schedules");
+  const probe = await page.evaluate(
+    async (token) => (await fetch("/invoke/list_substitutions", { method: "POST", headers: { "X-Orvanta-Token": token }, body: "{}" })).status,
+    server.token,
+  );
+  const asked = [];
+  if (probe === 404) {
+    await page.route("**/invoke/list_substitutions", (r) => {
+      asked.push(JSON.parse(r.request().postData() ?? "{}"));
+      return r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify([{ id: 1 }, { id: 2 }]) });
+    });
+  }
+  await rowOf(page, "Güz Dönemi").waitFor(WAIT);
+  await page.fill("#validity-from", localIso(60));
+  const warning = page.locator("[data-subs-after]");
+  if (probe === 404) {
+    await warning.getByText("Bu tarihten sonra 2 vekil kaydı var").waitFor(WAIT);
+    expectEqual(asked.at(-1), { from: localIso(60), to: "2999-12-31" }, "what the warning asks");
+  } else {
+    // With the real command there is one record, on a day before this start.
+    await page.waitForLoadState("networkidle");
+    expectEqual(await warning.count(), 0, "warnings with no record after the start");
+  }
+  await shot(page, "substitutions-after");
   await page.fill("#validity-from", "");
 });
 
