@@ -245,6 +245,24 @@ t.check("a version with history: delete and its start open the history dialog", 
   await page.keyboard.press("Escape");
 });
 
+t.check("renaming and re-dating a version saves both and closes the form", async ({ server, page }) => {
+  await openScreen(page, server, "/schedules");
+  const row = rowOf(page, "Bahar Dönemi");
+  await row.waitFor(WAIT);
+  await row.getByRole("button", { name: "Düzenle: Bahar Dönemi" }).click();
+  await page.getByRole("heading", { name: "Program Düzenle" }).waitFor(WAIT);
+  expectEqual(await page.inputValue("#validity-from"), B_START, "the stored start in the form");
+  await page.fill("#schedule-name", "  Bahar Dönemi 2027  ");
+  await page.fill("#validity-from", localIso(31));
+  await page.fill("#validity-to", localIso(200));
+  await page.getByRole("button", { name: "Kaydet", exact: true }).click();
+  await toast(page, "Ders programı güncellendi.").waitFor(WAIT);
+  await rowOf(page, "Bahar Dönemi 2027").waitFor(WAIT);
+  await page.getByRole("heading", { name: "Yeni Program" }).waitFor(WAIT);
+  const saved = (await command(page, "list_schedules")).find((s) => s.name === "Bahar Dönemi 2027");
+  expectEqual([saved.effective_from, saved.effective_to], [localIso(31), localIso(200)], "the stored dates");
+});
+
 t.check("deleting a draft asks first, then removes the row", async ({ server, page }) => {
   await openScreen(page, server, "/schedules");
   const row = rowOf(page, "Deneme");
