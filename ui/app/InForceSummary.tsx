@@ -1,5 +1,5 @@
 // The foot of the sidebar: which timetable and which duty roster are in force today.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Link } from "react-router";
 import { AlertTriangle } from "lucide-react";
@@ -9,19 +9,9 @@ import { cn } from "@/components/ui/cn";
 import { useDutySchedules } from "@/lib/api/dutySchedules";
 import { useInForce, useSchedules, type ValidityRef } from "@/lib/api/schedules";
 import { currentLanguage } from "@/lib/i18n";
-import { formatShortDate, todayIso } from "@/lib/text";
+import { formatDate } from "@/lib/text";
+import { useToday } from "@/lib/useToday";
 import { Routes } from "./paths";
-
-const CLOCK_MS = 60_000;
-
-function useToday(): string {
-  const [today, setToday] = useState(() => todayIso());
-  useEffect(() => {
-    const id = setInterval(() => setToday(todayIso()), CLOCK_MS);
-    return () => clearInterval(id);
-  }, []);
-  return today;
-}
 
 function Section({
   title,
@@ -50,7 +40,7 @@ function Section({
           {current.effective_from && (
             <span className="ml-1 text-muted-foreground">
               {t("common.validity.sinceShort", {
-                date: formatShortDate(current.effective_from, currentLanguage(i18n)),
+                date: formatDate(current.effective_from, currentLanguage(i18n), "numeric"),
               })}
             </span>
           )}

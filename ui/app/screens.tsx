@@ -26,6 +26,8 @@ const builtScreens: RouteObject[] = [
   { path: "classrooms", element: lazyScreen(() => import("@/screens/masterData/ClassroomsPage")) },
   { path: "institution", element: lazyScreen(() => import("@/screens/schoolWeek/InstitutionPage")) },
   { path: "school-hours", element: lazyScreen(() => import("@/screens/schoolWeek/SchoolHoursPage")) },
+  { path: "schedules", element: lazyScreen(() => import("@/screens/schedules/SchedulesPage")) },
+  { path: "schedules/:id", element: lazyScreen(() => import("@/screens/schedules/ScheduleDetailPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),
 ];
 

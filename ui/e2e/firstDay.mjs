@@ -6,13 +6,12 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, SPLASH, startBrowser } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "first-day"));
 
-const SPLASH = '[data-testid="splash"]';
 
 // Commands of screens that other parts of the program bring; until they are there, the
 // checks answer them as an empty school would, so that only this build's faults show.
@@ -41,26 +40,6 @@ async function standInForPending(page, names) {
       r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(PENDING[name]) }),
     );
   }
-}
-
-async function open(page, server, path) {
-  await page.goto(`${server.url.replace("/?", `${path}?`)}`);
-  await page.waitForSelector("#content");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
-}
-
-function command(page, name, args = {}) {
-  return page.evaluate(
-    async ([n, a]) => {
-      const res = await fetch(`/invoke/${n}`, {
-        method: "POST",
-        headers: { "X-Orvanta-Token": sessionStorage.getItem("orvanta-token") },
-        body: JSON.stringify(a),
-      });
-      return res.json();
-    },
-    [name, args],
-  );
 }
 
 const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text });
@@ -98,7 +77,7 @@ t.check("a fresh start and every built screen show no error notification and no 
   page.on("console", (m) => m.type() === "error" && consoleErrors.push(m.text()));
   page.on("pageerror", (e) => consoleErrors.push(String(e)));
   for (const path of ["/", "/institution", "/school-hours", "/subjects", "/classes", "/teachers", "/classrooms"]) {
-    await open(page, server, path);
+    await openScreen(page, server, path);
     await page.waitForLoadState("networkidle");
     await page.waitForTimeout(300);
     const errors = await page.locator('[data-sonner-toast][data-type="error"]').allTextContents();
@@ -109,7 +88,7 @@ t.check("a fresh start and every built screen show no error notification and no 
 });
 
 t.check("a double click on Ekle sends one create and shows no DUPLICATE", async ({ server, page }) => {
-  await open(page, server, "/classrooms");
+  await openScreen(page, server, "/classrooms");
   let creates = 0;
   page.on("request", (r) => r.url().endsWith("/invoke/create_classroom") && (creates += 1));
   await page.fill("#nc-name", "Fizik Lab");
@@ -129,7 +108,7 @@ t.check("a double click on Ekle sends one create and shows no DUPLICATE", async 
 });
 
 t.check("a notification stays clear of the header's actions", async ({ server, page }) => {
-  await open(page, server, "/classrooms");
+  await openScreen(page, server, "/classrooms");
   await addNameCode(page, "Resim Atölyesi", "RES");
   // Measured once the notification has come to rest: it slides in, and under load its
   // place below the header is set a frame or two after it appears.
@@ -157,7 +136,7 @@ t.check("a notification stays clear of the header's actions", async ({ server, p
 });
 
 t.check("a new class starts with every school hour, so a class added by hand gets the whole week", async ({ server, page }) => {
-  await open(page, server, "/classes");
+  await openScreen(page, server, "/classes");
   const week = (await command(page, "get_school_hours")).hours;
   await page.getByTestId("class-hours-count").getByText(`${week.length} saat seçili`).waitFor();
   expectEqual(await page.locator("[data-hour-grid] [data-selected]").count(), week.length, "selected cells");
@@ -176,7 +155,7 @@ t.check("period times are HH:MM on a 24-hour clock; an end before its start is r
   try {
     const page = await english.context.newPage();
     await page.addInitScript(() => localStorage.setItem("lang", "tr"));
-    await open(page, server, "/school-hours");
+    await openScreen(page, server, "/school-hours");
     const start = page.getByLabel("1. saat başlangıcı");
     const end = page.getByLabel("1. saat bitişi");
     await start.fill("13:10");
@@ -209,7 +188,7 @@ t.check("period times are HH:MM on a 24-hour clock; an end before its start is r
 });
 
 t.check("leaving unsaved changes asks first: stay keeps them, leave drops them", async ({ server, page }) => {
-  await open(page, server, "/school-hours");
+  await openScreen(page, server, "/school-hours");
   const grid = page.locator("[data-hour-grid]");
   await grid.locator('[data-hour="600"]').click();
   await page.getByRole("link", { name: "Öğretmenler" }).click();
@@ -236,7 +215,7 @@ t.check("leaving unsaved changes asks first: stay keeps them, leave drops them",
 });
 
 t.check("the institution form saves with Enter and Tab runs from the last field to its save", async ({ server, page }) => {
-  await open(page, server, "/institution");
+  await openScreen(page, server, "/institution");
   await page.fill("#institution-name", "Gazi Mesleki ve Teknik Anadolu Lisesi");
   await page.fill("#signer-name", "Ali Veli");
   await page.fill("#signer-title", "Okul Müdürü");
@@ -253,7 +232,7 @@ t.check("the institution form saves with Enter and Tab runs from the last field 
 });
 
 t.check("no code or class name in the teachers table wraps", async ({ server, page }) => {
-  await open(page, server, "/teachers");
+  await openScreen(page, server, "/teachers");
   const find12B = async () => (await command(page, "list_classes")).find((c) => c.name === "12-B");
   if (!(await find12B())) await command(page, "create_class", { input: { name: "12-B", hours: [] } });
   const twelveB = (await find12B()).id;
@@ -286,11 +265,11 @@ t.check("a screen not built yet shows the shell with a notice; an unknown addres
   await standInForPending(page, await missingCommands(page, server));
   const consoleErrors = [];
   page.on("console", (m) => m.type() === "error" && consoleErrors.push(m.text()));
-  await open(page, server, "/lesson-planning");
+  await openScreen(page, server, "/lesson-planning");
   await page.getByRole("heading", { name: "Bu ekran henüz hazır değil" }).waitFor();
   expect(await page.isVisible("[data-nav-group]"), "inside the shell");
   await shot(page, "not-ready");
-  await open(page, server, "/yok-boyle-bir-sayfa");
+  await openScreen(page, server, "/yok-boyle-bir-sayfa");
   await page.waitForURL(`${server.origin}/`);
   expect(await page.isVisible("[data-nav-group]"), "the shell at home");
   expectEqual(await page.getByText("Unexpected Application Error").count(), 0, "the router's page");
@@ -298,7 +277,7 @@ t.check("a screen not built yet shows the shell with a notice; an unknown addres
 });
 
 t.check("the hour grid is one Tab stop; arrows move and Space toggles", async ({ server, page }) => {
-  await open(page, server, "/school-hours");
+  await openScreen(page, server, "/school-hours");
   const grid = page.locator("[data-hour-grid]");
   await grid.waitFor();
   expectEqual(await grid.locator('[tabindex="0"]').count(), 1, "cells in the Tab order");
@@ -323,7 +302,7 @@ t.check("the hour grid is one Tab stop; arrows move and Space toggles", async ({
 
 t.check("the narrow form sheet closes, shows its Ekle, and the floating Ekle leaves the last row free", async ({ server, page }) => {
   await page.setViewportSize({ width: 800, height: 640 });
-  await open(page, server, "/classrooms");
+  await openScreen(page, server, "/classrooms");
   for (let i = 1; i <= 14; i++) await command(page, "create_classroom", { input: { name: `Derslik ${i}`, code: `D${i}` } });
   await page.reload();
   await page.locator("tbody tr[data-row-id]").nth(13).waitFor();
@@ -354,9 +333,4 @@ t.check("the narrow form sheet closes, shows its Ekle, and the floating Ekle lea
   await sheet.waitFor({ state: "detached" });
 });
 
-const server = await startServer(exe);
-const browser = await startBrowser();
-const ok = await t.run(freshPages(server, browser));
-await browser.close();
-await server.stop();
-process.exit(ok ? 0 : 1);
+await runAgainstProgram(exe, t);

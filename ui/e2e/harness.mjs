@@ -45,6 +45,8 @@ export async function startServer(exe) {
     origin: m[1],
     token: m[2],
     url: `${m[1]}/?token=${m[2]}`,
+    // The program's data folder, where its database lives.
+    dataDir: join(xdg, "brenu-orvanta"),
     async stop() {
       if (child.exitCode === null) {
         const exited = new Promise((r) => child.once("exit", r));
@@ -136,4 +138,40 @@ export function expectEqual(actual, expected, what) {
   const a = JSON.stringify(actual);
   const e = JSON.stringify(expected);
   if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+export const SPLASH = '[data-testid="splash"]';
+
+// Opens a screen of the shell with the run's token and waits until the start-up screen is gone.
+export async function openScreen(page, server, path) {
+  await page.goto(`${server.url.replace("/?", `${path}?`)}`);
+  await page.waitForSelector("#content");
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+}
+
+// Calls a command as the page would: to set up data, or to check what the native side stored.
+export function command(page, name, args = {}) {
+  return page.evaluate(
+    async ([n, a]) => {
+      const res = await fetch(`/invoke/${n}`, {
+        method: "POST",
+        headers: { "X-Orvanta-Token": sessionStorage.getItem("orvanta-token") },
+        body: JSON.stringify(a),
+      });
+      return res.json();
+    },
+    [name, args],
+  );
+}
+
+// One server and one browser for the file's checks; exits with their outcome after the
+// file's own clean-up.
+export async function runAgainstProgram(exe, checks, { browserOptions = {}, cleanUp = () => {} } = {}) {
+  const server = await startServer(exe);
+  const browser = await startBrowser(browserOptions);
+  const ok = await checks.run(freshPages(server, browser));
+  await browser.close();
+  await server.stop();
+  cleanUp();
+  process.exit(ok ? 0 : 1);
 }

@@ -8,36 +8,13 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import JSZip from "jszip";
-import { artifactsDir, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"));
 const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-files-"));
 
-const SPLASH = '[data-testid="splash"]';
-
-// Opens a screen of the shell with the run's token and waits until the start-up screen is gone.
-async function open(page, server, path) {
-  await page.goto(`${server.url.replace("/?", `${path}?`)}`);
-  await page.waitForSelector("[data-nav-group]");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
-}
-
-// Calls a command as the page would, to check what the native side stored.
-function command(page, name, args = {}) {
-  return page.evaluate(
-    async ([n, a]) => {
-      const res = await fetch(`/invoke/${n}`, {
-        method: "POST",
-        headers: { "X-Orvanta-Token": sessionStorage.getItem("orvanta-token") },
-        body: JSON.stringify(a),
-      });
-      return res.json();
-    },
-    [name, args],
-  );
-}
 
 const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text });
 
@@ -121,7 +98,7 @@ const t = {
 };
 
 t.check("a teacher is created, edited and deleted; a code in use shows the DUPLICATE text", async ({ server, page }) => {
-  await open(page, server, "/teachers");
+  await openScreen(page, server, "/teachers");
   await page.getByText("Henüz öğretmen eklenmemiş.").waitFor();
   await page.fill("#t-name", "Mehmet Demir");
   await page.fill("#t-code", "M.DEMIR");
@@ -169,7 +146,7 @@ t.check("a teacher is created, edited and deleted; a code in use shows the DUPLI
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, style: "[data-sonner-toaster]{display:none}" });
 
 t.check("a class is created with hours dragged on its grid, edited and deleted; a name in use shows DUPLICATE", async ({ server, page }) => {
-  await open(page, server, "/classes");
+  await openScreen(page, server, "/classes");
   const week = (await command(page, "get_school_hours")).hours;
   expect(week.includes(0) && week.includes(402), `the seeded school week: ${week}`);
   await page.fill("#c-name", "9-A");
@@ -214,7 +191,7 @@ t.check("a class is created with hours dragged on its grid, edited and deleted; 
 });
 
 t.check("classrooms reordered by dragging keep their order after a reload", async ({ server, page, events }) => {
-  await open(page, server, "/classrooms");
+  await openScreen(page, server, "/classrooms");
   for (const [name, code] of [["Kimya Lab", "KLAB"], ["Spor Salonu", "SPOR"], ["Atölye", "ATL"]]) {
     await page.fill("#nc-name", name);
     await page.fill("#nc-code", code);
@@ -245,7 +222,7 @@ t.check("classrooms reordered by dragging keep their order after a reload", asyn
 });
 
 t.check("the order preset by name puts 9-B before 10-C", async ({ server, page }) => {
-  await open(page, server, "/classes");
+  await openScreen(page, server, "/classes");
   await page.fill("#c-name", "10-C");
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
   await waitNames(page, ["9-B", "10-C"]);
@@ -269,7 +246,7 @@ t.check("the order preset by name puts 9-B before 10-C", async ({ server, page }
 });
 
 t.check("the school week is set by dragging over the hour grid, with period times, and kept", async ({ server, page }) => {
-  await open(page, server, "/school-hours");
+  await openScreen(page, server, "/school-hours");
   const grid = page.locator("[data-hour-grid]");
   await grid.waitFor();
   const before = (await command(page, "get_school_hours")).hours;
@@ -295,7 +272,7 @@ t.check("the school week is set by dragging over the hour grid, with period time
 });
 
 t.check("the institution record is saved and kept", async ({ server, page }) => {
-  await open(page, server, "/institution");
+  await openScreen(page, server, "/institution");
   const save = page.getByRole("button", { name: "Kaydet", exact: true });
   await page.fill("#institution-name", "Atatürk Anadolu Lisesi");
   await page.fill("#signer-name", "Ayşe Yılmaz");
@@ -315,7 +292,7 @@ t.check("the institution record is saved and kept", async ({ server, page }) => 
 });
 
 t.check("a subject takes the default pattern of its hours", async ({ server, page }) => {
-  await open(page, server, "/subjects");
+  await openScreen(page, server, "/subjects");
   await page.fill("#s-name", "Matematik");
   await page.fill("#s-code", "MAT");
   await page.fill("#s-weekly", "5");
@@ -332,7 +309,7 @@ t.check("a subject takes the default pattern of its hours", async ({ server, pag
 });
 
 t.check("a spreadsheet of teachers made here is imported, and the list exported back", async ({ server, page, events }) => {
-  await open(page, server, "/teachers");
+  await openScreen(page, server, "/teachers");
   await waitNames(page, ["Mehmet Ali Demir"]);
   const path = join(files, "ogretmen-listesi.xlsx");
   await teachersWorkbook(path);
@@ -400,7 +377,7 @@ t.check("a spreadsheet of teachers made here is imported, and the list exported 
 });
 
 t.check("a broken, foreign, huge or packed-up file gives a clear message and adds nothing", async ({ server, page }) => {
-  await open(page, server, "/teachers");
+  await openScreen(page, server, "/teachers");
   await page.waitForSelector("tbody tr[data-row-id]");
   const before = (await command(page, "list_teachers")).length;
   const valid = join(files, "valid.xlsx");
@@ -436,7 +413,7 @@ t.check("a broken, foreign, huge or packed-up file gives a clear message and add
 });
 
 t.check("a failed export shows the error text and sends no export event", async ({ server, page, events }) => {
-  await open(page, server, "/classrooms");
+  await openScreen(page, server, "/classrooms");
   await page.waitForSelector("tbody tr[data-row-id]");
   await page.evaluate(() => {
     URL.createObjectURL = () => {
@@ -455,7 +432,7 @@ t.check("a failed export shows the error text and sends no export event", async 
 
 t.check("every screen in English and in a narrow window", async ({ server, page }) => {
   await page.addInitScript(() => localStorage.setItem("lang", "en"));
-  await open(page, server, "/teachers");
+  await openScreen(page, server, "/teachers");
   await page.getByRole("heading", { name: "Teachers" }).waitFor();
   await shot(page, "teachers-en");
   await page.setViewportSize({ width: 800, height: 800 });
@@ -466,10 +443,7 @@ t.check("every screen in English and in a narrow window", async ({ server, page 
   await page.evaluate(() => localStorage.removeItem("lang"));
 });
 
-const server = await startServer(exe);
-const browser = await startBrowser({ acceptDownloads: true });
-const ok = await t.run(freshPages(server, browser));
-await browser.close();
-await server.stop();
-rmSync(files, { recursive: true, force: true });
-process.exit(ok ? 0 : 1);
+await runAgainstProgram(exe, t, {
+  browserOptions: { acceptDownloads: true },
+  cleanUp: () => rmSync(files, { recursive: true, force: true }),
+});

@@ -3,13 +3,12 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
+import { artifactsDir, expect, expectEqual, runAgainstProgram, runner, SPLASH } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"));
 
-const SPLASH = '[data-testid="splash"]';
 const FRAME = '[data-sidebar="frame"]';
 
 // Records when the start-up screen appears, starts to fade and goes, in page time.
@@ -227,7 +226,7 @@ t.check("screenshots of the shell in light and dark", async ({ server, page }) =
   await page.getByText(IN_FORCE.schedule.name).waitFor();
   await page.screenshot({ path: `${shots}/shell-light.png` });
   await page.getByRole("button", { name: "Kullanımda" }).click();
-  await page.getByText("(14 Eylül itibarıyla)").waitFor();
+  await page.getByText("(14.09.2026 itibarıyla)").waitFor();
   await page.screenshot({ path: `${shots}/shell-in-force.png` });
   await page.keyboard.press("Escape");
   await page.evaluate(() => localStorage.setItem("theme", "dark"));
@@ -284,9 +283,4 @@ t.check("a fresh start shows the in-force indicator from the program with no err
   await quiet("with a version in force");
 });
 
-const server = await startServer(exe);
-const browser = await startBrowser();
-const ok = await t.run(freshPages(server, browser));
-await browser.close();
-await server.stop();
-process.exit(ok ? 0 : 1);
+await runAgainstProgram(exe, t);

@@ -42,6 +42,9 @@ export const QueryKeys = {
   schedule: (id: Id) => ["schedule", id] as const,
   inForce: (date: string) => ["in-force", date] as const,
   scheduleLocks: (id: Id) => ["schedule-locks", id] as const,
+  // Every cached substitution answer, and those from a date onwards.
+  substitutions: ["substitutions"] as const,
+  substitutionsFrom: (from: string, to: string) => ["substitutions", "range", from, to] as const,
   dutyScheduleLocks: (id: Id) => ["duty-schedule-locks", id] as const,
   puantaj: (month: string) => ["puantaj", month] as const,
   puantajLocks: ["puantaj-locks"] as const,

@@ -35,10 +35,21 @@ export function todayIso(now: Date = new Date()): string {
   return new Intl.DateTimeFormat("en-CA", { year: "numeric", month: "2-digit", day: "2-digit" }).format(now);
 }
 
-// A date-only value shown short: day and month in the interface language.
-export function formatShortDate(iso: string, lang: "tr" | "en"): string {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(iso);
+// How a date-only value is written: day and short month ("1 Eyl"), the same with the year,
+// the language's numeric form (Turkish day.month.year), or month name and year (a month
+// "YYYY-MM" is read as its first day). Read as a UTC calendar day, so no time zone moves it.
+export type DateStyle = "dayMonth" | "dayMonthYear" | "numeric" | "monthYear";
+
+const DATE_STYLES: Record<DateStyle, Intl.DateTimeFormatOptions> = {
+  dayMonth: { day: "numeric", month: "short" },
+  dayMonthYear: { day: "numeric", month: "short", year: "numeric" },
+  numeric: { day: "2-digit", month: "2-digit", year: "numeric" },
+  monthYear: { month: "long", year: "numeric" },
+};
+
+export function formatDate(iso: string, lang: "tr" | "en", style: DateStyle): string {
+  const m = /^(\d{4})-(\d{2})(?:-(\d{2}))?$/.exec(iso);
   if (!m) return iso;
-  const d = new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
-  return new Intl.DateTimeFormat(lang === "tr" ? "tr-TR" : "en-US", { day: "numeric", month: "long" }).format(d);
+  const d = new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, m[3] ? Number(m[3]) : 1));
+  return new Intl.DateTimeFormat(lang === "tr" ? "tr-TR" : "en-US", { ...DATE_STYLES[style], timeZone: "UTC" }).format(d);
 }

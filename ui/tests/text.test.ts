@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { compareTr, formatShortDate, lowerTr, todayIso } from "@/lib/text";
+import { compareTr, formatDate, lowerTr, todayIso } from "@/lib/text";
 
 describe("Turkish text rules", () => {
   it.each([
@@ -29,8 +29,20 @@ describe("Turkish text rules", () => {
 
   it("writes today as the local calendar date and shows dates in the interface language", () => {
     expect(todayIso(new Date(2026, 0, 5, 23, 59))).toBe("2026-01-05");
-    expect(formatShortDate("2026-09-14", "tr")).toBe("14 Eylül");
-    expect(formatShortDate("2026-09-14", "en")).toBe("September 14");
-    expect(formatShortDate("not a date", "tr")).toBe("not a date");
+  });
+
+  // Read as calendar days: the first of a month stays the first in every time zone.
+  it.each([
+    ["2025-09-01", "tr", "dayMonth", "1 Eyl"],
+    ["2025-09-01", "tr", "dayMonthYear", "1 Eyl 2025"],
+    ["2025-09-01", "tr", "numeric", "01.09.2025"],
+    ["2025-09", "tr", "monthYear", "Eylül 2025"],
+    ["2025-09-01", "en", "dayMonth", "Sep 1"],
+    ["2025-09-01", "en", "dayMonthYear", "Sep 1, 2025"],
+    ["2025-09-01", "en", "numeric", "09/01/2025"],
+    ["2026-03", "en", "monthYear", "March 2026"],
+    ["not a date", "tr", "numeric", "not a date"],
+  ] as const)("writes %s in %s as %s: %s", (iso, lang, style, shown) => {
+    expect(formatDate(iso, lang, style)).toBe(shown);
   });
 });

@@ -10,7 +10,8 @@ export type EntityWord =
   | "entityType.teacher"
   | "entityType.class"
   | "entityType.classroom"
-  | "entityType.dutyLocation";
+  | "entityType.dutyLocation"
+  | "entityType.schedule";
 
 // "Yeni Öğretmen" or "Öğretmen Düzenle".
 export function useFormTitle(entity: EntityWord, editing: boolean): string {
@@ -25,6 +26,7 @@ export function FormCard({
   canSubmit,
   onSubmit,
   children,
+  addLabel,
 }: {
   // The list's word in usage events: "teachers.add", "teachers.save".
   list: string;
@@ -32,6 +34,8 @@ export function FormCard({
   canSubmit: boolean;
   onSubmit(): void;
   children: ReactNode;
+  // The new form's button when "Ekle" is not the word ("Oluştur").
+  addLabel?: string;
 }) {
   const { t } = useTranslation();
   const { title, editing } = form;
@@ -56,7 +60,7 @@ export function FormCard({
         {/* In the narrow window's sheet the button stays in sight while the fields scroll. */}
         <div className="in-data-[sheet=bottom]:sticky in-data-[sheet=bottom]:-bottom-3 in-data-[sheet=bottom]:-mx-4 in-data-[sheet=bottom]:border-t in-data-[sheet=bottom]:bg-card in-data-[sheet=bottom]:px-4 in-data-[sheet=bottom]:py-3">
           <Button type="submit" className="w-full" disabled={!canSubmit} data-track={`${list}.${editing ? "save" : "add"}`}>
-            {editing ? t("common.save") : t("common.add")}
+            {editing ? t("common.save") : (addLabel ?? t("common.add"))}
           </Button>
         </div>
       </form>

@@ -50,7 +50,13 @@ export function useListForm<Row extends { id: number }, Form, Input>(
   };
   return {
     form,
+    baseline,
     patch: (part: Partial<Form>) => setForm((f) => ({ ...f, ...part })),
+    // A default that follows the data (not the user): changes form and baseline alike.
+    refill: (part: Partial<Form>) => {
+      setForm((f) => ({ ...f, ...part }));
+      setBaseline((b) => ({ ...b, ...part }));
+    },
     editingId,
     editing: editingId !== null,
     title,

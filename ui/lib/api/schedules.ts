@@ -1,7 +1,9 @@
-// Timetable versions as the interface reads them: keys, queries and what they refresh.
-import { useQuery } from "@tanstack/react-query";
+// Timetable versions: their queries, and the changes with what each refreshes.
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { todayIso } from "../text";
+import { toastText, useCommandMutation } from "./mutate";
 
 export type ScheduleStatus = "draft" | "solved" | "archived";
 
@@ -42,5 +44,105 @@ export function useInForce(date: string) {
     queryKey: QueryKeys.inForce(date),
     queryFn: () => call<InForce>("get_in_force", { date }),
     enabled: DATE.test(date),
+  });
+}
+
+export interface MonthCount {
+  month: string;
+  count: number;
+}
+
+export interface ScheduleLocksInfo {
+  substitutions_by_month: MonthCount[];
+  locked_puantaj_months: string[];
+}
+
+export interface ScheduleInput {
+  name: string;
+  effective_from: string | null;
+  effective_to: string | null;
+}
+
+
+export interface CopyScheduleInput {
+  name: string;
+  copy_assignments: boolean;
+  copy_locks: boolean;
+  copy_configs: boolean;
+}
+
+// A change of versions moves what is in force and which version a substitution day uses.
+const VERSION_CHANGES = [QueryKeys.schedules, ["in-force"], QueryKeys.substitutions] as const;
+
+export function useSchedule(id: number) {
+  return useQuery({
+    queryKey: QueryKeys.schedule(id),
+    queryFn: () => call<Schedule>("get_schedule", { id }),
+    enabled: Number.isSafeInteger(id) && id > 0,
+  });
+}
+
+export function useScheduleLocks(id: number, open: boolean) {
+  return useQuery({
+    queryKey: QueryKeys.scheduleLocks(id),
+    queryFn: () => call<ScheduleLocksInfo>("get_schedule_locks", { id }),
+    enabled: open,
+  });
+}
+
+// The substitution records from a date on; only their number is used.
+export function useSubstitutionsFrom(from: string | null) {
+  const to = "2999-12-31";
+  return useQuery({
+    queryKey: QueryKeys.substitutionsFrom(from ?? "", to),
+    // Only a warning hangs on it: a failure shows none rather than an error.
+    queryFn: () => call<unknown[]>("list_substitutions", { from, to }).catch(() => []),
+    enabled: from !== null && DATE.test(from),
+  });
+}
+
+export function useCreateSchedule() {
+  return useCommandMutation({
+    key: ["create_schedule"],
+    run: (input: ScheduleInput) => call<Schedule>("create_schedule", { input }),
+    refreshes: VERSION_CHANGES,
+    success: () => toastText("toasts.scheduleCreated"),
+  });
+}
+
+export function useUpdateSchedule() {
+  const qc = useQueryClient();
+  return useCommandMutation({
+    key: ["update_schedule"],
+    // The native side judges a move of the end against the user's today.
+    run: ({ id, input }: { id: number; input: ScheduleInput }) =>
+      call<Schedule>("update_schedule", {
+        id,
+        input: {
+          name: input.name,
+          validity: { effective_from: input.effective_from, effective_to: input.effective_to, today: todayIso() },
+        },
+      }),
+    refreshes: VERSION_CHANGES,
+    success: () => toastText("toasts.scheduleUpdated"),
+    onSuccess: (_row, { id }) => void qc.invalidateQueries({ queryKey: QueryKeys.schedule(id) }),
+  });
+}
+
+export function useDeleteSchedule() {
+  return useCommandMutation({
+    key: ["delete_schedule"],
+    run: (id: number) => call<void>("delete_schedule", { id }),
+    refreshes: VERSION_CHANGES,
+    success: () => toastText("toasts.scheduleDeleted"),
+  });
+}
+
+export function useCopySchedule() {
+  return useCommandMutation({
+    key: ["copy_schedule"],
+    run: ({ id, input }: { id: number; input: CopyScheduleInput }) => call<Schedule>("copy_schedule", { id, input }),
+    refreshes: VERSION_CHANGES,
+    success: (row) => toastText("toasts.scheduleCopied", { name: row.name }),
   });
 }

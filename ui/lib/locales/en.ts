@@ -1,5 +1,6 @@
 // The English catalogue: the same keys as the Turkish one; plurals under "_one"/"_other".
 import * as masterData from "./masterData.en";
+import * as schedules from "./schedules.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -65,6 +66,7 @@ const en = {
       inForceNoneDutyFull: "No duty roster in use",
       sinceShort: "(since {{date}})",
       noneShort: "None in use",
+      ...schedules.validity,
     },
   },
   entityType: {
@@ -123,7 +125,7 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
-  toasts: { ...masterData.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -236,7 +238,7 @@ const en = {
     reload: "Reload page",
     goHome: "Home page",
   },
-  pages: { ...masterData.pages },
+  pages: { ...masterData.pages, ...schedules.pages },
 };
 
 export default en;

@@ -1,6 +1,7 @@
 // The Turkish catalogue: the reference for every key. The English one must carry the same
 // keys (English plurals under "_one"/"_other"); a test compares the two.
 import * as masterData from "./masterData.tr";
+import * as schedules from "./schedules.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -66,6 +67,7 @@ const tr = {
       inForceNoneDutyFull: "Kullanımda nöbet çizelgesi yok",
       sinceShort: "({{date}} itibarıyla)",
       noneShort: "Kullanımda yok",
+      ...schedules.validity,
     },
   },
   entityType: {
@@ -124,7 +126,7 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
-  toasts: { ...masterData.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -235,7 +237,7 @@ const tr = {
     reload: "Sayfayı yenile",
     goHome: "Ana sayfa",
   },
-  pages: { ...masterData.pages },
+  pages: { ...masterData.pages, ...schedules.pages },
 };
 
 export default tr;
