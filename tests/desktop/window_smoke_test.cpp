@@ -116,19 +116,27 @@ RunResult run_once(const test::TempDir& dir, std::vector<std::string> scripts, s
   options.on_loaded = [step](desktop::WindowProbe& probe) {
     step->out->loaded = true;
     step->probe = &probe;
-    // The start-up screen is gone after 3 s; poll for it rather than sleep.
-    g_timeout_add(100, [](gpointer data) -> gboolean {
-      auto* s = static_cast<Step*>(data);
-      // Ready once the shell is drawn and the start-up screen has gone.
-      const char* ready = "return !!document.querySelector('[data-nav-group]') && !document.querySelector('[data-testid=splash]')";
-      s->probe->run_script(ready, [s](std::string answer) {
-        if (!s->started && answer.starts_with("true")) {
-          s->started = true;
-          s->next();
-        }
-      });
-      return s->started ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
-    }, step.get());
+    // The start-up screen is gone after 3 s; poll for it rather than sleep. The timer
+    // holds the step weakly: a tick may still be due after this run's loop has ended,
+    // in the next run's loop, when the step is gone.
+    auto held = new std::weak_ptr<Step>(step);
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 100,
+        [](gpointer data) -> gboolean {
+          auto s = static_cast<std::weak_ptr<Step>*>(data)->lock();
+          if (!s || s->started) return G_SOURCE_REMOVE;
+          // Ready once the shell is drawn and the start-up screen has gone.
+          const char* ready =
+              "return !!document.querySelector('[data-nav-group]') && !document.querySelector('[data-testid=splash]')";
+          s->probe->run_script(ready, [s](std::string answer) {
+            if (!s->started && answer.starts_with("true")) {
+              s->started = true;
+              s->next();
+            }
+          });
+          return G_SOURCE_CONTINUE;
+        },
+        held, [](gpointer data) { delete static_cast<std::weak_ptr<Step>*>(data); });
   };
   // A run that never loads or never finishes ends anyway.
   guint guard = g_timeout_add_seconds(90, [](gpointer) -> gboolean {
