@@ -43,9 +43,40 @@ struct TokenView {
   char32_t character = 0;
 };
 
+// The weights of the ASCII characters, worked out once: names are mostly ASCII, and
+// the general weight needs a case mapping and a search of the alphabet.
+struct AsciiWeights {
+  std::uint32_t w[128];
+  AsciiWeights() noexcept {
+    for (char32_t c = 0; c < 128; ++c) w[c] = collation_weight(c);
+  }
+};
+
+std::uint32_t weight_of(char32_t c) noexcept {
+  static const AsciiWeights ascii;
+  return c < 128 ? ascii.w[c] : collation_weight(c);
+}
+
+// ASCII characters that are Unicode White_Space: tab to carriage return, and space.
+bool is_ascii_white_space(unsigned char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// True when trimming cannot change the text: it starts and ends with an ASCII character
+// that is no white space. (Any other last or first byte may belong to white space
+// outside ASCII, which takes the full scan.)
+bool needs_no_trim(std::string_view s) noexcept {
+  if (s.empty()) return true;
+  auto first = static_cast<unsigned char>(s.front());
+  auto last = static_cast<unsigned char>(s.back());
+  return first < 0x80 && last < 0x80 && !is_ascii_white_space(first) && !is_ascii_white_space(last);
+}
+
+std::string_view trimmed(std::string_view s) noexcept { return needs_no_trim(s) ? s : trim_white_space(s); }
+
 class Tokenizer {
  public:
-  explicit Tokenizer(std::string_view text) noexcept : s_(trim_white_space(text)) {}
+  explicit Tokenizer(std::string_view text) noexcept : s_(trimmed(text)) {}
+  // Reads a text trimmed already, from `pos`, which must be a token boundary.
+  Tokenizer(std::string_view trimmed_text, std::size_t pos) noexcept : s_(trimmed_text), pos_(pos) {}
 
   bool next(TokenView& t) noexcept {
     if (pos_ >= s_.size()) return false;
@@ -61,7 +92,13 @@ class Tokenizer {
     }
     t.kind = CollationToken::Kind::Character;
     t.digits = {};
-    t.character = next_char(s_, pos_);
+    auto byte = static_cast<unsigned char>(s_[pos_]);
+    if (byte < 0x80) {
+      t.character = byte;
+      ++pos_;
+    } else {
+      t.character = next_char(s_, pos_);
+    }
     return true;
   }
 
@@ -81,8 +118,8 @@ int compare_tokens(const TokenView& a, const TokenView& b) noexcept {
     return sign(a.digits.compare(b.digits));
   }
   if (a.kind != b.kind) return a.kind == Kind::Number ? -1 : 1;
-  std::uint32_t wa = collation_weight(a.character);
-  std::uint32_t wb = collation_weight(b.character);
+  std::uint32_t wa = weight_of(a.character);
+  std::uint32_t wb = weight_of(b.character);
   return (wa > wb) - (wa < wb);
 }
 
@@ -118,9 +155,27 @@ std::vector<CollationToken> collation_tokens(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The length of the leading ASCII bytes that the trimmed texts share, cut back to the
+// start of a digit run (a run is one token, so it must be compared whole). Up to there
+// both texts have the same tokens.
+std::size_t shared_ascii_prefix(std::string_view a, std::string_view b) noexcept {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+  while (i > 0 && is_ascii_digit(a[i - 1])) --i;
+  return i;
+}
+
+}  // namespace
+
 int compare_tr(std::string_view a, std::string_view b) noexcept {
-  Tokenizer ta(a);
-  Tokenizer tb(b);
+  const std::string_view trimmed_a = trimmed(a);
+  const std::string_view trimmed_b = trimmed(b);
+  const std::size_t skip = shared_ascii_prefix(trimmed_a, trimmed_b);
+  Tokenizer ta(trimmed_a, skip);
+  Tokenizer tb(trimmed_b, skip);
   TokenView x;
   TokenView y;
   for (;;) {

@@ -18,11 +18,9 @@ constexpr std::string_view kRawPrefix = "/__ipc/";
 
 std::string dump(const OJson& v) { return v.dump(-1, ' ', false, OJson::error_handler_t::replace); }
 
-OJson envelope(bool ok, OJson value) {
-  OJson e = OJson::object();
-  e[ok ? "ok" : "err"] = std::move(value);
-  return e;
-}
+// {"ok": answer} or {"err": error}, from the compact text of the answer.
+std::string envelope(bool ok, const std::string& json) { return (ok ? "{\"ok\":" : "{\"err\":") + json + "}"; }
+std::string envelope(bool ok, const OJson& value) { return envelope(ok, dump(value)); }
 
 // One reply of the script message handler, kept alive until it is answered on the GTK
 // thread. JSC values are made in the context of the message that asked.
@@ -35,8 +33,7 @@ struct PendingReply {
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   }
-  void answer(const OJson& value) {
-    const std::string text = dump(value);
+  void answer(const std::string& text) {
     JSCValue* v = jsc_value_new_from_json(context, text.c_str());
     webkit_script_message_reply_return_value(reply, v);
     g_object_unref(v);
@@ -49,10 +46,11 @@ class WindowAnswer final : public dispatch::Responder {
  public:
   WindowAnswer(std::shared_ptr<PendingReply> reply, WebKitWebView* view, std::shared_ptr<bool> alive)
       : reply_(std::move(reply)), view_(view), alive_(std::move(alive)) {}
-  ~WindowAnswer() override { settle(true, nullptr); }  // released unanswered (restart_app)
+  ~WindowAnswer() override { settle(true, "null"); }  // released unanswered (restart_app)
 
-  void resolve(OJson value) override { settle(true, std::move(value)); }
-  void reject(OJson error) override { settle(false, std::move(error)); }
+  void resolve(OJson value) override { settle(true, dump(value)); }
+  void resolve_text(std::string text) override { settle(true, std::move(text)); }
+  void reject(OJson error) override { settle(false, dump(error)); }
   void progress(std::uint32_t channel, OJson message) override {
     std::uint32_t index;
     {
@@ -73,7 +71,7 @@ class WindowAnswer final : public dispatch::Responder {
     });
   }
 
-  void settle(bool ok, OJson value) {
+  void settle(bool ok, std::string json) {
     std::map<std::uint32_t, std::uint32_t> channels;
     {
       std::lock_guard lock(mu_);
@@ -84,7 +82,7 @@ class WindowAnswer final : public dispatch::Responder {
     // Each channel that carried messages hears its end after the last of them.
     for (const auto& [channel, index] : channels) deliver(channel, dump(OJson{{"index", index}, {"end", true}}));
     // The reply is let go on the GTK thread only.
-    post_to_ui([reply = std::move(reply_), alive = alive_, answer = envelope(ok, std::move(value))] {
+    post_to_ui([reply = std::move(reply_), alive = alive_, answer = envelope(ok, json)] {
       if (*alive) reply->answer(answer);
     });
   }
@@ -213,7 +211,7 @@ void WebShell::serve_asset(WebKitURISchemeRequest* request, const std::string& p
 
 void WebShell::serve_raw_command(WebKitURISchemeRequest* request, const std::string& name) {
   auto answer = [request = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))](bool ok, OJson value) {
-    finish_bytes(request, 200, dump(envelope(ok, std::move(value))), "application/json");
+    finish_bytes(request, 200, envelope(ok, value), "application/json");
     g_object_unref(request);
   };
   if (name != "plugin:fs|write_file") {
@@ -248,7 +246,7 @@ gboolean WebShell::on_message(WebKitUserContentManager*, JSCValue* message, WebK
 
   auto alive = self->alive_;
   if (self->native_.handle(name, args, [pending, alive](bool ok, OJson value) {
-        if (*alive) pending->answer(envelope(ok, std::move(value)));
+        if (*alive) pending->answer(envelope(ok, value));
       })) {
     return TRUE;
   }

@@ -14,6 +14,9 @@ class Responder {
  public:
   virtual ~Responder() = default;
   virtual void resolve(OJson value) = 0;
+  // The same answer given as its compact JSON text (what codec::compact makes of the
+  // value), for results written straight to text. Shells that send text override it.
+  virtual void resolve_text(std::string compact) { resolve(OJson::parse(compact)); }
   // `error` is the AppError object of a failed body, or a refusal text as a JSON string.
   virtual void reject(OJson error) = 0;
   // A message that the body sent on one of the call's progress channels, before the

@@ -32,8 +32,10 @@ void answer_value(Responder& answer, R&& value) {
   using V = std::decay_t<R>;
   if constexpr (std::is_same_v<V, NoAnswer>) {
     (void)answer;  // the channel is released unanswered
+  } else if constexpr (std::is_same_v<V, OJson>) {
+    answer.resolve(std::forward<R>(value));
   } else {
-    answer.resolve(write_value(value));
+    answer.resolve_text(codec::to_compact(value));
   }
 }
 

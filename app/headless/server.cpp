@@ -23,43 +23,46 @@ constexpr std::size_t kMaxBody = 64u << 20;
 
 struct Outcome {
   enum Kind { Resolved, Rejected, Unanswered } kind = Unanswered;
-  OJson value;
+  std::string text;  // the answer's JSON
 };
+
+std::string dump(const OJson& v) { return v.dump(-1, ' ', false, OJson::error_handler_t::replace); }
 
 // Carries one answer back to the HTTP thread that waits for it. A call that is released
 // unanswered (restart_app, or a task dropped at shutdown) wakes the waiter too.
 class HttpAnswer final : public dispatch::Responder {
  public:
   std::future<Outcome> outcome() { return promise_.get_future(); }
-  void resolve(OJson value) override { settle(Outcome::Resolved, std::move(value)); }
-  void reject(OJson error) override { settle(Outcome::Rejected, std::move(error)); }
-  ~HttpAnswer() override { settle(Outcome::Unanswered, nullptr); }
+  void resolve(OJson value) override { settle(Outcome::Resolved, dump(value)); }
+  void resolve_text(std::string text) override { settle(Outcome::Resolved, std::move(text)); }
+  void reject(OJson error) override { settle(Outcome::Rejected, dump(error)); }
+  ~HttpAnswer() override { settle(Outcome::Unanswered, {}); }
 
  private:
-  void settle(Outcome::Kind kind, OJson value) {
+  void settle(Outcome::Kind kind, std::string text) {
     std::lock_guard lock(mu_);
     if (settled_) return;
     settled_ = true;
-    promise_.set_value(Outcome{kind, std::move(value)});
+    promise_.set_value(Outcome{kind, std::move(text)});
   }
   std::mutex mu_;
   bool settled_ = false;
   std::promise<Outcome> promise_;
 };
 
-std::string dump(const OJson& v) { return v.dump(-1, ' ', false, OJson::error_handler_t::replace); }
-
 // Answers go out uncompressed: on loopback compressing them costs far more time than the
 // bytes it saves. The library compresses a body set as content whenever the client
 // accepts it, but never one given by a provider of known length.
-void send_json(httplib::Response& res, int status, const OJson& value) {
+void send_json_text(httplib::Response& res, int status, std::string json) {
   res.status = status;
-  auto text = std::make_shared<const std::string>(dump(value));
+  auto text = std::make_shared<const std::string>(std::move(json));
   res.set_content_provider(text->size(), kJson,
                            [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                              return sink.write(text->data() + offset, length);
                            });
 }
+
+void send_json(httplib::Response& res, int status, const OJson& value) { send_json_text(res, status, dump(value)); }
 
 // The whole body of a call, whatever its content type: JSON sent with curl's form type
 // is still JSON, and a form type must not bring the library's 8 KiB cap on forms. None
@@ -138,8 +141,8 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     }
     Outcome o = outcome.get();
     switch (o.kind) {
-      case Outcome::Resolved: send_json(res, 200, o.value); break;
-      case Outcome::Rejected: send_json(res, 400, o.value); break;
+      case Outcome::Resolved: send_json_text(res, 200, std::move(o.text)); break;
+      case Outcome::Rejected: send_json_text(res, 400, std::move(o.text)); break;
       case Outcome::Unanswered: res.status = 204; break;
     }
   });

@@ -14,7 +14,9 @@
 //
 // Writing: `write(v)` gives an ordered JSON value (members in declaration order, every
 // member written, none as null); `compact` and `pretty` turn it into text, and
-// `to_compact(v)` / `to_pretty(v)` do both steps.
+// `to_compact(v)` / `to_pretty(v)` give the same texts. `to_compact` writes records,
+// lists, scalars and enumerations straight to text without building the value (a codec
+// may offer `static void write_text(const T&, std::string&)` for that).
 //
 // A record declares itself once, after its struct, in namespace `orv`:
 //
@@ -203,6 +205,48 @@ OJson write(const T& v) {
   return Codec<T>::write(v);
 }
 
+// Pieces of compact text, each exactly as compact() writes the same value: a text
+// (JSON escapes for the quotation mark, the backslash and the control characters, other
+// characters as their UTF-8 bytes, ill-formed bytes replaced by U+FFFD) and an integer.
+void append_json_string(std::string_view s, std::string& out);
+void append_json_integer(std::int64_t v, std::string& out);
+void append_json_integer(std::uint64_t v, std::string& out);
+
+namespace detail {
+void append_tree(const OJson& v, std::string& out);
+}  // namespace detail
+
+template <class T>
+void append_compact(const T& v, std::string& out);
+
+namespace detail {
+// {key:value,...} in the map's order; `write_key` appends one key's quoted text.
+template <class Map, class WriteKey>
+void append_object(const Map& m, std::string& out, WriteKey&& write_key) {
+  out += '{';
+  bool first = true;
+  for (const auto& [k, v] : m) {
+    if (!first) out += ',';
+    first = false;
+    write_key(k);
+    out += ':';
+    append_compact(v, out);
+  }
+  out += '}';
+}
+}  // namespace detail
+
+template <class T>
+concept WritesText = requires(const T& v, std::string& out) { Codec<T>::write_text(v, out); };
+
+// Appends the compact text of v: straight from the value where its codec can, through
+// the ordered value otherwise; the text is the same either way.
+template <class T>
+void append_compact(const T& v, std::string& out) {
+  if constexpr (WritesText<T>) Codec<T>::write_text(v, out);
+  else detail::append_tree(Codec<T>::write(v), out);
+}
+
 // A text between double quotes as Rust's debug form writes it (a"b as "a\"b"), as diagnostic
 // lines and error texts quote received words.
 std::string debug_quoted(std::string_view s);
@@ -214,7 +258,9 @@ std::string pretty(const OJson& v);
 
 template <class T>
 std::string to_compact(const T& v) {
-  return compact(Codec<T>::write(v));
+  std::string out;
+  append_compact(v, out);
+  return out;
 }
 template <class T>
 std::string to_pretty(const T& v) {
@@ -228,6 +274,7 @@ template <>
 struct Codec<std::int64_t> {
   static ReadError read(const Value& v, std::int64_t& out);
   static OJson write(std::int64_t v) { return OJson(v); }
+  static void write_text(std::int64_t v, std::string& out) { append_json_integer(v, out); }
 };
 
 // A count that is never negative.
@@ -235,6 +282,7 @@ template <>
 struct Codec<std::uint64_t> {
   static ReadError read(const Value& v, std::uint64_t& out);
   static OJson write(std::uint64_t v) { return OJson(v); }
+  static void write_text(std::uint64_t v, std::string& out) { append_json_integer(v, out); }
 };
 
 // Any JSON number; written in the shortest form that reads back the same (12.0, 1e+300).
@@ -248,12 +296,14 @@ template <>
 struct Codec<bool> {
   static ReadError read(const Value& v, bool& out);
   static OJson write(bool v) { return OJson(v); }
+  static void write_text(bool v, std::string& out) { out += v ? "true" : "false"; }
 };
 
 template <>
 struct Codec<std::string> {
   static ReadError read(const Value& v, std::string& out);
   static OJson write(const std::string& v) { return OJson(v); }
+  static void write_text(const std::string& v, std::string& out) { append_json_string(v, out); }
 };
 
 // A free JSON value: taken as it is; written with object keys in byte order.
@@ -276,6 +326,10 @@ struct Codec<std::optional<T>> {
     return std::nullopt;
   }
   static OJson write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : OJson(nullptr); }
+  static void write_text(const std::optional<T>& v, std::string& out) {
+    if (v) append_compact(*v, out);
+    else out += "null";
+  }
 };
 
 // A nested record held on the heap, so that a record may contain one of its own kind
@@ -312,6 +366,7 @@ template <class T>
 struct Codec<Boxed<T>> {
   static ReadError read(const Value& v, Boxed<T>& out) { return Codec<T>::read(v, *out); }
   static OJson write(const Boxed<T>& v) { return Codec<T>::write(*v); }
+  static void write_text(const Boxed<T>& v, std::string& out) { append_compact(*v, out); }
 };
 
 template <class T>
@@ -333,6 +388,14 @@ struct Codec<std::vector<T>> {
     for (const auto& item : v) a.push_back(Codec<T>::write(item));
     return a;
   }
+  static void write_text(const std::vector<T>& v, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ',';
+      append_compact(v[i], out);
+    }
+    out += ']';
+  }
 };
 
 // An integer-keyed map (grid cells by hour code): written only, keys in numeric order.
@@ -342,6 +405,13 @@ struct Codec<std::map<std::int64_t, V>> {
     OJson o = OJson::object();
     for (const auto& [k, v] : m) o[std::to_string(k)] = Codec<V>::write(v);
     return o;
+  }
+  static void write_text(const std::map<std::int64_t, V>& m, std::string& out) {
+    detail::append_object(m, out, [&](std::int64_t k) {
+      out += '"';
+      append_json_integer(k, out);
+      out += '"';
+    });
   }
 };
 
@@ -362,6 +432,9 @@ struct Codec<std::map<std::string, V>> {
     OJson o = OJson::object();
     for (const auto& [k, v] : m) o[k] = Codec<V>::write(v);
     return o;
+  }
+  static void write_text(const std::map<std::string, V>& m, std::string& out) {
+    detail::append_object(m, out, [&](const std::string& k) { append_json_string(k, out); });
   }
 };
 
@@ -465,6 +538,20 @@ struct RecordCodec {
     return o;
   }
 
+  // The text of write(r) in compact form, written as the fields are visited.
+  static void write_text(const R& r, std::string& out) {
+    out += '{';
+    bool first = true;
+    detail::each_field(D::fields(), [&](auto, const auto& f) {
+      if (!first) out += ',';
+      first = false;
+      append_json_string(f.key, out);
+      out += ':';
+      append_compact(r.*(f.member), out);
+    });
+    out += '}';
+  }
+
  private:
   // D is incomplete while this base is instantiated, so its fields are looked at only
   // inside the functions.
@@ -563,6 +650,7 @@ struct EnumCodec {
     return v.invalid_type("string or map");
   }
   static OJson write(E e) { return OJson(std::string(word(e))); }
+  static void write_text(E e, std::string& out) { append_json_string(word(e), out); }
 };
 
 // The word of an enumeration value, and the value of a word (database columns).

@@ -1,6 +1,8 @@
 #pragma once
 // The hours of the week at which a class is taught: a subset of the school hours.
 #include <cstdint>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/pool.h"
@@ -13,6 +15,17 @@ template <class Q>
 Result<std::vector<std::int64_t>> fetch(Q& q, std::int64_t class_id) {
   return q.template query_all<std::int64_t>("SELECT hour FROM class_hours WHERE class_id = ? ORDER BY hour",
                                             class_id);
+}
+
+// The hours of every class, ascending, by class id (a class without hours has no entry):
+// one query for a whole list of classes.
+template <class Q>
+Result<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> fetch_all(Q& q) {
+  ORV_TRY(auto rows, (q.template query_all<std::tuple<std::int64_t, std::int64_t>>(
+                         "SELECT class_id, hour FROM class_hours ORDER BY class_id, hour")));
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> out;
+  for (const auto& [class_id, hour] : rows) out[class_id].push_back(hour);
+  return out;
 }
 
 // Writes the class's hours anew inside the caller's write transaction; the hours have

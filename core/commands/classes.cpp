@@ -76,14 +76,22 @@ Result<SchoolClass> attach_class_hours(db::DbPool& pool, SchoolClassRow row) {
 Result<std::vector<SchoolClass>> list(db::DbPool& pool) {
   static const std::string sql =
       fmt::format("SELECT {} FROM classes ORDER BY {}", kColumns, ordering::entity_order("classes"));
-  // One connection for the list and the hours of each class, instead of one per query.
+  // The classes and all their hours on one connection in one read transaction, so the
+  // hours belong to the same state of the database as the list.
   ORV_TRY(db::PooledConn conn, pool.acquire());
-  ORV_TRY(std::vector<SchoolClassRow> rows, conn.query_all<SchoolClassRow>(sql));
+  ORV_CHECK(conn.exec("BEGIN"));
+  auto rows = conn.query_all<SchoolClassRow>(sql);
+  auto hours = class_hours::fetch_all(conn);
+  ORV_CHECK(conn.exec("COMMIT"));
+  if (!rows.ok()) return std::move(rows).error();
+  if (!hours.ok()) return std::move(hours).error();
   std::vector<SchoolClass> out;
-  out.reserve(rows.size());
-  for (SchoolClassRow& row : rows) {
-    ORV_TRY(SchoolClass c, with_hours(conn, std::move(row)));
-    out.push_back(std::move(c));
+  out.reserve(rows->size());
+  for (SchoolClassRow& row : *rows) {
+    auto found = hours->find(row.id);
+    std::vector<std::int64_t> class_hours = found == hours->end() ? std::vector<std::int64_t>{} : std::move(found->second);
+    out.push_back(SchoolClass{row.id, std::move(row.name), std::move(class_hours), row.sort_order,
+                              std::move(row.created_at), std::move(row.updated_at)});
   }
   return out;
 }

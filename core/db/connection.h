@@ -96,7 +96,7 @@ class Connection : public QueryMethods<Connection> {
   // The bodies of the QueryMethods helpers.
   template <class... Ps>
   Result<std::int64_t> exec_impl(std::string_view sql, const Ps&... ps) {
-    ORV_TRY(Statement st, Statement::prepare(handle(), sql));
+    ORV_TRY(Statement st, prepare_cached(sql));
     ORV_CHECK(st.bind_all(ps...));
     const std::int64_t before = sqlite3_total_changes64(handle());
     while (true) {
@@ -110,7 +110,7 @@ class Connection : public QueryMethods<Connection> {
 
   template <class T, class... Ps>
   Result<std::optional<T>> query_optional_impl(std::string_view sql, const Ps&... ps) {
-    ORV_TRY(Statement st, Statement::prepare(handle(), sql));
+    ORV_TRY(Statement st, prepare_cached(sql));
     ORV_CHECK(st.bind_all(ps...));
     ORV_TRY(bool has_row, st.step());
     if (!has_row) return std::optional<T>();
@@ -120,25 +120,33 @@ class Connection : public QueryMethods<Connection> {
 
   template <class T, class... Ps>
   Result<std::vector<T>> query_all_impl(std::string_view sql, const Ps&... ps) {
-    ORV_TRY(Statement st, Statement::prepare(handle(), sql));
+    ORV_TRY(Statement st, prepare_cached(sql));
     ORV_CHECK(st.bind_all(ps...));
     std::vector<T> out;
+    std::optional<ColumnLayout<T>> layout;
     while (true) {
       ORV_TRY(bool has_row, st.step());
       if (!has_row) break;
-      ORV_TRY(T value, decode_row_as<T>(st.row()));
+      if (!layout) layout.emplace(st.row());
+      ORV_TRY(T value, layout->decode(st.row()));
       out.push_back(std::move(value));
     }
     return out;
   }
 
+  // The connection's prepared statement for `sql`, reset when the returned value goes.
+  Result<Statement> prepare_cached(std::string_view sql) { return statements_->prepare(handle(), sql); }
+  std::size_t cached_statements() const { return statements_->size(); }
+
  private:
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
-  explicit Connection(sqlite3* db) : db_(db) {}
+  explicit Connection(sqlite3* db) : db_(db), statements_(std::make_unique<StatementCache>()) {}
 
   std::unique_ptr<sqlite3, Close> db_;
+  // Declared after the handle: the statements are finalized before it closes.
+  std::unique_ptr<StatementCache> statements_;
 };
 
 }  // namespace orv::db

@@ -14,8 +14,10 @@
 // - a std::tuple: columns 0, 1, 2, ... by position, names ignored;
 // - a single column type (int64, bool, double, string, a TextEnum, optional of these):
 //   column 0.
+#include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/db/statement.h"
 
@@ -75,27 +77,59 @@ concept RowRecord = requires(const T* p) {
   { is_row_record(p) } -> std::same_as<bool>;
 };
 
-// Reads one result row as T (see the top of this file). The first failing field ends
-// the read with its error.
+// Where the fields of T stand among a statement's result columns, found once per run of
+// the statement rather than by name for every field of every row. For tuples and single
+// columns there is nothing to find.
+template <class T>
+class ColumnLayout {
+ public:
+  explicit ColumnLayout(const Row& row) {
+    if constexpr (RowRecord<T>) {
+      T probe{};
+      visit_row_fields(probe, [&](std::string_view column, auto&) {
+        names_.push_back(column);
+        index_.push_back(row.index_of(column));
+      });
+    }
+  }
+
+  // Reads one result row as T (see the top of this file). The first failing field ends
+  // the read with its error.
+  Result<T> decode(const Row& row) const {
+    T out{};
+    if constexpr (is_tuple<T>::value) {
+      Status st;
+      int i = 0;
+      std::apply([&](auto&... elems) { ((st = st.ok() ? row.get_at(i++, elems) : st), ...); }, out);
+      if (!st.ok()) return std::move(st).error();
+    } else if constexpr (is_column_type_v<T>) {
+      ORV_CHECK(row.get_at(0, out));
+    } else {
+      static_assert(RowRecord<T>, "declare the record with ORV_ROW_RECORD");
+      Status st;
+      std::size_t i = 0;
+      visit_row_fields(out, [&](std::string_view, auto& field) {
+        if (st.ok()) st = index_[i] < 0 ? no_column(names_[i]) : row.get_at(index_[i], field);
+        ++i;
+      });
+      if (!st.ok()) return std::move(st).error();
+    }
+    return out;
+  }
+
+ private:
+  static Status no_column(std::string_view column) {
+    return DbError::other("no column found for name: " + std::string(column));
+  }
+
+  std::vector<std::string_view> names_;
+  std::vector<int> index_;
+};
+
+// Reads one result row as T; for many rows of one statement keep a ColumnLayout.
 template <class T>
 Result<T> decode_row_as(const Row& row) {
-  T out{};
-  if constexpr (is_tuple<T>::value) {
-    Status st;
-    int i = 0;
-    std::apply([&](auto&... elems) { ((st = st.ok() ? row.get_at(i++, elems) : st), ...); }, out);
-    if (!st.ok()) return std::move(st).error();
-  } else if constexpr (is_column_type_v<T>) {
-    ORV_CHECK(row.get_at(0, out));
-  } else {
-    static_assert(RowRecord<T>, "declare the record with ORV_ROW_RECORD");
-    Status st;
-    visit_row_fields(out, [&](std::string_view column, auto& field) {
-      if (st.ok()) st = row.get(column, field);
-    });
-    if (!st.ok()) return std::move(st).error();
-  }
-  return out;
+  return ColumnLayout<T>(row).decode(row);
 }
 
 }  // namespace orv::db

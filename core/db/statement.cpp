@@ -99,33 +99,89 @@ Status Row::invalid_enum_word(int index, const std::string& text, std::string_vi
 
 // Statement ------------------------------------------------------------------------
 
-Result<Statement> Statement::prepare(sqlite3* db, std::string_view sql) {
+namespace {
+
+// The one statement of `sql`, or the error; `flags` as sqlite3_prepare_v3 takes them.
+Result<sqlite3_stmt*> prepare_one(sqlite3* db, std::string_view sql, unsigned flags) {
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), flags, &raw, &tail);
   if (rc != SQLITE_OK) return engine_error(db, rc);
-  Statement st(db, raw);
   if (!raw) return DbError::other("empty SQL statement");
-  if (tail && !only_blanks_and_comments(std::string_view(tail, sql.data() + sql.size() - tail)))
+  if (tail && !only_blanks_and_comments(std::string_view(tail, sql.data() + sql.size() - tail))) {
+    sqlite3_finalize(raw);
     return DbError::other("more than one SQL statement in: " + std::string(sql));
-  return st;
+  }
+  return raw;
+}
+
+}  // namespace
+
+Result<Statement> Statement::prepare(sqlite3* db, std::string_view sql) {
+  ORV_TRY(sqlite3_stmt * raw, prepare_one(db, sql, 0));
+  return Statement(db, raw);
+}
+
+void Statement::release() noexcept {
+  if (!stmt_) return;
+  if (in_use_) {
+    // Reset at once, so that a cached statement never holds a read snapshot (or a
+    // bound text) while it waits for its next user.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *in_use_ = false;
+  } else {
+    sqlite3_finalize(stmt_);
+  }
+  stmt_ = nullptr;
+  in_use_ = nullptr;
+}
+
+// StatementCache -------------------------------------------------------------------
+
+StatementCache::~StatementCache() {
+  for (auto& [sql, entry] : entries_) sqlite3_finalize(entry.stmt);
+}
+
+void StatementCache::drop_idle() noexcept {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.in_use) {
+      ++it;
+    } else {
+      sqlite3_finalize(it->second.stmt);
+      it = entries_.erase(it);
+    }
+  }
+}
+
+Result<Statement> StatementCache::prepare(sqlite3* db, std::string_view sql) {
+  auto it = entries_.find(sql);
+  if (it != entries_.end()) {
+    if (it->second.in_use) return Statement::prepare(db, sql);
+    it->second.in_use = true;
+    return Statement(db, it->second.stmt, &it->second.in_use);
+  }
+  if (entries_.size() >= kMaxStatements) drop_idle();
+  ORV_TRY(sqlite3_stmt * raw, prepare_one(db, sql, SQLITE_PREPARE_PERSISTENT));
+  Entry& entry = entries_.emplace(std::string(sql), Entry{raw, true}).first->second;
+  return Statement(db, raw, &entry.in_use);
 }
 
 Result<bool> Statement::step() {
-  int rc = sqlite3_step(stmt_.get());
+  int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   return engine_error(db_, rc);
 }
 
 Status Statement::bind_int(int index, std::int64_t v) {
-  int rc = sqlite3_bind_int64(stmt_.get(), index, v);
+  int rc = sqlite3_bind_int64(stmt_, index, v);
   if (rc != SQLITE_OK) return engine_error(db_, rc);
   return {};
 }
 
 Status Statement::bind_real(int index, double v) {
-  int rc = sqlite3_bind_double(stmt_.get(), index, v);
+  int rc = sqlite3_bind_double(stmt_, index, v);
   if (rc != SQLITE_OK) return engine_error(db_, rc);
   return {};
 }
@@ -134,13 +190,13 @@ Status Statement::bind_text(int index, std::string_view v) {
   // An empty view may carry a null pointer, which SQLite would bind as NULL; the
   // text is copied because callers may bind temporaries.
   const char* p = v.data() ? v.data() : "";
-  int rc = sqlite3_bind_text64(stmt_.get(), index, p, v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  int rc = sqlite3_bind_text64(stmt_, index, p, v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   if (rc != SQLITE_OK) return engine_error(db_, rc);
   return {};
 }
 
 Status Statement::bind_null(int index) {
-  int rc = sqlite3_bind_null(stmt_.get(), index);
+  int rc = sqlite3_bind_null(stmt_, index);
   if (rc != SQLITE_OK) return engine_error(db_, rc);
   return {};
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/result.h"
@@ -112,11 +114,26 @@ class Row {
 // A value bound as a NULL parameter (std::nullopt binds NULL as well).
 struct Null {};
 
+class StatementCache;
+
 class Statement {
  public:
   // Prepares the first statement of `sql`; text after it is refused, so a helper that
   // runs one statement never silently skips a second one.
   static Result<Statement> prepare(sqlite3* db, std::string_view sql);
+
+  Statement(Statement&& other) noexcept
+      : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), in_use_(std::exchange(other.in_use_, nullptr)) {}
+  Statement& operator=(Statement&& other) noexcept {
+    if (this != &other) {
+      release();
+      db_ = other.db_;
+      stmt_ = std::exchange(other.stmt_, nullptr);
+      in_use_ = std::exchange(other.in_use_, nullptr);
+    }
+    return *this;
+  }
+  ~Statement() { release(); }
 
   // Binds the parameters in order from position 1. A std::vector or std::span of
   // bindable values takes as many positions as it has elements.
@@ -126,7 +143,7 @@ class Statement {
     Status st;
     ((st.ok() ? (st = bind_value(index, ps), 0) : 0), ...);
     if (!st.ok()) return st;
-    int expected = sqlite3_bind_parameter_count(stmt_.get());
+    int expected = sqlite3_bind_parameter_count(stmt_);
     if (index - 1 != expected)
       return DbError::other("statement has " + std::to_string(expected) + " parameters, " +
                             std::to_string(index - 1) + " were bound");
@@ -135,14 +152,15 @@ class Statement {
 
   // Runs one step: true when a row is ready (read it with row()), false when done.
   Result<bool> step();
-  Row row() const { return Row(stmt_.get()); }
-  sqlite3_stmt* get() const { return stmt_.get(); }
+  Row row() const { return Row(stmt_); }
+  sqlite3_stmt* get() const { return stmt_; }
 
  private:
-  struct Finalize {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-  };
+  friend class StatementCache;
   Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), stmt_(s) {}
+  // A statement lent by a cache: it is reset for its next user instead of finalized.
+  Statement(sqlite3* db, sqlite3_stmt* s, bool* in_use) : db_(db), stmt_(s), in_use_(in_use) {}
+  void release() noexcept;
 
   Status bind_int(int index, std::int64_t v);
   Status bind_real(int index, double v);
@@ -175,7 +193,40 @@ class Statement {
   }
 
   sqlite3* db_;
-  std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
+  sqlite3_stmt* stmt_;
+  bool* in_use_ = nullptr;  // the cache's mark, when the statement is lent by one
+};
+
+// The prepared statements of one connection, kept by their SQL text, so that a query
+// run again on the connection skips parsing and planning. A statement is lent to one
+// user at a time; a text asked for while its statement is lent gets a statement of its
+// own. Not thread-safe: it serves its connection's single user.
+class StatementCache {
+ public:
+  // Statements beyond this are dropped (texts built with a varying number of
+  // placeholders would otherwise grow the cache without end).
+  static constexpr std::size_t kMaxStatements = 200;
+
+  StatementCache() = default;
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+  ~StatementCache();
+
+  Result<Statement> prepare(sqlite3* db, std::string_view sql);
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    sqlite3_stmt* stmt = nullptr;
+    bool in_use = false;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  void drop_idle() noexcept;
+
+  std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
 };
 
 // "?,?,?": one placeholder per element, for "IN (...)" lists.

@@ -1,8 +1,6 @@
 #include "core/solver/input.h"
 
-#include <unicode/utf8.h>
-
-#include <charconv>
+#include "core/codec/codec.h"
 
 namespace orv::solver {
 namespace {
@@ -11,56 +9,11 @@ namespace {
 // The plain form: a small writer that appends tokens to one buffer, commas placed by the
 // caller's `first` flags.
 
-void append_int(std::string& out, std::int64_t v) {
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, end);
-}
+void append_int(std::string& out, std::int64_t v) { codec::append_json_integer(v, out); }
 
 void append_bool(std::string& out, bool v) { out += v ? "true" : "false"; }
 
-// JSON escapes for the quotation mark, the backslash and the control characters; every
-// other character as its UTF-8 bytes; an ill-formed sequence as U+FFFD, one per maximal
-// ill-formed part (the rule the generic form's writer follows too).
-void append_string(std::string& out, std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
-  const auto length = static_cast<std::int32_t>(s.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    const std::uint8_t b = bytes[i];
-    if (b >= 0x80) {
-      const std::int32_t start = i;
-      UChar32 c = 0;
-      U8_NEXT_OR_FFFD(bytes, i, length, c);
-      if (c == 0xFFFD)
-        out += "\xEF\xBF\xBD";
-      else
-        out.append(s.data() + start, static_cast<std::size_t>(i - start));
-      continue;
-    }
-    ++i;
-    switch (b) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (b < 0x20) {
-          out += "\\u00";
-          out += kHex[b >> 4];
-          out += kHex[b & 0xF];
-        } else {
-          out += static_cast<char>(b);
-        }
-    }
-  }
-  out += '"';
-}
+void append_string(std::string& out, std::string_view s) { codec::append_json_string(s, out); }
 
 void append_ints(std::string& out, const std::vector<std::int64_t>& v) {
   out += '[';

@@ -70,6 +70,34 @@ TEST(CodecWrite, FreeValuesSortTheirKeys) {
   EXPECT_EQ(codec::to_compact(Json(nullptr)), "null");
 }
 
+// Compact text is written straight from the value; it must be the text of the ordered
+// value, byte for byte, whatever the strings hold.
+TEST(CodecWrite, TextWrittenStraightIsTheTextOfTheValue) {
+  std::vector<std::string> texts = {
+      "", "plain", "Öğretmen İĞÜŞÇ", "\xe2\x80\xa8 line separator", "emoji \xf0\x9f\x98\x80",
+      "\xc0\xaf overlong", "\xe0\x80\xaf overlong", "\xed\xa0\x80 surrogate", "\xf4\x90\x80\x80 past the end",
+      "\xf0\x9f\x98 cut short", "\xc3", "a\xc3", "\xc3\xa7\xff\xfe", "\x80 lone tail", "\xf5\x80\x80\x80",
+  };
+  for (int c = 0; c < 256; ++c) texts.push_back(std::string(1, static_cast<char>(c)) + "x");
+  for (const std::string& text : texts) {
+    ProbeOuter o;
+    o.name = text;
+    o.period = ProbePeriod{3, text, std::nullopt};
+    o.rooms = {{text, "B"}, {"C", text}};
+    o.rule = DutyDayRule::LastResort;
+    o.extra = Json::object({{"k", 1.25}});
+    EXPECT_EQ(codec::to_compact(o), codec::compact(codec::write(o))) << testing::PrintToString(text);
+    std::map<std::string, std::vector<std::string>> by_name{{text, {text, ""}}, {"z", {}}};
+    EXPECT_EQ(codec::to_compact(by_name), codec::compact(codec::write(by_name))) << testing::PrintToString(text);
+  }
+  ProbeGrid g{"g", {{-5, ProbeFree{}}, {7, ProbeLesson{1, {2, 3}}}}, ProbeFree{}};
+  EXPECT_EQ(codec::to_compact(g), codec::compact(codec::write(g)));
+  ProbeNode n{std::uint64_t(-1), codec::Boxed<ProbeNode>(ProbeNode{0, std::nullopt})};
+  EXPECT_EQ(codec::to_compact(n), codec::compact(codec::write(n)));
+  EXPECT_EQ(codec::to_compact(std::vector<double>{0.1, 12.0, 1e300, -0.0}),
+            codec::compact(codec::write(std::vector<double>{0.1, 12.0, 1e300, -0.0})));
+}
+
 TEST(CodecWrite, PrettyLayout) {
   ProbeOuter o;
   o.name = "x";

@@ -129,6 +129,7 @@ class RecordingAnswer final : public dispatch::Responder {
  public:
   std::future<Answer> answer() { return promise_.get_future(); }
   void resolve(OJson v) override { settle(Answer::Resolved, codec::compact(v)); }
+  void resolve_text(std::string text) override { settle(Answer::Resolved, std::move(text)); }
   void reject(OJson e) override { settle(Answer::Rejected, codec::compact(e)); }
   void progress(std::uint32_t channel, OJson message) override {
     std::lock_guard lock(mu_);
