@@ -26,6 +26,7 @@ const builtScreens: RouteObject[] = [
   { path: "classrooms", element: lazyScreen(() => import("@/screens/masterData/ClassroomsPage")) },
   { path: "institution", element: lazyScreen(() => import("@/screens/schoolWeek/InstitutionPage")) },
   { path: "school-hours", element: lazyScreen(() => import("@/screens/schoolWeek/SchoolHoursPage")) },
+  { path: "lesson-planning", element: lazyScreen(() => import("@/screens/lessons/LessonPlanningPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),
 ];
 

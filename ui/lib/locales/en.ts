@@ -1,5 +1,6 @@
 // The English catalogue: the same keys as the Turkish one; plurals under "_one"/"_other".
 import * as masterData from "./masterData.en";
+import * as lessons from "./lessons.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -123,7 +124,7 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
-  toasts: { ...masterData.toasts },
+  toasts: { ...masterData.toasts, ...lessons.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -236,7 +237,12 @@ const en = {
     reload: "Reload page",
     goHome: "Home page",
   },
-  pages: { ...masterData.pages },
+  pages: {
+    ...masterData.pages,
+    classes: { ...masterData.pages.classes, ...lessons.classGroups },
+    lessonPlanning: lessons.lessonPlanning,
+    classSubjects: lessons.classSubjects,
+  },
 };
 
 export default en;

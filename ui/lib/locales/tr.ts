@@ -1,6 +1,7 @@
 // The Turkish catalogue: the reference for every key. The English one must carry the same
 // keys (English plurals under "_one"/"_other"); a test compares the two.
 import * as masterData from "./masterData.tr";
+import * as lessons from "./lessons.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -124,7 +125,7 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
-  toasts: { ...masterData.toasts },
+  toasts: { ...masterData.toasts, ...lessons.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -235,7 +236,12 @@ const tr = {
     reload: "Sayfayı yenile",
     goHome: "Ana sayfa",
   },
-  pages: { ...masterData.pages },
+  pages: {
+    ...masterData.pages,
+    classes: { ...masterData.pages.classes, ...lessons.classGroups },
+    lessonPlanning: lessons.lessonPlanning,
+    classSubjects: lessons.classSubjects,
+  },
 };
 
 export default tr;
