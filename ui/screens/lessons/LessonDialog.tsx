@@ -15,6 +15,7 @@ import { EntityPicker } from "./EntityPicker";
 import { Filled } from "./Filled";
 import { useSchoolLists } from "./useSchoolLists";
 import { nameList } from "./lessonModel";
+import { useReturnFocus } from "./useReturnFocus";
 
 interface State {
   classId: number | null;
@@ -72,6 +73,7 @@ export function LessonDialog({
 }) {
   const { t } = useTranslation();
   const { lessonsQuery, lessons, classes, subjects, teachers, classrooms } = useSchoolLists();
+  useReturnFocus(open);
   const [s, setS] = useState<State>(EMPTY);
   const [initFor, setInitFor] = useState<string | null>(null);
   const [groupsOpen, setGroupsOpen] = useState(false);
@@ -337,21 +339,22 @@ export function LessonDialog({
           </Section>
           <Section icon={Clock} title={t("pages.lessonPlanning.dialog.howMany")}>
             <div className="flex flex-wrap items-center gap-2">
+              <div className="w-24">
               <Input
                 id="lesson-hours"
                 aria-label={t("pages.lessonPlanning.dialog.howMany")}
                 type="number"
                 min={1}
                 max={700}
-                className="w-24"
                 value={s.hours}
                 onChange={(e) => patch({ hours: e.target.value, pattern: defaultPattern(weeklyHoursOf(e.target.value)) })}
               />
+              </div>
               <span className="text-sm">{t("pages.lessonPlanning.dialog.splitAs")}</span>
+              <div className="w-44">
               <Select
                 id="lesson-pattern"
                 aria-label={t("pages.lessonPlanning.pattern")}
-                className="w-44"
                 data-track="ders_penceresi.dagilim"
                 disabled={hours === null}
                 value={patternOk ? s.pattern : ""}
@@ -365,6 +368,7 @@ export function LessonDialog({
                   </option>
                 ))}
               </Select>
+              </div>
               {override && subject && (
                 <>
                   <Badge className="border-amber-300 bg-amber-50 text-amber-800">{t("pages.lessonPlanning.dialog.overridden")}</Badge>

@@ -120,14 +120,15 @@ export default function LessonPlanningPage() {
         </div>
         <ReadinessPanel focus={focus} onFocus={setFocus} />
         <div className="flex flex-wrap items-center gap-2">
+          <div className="w-[260px]">
           <Input
-            className="w-[260px]"
             aria-label={t("pages.lessonPlanning.searchPlaceholder")}
             placeholder={t("pages.lessonPlanning.searchPlaceholder")}
             value={search}
             onChange={(e) => setSearch(e.target.value)}
             data-testid="lesson-search"
           />
+          </div>
           <FilterSelect label={t("entityType.class")} value={classId} onChange={setClassId} items={classes.map((c) => ({ id: c.id, text: c.name }))} testId="filter-class" />
           <FilterSelect label={t("entityType.teacher")} value={teacherId} onChange={setTeacherId} items={teachers.map((x) => ({ id: x.id, text: `${x.code} · ${x.name}` }))} testId="filter-teacher" />
           <FilterSelect
@@ -192,7 +193,8 @@ function FilterSelect({
   testId: string;
 }) {
   return (
-    <Select className="w-44" aria-label={label} value={value ?? ""} onChange={(e) => onChange(e.target.value === "" ? null : Number(e.target.value))} data-testid={testId}>
+    <div className="w-44">
+    <Select aria-label={label} value={value ?? ""} onChange={(e) => onChange(e.target.value === "" ? null : Number(e.target.value))} data-testid={testId}>
       <option value="">{label}</option>
       {items.map((i) => (
         <option key={i.id} value={i.id}>
@@ -200,6 +202,7 @@ function FilterSelect({
         </option>
       ))}
     </Select>
+    </div>
   );
 }
 
