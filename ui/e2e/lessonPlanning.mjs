@@ -214,6 +214,13 @@ t.check("fill a class from the pool by keyboard and click, then copy its lessons
 });
 
 t.check("the readiness check names the lessons without a teacher and leads to them", async ({ server, page }) => {
+  // From any screen the header's warnings lead there too.
+  await open(page, server, "/classes");
+  await page.locator('[data-testid="warnings-badge"]').click();
+  await page.getByRole("link", { name: /7 dersin öğretmeni yok/ }).click();
+  await page.locator('[data-card="noTeacher"][aria-pressed="true"]').waitFor();
+  expectEqual(new URL(page.url()).pathname, "/lesson-planning", "the warnings link");
+
   await open(page, server, "/lesson-planning?focus=overfull");
   await page.locator('[data-testid="focus-chip"]', { hasText: "Sığmayan şubeler" }).waitFor();
   expectEqual(new URL(page.url()).searchParams.get("focus"), null, "the focus left the address");
