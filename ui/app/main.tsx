@@ -19,8 +19,10 @@ import {
   startHeartbeat,
   trackPageViews,
 } from "@/lib/telemetry";
+import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
 import { useNotificationTop } from "./notificationSpot";
 import { createRouter } from "./routes";
+import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
 import { applyTheme, ThemeProvider, useTheme, WindowThemeFollower } from "./theme";
 
@@ -28,6 +30,7 @@ import { applyTheme, ThemeProvider, useTheme, WindowThemeFollower } from "./them
 // reads the address.
 adoptTokenFromAddress();
 applyTheme(prefs.theme.read());
+shellParts.warningsBadge = WarningsBadge;
 
 const texts = initTexts();
 const queryClient = createQueryClient();

@@ -51,8 +51,9 @@ describe("the hour grid's arrow keys", () => {
 describe("addresses", () => {
   it("count as built screens only when their screen is there", () => {
     expect(hasScreen("/teachers")).toBe(true);
-    expect(hasScreen("/lesson-planning?focus=under")).toBe(false);
+    expect(hasScreen("/lesson-planning?focus=under")).toBe(true);
     expect(hasScreen("/schedules/4")).toBe(true);
+    expect(hasScreen("/duty-schedules")).toBe(false);
     expect(hasScreen("/duty-schedules/4")).toBe(false);
     expect(hasScreen("/no-such-screen")).toBe(false);
     expect(hasScreen("/")).toBe(true);

@@ -76,7 +76,7 @@ describe("the shell", () => {
   });
 
   it("shows a screen not built yet as a notice in the shell, and sends an unknown address home", async () => {
-    const router = mount("/lesson-planning");
+    const router = mount("/duty-schedules");
     await screen.findByRole("heading", { name: "Bu ekran henüz hazır değil" });
     expect(document.querySelector("[data-nav-group]")).not.toBeNull();
     await act(() => router.navigate("/no-such-screen"));

@@ -1,6 +1,7 @@
 // The English catalogue: the same keys as the Turkish one; plurals under "_one"/"_other".
 import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
+import * as lessons from "./lessons.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -125,7 +126,7 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
-  toasts: { ...masterData.toasts, ...schedules.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -238,7 +239,13 @@ const en = {
     reload: "Reload page",
     goHome: "Home page",
   },
-  pages: { ...masterData.pages, ...schedules.pages },
+  pages: {
+    ...masterData.pages,
+    ...schedules.pages,
+    classes: { ...masterData.pages.classes, ...lessons.classGroups },
+    lessonPlanning: lessons.lessonPlanning,
+    classSubjects: lessons.classSubjects,
+  },
 };
 
 export default en;

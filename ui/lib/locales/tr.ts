@@ -2,6 +2,7 @@
 // keys (English plurals under "_one"/"_other"); a test compares the two.
 import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
+import * as lessons from "./lessons.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -126,7 +127,7 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
-  toasts: { ...masterData.toasts, ...schedules.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -237,7 +238,13 @@ const tr = {
     reload: "Sayfayı yenile",
     goHome: "Ana sayfa",
   },
-  pages: { ...masterData.pages, ...schedules.pages },
+  pages: {
+    ...masterData.pages,
+    ...schedules.pages,
+    classes: { ...masterData.pages.classes, ...lessons.classGroups },
+    lessonPlanning: lessons.lessonPlanning,
+    classSubjects: lessons.classSubjects,
+  },
 };
 
 export default tr;

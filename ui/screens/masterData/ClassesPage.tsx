@@ -19,6 +19,7 @@ import {
 } from "@/lib/api/classes";
 import { useSchoolHours } from "@/lib/api/schoolHours";
 import { sortedHours } from "@/lib/hours";
+import { GroupsButton } from "../lessons/ClassGroupsDialog";
 import { SchoolHoursDialog } from "../schoolWeek/SchoolHoursDialog";
 import { exportRows } from "./io/exportList";
 import { ExcelMenu } from "./io/ExcelMenu";
@@ -64,6 +65,7 @@ export default function ClassesPage() {
   const columns: Column<SchoolClass>[] = [
     { key: "name", header: t("common.name"), cell: (c) => c.name },
     { key: "hours", header: t("pages.classes.weeklyHours"), className: "text-center", cell: (c) => c.hours.length },
+    { key: "groups", header: t("pages.classes.groupsButton"), cell: (c) => <GroupsButton classId={c.id} /> },
   ];
 
   const hoursNote = (
