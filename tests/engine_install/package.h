@@ -43,10 +43,14 @@ inline void make_zip(const std::filesystem::path& file, const std::vector<Entry>
     if (S_ISDIR(e.mode)) {
       index = zip_dir_add(z, e.name.substr(0, e.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8);
     } else {
-      auto* copy = static_cast<char*>(std::malloc(e.content.size() + 1));
-      std::memcpy(copy, e.content.data(), e.content.size());
-      zip_source_t* src = zip_source_buffer(z, copy, e.content.size(), 1);
+      // The entries outlive zip_close, which is when the bytes are read.
+      zip_source_t* src = zip_source_buffer(z, e.content.data(), e.content.size(), 0);
       index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
+      // A refused name leaves the source with the caller.
+      if (index < 0) {
+        zip_source_free(src);
+        continue;
+      }
       if (e.stored) zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
