@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <set>
@@ -493,6 +494,15 @@ Result<GeneratedSchool> generate_school(const std::filesystem::path& data_dir, c
   ORV_TRY(GeneratedSchool school, writer.run(std::move(opened)));
   ORV_CHECK(tx.commit());
   return school;
+}
+
+std::optional<GeneratedSchool> large_school_or_report(const std::filesystem::path& data_dir) {
+  auto school = generate_school(data_dir, SchoolSize::large());
+  if (!school.ok()) {
+    std::fprintf(stderr, "%s\n", to_diagnostic(school.error()).c_str());
+    return std::nullopt;
+  }
+  return std::move(school).value();
 }
 
 }  // namespace orv::bench

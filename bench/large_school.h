@@ -16,6 +16,7 @@
 // size and seed give the same school.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "core/result.h"
 #include "core/startup/open_database.h"
@@ -49,5 +50,8 @@ struct GeneratedSchool {
 
 // `data_dir` should name an empty or missing folder (a new database is made in it).
 Result<GeneratedSchool> generate_school(const std::filesystem::path& data_dir, const SchoolSize& size);
+
+// For a benchmark's start: the large school, or none once the reason is on standard error.
+std::optional<GeneratedSchool> large_school_or_report(const std::filesystem::path& data_dir);
 
 }  // namespace orv::bench

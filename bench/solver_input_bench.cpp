@@ -89,11 +89,8 @@ int run(int runs) {
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
   {
-    auto school = bench::generate_school(dir / "data", bench::SchoolSize::large());
-    if (!school.ok()) {
-      std::fprintf(stderr, "%s\n", to_diagnostic(school.error()).c_str());
-      return 1;
-    }
+    auto school = bench::large_school_or_report(dir / "data");
+    if (!school) return 1;
     db::DbPool& pool = *school->db.pool;
     std::printf("large school: %lld lessons, %lld weekly hours (%lld of class groups' lessons), %lld placements, "
                 "%lld co-taught groups\n",

@@ -54,11 +54,11 @@ export function HistoryLockDialog({
   const navigate = useNavigate();
   const newYear = useNewYearUi();
   const lang = currentLanguage(i18n);
-  const spec = LOCKS[kind];
+  const lockSource = LOCKS[kind];
   const open = target !== null;
   const info = useQuery({
-    queryKey: spec.key(target?.id ?? 0),
-    queryFn: () => call<ScheduleLocksInfo>(spec.command, { id: target!.id }),
+    queryKey: lockSource.key(target?.id ?? 0),
+    queryFn: () => call<ScheduleLocksInfo>(lockSource.command, { id: target!.id }),
     enabled: open,
   });
   const loading = !info.isSuccess;
@@ -68,14 +68,14 @@ export function HistoryLockDialog({
     onClose();
     navigate(to);
   };
-  const titleKey = reason === "delete" ? (`${spec.texts}.deleteTitle` as const) : (`${spec.texts}.startTitle` as const);
+  const titleKey = reason === "delete" ? (`${lockSource.texts}.deleteTitle` as const) : (`${lockSource.texts}.startTitle` as const);
 
   return (
     <Dialog
       open={open}
       onOpenChange={(next) => !next && onClose()}
       title={t(titleKey, { name: target?.name ?? "" })}
-      description={t(`${spec.texts}.reason` as const)}
+      description={t(`${lockSource.texts}.reason` as const)}
       closeLabel={t("common.close")}
       footer={
         <Button variant="outline" onClick={onClose}>
@@ -118,7 +118,7 @@ export function HistoryLockDialog({
             ))}
           </Section>
         )}
-        <p className="text-sm text-muted-foreground">{t(`${spec.texts}.howTo` as const)}</p>
+        <p className="text-sm text-muted-foreground">{t(`${lockSource.texts}.howTo` as const)}</p>
         {newYear.available && (
           <div className="flex flex-wrap items-center gap-2 text-sm">
             <span>{t("pages.schedules.lock.newYearHint")}</span>
