@@ -14,9 +14,3 @@ else
   compiler_launcher=()
 fi
 
-# Prints how long a stage took, so a slow CI log says where the time went.
-stage_started=$SECONDS
-stage_done() {
-  echo "== stage: $1 took $((SECONDS - stage_started)) s (total ${SECONDS} s)"
-  stage_started=$SECONDS
-}

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache mold
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
   libsodium-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; then builds the C++ tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them (the interface's own
-# checks run only in the first pass).
+# checks run only in the first pass, whose interface the second pass reuses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+started=$SECONDS
+stage_started=$SECONDS
+stage_done() {
+  echo "== stage: $1 took $((SECONDS - stage_started)) s (total $((SECONDS - started)) s)"
+  stage_started=$SECONDS
+}
 
+./scripts/build.sh
+stage_done "set-up and build"
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+stage_done "tests"
+
+. ./scripts/compiler_cache.sh
 # -O1 and line tables only: the sanitizers need no more, and the build costs far less.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON \
+  -DORVANTA_UI_FROM="$PWD/build/ui" "${compiler_launcher[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 asan_tests=(test_assets test_backup test_codec test_collate test_core test_dates test_db
   test_desktop test_dispatch test_http test_master_data test_migrations test_records_a
@@ -16,6 +27,7 @@ asan_tests=(test_assets test_backup test_codec test_collate test_core test_dates
   test_lessons test_versions test_solver_input test_engine_protocol test_engine test_engine_install
   fake-engine scheduler)
 cmake --build build-asan -j "$(nproc)" --target "${asan_tests[@]}"
+stage_done "sanitizer build"
 # Left out: the interface's checks, the binaries not built above, and the large import
 # beside concurrent creates, whose point is how briefly the import holds the write lock
 # (the sanitizers slow it several times over; the first pass runs it).
@@ -23,3 +35,4 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 \
     -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$'
+stage_done "sanitizer tests"

@@ -25,5 +25,9 @@ export default defineConfig({
     environment: "jsdom",
     include: ["tests/**/*.test.{ts,tsx}"],
     setupFiles: ["tests/setup.ts"],
+    // A loaded two-core machine renders a whole screen in jsdom in seconds, not
+    // milliseconds: the limits are there to end a hung test, not to time a fast one.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

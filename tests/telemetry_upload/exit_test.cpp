@@ -169,8 +169,12 @@ TEST(ProgramExit, AWillingServerGetsTheSnapshotTheOpeningAndTheClosing) {
   EXPECT_EQ(first[0].type, "app_open");
   EXPECT_EQ(first[0].meta->at("os"), "linux");
   // The server has the request before the program has its answer; an exit in between
-  // rightly keeps the event for the next run, so the exit waits for the turn to end.
-  std::this_thread::sleep_for(500ms);
+  // rightly keeps the event for the next run, so the exit waits until the program has
+  // taken the sent event off its queue, however long a busy machine takes for that.
+  const auto queue = xdg.path() / "brenu-orvanta" / "telemetry-queue.jsonl";
+  for (auto until = std::chrono::steady_clock::now() + kGuard;
+       std::chrono::steady_clock::now() < until && !read_telemetry_queue(queue).empty();)
+    std::this_thread::sleep_for(20ms);
 
   auto status = program.terminate();
   ASSERT_TRUE(status && WIFEXITED(*status)) << "the program did not end";

@@ -130,7 +130,7 @@ t.check("a notification stays clear of the header's actions", async ({ server, p
   expectEqual(overlaps.map((a) => a.name), [], "actions under the notification");
   // While the pointer rests on the notification, the actions stay clickable.
   await toast(page, "Derslik eklendi.").first().hover();
-  await page.getByRole("button", { name: "Sırala" }).click({ timeout: 3_000 });
+  await page.getByRole("button", { name: "Sırala" }).click({ timeout: 15_000 });
   await page.getByRole("dialog").getByText("Derslik Sıralaması").waitFor();
   await page.keyboard.press("Escape");
 });

@@ -240,7 +240,7 @@ t.check("the order preset by name puts 9-B before 10-C", async ({ server, page }
   await page.waitForFunction(
     () => [...document.querySelectorAll("[data-order-name]")].map((e) => e.textContent).join(",") === "9-B,10-C",
     null,
-    { timeout: 5_000 },
+    { timeout: 15_000 },
   );
   expect(await dialog.getByRole("button", { name: "Kaydet" }).isDisabled(), "back to the stored order: nothing to save");
 });

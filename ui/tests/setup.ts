@@ -1,5 +1,8 @@
 import { afterEach } from "vitest";
-import { cleanup } from "@testing-library/react";
+import { cleanup, configure } from "@testing-library/react";
+
+// findBy and waitFor give up after a second by default, which a busy machine can miss.
+configure({ asyncUtilTimeout: 15_000 });
 
 afterEach(() => {
   cleanup();
