@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace orv::class_load {
@@ -118,6 +119,35 @@ Result<std::int64_t> class_weekly_hours_load(db::Connection& conn, std::int64_t 
 
 Result<std::int64_t> class_capacity(db::Connection& conn, std::int64_t class_id) {
   return conn.query_scalar<std::int64_t>("SELECT COUNT(*) FROM class_hours WHERE class_id = ?", class_id);
+}
+
+Status check_class_fits(db::DbPool& pool, db::WriteTx& tx, std::int64_t class_id) {
+  ORV_TRY(std::int64_t capacity, class_capacity(tx, class_id));
+  ORV_TRY(std::int64_t load, class_weekly_hours_load(tx, class_id));
+  if (load <= capacity) return {};
+  // The committed load can only be read once this transaction's writes are gone.
+  ORV_CHECK(tx.rollback());
+  ORV_TRY(db::PooledConn conn, pool.acquire());
+  ORV_TRY(std::int64_t assigned, class_weekly_hours_load(conn, class_id));
+  ORV_TRY(std::optional<std::string> name,
+          conn.query_optional<std::string>("SELECT name FROM classes WHERE id = ?", class_id));
+  Json details = Json::object();  // keys in byte order, as the interface expects
+  details["assigned"] = assigned;
+  details["capacity"] = capacity;
+  details["class_name"] = name.value_or("");
+  details["load"] = load;
+  return AppError::coded(ErrorCode::ClassHoursExceeded, std::nullopt, std::move(details));
+}
+
+Status check_lesson_classes_fit(db::DbPool& pool, db::WriteTx& tx, const std::vector<std::int64_t>& lesson_ids) {
+  std::vector<std::int64_t> classes;
+  for (std::int64_t lesson : lesson_ids) {
+    ORV_TRY(std::optional<std::int64_t> class_id,
+            tx.query_optional<std::int64_t>("SELECT class_id FROM class_subjects WHERE id = ?", lesson));
+    if (class_id && std::find(classes.begin(), classes.end(), *class_id) == classes.end()) classes.push_back(*class_id);
+  }
+  for (std::int64_t class_id : classes) ORV_CHECK(check_class_fits(pool, tx, class_id));
+  return {};
 }
 
 }  // namespace orv::class_load

@@ -64,9 +64,7 @@ Result<ClassSubject> create(db::DbPool& pool, const ClassSubjectInput& in) {
   ORV_CHECK(check_group_in_class(tx, in.group_id, in.class_id));
   ORV_CHECK(validation::validate_lesson_override(in.weekly_hours, in.pattern));
   ORV_TRY(std::int64_t id, insert_row(tx, in.class_id, in.subject_id, in.group_id, in.weekly_hours, in.pattern));
-  ORV_TRY(std::int64_t capacity, class_load::class_capacity(tx, in.class_id));
-  ORV_TRY(std::int64_t load, class_load::class_weekly_hours_load(tx, in.class_id));
-  if (load > capacity) return AppError::coded(ErrorCode::ClassHoursExceeded);
+  ORV_CHECK(class_load::check_class_fits(pool, tx, in.class_id));
   static const std::string sql = std::string(kSelect) + "FROM class_subjects WHERE id = ?";
   ORV_TRY(ClassSubjectRow row, tx.query_one<ClassSubjectRow>(sql, id));
   ORV_CHECK(tx.commit());

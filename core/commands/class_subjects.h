@@ -21,7 +21,7 @@ Result<std::int64_t> insert_row(db::WriteTx& tx, std::int64_t class_id, std::int
 
 // Ascending by id; every lesson when no class is given.
 Result<std::vector<ClassSubject>> list(db::DbPool& pool, std::optional<std::int64_t> class_id);
-// Refused with CLASS_HOURS_EXCEEDED (no details) when the class would no longer fit.
+// Refused with CLASS_HOURS_EXCEEDED, as a lesson save is, when the class would no longer fit.
 Result<ClassSubject> create(db::DbPool& pool, const ClassSubjectInput& input);
 // Its links, memberships and placements go with it; links left with one member go too.
 Status remove(db::DbPool& pool, std::int64_t id);

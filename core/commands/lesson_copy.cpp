@@ -36,39 +36,6 @@ Status expect_class(db::WriteTx& tx, std::int64_t class_id) {
   return {};
 }
 
-// The hours the copy would add to the target: the whole-class lessons it lacks, and per
-// division it lacks, the busiest group counted by the lessons whose subject it lacks.
-Result<std::int64_t> hours_to_add(db::WriteTx& tx, std::int64_t source, std::int64_t target) {
-  static const std::string whole_sql = fmt::format(
-      "SELECT COALESCE(SUM(COALESCE(cs.weekly_hours, s.weekly_hours)), 0)\n"
-      "FROM class_subjects cs JOIN subjects s ON s.id = cs.subject_id\n"
-      "WHERE cs.class_id = ? AND cs.group_id IS NULL AND cs.subject_id NOT IN {}",
-      kTargetSubjects);
-  static const std::string division_sql = fmt::format(
-      "SELECT COALESCE(SUM(need), 0) FROM (\n"
-      "  SELECT MAX(group_hours) AS need FROM (\n"
-      "    SELECT g.division_id AS division_id,\n"
-      "      (SELECT COALESCE(SUM(COALESCE(cs.weekly_hours, s.weekly_hours)), 0)\n"
-      "       FROM class_subjects cs JOIN subjects s ON s.id = cs.subject_id\n"
-      "       WHERE cs.group_id = g.id AND cs.subject_id NOT IN {}) AS group_hours\n"
-      "    FROM class_groups g JOIN class_divisions d ON d.id = g.division_id\n"
-      "    WHERE d.class_id = ? AND d.name NOT IN (SELECT name FROM class_divisions WHERE class_id = ?))\n"
-      "  GROUP BY division_id)",
-      kTargetSubjects);
-  ORV_TRY(std::int64_t whole, tx.query_scalar<std::int64_t>(whole_sql, source, target));
-  ORV_TRY(std::int64_t divisions, tx.query_scalar<std::int64_t>(division_sql, target, source, target));
-  return whole + divisions;
-}
-
-Status check_capacity(db::WriteTx& tx, std::int64_t source, std::int64_t target) {
-  ORV_CHECK(expect_class(tx, target));
-  ORV_TRY(std::int64_t capacity, class_load::class_capacity(tx, target));
-  ORV_TRY(std::int64_t load, class_load::class_weekly_hours_load(tx, target));
-  ORV_TRY(std::int64_t added, hours_to_add(tx, source, target));
-  if (load + added > capacity) return AppError::coded(ErrorCode::ClassHoursExceeded);
-  return {};
-}
-
 // Teacher or classroom links of the source's lessons onto the matching target lessons
 // that have none of that kind: whole-class by subject, group lessons by subject, group
 // name and division name. SQLite computes the whole selection before the first insert,
@@ -214,14 +181,20 @@ Result<CopyClassSubjectsResult> copy_class_subjects(db::DbPool& pool, const Copy
   ORV_CHECK(check_targets(in));
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_CHECK(expect_class(tx, in.source_class_id));
-  for (std::int64_t target : in.target_class_ids) ORV_CHECK(check_capacity(tx, in.source_class_id, target));
 
   Copier copier{tx, in, {}, 0};
   ORV_TRY(copier.source_whole_count,
           tx.query_scalar<std::int64_t>("SELECT COUNT(*) FROM class_subjects WHERE class_id = ? AND group_id IS NULL",
                                         in.source_class_id));
   copier.result.classes = static_cast<std::int64_t>(in.target_class_ids.size());
-  for (std::int64_t target : in.target_class_ids) ORV_CHECK(copier.copy_to(target));
+  // Each target is checked on what it holds after its copy, teachers and classrooms
+  // included: a teacher copied into two groups of one division needs the hours of both,
+  // which no sum over the source's groups foresees. A refusal rolls back every target.
+  for (std::int64_t target : in.target_class_ids) {
+    ORV_CHECK(expect_class(tx, target));
+    ORV_CHECK(copier.copy_to(target));
+    ORV_CHECK(class_load::check_class_fits(pool, tx, target));
+  }
   ORV_CHECK(tx.commit());
   return copier.result;
 }

@@ -10,7 +10,8 @@ namespace orv::lesson_copy {
 
 // VALIDATION_FAILED (field "target_class_ids") for an empty list, one holding the source
 // or one with a repeated id; NOT_FOUND for a source or target that is no class;
-// CLASS_HOURS_EXCEEDED when a target would no longer fit, before anything is written.
+// CLASS_HOURS_EXCEEDED, as a lesson save is, for the first target that would no longer
+// fit; nothing is stored then, for any target.
 Result<CopyClassSubjectsResult> copy_class_subjects(db::DbPool& pool, const CopyClassSubjectsInput& input);
 
 }  // namespace orv::lesson_copy

@@ -2,9 +2,11 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
+#include "core/commands/class_load.h"
 #include "core/commands/master_writes.h"
 #include "core/models/pattern.h"
 #include "core/validation.h"
@@ -22,6 +24,21 @@ Result<LessonGroup> with_members(Q& q, LessonGroupRow row) {
               row.id));
   return LessonGroup{row.id, row.subject_id, std::move(row.name), std::move(members), std::move(row.created_at),
                      std::move(row.updated_at)};
+}
+
+Result<std::vector<std::int64_t>> members_of(db::WriteTx& tx, std::int64_t group_id) {
+  return tx.query_all<std::int64_t>("SELECT class_subject_id FROM lesson_group_members WHERE lesson_group_id = ?",
+                                    group_id);
+}
+
+// A lesson that leaves a lesson group no longer shares its teachers and classrooms with
+// the members of its division, which may then need more hours; joining never adds any.
+Status check_leavers_fit(db::DbPool& pool, db::WriteTx& tx, const std::vector<std::int64_t>& before,
+                         const std::vector<std::int64_t>& after) {
+  std::vector<std::int64_t> left;
+  for (std::int64_t member : before)
+    if (std::find(after.begin(), after.end(), member) == after.end()) left.push_back(member);
+  return class_load::check_lesson_classes_fit(pool, tx, left);
 }
 
 Status insert_members(db::WriteTx& tx, std::int64_t group_id, const std::vector<std::int64_t>& members) {
@@ -104,14 +121,20 @@ Result<LessonGroup> update(db::DbPool& pool, std::int64_t id, const LessonGroupI
   ORV_CHECK(validate_lesson_group_members(tx, input.subject_id, input.class_subject_ids));
   ORV_CHECK(master::expect_row(tx.exec("UPDATE lesson_groups SET subject_id = ?, name = ? WHERE id = ?",
                                        input.subject_id, validation::trim_optional(input.name), id)));
+  ORV_TRY(std::vector<std::int64_t> before, members_of(tx, id));
   ORV_CHECK(tx.exec("DELETE FROM lesson_group_members WHERE lesson_group_id = ?", id));
   ORV_CHECK(insert_members(tx, id, input.class_subject_ids));
+  ORV_CHECK(check_leavers_fit(pool, tx, before, input.class_subject_ids));
   ORV_CHECK(tx.commit());
   return fetch_lesson_group(pool, id);
 }
 
 Status remove(db::DbPool& pool, std::int64_t id) {
-  return master::delete_row(pool, "DELETE FROM lesson_groups WHERE id = ?", id);
+  ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
+  ORV_TRY(std::vector<std::int64_t> before, members_of(tx, id));
+  ORV_CHECK(master::expect_row(tx.exec("DELETE FROM lesson_groups WHERE id = ?", id)));
+  ORV_CHECK(check_leavers_fit(pool, tx, before, {}));
+  return tx.commit();
 }
 
 }  // namespace orv::lesson_groups

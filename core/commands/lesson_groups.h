@@ -31,7 +31,8 @@ Result<std::vector<LessonGroup>> list(db::DbPool& pool);
 Result<LessonGroup> get(db::DbPool& pool, std::int64_t id);
 Result<LessonGroup> create(db::DbPool& pool, const LessonGroupInput& input);
 // Replaces subject, name and the whole member list; the member checks come before the id
-// is looked at.
+// is looked at. The classes of the lessons that leave the group are checked against their
+// class hours, as a lesson save checks its class; so are they when the group is removed.
 Result<LessonGroup> update(db::DbPool& pool, std::int64_t id, const LessonGroupInput& input);
 Status remove(db::DbPool& pool, std::int64_t id);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/commands/class_load.h"
 #include "core/commands/master_writes.h"
 
 namespace orv::lesson_links {
@@ -54,6 +55,7 @@ Result<typename Side::Record> add(db::DbPool& pool, std::int64_t owner, std::int
                                               Side::column);
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_CHECK(tx.exec(insert, owner, lesson, owner, lesson));
+  ORV_CHECK(class_load::check_lesson_classes_fit(pool, tx, {lesson}));
   ORV_TRY(typename Side::Record link, tx.template query_one<typename Side::Record>(read, owner, lesson));
   ORV_CHECK(tx.commit());
   return link;
@@ -68,6 +70,7 @@ Result<typename Side::Record> set(db::DbPool& pool, std::int64_t owner, std::int
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_CHECK(tx.exec(remove, lesson));
   ORV_TRY(std::int64_t id, master::insert_returning_id(tx, insert, owner, lesson));
+  ORV_CHECK(class_load::check_lesson_classes_fit(pool, tx, {lesson}));
   ORV_TRY(typename Side::Record link, tx.template query_one<typename Side::Record>(read, id));
   ORV_CHECK(tx.commit());
   return link;

@@ -1,7 +1,9 @@
 #pragma once
 // Single teacher and classroom links of a lesson. The two sides are one family: the
 // classroom side is the teacher side with another table and column. The database's
-// foreign keys and pair uniqueness keep the tables sound; nothing is checked here.
+// foreign keys and pair uniqueness keep the tables sound. A teacher or classroom in
+// lessons of several groups of one division makes the division need more hours, so add
+// and set end with the class-hours check of the lesson's class, as a lesson save does.
 #include <cstdint>
 #include <optional>
 #include <vector>

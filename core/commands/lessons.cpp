@@ -177,13 +177,15 @@ Result<std::int64_t> write_row(db::WriteTx& tx, const SaveLessonInput& in) {
 }
 
 // Puts the lesson and its listed partners into one lesson group, or takes the lesson out
-// of its group when no partner is listed.
-Status write_lesson_group(db::WriteTx& tx, std::int64_t lesson, const SaveLessonInput& in) {
+// of its group when no partner is listed. Answers the other lessons that left a lesson
+// group: partners taken from another one, and members no longer listed.
+Result<std::vector<std::int64_t>> write_lesson_group(db::WriteTx& tx, std::int64_t lesson, const SaveLessonInput& in) {
   ORV_TRY(std::optional<std::int64_t> previous, group_of(tx, lesson));
   const std::vector<std::int64_t>& partners = in.co_class_subject_ids;
   if (partners.empty()) {
     ORV_CHECK(tx.exec("DELETE FROM lesson_group_members WHERE class_subject_id = ?", lesson));
-    return lesson_groups::drop_emptied_lesson_group(tx, previous);
+    ORV_CHECK(lesson_groups::drop_emptied_lesson_group(tx, previous));
+    return std::vector<std::int64_t>{};
   }
   for (std::int64_t partner : partners) {
     if (partner == lesson) return AppError::coded(ErrorCode::ValidationFailed, "co_class_subject_ids");
@@ -204,12 +206,13 @@ Status write_lesson_group(db::WriteTx& tx, std::int64_t lesson, const SaveLesson
     ORV_TRY(target, master::insert_returning_id(tx, "INSERT INTO lesson_groups (subject_id) VALUES (?) RETURNING id",
                                                 in.subject_id));
   }
-  std::vector<std::int64_t> left_groups;
+  std::vector<std::int64_t> left_groups, left_lessons;
   for (std::int64_t candidate : candidates) {
     ORV_TRY(std::optional<std::int64_t> current, group_of(tx, candidate));
     if (current == target) continue;
     if (current) {
       left_groups.push_back(*current);
+      left_lessons.push_back(candidate);
       ORV_CHECK(tx.exec("DELETE FROM lesson_group_members WHERE class_subject_id = ?", candidate));
     }
     ORV_CHECK(tx.exec("INSERT INTO lesson_group_members (lesson_group_id, class_subject_id) VALUES (?, ?)", target,
@@ -219,28 +222,12 @@ Status write_lesson_group(db::WriteTx& tx, std::int64_t lesson, const SaveLesson
           tx.query_all<std::int64_t>("SELECT class_subject_id FROM lesson_group_members WHERE lesson_group_id = ?",
                                      target));
   for (std::int64_t member : members)
-    if (std::find(candidates.begin(), candidates.end(), member) == candidates.end())
+    if (std::find(candidates.begin(), candidates.end(), member) == candidates.end()) {
+      left_lessons.push_back(member);
       ORV_CHECK(tx.exec("DELETE FROM lesson_group_members WHERE class_subject_id = ?", member));
+    }
   for (std::int64_t left : left_groups) ORV_CHECK(lesson_groups::drop_emptied_lesson_group(tx, left));
-  return {};
-}
-
-// CLASS_HOURS_EXCEEDED with the committed and the refused load, read after the rollback.
-AppError capacity_refusal(db::DbPool& pool, db::WriteTx& tx, std::int64_t class_id, std::int64_t capacity,
-                          std::int64_t load) {
-  if (Status st = tx.rollback(); !st.ok()) return std::move(st).error();
-  auto conn = pool.acquire();
-  if (!conn.ok()) return std::move(conn).error();
-  auto assigned = class_load::class_weekly_hours_load(*conn, class_id);
-  if (!assigned.ok()) return std::move(assigned).error();
-  auto name = conn->query_optional<std::string>("SELECT name FROM classes WHERE id = ?", class_id);
-  if (!name.ok()) return std::move(name).error();
-  Json details = Json::object();  // keys in byte order, as the interface expects
-  details["assigned"] = *assigned;
-  details["capacity"] = capacity;
-  details["class_name"] = name->value_or("");
-  details["load"] = load;
-  return AppError::coded(ErrorCode::ClassHoursExceeded, std::nullopt, std::move(details));
+  return left_lessons;
 }
 
 }  // namespace
@@ -260,13 +247,13 @@ Result<std::int64_t> write_lesson(db::DbPool& pool, const SaveLessonInput& in) {
   ORV_CHECK(check_all_exist(tx, "SELECT id FROM classrooms WHERE id = ?", classroom_ids, "classroom_ids"));
   ORV_CHECK(replace_links(tx, "teacher_class_subjects", "teacher_id", lesson, teacher_ids));
   ORV_CHECK(replace_links(tx, "classroom_class_subjects", "classroom_id", lesson, classroom_ids));
-  ORV_CHECK(write_lesson_group(tx, lesson, in));
+  ORV_TRY(std::vector<std::int64_t> leavers, write_lesson_group(tx, lesson, in));
 
-  // Only the lesson's own class: partners' classes and a class the lesson left lose or
-  // keep hours, they gain none.
-  ORV_TRY(std::int64_t capacity, class_load::class_capacity(tx, in.class_id));
-  ORV_TRY(std::int64_t load, class_load::class_weekly_hours_load(tx, in.class_id));
-  if (load > capacity) return capacity_refusal(pool, tx, in.class_id, capacity, load);
+  // The lesson's own class first, then the classes of the lessons that left a lesson
+  // group: they no longer share teachers and classrooms with its members and may need
+  // more hours. A class the lesson left, and lessons that joined a group, gain none.
+  ORV_CHECK(class_load::check_class_fits(pool, tx, in.class_id));
+  ORV_CHECK(class_load::check_lesson_classes_fit(pool, tx, leavers));
   ORV_CHECK(tx.commit());
   return lesson;
 }

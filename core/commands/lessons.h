@@ -17,8 +17,9 @@ namespace orv::lessons {
 Result<std::vector<Lesson>> list(db::DbPool& pool, std::optional<std::int64_t> class_id);
 
 // Creates (id none) or rewrites one lesson with everything that hangs on it, in one
-// transaction that ends with the class-hours check of the lesson's class, and answers the
-// lesson as the list shows it.
+// transaction that ends with the class-hours check of the lesson's class and of the
+// classes of lessons it took out of a lesson group, and answers the lesson as the list
+// shows it.
 Result<Lesson> save(db::DbPool& pool, SaveLessonInput input);
 
 // The write of `save`: the id of the saved lesson.

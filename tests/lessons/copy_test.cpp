@@ -46,7 +46,7 @@ TEST(CopyClassSubjects, ASecondTargetThatOverflowsLeavesTheFirstUnchanged) {
   // 9-A needs 6 + 3 whole-class hours, 4 for Dil and 4 for Lab: 17. 9-D keeps 16 hours.
   school.sql("DELETE FROM class_hours WHERE class_id = 4 AND hour >= 16;");
   EXPECT_EQ(school.refused("copy_class_subjects", copy_input(R"({"source_class_id":1,"target_class_ids":[2,4]})")),
-            error_json("CLASS_HOURS_EXCEEDED"));
+            R"({"details":{"assigned":0,"capacity":16,"class_name":"9-D","load":17},"error_code":"CLASS_HOURS_EXCEEDED"})");
   EXPECT_EQ(school.count("SELECT COUNT(*) FROM class_subjects WHERE class_id IN (2, 4)"), 0);
   EXPECT_EQ(school.count("SELECT COUNT(*) FROM class_divisions WHERE class_id IN (2, 4)"), 0);
   // Exactly full passes.
