@@ -1,7 +1,7 @@
 // Spreadsheets written and read with exceljs: exports, templates, cell texts, and files
 // that must be refused before they can hurt.
 import ExcelJS from "exceljs";
-import JSZip from "jszip";
+import { crc32, deflateRawSync } from "node:zlib";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
 const { toastError, sent } = vi.hoisted(() => ({ toastError: vi.fn(), sent: vi.fn() }));
@@ -16,6 +16,47 @@ import { saveWorkbook } from "@/screens/masterData/io/saveList";
 import i18next from "i18next";
 import { initTexts } from "@/lib/i18n";
 import { makeTexts } from "./texts";
+
+// A zip of one deflated entry, packed by Node's zlib: JSZip's own deflate takes most of a
+// minute over the hundred megabytes of a zip bomb, zlib a fraction of a second.
+function zipOfOneEntry(name: string, content: Uint8Array): Uint8Array {
+  const packed = deflateRawSync(content, { level: 9 });
+  const fileName = new TextEncoder().encode(name);
+  const crc = crc32(content);
+  const local = new DataView(new ArrayBuffer(30));
+  local.setUint32(0, 0x04034b50, true);
+  local.setUint16(4, 20, true);
+  local.setUint16(8, 8, true); // deflate
+  local.setUint32(14, crc, true);
+  local.setUint32(18, packed.length, true);
+  local.setUint32(22, content.length, true);
+  local.setUint16(26, fileName.length, true);
+  const central = new DataView(new ArrayBuffer(46));
+  central.setUint32(0, 0x02014b50, true);
+  central.setUint16(4, 20, true);
+  central.setUint16(6, 20, true);
+  central.setUint16(10, 8, true);
+  central.setUint32(16, crc, true);
+  central.setUint32(20, packed.length, true);
+  central.setUint32(24, content.length, true);
+  central.setUint16(28, fileName.length, true);
+  const centralAt = 30 + fileName.length + packed.length;
+  const centralSize = 46 + fileName.length;
+  const end = new DataView(new ArrayBuffer(22));
+  end.setUint32(0, 0x06054b50, true);
+  end.setUint16(8, 1, true);
+  end.setUint16(10, 1, true);
+  end.setUint32(12, centralSize, true);
+  end.setUint32(16, centralAt, true);
+  const parts = [new Uint8Array(local.buffer), fileName, packed, new Uint8Array(central.buffer), fileName, new Uint8Array(end.buffer)];
+  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
+}
 
 // The error texts come from the interface's own texts instance.
 const texts = initTexts(i18next, "tr");
@@ -136,9 +177,7 @@ describe("hostile files", () => {
   });
 
   it("stops unpacking a zip bomb at the limit, whatever its entries claim", async () => {
-    const bomb = new JSZip();
-    bomb.file("xl/worksheets/sheet1.xml", new Uint8Array(110 * 1024 * 1024));
-    const bytes = await bomb.generateAsync({ type: "uint8array", compression: "DEFLATE" });
+    const bytes = zipOfOneEntry("xl/worksheets/sheet1.xml", new Uint8Array(110 * 1024 * 1024));
     expect(bytes.length).toBeLessThan(1024 * 1024);
     expect(await readFirstSheet(bytes)).toEqual({ kind: "tooLarge" });
   }, 60_000);
