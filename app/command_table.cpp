@@ -1,6 +1,7 @@
 // The command table: one row per command, grouped by the module that owns its body.
-// A row names the command, says whether it runs on the delivering thread (Sync) or as a
-// task (Async), lists its parameters in order, and names its body:
+// A row names the command, says whether it runs on the delivering thread (Sync), as a
+// task on the workers (Async) or as a task on a thread of its own (Waiting: the solves,
+// which wait on the engine), lists its parameters in order, and names its body:
 //   req<T>("key")   a value that must be present      opt<T>("key")  absent or null: none
 //   pool, control, st   managed states                 app            the application handle
 //   on_progress         the call's progress channel ("onProgress")
@@ -223,17 +224,17 @@ std::span<const Command> command_table() {
                                                                            schedule_locks::bulk_set_classroom_locks},
 
       // Solve runs: the timetable solve, its previews, storing a previewed result, cancel.
-      {"solve_schedule",          Async, params(app, pool, control, req<int64_t>("scheduleId"),
-                                                opt<SolveScopeArg>("scope"), opt<std::uint64_t>("timeLimitSeconds")),
+      {"solve_schedule",          Waiting, params(app, pool, control, req<int64_t>("scheduleId"),
+                                                  opt<SolveScopeArg>("scope"), opt<std::uint64_t>("timeLimitSeconds")),
                                                                                            solve::solve_schedule},
-      {"solve_schedule_partial",  Async, params(app, pool, control, req<int64_t>("scheduleId"),
-                                                opt<SolveScopeArg>("scope")),              solve::solve_schedule_partial},
-      {"solve_schedule_compact",  Async, params(app, pool, control, req<int64_t>("scheduleId")),
+      {"solve_schedule_partial",  Waiting, params(app, pool, control, req<int64_t>("scheduleId"),
+                                                  opt<SolveScopeArg>("scope")),            solve::solve_schedule_partial},
+      {"solve_schedule_compact",  Waiting, params(app, pool, control, req<int64_t>("scheduleId")),
                                                                                            solve::solve_schedule_compact},
       {"apply_solve_output",      Async, params(pool, req<int64_t>("scheduleId"),
                                                 req<vector<ScheduledLessonOutput>>("lessons"), opt<bool>("keepStatus")),
                                                                                            solve_output::apply_solve_output},
-      // Sync: a cancel must get through while solves hold the runtime's workers.
+      // Sync: a cancel gets through at once, however busy the workers are.
       {"cancel_solve",            Sync,  params(control),                                  solve::cancel_solve},
 
       // Duty rosters.

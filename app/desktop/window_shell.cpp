@@ -204,6 +204,7 @@ int run_window(WindowOptions options) {
     gtk_main();
 
     const ExitPlan plan = host.plan();
+    startup::end_solves(app);
     startup::on_run_event(app, startup::ExitRequested{plan.code});
     startup::on_run_event(app, startup::Exited{});
     g_source_remove(sigint);

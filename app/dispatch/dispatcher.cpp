@@ -23,10 +23,11 @@ const Command* Dispatcher::find(std::string_view name) const {
 bool Dispatcher::invoke(App& app, Call call) const {
   const Command* command = find(call.name);
   if (!command) return false;
-  if (command->mode() == Mode::Sync) {
-    command->run(app, call);
-  } else {
-    app.runtime().spawn([command, &app, call = std::move(call)] { command->run(app, call); });
+  auto run = [command, &app, call = std::move(call)] { command->run(app, call); };
+  switch (command->mode()) {
+    case Mode::Sync: run(); break;
+    case Mode::Async: app.runtime().spawn(std::move(run)); break;
+    case Mode::Waiting: app.runtime().spawn_waiting(std::move(run)); break;
   }
   return true;
 }

@@ -15,10 +15,13 @@
 
 namespace orv::dispatch {
 
-enum class Mode { Sync, Async };
+enum class Mode { Sync, Async, Waiting };
 // Sync: run on the thread that delivered the call. Async: one task per call on the runtime.
+// Waiting: one task per call on a thread of its own, for bodies that wait long on another
+// process (the solves on their engine), so that they hold no worker.
 inline constexpr Mode Sync = Mode::Sync;
 inline constexpr Mode Async = Mode::Async;
+inline constexpr Mode Waiting = Mode::Waiting;
 
 namespace detail {
 

@@ -98,6 +98,8 @@ ExitPlan serve_until_exit(const ServeOptions& options) {
   });
 
   ExitPlan plan = host.wait_for_exit();
+  // Before the server stops: it waits for the calls in progress, a solve's among them.
+  startup::end_solves(app);
   startup::on_run_event(app, startup::ExitRequested{plan.code});
   startup::on_run_event(app, startup::Exited{});
 

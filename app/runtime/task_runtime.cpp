@@ -5,6 +5,21 @@
 #include <exception>
 
 namespace orv {
+namespace {
+
+// A task is expected to report its failures as values; an escaped exception must not
+// take the whole process down with it.
+void run_guarded(const TaskRuntime::Task& task) {
+  try {
+    task();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[task] uncaught exception: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "[task] uncaught exception\n");
+  }
+}
+
+}  // namespace
 
 TaskRuntime::TaskRuntime(std::size_t workers) {
   if (workers == 0) workers = std::max<std::size_t>(4, std::thread::hardware_concurrency());
@@ -33,7 +48,68 @@ void TaskRuntime::spawn_after(Clock::duration delay, Task task) {
   timer_cv_.notify_one();
 }
 
+void TaskRuntime::spawn_waiting(Task task) {
+  join_finished_waiting();
+  {
+    std::lock_guard lock(waiting_mu_);
+    if (!waiting_closed_) {
+      const std::uint64_t id = next_waiting_++;
+      // Made under the lock, so that the thread's end finds its entry.
+      waiting_.emplace(id, std::thread([this, id, task = std::move(task)]() mutable {
+        run_guarded(task);
+        task = nullptr;  // what it holds (an answer channel) goes before the end is told
+        finish_waiting(id);
+      }));
+      return;
+    }
+  }
+  // Dropped: destroyed here, outside the lock, since its answer channel may answer.
+  task = nullptr;
+}
+
+bool TaskRuntime::end_waiting(const std::function<void()>& wake, Clock::duration every, Clock::duration limit) {
+  const auto deadline = Clock::now() + limit;
+  {
+    std::lock_guard lock(waiting_mu_);
+    waiting_closed_ = true;
+  }
+  for (;;) {
+    wake();
+    std::unique_lock lock(waiting_mu_);
+    if (waiting_cv_.wait_until(lock, std::min(deadline, Clock::now() + every), [this] { return waiting_.empty(); }))
+      break;
+    if (Clock::now() >= deadline) return false;
+  }
+  join_finished_waiting();
+  return true;
+}
+
+void TaskRuntime::finish_waiting(std::uint64_t id) {
+  std::lock_guard lock(waiting_mu_);
+  auto it = waiting_.find(id);
+  finished_.push_back(std::move(it->second));
+  waiting_.erase(it);
+  waiting_cv_.notify_all();
+}
+
+void TaskRuntime::join_finished_waiting() {
+  std::vector<std::thread> done;
+  {
+    std::lock_guard lock(waiting_mu_);
+    done.swap(finished_);
+  }
+  for (auto& t : done) t.join();
+}
+
 void TaskRuntime::shutdown() {
+  // The waiting tasks end first: they may still hand work to the workers.
+  {
+    std::unique_lock lock(waiting_mu_);
+    waiting_closed_ = true;
+    waiting_cv_.wait(lock, [this] { return waiting_.empty(); });
+  }
+  join_finished_waiting();
+
   std::multimap<Clock::time_point, Task> dropped;
   {
     std::lock_guard lock(mu_);
@@ -64,15 +140,7 @@ void TaskRuntime::work() {
         head_ = 0;
       }
     }
-    // A task is expected to report its failures as values; an escaped exception must not
-    // take the whole process down with it.
-    try {
-      task();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "[task] uncaught exception: %s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "[task] uncaught exception\n");
-    }
+    run_guarded(task);
   }
 }
 

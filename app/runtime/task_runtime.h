@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
@@ -12,7 +13,10 @@
 namespace orv {
 
 // The worker threads on which asynchronous commands and background tasks run, with a
-// timer so that a waiting task holds no thread while it sleeps.
+// timer so that a waiting task holds no thread while it sleeps. Tasks that spend their
+// time waiting on another process (a solve waits on its engine for up to half an hour)
+// run on threads of their own instead, so that however many of them wait, the workers
+// stay free for the other commands and nothing queues behind them.
 class TaskRuntime {
  public:
   using Task = std::function<void()>;
@@ -40,7 +44,17 @@ class TaskRuntime {
     return done.get();
   }
 
-  // Takes no new tasks, runs what is queued, drops timers that have not fired, joins.
+  // Runs the task at once on a thread of its own, outside the workers; after
+  // end_waiting or shutdown the task is destroyed without running.
+  void spawn_waiting(Task task);
+
+  // Takes no new waiting tasks, then calls `wake` and waits until every waiting task has
+  // ended, calling `wake` again every `every` (a task may begin a new wait after a wake),
+  // for at most `limit`. True when none runs any more.
+  bool end_waiting(const std::function<void()>& wake, Clock::duration every, Clock::duration limit);
+
+  // Takes no new tasks, runs what is queued, drops timers that have not fired, joins the
+  // workers and the waiting tasks' threads.
   void shutdown();
 
   std::size_t worker_count() const { return workers_.size(); }
@@ -48,6 +62,8 @@ class TaskRuntime {
  private:
   void work();
   void time();
+  void finish_waiting(std::uint64_t id);
+  void join_finished_waiting();
 
   std::mutex mu_;
   std::condition_variable work_cv_;
@@ -58,6 +74,15 @@ class TaskRuntime {
   bool stopping_ = false;
   std::vector<std::thread> workers_;
   std::thread timer_;
+
+  // The waiting tasks' threads. A thread cannot join itself: at its end it moves from
+  // `waiting_` to `finished_`, and whoever spawns or ends next joins it.
+  std::mutex waiting_mu_;
+  std::condition_variable waiting_cv_;
+  bool waiting_closed_ = false;
+  std::uint64_t next_waiting_ = 0;
+  std::map<std::uint64_t, std::thread> waiting_;
+  std::vector<std::thread> finished_;
 };
 
 }  // namespace orv

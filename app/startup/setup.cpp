@@ -2,8 +2,12 @@
 
 #include <fmt/core.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/engine/engine_paths.h"
 #include "app/startup/database.h"
+#include "app/state/solve_control.h"
 #include "app/telemetry/queue_file.h"
 #include "app/telemetry/session.h"
 #include "app/telemetry/snapshot.h"
@@ -69,6 +73,19 @@ void setup_app(App& app) {
 void on_run_event(App& app, const RunEvent& event) {
   if (auto* request = std::get_if<ExitRequested>(&event)) telemetry::record_app_close(app, request->code);
   else telemetry::record_app_close(app, std::nullopt);
+}
+
+void end_solves(App& app, std::chrono::steady_clock::duration limit) {
+  auto control = app.try_state<SolveControl>();
+  // Raised again and again: a solve that was still building its input when a cancel came
+  // clears the flag and starts its engine, and only a later raise reaches that engine.
+  auto cancel = [&control] {
+    if (control) control->request_cancel();
+  };
+  if (app.runtime().end_waiting(cancel, std::chrono::milliseconds(100), limit)) return;
+  std::fprintf(stderr, "[exit] a solve did not end after its cancel; leaving without it\n");
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 }  // namespace orv::startup

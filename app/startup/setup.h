@@ -44,4 +44,11 @@ using RunEvent = std::variant<ExitRequested, Exited>;
 // (once, whichever comes first) and never cancels an exit.
 void on_run_event(App& app, const RunEvent& event);
 
+// Called by each shell once its loop has ended, before anything is closed: cancels every
+// solve (which ends its engine) and waits for the solve commands to end, since each holds
+// what the steps after it close (a connection, the database, the App). A solve that has
+// not ended after `limit` would hold the exit up for as long as its engine may run: the
+// process then ends at once, with exit code 1.
+void end_solves(App& app, std::chrono::steady_clock::duration limit = std::chrono::seconds(20));
+
 }  // namespace orv::startup

@@ -91,6 +91,7 @@ const std::vector<Command>& probe_table() {
       {"meet",          Async, params(req<std::int64_t>("n")),                                probe::meet},
       {"sync_thread",   Sync,  params(),                                                      probe::note_thread},
       {"async_thread",  Async, params(),                                                      probe::note_thread},
+      {"waiting_thread", Waiting, params(),                                                   probe::note_thread},
   };
   return table;
 }
@@ -210,6 +211,17 @@ TEST_F(DispatcherTest, SyncRunsOnTheDeliveringThreadAsyncOnAWorker) {
   ASSERT_EQ(call("sync_thread", "{}").kind, Answer::Resolved);
   EXPECT_EQ(probe::ran_on, std::this_thread::get_id());
   ASSERT_EQ(call("async_thread", "{}").kind, Answer::Resolved);
+  EXPECT_NE(probe::ran_on, std::this_thread::get_id());
+}
+
+TEST_F(DispatcherTest, AWaitingCommandRunsWhileEveryWorkerIsBusy) {
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  for (std::size_t i = 0; i < fx.app->runtime().worker_count(); ++i)
+    fx.app->runtime().spawn([released] { released.wait(); });
+  Answer waiting = call("waiting_thread", "{}");
+  release.set_value();
+  EXPECT_EQ(waiting.kind, Answer::Resolved);
   EXPECT_NE(probe::ran_on, std::this_thread::get_id());
 }
 

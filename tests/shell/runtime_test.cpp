@@ -58,6 +58,55 @@ TEST(TaskRuntime, ShutdownDropsTimersAndLaterTasks) {
   }
 }
 
+// A waiting task runs while every worker is busy; ending the waiting tasks wakes them
+// until they end, gives up after its limit when one does not, and drops later ones.
+TEST(TaskRuntime, WaitingTasksRunBesideBusyWorkersAndEndWhenWoken) {
+  TaskRuntime runtime(1);
+  std::promise<void> release_worker;
+  runtime.spawn([done = release_worker.get_future().share()] { done.wait(); });
+
+  std::mutex mu;
+  std::condition_variable cv;
+  bool woken = false;
+  auto wake = [&] {
+    std::lock_guard lock(mu);
+    woken = true;
+    cv.notify_all();
+  };
+  std::promise<void> started;
+  runtime.spawn_waiting([&] {
+    started.set_value();
+    std::unique_lock lock(mu);
+    cv.wait(lock, [&] { return woken; });
+  });
+  EXPECT_EQ(started.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_TRUE(runtime.end_waiting(wake, std::chrono::milliseconds(10), std::chrono::seconds(60)));
+
+  auto owner = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = owner;
+  runtime.spawn_waiting([owner] { ++*owner; });
+  owner.reset();
+  EXPECT_TRUE(watch.expired());  // destroyed, not run
+
+  release_worker.set_value();
+}
+
+TEST(TaskRuntime, EndingWaitingTasksGivesUpOnOneThatDoesNotEnd) {
+  TaskRuntime runtime(1);
+  std::promise<void> release;
+  std::promise<void> started;
+  runtime.spawn_waiting([&, done = release.get_future().share()] {
+    started.set_value();
+    done.wait();
+  });
+  started.get_future().wait();
+  int wakes = 0;
+  EXPECT_FALSE(runtime.end_waiting([&] { ++wakes; }, std::chrono::milliseconds(10), std::chrono::milliseconds(100)));
+  EXPECT_GE(wakes, 1);
+  release.set_value();
+  runtime.shutdown();  // joins it once it has ended
+}
+
 TEST(DataFolders, XdgDataHomeOrTheHomeFolder) {
   const char* saved_xdg = std::getenv("XDG_DATA_HOME");
   const char* saved_home = std::getenv("HOME");

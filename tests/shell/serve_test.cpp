@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <future>
+
 #include "app/headless/server.h"
 #include "app/platform/system.h"
+#include "engine_protocol/fake_engine.h"
 #include "support/app_fixture.h"
 #include "support/served_program.h"
 
@@ -108,6 +111,58 @@ TEST_F(ServeTest, RestartAppStartsTheProgramAgainWithItsArguments) {
   int status = program.end_with(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The processes whose working folder is `dir`: the engine runs in its own folder.
+std::vector<pid_t> processes_working_in(const std::filesystem::path& dir) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code gone;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", gone) == dir) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Kills what is left of the engines when the test ends, whatever its outcome.
+struct KillEnginesOnExit {
+  std::filesystem::path dir;
+  ~KillEnginesOnExit() {
+    for (pid_t pid : processes_working_in(dir)) kill(pid, SIGKILL);
+  }
+};
+
+TEST(ServeSolve, SigtermWhileTheEngineRunsEndsTheEngineAndThenTheRun) {
+  test::FakeEngine engine;  // named by SCHEDULER_EXE_PATH, which the program inherits
+  engine.script({{"hang", true}});  // runs until it is killed
+  KillEnginesOnExit cleanup{std::filesystem::canonical(engine.dir())};
+  test::TempDir xdg;
+  ServedProgram program(xdg.path());
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  Reply schedule = post(*at, "/invoke/create_schedule", R"({"input":{"name":"Güz"}})");
+  ASSERT_EQ(schedule.status, 200) << schedule.body;
+  const std::string id = std::to_string(Json::parse(schedule.body)["id"].get<std::int64_t>());
+
+  auto solving = std::async(std::launch::async, [&] {
+    return post(*at, "/invoke/solve_schedule", R"({"scheduleId":)" + id + R"(,"timeLimitSeconds":1800})");
+  });
+  auto engine_runs = [&] {
+    auto calls = engine.calls();
+    return std::count_if(calls.begin(), calls.end(), [](const Json& c) { return c["args"] != Json::array({"--version"}); });
+  };
+  ASSERT_TRUE(test::eventually([&] { return engine_runs() == 1 && !processes_working_in(cleanup.dir).empty(); }));
+
+  std::optional<int> status = program.end_within(SIGTERM, std::chrono::seconds(60));
+  ASSERT_TRUE(status) << "the program still runs a minute after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(*status)) << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(processes_working_in(cleanup.dir), std::vector<pid_t>{});
+  Reply solved = solving.get();
+  EXPECT_EQ(solved.status, 400);
+  EXPECT_NE(solved.body.find("SOLVER_CANCELLED"), std::string::npos) << solved.body;
 }
 
 // The start stops when the database cannot be opened: a file that is no database, or a

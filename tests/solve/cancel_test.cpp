@@ -3,9 +3,7 @@
 // the stored timetable.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include "app/solve/full_solve.h"
 #include "app/solve/preview_solves.h"
@@ -13,8 +11,6 @@
 
 namespace orv::test {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::future<Result<std::int64_t>> start_solve(SolveSchool& s, RecordingHost* host = nullptr) {
   return std::async(std::launch::async, [&s, host] {
@@ -28,16 +24,6 @@ struct CancelOnExit {
   SolveControl& control;
   ~CancelOnExit() { control.request_cancel(); }
 };
-
-// Waits for a condition that a running solve brings about; gives up after a minute.
-template <class F>
-bool eventually(F condition) {
-  for (int i = 0; i < 6000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
 
 TEST(Cancel, BeforeTheSolveStartsItHasNoEffect) {
   SolveSchool s;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -28,6 +29,17 @@ inline const bool kLoopbackServers = [] {
   ::setenv("ORVANTA_WEB_SERVER", "http://127.0.0.1:1", 0);
   return true;
 }();
+
+// Waits for a condition that another thread or process brings about; gives up after a
+// minute.
+template <class F>
+bool eventually(F condition) {
+  for (int i = 0; i < 6000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
 
 class TempDir {
  public:

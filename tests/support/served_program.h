@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/headless/server.h"
@@ -99,6 +101,21 @@ class ServedProgram {
       return std::nullopt;
     }
     return Endpoint{std::stoi(m[1]), m[2]};
+  }
+
+  // Sends the signal and answers the exit status once the process has ended, or none when
+  // it still runs after `limit` (the destructor then kills it).
+  std::optional<int> end_within(int sig, std::chrono::seconds limit) {
+    if (pid_ <= 0) return std::nullopt;
+    kill(pid_, sig);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_ = -1;
+    return status;
   }
 
   // Sends the signal (0: none) and answers the exit status once the process has ended.
