@@ -24,21 +24,26 @@ struct Pass {
   std::string status;
 };
 
-// Runs the engine once and decodes its answer; a decoded "ok" must also be a complete
-// answer to the input. With `keep_search` the answer's "search" object is stored for
-// the pass's event.
+// Runs the engine once and decodes its answer, which may hold no more lessons than the
+// input; a decoded "ok" must also be a complete answer to the input. With `keep_search`
+// the answer's "search" object is stored for the pass's event.
 Pass run_pass(std::optional<std::uint64_t> limit, const std::string& text, std::string_view copy_name,
               SolveControl& control, const solver::SolverInput& input, bool keep_search) {
   const auto start = Clock::now();
   Pass pass;
+  std::size_t answer_bytes = 0;
   pass.result = [&]() -> Result<Lessons> {
     ORV_TRY(engine::EngineRunResult run, engine::run_engine(limit, text, copy_name, control));
+    answer_bytes = run.output.size();
     const std::string out = utf8_lossy(run.output);
     if (keep_search) engine::put_search_stats(control, solver::extract_search_stats(out));
+    ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, solver::LessonDocument::SolverResult,
+                                         lesson_count(input)));
     ORV_TRY(Lessons lessons, solver::parse_solver_result(out, run.clean_exit));
     ORV_CHECK(solver::check_output_against_input(input, lessons));
     return lessons;
   }();
+  give_back_memory(answer_bytes);
   pass.duration_ms = elapsed_ms(start);
   pass.status = pass.result.ok() ? "ok" : failure_word(pass.result.error());
   return pass;

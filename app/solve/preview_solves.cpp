@@ -23,12 +23,22 @@ Status gate(SolveHost& host, std::string_view floor, const solver::SolverInput& 
   return {};
 }
 
-// Runs the engine once, then decodes its answer with `decode`.
+// Runs the engine once, then decodes its answer, a `document` that may hold no more
+// lessons than the input, with `decode`.
 template <class Decode>
-auto run_and_decode(const std::string& text, std::string_view copy_name, SolveControl& control, Decode decode)
+auto run_and_decode(const std::string& text, std::string_view copy_name, SolveControl& control,
+                    const solver::SolverInput& input, solver::LessonDocument document, Decode decode)
     -> decltype(decode(std::string_view(), true)) {
-  ORV_TRY(engine::EngineRunResult run, engine::run_engine(std::nullopt, text, copy_name, control));
-  return decode(utf8_lossy(run.output), run.clean_exit);
+  std::size_t answer_bytes = 0;
+  auto outcome = [&]() -> decltype(decode(std::string_view(), true)) {
+    ORV_TRY(engine::EngineRunResult run, engine::run_engine(std::nullopt, text, copy_name, control));
+    answer_bytes = run.output.size();
+    const std::string out = utf8_lossy(run.output);
+    ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, document, lesson_count(input)));
+    return decode(out, run.clean_exit);
+  }();
+  give_back_memory(answer_bytes);
+  return outcome;
 }
 
 bool fully_placed(const solver::SolverInput& input) {
@@ -59,7 +69,8 @@ Result<PartialPreview> run_partial_solve(db::DbPool& pool, SolveControl& control
   ORV_TRY(std::string text, solver::build_partial_input_json(input));
 
   const auto start = Clock::now();
-  auto outcome = run_and_decode(text, engine::kPartialInputCopy, control, solver::decode_solver_result);
+  auto outcome = run_and_decode(text, engine::kPartialInputCopy, control, input, solver::LessonDocument::SolverResult,
+                                solver::decode_solver_result);
   const std::uint64_t duration = elapsed_ms(start);
   std::string status = !outcome.ok() ? failure_word(outcome.error()) : outcome->partial ? "partial" : "ok";
   report_pass(host, pool, schedule_id, mode_word(scope), text, outcome.ok() ? &outcome->lessons : nullptr, status,
@@ -83,7 +94,8 @@ Result<CompactPreview> run_compact_solve(db::DbPool& pool, SolveControl& control
   ORV_TRY(std::string text, solver::build_compact_input_json(input));
 
   const auto start = Clock::now();
-  auto outcome = run_and_decode(text, engine::kCompactInputCopy, control, solver::parse_compact_result);
+  auto outcome = run_and_decode(text, engine::kCompactInputCopy, control, input, solver::LessonDocument::Raw,
+                                solver::parse_compact_result);
   const std::uint64_t duration = elapsed_ms(start);
   report_pass(host, pool, schedule_id, "compact", text, outcome.ok() ? &outcome->lessons : nullptr,
               outcome.ok() ? "ok" : failure_word(outcome.error()), duration);

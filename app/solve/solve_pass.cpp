@@ -1,5 +1,9 @@
 #include "app/solve/solve_pass.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/solver/telemetry_payload.h"
 
 namespace orv::solve {
@@ -26,6 +30,23 @@ std::string failure_word(const AppError& error) {
 std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
   auto d = std::chrono::steady_clock::now() - start;
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+std::size_t lesson_count(const solver::SolverInput& input) {
+  std::size_t n = 0;
+  for (const solver::SolverClass& c : input.classes) n += c.lessons.size();
+  return n;
+}
+
+void give_back_memory(std::size_t answer_bytes) {
+  // Below this the heap the answer took is not worth a walk over the whole heap.
+  constexpr std::size_t kLargeAnswer = std::size_t{1} << 20;
+#if defined(__GLIBC__)
+  if (answer_bytes >= kLargeAnswer) malloc_trim(0);
+#else
+  (void)answer_bytes;
+  (void)kLargeAnswer;
+#endif
 }
 
 void report_pass(SolveHost& host, db::DbPool& pool, std::int64_t schedule_id, std::string_view mode,

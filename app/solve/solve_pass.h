@@ -1,7 +1,9 @@
 #pragma once
 // What the three timetable solves share around one engine pass: the words of its
-// telemetry event, its duration, and reporting it through the host.
+// telemetry event, its duration, the bound of its answer, the memory of that answer, and
+// reporting it through the host.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,13 @@ std::string failure_word(const AppError& error);
 
 // Whole milliseconds since `start`.
 std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start);
+
+// The lessons of the input, the most that an answer to it may hold.
+std::size_t lesson_count(const solver::SolverInput& input);
+
+// After a pass whose engine answer was large, the freed heap goes back to the system, so
+// that the program does not stay at the size of its largest answer.
+void give_back_memory(std::size_t answer_bytes);
 
 // One "solve_lesson" event; with consent it carries the payload built from the text
 // sent to the engine, the pass's lessons (none when it failed) and the version's rules.

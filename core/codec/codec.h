@@ -132,6 +132,26 @@ inline constexpr std::size_t kMaxNesting = 127;
 // kMaxNesting.
 std::optional<Json> parse_value(std::string_view text);
 
+// Looks at a large text without reading it whole: each holds in memory only what it
+// answers, so a text of hundreds of megabytes costs no more than that.
+//
+// The value under `key` of a text that is one JSON object nesting no deeper than
+// kMaxNesting (of a repeated key, the later value); none when the text is no such object
+// or lacks the key.
+std::optional<Json> parse_member(std::string_view text, std::string_view key);
+
+// Where a record keeps one of its lists: under `key` in its object form, at `index` in
+// its array form.
+struct ListPlace {
+  std::string_view key;
+  std::size_t index = 0;
+};
+// True when the text, read as a record, holds more than `most` elements in the list at
+// `place`; reading stops at the element past `most`. The elements of a repeated key count
+// together. False when the reading ends first, at the end of the text or at a fault in it:
+// the fault is left to the reader of the record.
+bool list_longer_than(std::string_view text, const ListPlace& place, std::size_t most);
+
 // A JSON text parsed for reading, keeping repeated keys and the positions of values.
 class Document {
  public:

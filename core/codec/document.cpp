@@ -254,7 +254,157 @@ class NestingLimitedBuilder {
   std::size_t depth_ = 0;
 };
 
+// Builds the value of one member of the top-level object and only that; the rest of the
+// text is checked and passed over.
+class MemberPicker {
+ public:
+  explicit MemberPicker(std::string_view key) : key_(key) {}
+
+  bool null() { return scalar([](Dom& d) { return d.null(); }); }
+  bool boolean(bool b) { return scalar([&](Dom& d) { return d.boolean(b); }); }
+  bool number_integer(Json::number_integer_t i) { return scalar([&](Dom& d) { return d.number_integer(i); }); }
+  bool number_unsigned(Json::number_unsigned_t u) {
+    // As the reader's values have them: an integer unless it is past the signed range.
+    if (u <= static_cast<std::uint64_t>(INT64_MAX)) return number_integer(static_cast<std::int64_t>(u));
+    return scalar([&](Dom& d) { return d.number_unsigned(u); });
+  }
+  bool number_float(Json::number_float_t f, const Json::string_t& s) {
+    return scalar([&](Dom& d) { return d.number_float(f, s); });
+  }
+  bool string(Json::string_t& s) { return scalar([&](Dom& d) { return d.string(s); }); }
+  bool binary(Json::binary_t& b) { return scalar([&](Dom& d) { return d.binary(b); }); }
+  bool start_object(std::size_t n) { return open(n, /*object=*/true); }
+  bool start_array(std::size_t n) { return open(n, /*object=*/false); }
+  bool key(Json::string_t& k) {
+    if (depth_ > 1) return !dom_ || dom_->key(k);
+    if (k == key_) {
+      picked_ = Json();
+      dom_.emplace(picked_, /*allow_exceptions=*/false);
+    }
+    return true;
+  }
+  bool end_object() { return close(/*object=*/true); }
+  bool end_array() { return close(/*object=*/false); }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception&) {
+    return false;
+  }
+
+  std::optional<Json> take() { return std::move(found_); }
+
+ private:
+  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+
+  template <class Event>
+  bool scalar(Event event) {
+    if (depth_ == 0) return false;  // not an object
+    if (dom_) {
+      event(*dom_);
+      if (depth_ == 1) picked();
+    }
+    return true;
+  }
+  bool open(std::size_t n, bool object) {
+    if (depth_ == 0 && !object) return false;
+    if (++depth_ > kMaxNesting) return false;
+    if (!dom_) return true;
+    return object ? dom_->start_object(n) : dom_->start_array(n);
+  }
+  bool close(bool object) {
+    if (dom_) object ? dom_->end_object() : dom_->end_array();
+    if (--depth_ == 1 && dom_) picked();
+    return true;
+  }
+  // The member's value is complete.
+  void picked() {
+    dom_.reset();
+    found_ = std::move(picked_);
+  }
+
+  std::string_view key_;
+  std::size_t depth_ = 0;  // open arrays and objects
+  Json picked_;
+  std::optional<Dom> dom_;  // building picked_, while inside the member's value
+  std::optional<Json> found_;
+};
+
+// Counts the elements of one list of a record, and stops past the limit.
+class ListCounter {
+ public:
+  ListCounter(const ListPlace& place, std::size_t most) : place_(place), most_(most) {}
+
+  bool null() { return starts(false); }
+  bool boolean(bool) { return starts(false); }
+  bool number_integer(Json::number_integer_t) { return starts(false); }
+  bool number_unsigned(Json::number_unsigned_t) { return starts(false); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return starts(false); }
+  bool string(Json::string_t&) { return starts(false); }
+  bool binary(Json::binary_t&) { return starts(false); }
+  bool start_object(std::size_t) { return open(/*array=*/false); }
+  bool start_array(std::size_t) { return open(/*array=*/true); }
+  bool key(Json::string_t& k) {
+    if (depth_ == 1) named_ = k == place_.key;
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool end_array() {
+    if (depth_ == list_depth_) list_depth_ = 0;
+    --depth_;
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception&) {
+    return false;
+  }
+
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  // A value begins inside the container at depth_ (0: it is the root).
+  bool starts(bool array) {
+    if (depth_ == 0) {
+      root_is_array_ = array;
+    } else if (depth_ == list_depth_) {
+      exceeded_ = ++count_ > most_;
+    } else if (depth_ == 1) {
+      const bool in_place = root_is_array_ ? index_++ == place_.index : named_;
+      if (in_place && array) list_depth_ = 2;
+    }
+    return !exceeded_;
+  }
+  bool open(bool array) {
+    if (!starts(array)) return false;
+    ++depth_;
+    return true;
+  }
+
+  ListPlace place_;
+  std::size_t most_;
+  std::size_t depth_ = 0;
+  bool root_is_array_ = false;
+  bool named_ = false;         // the last key of the root object is the list's
+  std::size_t index_ = 0;      // of the next element of a root array
+  std::size_t list_depth_ = 0;  // depth of the list's elements while inside it, else 0
+  std::size_t count_ = 0;
+  bool exceeded_ = false;
+};
+
 }  // namespace
+
+std::optional<Json> parse_member(std::string_view text, std::string_view key) {
+  MemberPicker picker(key);
+  if (!Json::sax_parse(text.begin(), text.end(), &picker)) return std::nullopt;
+  return picker.take();
+}
+
+bool list_longer_than(std::string_view text, const ListPlace& place, std::size_t most) {
+  ListCounter counter(place, most);
+  Json::sax_parse(text.begin(), text.end(), &counter);
+  return counter.exceeded();
+}
 
 std::optional<Json> parse_value(std::string_view text) {
   Json out;

@@ -75,6 +75,24 @@ bool class_may_take(const std::vector<GroupSlot>& there, const GroupSlot& mine) 
   return true;
 }
 
+bool has_hour(const ScheduledLessonOutput& lesson) {
+  return !visit_well_formed_hours(lesson, [](std::int64_t) { return false; });
+}
+
+// A lesson with an hour must name a class subject of the database: its insert would fail
+// on the foreign key anyway. Refused before the occupancy indexes are built, so that they
+// grow with the stored lessons and not with the request: every class the indexes hold is
+// then a stored one, and a lesson that takes an hour of its class twice fails the class
+// test there, so no lesson adds more than a week of hours.
+Status check_known_lessons(const Reference& ref, const std::vector<ScheduledLessonOutput>& lessons) {
+  for (const ScheduledLessonOutput& l : lessons) {
+    if (ref.class_subjects.count(l.class_lesson_id) || !has_hour(l)) continue;
+    line("[solver] tutarsiz cikti: ders " + std::to_string(l.class_lesson_id) + " veritabaninda yok");
+    return ErrorCode::FkViolation;
+  }
+  return {};
+}
+
 Status check_consistency(const Reference& ref, const std::vector<ScheduledLessonOutput>& lessons) {
   std::map<IdHour, std::vector<GroupSlot>> class_index;
   std::map<IdHour, std::int64_t> teacher_index, classroom_index;
@@ -86,32 +104,34 @@ Status check_consistency(const Reference& ref, const std::vector<ScheduledLesson
     if (!l.lesson_hours) continue;
     const std::int64_t unit = resolve_mapped_id(ref.co_groups, l.class_lesson_id);
     auto cs = ref.class_subjects.find(l.class_lesson_id);
-    const std::int64_t class_id = cs != ref.class_subjects.end() ? cs->second.class_id : l.class_id;
-    const GroupSlot slot = cs != ref.class_subjects.end() ? GroupSlot{cs->second.group_id, cs->second.division_id}
-                                                          : GroupSlot{};
+    if (cs == ref.class_subjects.end()) continue;  // a lesson without an hour (check_known_lessons)
+    const std::int64_t class_id = cs->second.class_id;
+    const GroupSlot slot{cs->second.group_id, cs->second.division_id};
     const auto teachers = resources(ref.teachers, l.class_lesson_id, l.teacher_id, l.teacher_ids);
     const auto rooms = resources(ref.classrooms, l.class_lesson_id, l.classroom_id, l.classroom_ids);
-    for (std::int64_t h : well_formed_lesson_hours(l)) {
+    auto takes = [&](std::int64_t h) {
       auto& there = class_index[{class_id, h}];
       if (!class_may_take(there, slot)) {
         line("[solver] tutarsiz cikti: sinif " + std::to_string(class_id) + " saat " + std::to_string(h) +
              " cift dolu (uyumsuz dersler)");
-        return ErrorCode::SolverInvalidOutput;
+        return false;
       }
       there.push_back(slot);
       for (std::int64_t t : teachers)
         if (!unit_test(teacher_index, t, h, unit)) {
           line("[solver] tutarsiz cikti: ogretmen " + std::to_string(t) + " saat " + std::to_string(h) +
                " iki ayri oturumda");
-          return ErrorCode::SolverInvalidOutput;
+          return false;
         }
       for (std::int64_t r : rooms)
         if (!unit_test(classroom_index, r, h, unit)) {
           line("[solver] tutarsiz cikti: derslik " + std::to_string(r) + " saat " + std::to_string(h) +
                " iki ayri oturumda");
-          return ErrorCode::SolverInvalidOutput;
+          return false;
         }
-    }
+      return true;
+    };
+    if (!visit_well_formed_hours(l, takes)) return ErrorCode::SolverInvalidOutput;
   }
   return {};
 }
@@ -119,12 +139,14 @@ Status check_consistency(const Reference& ref, const std::vector<ScheduledLesson
 Status check_school_hours(db::DbPool& pool, const std::vector<ScheduledLessonOutput>& lessons) {
   ORV_TRY(auto hours, pool.query_all<std::int64_t>("SELECT hour FROM school_hours"));
   const std::unordered_set<std::int64_t> school(hours.begin(), hours.end());
-  for (const ScheduledLessonOutput& l : lessons)
-    for (std::int64_t h : well_formed_lesson_hours(l))
-      if (!school.count(h)) {
-        line("[solver] tutarsiz cikti: saat " + std::to_string(h) + " okul saati degil");
-        return ErrorCode::SolverInvalidOutput;
-      }
+  for (const ScheduledLessonOutput& l : lessons) {
+    auto in_school = [&](std::int64_t h) {
+      if (school.count(h)) return true;
+      line("[solver] tutarsiz cikti: saat " + std::to_string(h) + " okul saati degil");
+      return false;
+    };
+    if (!visit_well_formed_hours(l, in_school)) return ErrorCode::SolverInvalidOutput;
+  }
   return {};
 }
 
@@ -134,6 +156,7 @@ Result<std::int64_t> apply_scheduled_lessons(db::DbPool& pool, std::int64_t sche
                                              const std::vector<ScheduledLessonOutput>& lessons,
                                              const ApplyOptions& options) {
   ORV_TRY(Reference ref, read_reference(pool));
+  ORV_CHECK(check_known_lessons(ref, lessons));
   ORV_CHECK(check_consistency(ref, lessons));
   ORV_CHECK(check_school_hours(pool, lessons));
 

@@ -4,8 +4,10 @@
 //
 // Invariants of apply_scheduled_lessons:
 // 1. Before the write transaction nothing is written: the lessons are tested against the
-//    database (no class, teacher or classroom at two places at once, every hour a school
-//    hour) and a failure leaves the version as it was.
+//    database (every lesson with an hour a stored class subject, no class, teacher or
+//    classroom at two places at once, every hour a school hour) and a failure leaves the
+//    version as it was. The tests hold memory in proportion to the stored lessons, not to
+//    the size of the list.
 // 2. The delete of the old placements, the inserts of the new ones and, when asked, the
 //    version's new status run in one "BEGIN IMMEDIATE" transaction: a reader sees either
 //    the old timetable with its old status or the new one with its new status.
@@ -32,9 +34,10 @@ struct ApplyOptions {
 };
 
 // Replaces every placement of the version by the lessons' hours; the number of rows
-// written. Does not test that the version exists. SOLVER_INVALID_OUTPUT for a double
-// booking, an hour that is not a school hour or a malformed block (one diagnostic line
-// each); database errors pass through (an unknown class subject is FK_VIOLATION).
+// written. Does not test that the version exists. FK_VIOLATION, before any other test,
+// for a lesson with an hour whose class subject is not stored; SOLVER_INVALID_OUTPUT for a
+// double booking, an hour that is not a school hour or a malformed block (one diagnostic
+// line each); database errors pass through.
 Result<std::int64_t> apply_scheduled_lessons(db::DbPool& pool, std::int64_t schedule_id,
                                              const std::vector<ScheduledLessonOutput>& lessons,
                                              const ApplyOptions& options = {});

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "core/codec/codec.h"
 
@@ -130,16 +131,19 @@ Result<std::vector<DutyAssignmentOut>> parse_duty_result(std::string_view text, 
   return std::move(doc.assignments);
 }
 
+Status check_lesson_count(std::string_view text, bool clean_exit, LessonDocument document, std::size_t most) {
+  // The position of "lessons" in the array form of each document.
+  const std::size_t slot = document == LessonDocument::SolverResult ? 3 : 2;
+  if (!codec::list_longer_than(text, {"lessons", slot}, most)) return {};
+  line("[solver] tutarsiz cikti: cevap girdideki " + std::to_string(most) + " dersten fazlasini tasiyor");
+  return clean_exit ? ErrorCode::SolverInvalidOutput : ErrorCode::SolverFailed;
+}
+
 std::optional<Json> extract_search_stats(std::string_view text) {
-  codec::Document doc = codec::Document::parse(text);
-  if (!doc.ok() || doc.root().kind() != codec::Value::Kind::Object) return std::nullopt;
-  std::optional<Json> found;
-  for (const codec::Member& m : doc.root().members()) {
-    if (m.key != "search") continue;
-    // Of a repeated key the later value counts, as for any JSON object read whole.
-    found = m.value.kind() == codec::Value::Kind::Object ? std::optional<Json>(m.value.to_json()) : std::nullopt;
-  }
-  return found;
+  // Read alone, so that a large answer is not held whole for it.
+  std::optional<Json> search = codec::parse_member(text, "search");
+  if (!search || !search->is_object()) return std::nullopt;
+  return search;
 }
 
 std::vector<DutyCell> map_duty_assignments(const std::vector<DutyAssignmentOut>& assignments,
@@ -181,25 +185,18 @@ Result<std::vector<std::int64_t>> expand_lesson_hours(const ScheduledLessonOutpu
   return hours;
 }
 
-std::vector<std::int64_t> well_formed_lesson_hours(const ScheduledLessonOutput& lesson) {
-  std::vector<std::int64_t> hours;
-  if (!lesson.lesson_hours) return hours;
-  for (const auto& block : *lesson.lesson_hours) {
-    if (block.size() != 2 || block[1] < block[0] || !in_week(block[0]) || !in_week(block[1])) continue;
-    for (std::int64_t h = block[0]; h <= block[1]; ++h) hours.push_back(h);
-  }
-  return hours;
+bool well_formed_block(const std::vector<std::int64_t>& block) {
+  return block.size() == 2 && block[0] <= block[1] && in_week(block[0]) && in_week(block[1]);
 }
 
 std::vector<std::int64_t> dedup_ids(std::optional<std::int64_t> first, const std::vector<std::int64_t>& rest) {
   std::vector<std::int64_t> out;
-  out.reserve(rest.size() + (first ? 1 : 0));
-  if (first) out.push_back(*first);
-  for (std::int64_t id : rest) {
-    bool seen = false;
-    for (std::int64_t have : out) seen = seen || have == id;
-    if (!seen) out.push_back(id);
-  }
+  std::unordered_set<std::int64_t> taken;  // the engine's lists are outside input: no quadratic pass
+  auto take = [&](std::int64_t id) {
+    if (taken.insert(id).second) out.push_back(id);
+  };
+  if (first) take(*first);
+  for (std::int64_t id : rest) take(id);
   return out;
 }
 

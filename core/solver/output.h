@@ -4,6 +4,7 @@
 // placed hours. The engine is outside input: every document is read strictly (one value,
 // repeated keys refused, unknown keys skipped) and every block is range-checked before
 // it is expanded.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,16 @@ Result<std::vector<ScheduledLessonOutput>> parse_solver_result(std::string_view 
 Result<CompactOutcome> parse_compact_result(std::string_view text, bool clean_exit);
 Result<std::vector<DutyAssignmentOut>> parse_duty_result(std::string_view text, bool clean_exit);
 
+// The two result documents that carry placed lessons.
+enum class LessonDocument { SolverResult, Raw };
+
+// Run before the decoder of `document`, so that an answer is never read into memory with
+// more lessons than the input holds (`most`): a "lessons" list longer than that is refused
+// as soon as the entry past `most` is read, with one "[solver] tutarsiz cikti: ..." line and
+// the code of a document that does not read (SOLVER_INVALID_OUTPUT after a clean exit,
+// SOLVER_FAILED else). Any other fault of the text is left to the decoder.
+Status check_lesson_count(std::string_view text, bool clean_exit, LessonDocument document, std::size_t most);
+
 // The object under the top-level key "search", when the text is one JSON object that has
 // one; never fails.
 std::optional<Json> extract_search_stats(std::string_view text);
@@ -60,9 +71,23 @@ std::vector<DutyCell> map_duty_assignments(const std::vector<DutyAssignmentOut>&
 // SOLVER_INVALID_OUTPUT; the range is checked before any hour is made, so a hostile
 // block cannot loop or allocate without bound.
 Result<std::vector<std::int64_t>> expand_lesson_hours(const ScheduledLessonOutput& lesson);
-// The hours of the well-formed, in-range blocks only, the others passed over silently:
-// for checks that inspect hours without writing them.
-std::vector<std::int64_t> well_formed_lesson_hours(const ScheduledLessonOutput& lesson);
+// A block [first, last] with 0 <= first <= last <= 699.
+bool well_formed_block(const std::vector<std::int64_t>& block);
+
+// Calls `visit` with each hour of the well-formed blocks in block order, the others
+// passed over silently, while it answers true; false when it stopped early. For checks
+// that inspect hours without writing them: no list of hours is made, so a lesson that
+// names the week again and again costs no memory.
+template <class Visit>
+bool visit_well_formed_hours(const ScheduledLessonOutput& lesson, Visit visit) {
+  if (!lesson.lesson_hours) return true;
+  for (const auto& block : *lesson.lesson_hours) {
+    if (!well_formed_block(block)) continue;
+    for (std::int64_t h = block[0]; h <= block[1]; ++h)
+      if (!visit(h)) return false;
+  }
+  return true;
+}
 
 // `first` (when set), then each value of `rest` not yet taken, in order of appearance.
 std::vector<std::int64_t> dedup_ids(std::optional<std::int64_t> first, const std::vector<std::int64_t>& rest);

@@ -98,7 +98,17 @@ TEST(ScheduledLessonOutput, ExpandingBlocksChecksShapeOrderAndRange) {
   EXPECT_TRUE(expand_lesson_hours(none)->empty());
   ScheduledLessonOutput mixed{1, 1, 1, std::nullopt, std::nullopt, {}, {}, 1,
                               std::vector<std::vector<std::int64_t>>{{3}, {10, 11}, {0, huge}, {5, 4}, {698, 699}}};
-  EXPECT_EQ(solver::well_formed_lesson_hours(mixed), (std::vector<std::int64_t>{10, 11, 698, 699}));
+  std::vector<std::int64_t> seen;
+  auto collect = [&](std::int64_t h) {
+    seen.push_back(h);
+    return true;
+  };
+  EXPECT_TRUE(solver::visit_well_formed_hours(mixed, collect));
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{10, 11, 698, 699}));
+  // A visit that answers false ends the walk there.
+  seen.clear();
+  EXPECT_FALSE(solver::visit_well_formed_hours(mixed, [&](std::int64_t h) { return collect(h) && h < 11; }));
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{10, 11}));
 }
 
 TEST(Previews, WrittenWithEveryKeyInOrder) {

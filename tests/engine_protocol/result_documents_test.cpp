@@ -136,9 +136,50 @@ TEST(ExtractSearchStats, TheSearchObjectOrNothing) {
   EXPECT_EQ(extract_search_stats(R"({"status":"ok","search":{"nodes":5,"b":{"c":[1]}}})"),
             Json::parse(R"({"nodes":5,"b":{"c":[1]}})"));
   EXPECT_EQ(extract_search_stats(R"({"search":{}} )"), Json::object());
-  for (const char* text : {R"({"search":5})", R"({"search":[1]})", R"({"status":"ok"})", "not json", R"([{"search":{}}])",
-                           R"({"search":{}} trailing)"})
+  EXPECT_EQ(extract_search_stats(R"({"search":{"a":1},"lessons":[],"search":{"b":[2,{"c":null}]}})"),
+            Json::parse(R"({"b":[2,{"c":null}]})"));
+  const std::string nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); }(126);
+  EXPECT_EQ(extract_search_stats(R"({"search":{},"deep":)" + nested + "}"), Json::object());
+  for (const std::string& text : std::vector<std::string>{R"({"search":5})", R"({"search":[1]})", R"({"status":"ok"})", "not json",
+                                 R"([{"search":{}}])", R"({"search":{}} trailing)", R"({"search":{},"search":1})",
+                                 R"({"x":{"search":{}}})", R"({"search":{},"deep":[)" + nested + "]}"})
     EXPECT_EQ(extract_search_stats(text), std::nullopt) << text;
+}
+
+TEST(CheckLessonCount, RefusesAnAnswerWithMoreLessonsThanTheInput) {
+  struct Case {
+    std::string text;
+    LessonDocument document;
+    bool clean_exit;
+    std::string code;  // "ok" or the error code
+  };
+  const std::vector<Case> cases = {
+      {R"({"status":"ok","lessons":[{},{}]})", LessonDocument::SolverResult, true, "ok"},
+      {R"({"status":"ok","lessons":[{},{},{}]})", LessonDocument::SolverResult, true, "SOLVER_INVALID_OUTPUT"},
+      {R"({"status":"ok","lessons":[{},{},{}]})", LessonDocument::Raw, false, "SOLVER_FAILED"},
+      {R"({"lessons":[1],"status":"ok","lessons":[2,3]})", LessonDocument::SolverResult, true, "SOLVER_INVALID_OUTPUT"},
+      {R"({"other":{"lessons":[1,2,3]},"lessons":[[1,2,3],{"x":[4,5,6]}],"stats":[7,8,9]})",
+       LessonDocument::SolverResult, true, "ok"},
+      {R"([0,"ok",null,[1,2,3]])", LessonDocument::SolverResult, true, "SOLVER_INVALID_OUTPUT"},
+      {R"([0,"ok",null,[1,2],[9,9,9]])", LessonDocument::SolverResult, true, "ok"},
+      {R"(["ok",null,[1,2,3]])", LessonDocument::Raw, true, "SOLVER_INVALID_OUTPUT"},
+      {R"(["ok",null,[1,2,3]])", LessonDocument::SolverResult, true, "ok"},
+      // A fault before the entry past the bound is the decoder's to report; reading
+      // stops at that entry, whatever follows.
+      {R"({"status":"ok","lessons":[1,)", LessonDocument::SolverResult, true, "ok"},
+      {R"({"status":"ok","lessons":[1,2,3,)", LessonDocument::SolverResult, true, "SOLVER_INVALID_OUTPUT"},
+      {R"("lessons")", LessonDocument::SolverResult, true, "ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::internal::CaptureStderr();
+    auto r = check_lesson_count(c.text, c.clean_exit, c.document, 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(coded(r), c.code);
+    EXPECT_EQ(err, c.code == "ok" ? "" : "[solver] tutarsiz cikti: cevap girdideki 2 dersten fazlasini tasiyor\n");
+  }
+  // An input without lessons takes none back.
+  EXPECT_EQ(coded(check_lesson_count(R"({"status":"ok","lessons":[]})", true, LessonDocument::SolverResult, 0)), "ok");
 }
 
 }  // namespace

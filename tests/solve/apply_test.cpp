@@ -63,6 +63,8 @@ TEST(Apply, DoubleBookingsShapesAndSchoolHours) {
       {"a reversed block", {lesson(1, 1, {{7, 5}})}, "SOLVER_INVALID_OUTPUT"},
       {"a block of three numbers", {lesson(1, 1, {{3, 4, 5}})}, "SOLVER_INVALID_OUTPUT"},
       {"an unknown class subject", {lesson(77, 1, {{0, 0}})}, "FK_VIOLATION"},
+      {"an unknown class subject without an hour", {lesson(77, 1, {}), lesson(1, 1, {{0, 0}})}, "1"},
+      {"an unknown class subject with a reversed block only", {lesson(77, 1, {{7, 5}})}, "SOLVER_INVALID_OUTPUT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,70 @@
+// A request to store lessons, or an engine answer, far larger than the school: it is
+// refused, takes memory in proportion to the stored lessons and not to its own size, and
+// leaves nothing resident behind.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "resident_memory.h"
+
+namespace orv::test {
+namespace {
+
+// `count` lessons that the database does not hold, each in a class and with a teacher of
+// its own, so that no two of them meet at an hour.
+std::string unknown_lessons(int count, const std::string& blocks) {
+  std::string out = "[";
+  for (int i = 0; i < count; ++i) {
+    const std::string id = std::to_string(1000 + i);
+    out += (i ? "," : "") + std::string(R"({"class_lesson_id":)") + id + R"(,"class_id":)" + id +
+           R"(,"lesson_id":1,"teacher_id":)" + id + R"(,"duration":1,"lesson_hours":)" + blocks + "}";
+  }
+  return out + "]";
+}
+
+// Matematik with the whole week in each of `count` blocks.
+std::string one_lesson_repeating_the_week(int count) {
+  std::string blocks = "[";
+  for (int i = 0; i < count; ++i) blocks += i ? ",[0,699]" : "[0,699]";
+  return "[" + placed(1, 1, 2, blocks + "]", 1) + "]";
+}
+
+struct Case {
+  std::string name;
+  std::string engine_answer;  // "" for none
+  std::string command, args, error;
+};
+
+TEST(Memory, ARequestOrAnswerFarLargerThanTheSchoolIsRefusedWithoutTakingMemory) {
+  // At least 600 MiB each before the bounds held: far above the limits below.
+  const std::string week_apart = unknown_lessons(4000, "[[0,699]]");
+  const std::string huge_answer = answer_ok(unknown_lessons(200000, "[[0,0]]"));
+  const std::string invalid_output = R"({"error_code":"SOLVER_INVALID_OUTPUT"})";
+  const std::vector<Case> cases = {
+      {"lessons the database does not hold, over the whole week", "", "apply_solve_output",
+       R"({"scheduleId":1,"lessons":)" + week_apart + "}", R"({"error_code":"FK_VIOLATION"})"},
+      {"one lesson naming every hour again and again", "", "apply_solve_output",
+       R"({"scheduleId":1,"lessons":)" + one_lesson_repeating_the_week(40000) + "}", invalid_output},
+      {"a full solve answered with far more lessons than asked for", huge_answer, "solve_schedule",
+       R"({"scheduleId":1})", invalid_output},
+      {"a partial solve answered with far more lessons than asked for", huge_answer, "solve_schedule_partial",
+       R"({"scheduleId":1})", invalid_output},
+  };
+  constexpr std::int64_t kPeakMib = 256, kKeptMib = 96;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolveSchool s;
+    s.place_earlier();
+    if (!c.engine_answer.empty()) s.engine.script(answer(c.engine_answer));
+    MemoryWatch watch;
+    if (!watch.usable()) GTEST_SKIP() << "the kernel does not reset the peak resident size";
+    Answer a = s.call(c.command, c.args);
+    EXPECT_EQ(a.kind, Answer::Rejected);
+    EXPECT_EQ(a.json.substr(0, 200), c.error);  // an answer taken whole would be megabytes
+    EXPECT_LT(watch.peak_growth(), kPeakMib);
+    EXPECT_LT(watch.kept(), kKeptMib);
+    EXPECT_EQ(s.placements(), kEarlier);
+  }
+}
+
+}  // namespace
+}  // namespace orv::test
