@@ -2,15 +2,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string_view>
+
+#include "app/engine/process_tree.h"
 
 extern char** environ;
 
@@ -19,6 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 1 << 20;
+constexpr std::chrono::seconds kOutputCloseWait{5};
 
 std::string system_error(int code) { return std::strerror(code); }
 
@@ -46,13 +54,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return p;
 }
 
-// The child leads its own process group, so the group id is its pid; the second kill
-// reaches a child that left the group.
-void kill_group(pid_t pid) {
-  ::kill(-pid, SIGKILL);
-  ::kill(pid, SIGKILL);
-}
-
 // Waits for the child's exit status; true when it exited with status 0.
 bool reap(pid_t pid) {
   int status = 0;
@@ -60,6 +61,33 @@ bool reap(pid_t pid) {
   do r = ::waitpid(pid, &status, 0);
   while (r < 0 && errno == EINTR);
   return r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// After the tree was killed, the pipe closes once the last holder is gone. Waits for that
+// (the bytes still arriving are dropped), searching again for holders that were missed,
+// so that none survives the run; gives up after a while rather than hang the caller.
+void wait_for_output_close(pid_t root, ino_t pipe_inode, int output_fd, std::vector<char>& scratch) {
+  const Clock::time_point give_up = Clock::now() + kOutputCloseWait;
+  while (Clock::now() < give_up) {
+    pollfd fd{output_fd, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, 200);
+    if (ready < 0 && errno != EINTR) return;
+    if (ready == 0) {
+      end_process_tree(root, pipe_inode);
+      continue;
+    }
+    if (ready < 0) continue;
+    const ssize_t n = ::read(output_fd, scratch.data(), scratch.size());
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
+  }
+}
+
+// Ends the child's whole tree, then reaps the child: it is a zombie until then, so its
+// pid cannot name another process while the tree is searched.
+void stop_tree(pid_t root, ino_t pipe_inode, int output_fd, std::vector<char>& scratch) {
+  end_process_tree(root, pipe_inode);
+  if (output_fd >= 0) wait_for_output_close(root, pipe_inode, output_fd, scratch);
+  reap(root);
 }
 
 int open_pidfd(pid_t pid) {
@@ -71,41 +99,115 @@ int open_pidfd(pid_t pid) {
 #endif
 }
 
-// Starts the child; its pid, or the errno value of the failure.
+// Everything the child needs between its start and the exec, prepared beforehand: the
+// child shares the parent's memory and may only make system calls.
+struct SpawnPlan {
+  const char* program = nullptr;
+  char* const* argv = nullptr;
+  char* const* envp = nullptr;
+  const char* working_dir = nullptr;  // none: the program's own
+  int stdout_fd = -1;
+  bool discard_stderr = false;
+  pid_t parent = 0;
+  int error = 0;  // set by the child when a step fails, read by the parent after the exec
+};
+
+constexpr std::size_t kSpawnStackSize = std::size_t{256} << 10;
+
+// Signals whose handling the program changes for itself (SIGPIPE ignored, among others)
+// and that the engine gets back at their defaults.
+bool resets_to_default(int sig) {
+  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
+    if (s == sig) return true;
+  return false;
+}
+
+// Opens /dev/null as descriptor `target` (it may already come out as that one).
+__attribute__((no_sanitize("address", "undefined"))) bool open_null_onto(int target, int flags) {
+  const int fd = ::open("/dev/null", flags);
+  if (fd < 0) return false;
+  if (fd == target) return true;
+  const bool moved = ::dup2(fd, target) >= 0;
+  ::close(fd);
+  return moved;
+}
+
+[[noreturn]] void fail_in_child(SpawnPlan& plan) {
+  plan.error = errno ? errno : EINVAL;
+  ::_exit(127);
+}
+
+// The child's steps up to the exec, as posix_spawn would take them, with the parent-death
+// signal set in between. All signals are blocked on entry (the parent blocked them), so
+// no handler of the program runs here; each one that is not ignored, and each of the
+// reset signals, is put back to its default before the mask is cleared.
+__attribute__((no_sanitize("address", "undefined"))) int child_main(void* arg) {
+  SpawnPlan& plan = *static_cast<SpawnPlan*>(arg);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction current {};
+    if (sig == SIGKILL || sig == SIGSTOP || ::sigaction(sig, nullptr, &current) != 0) continue;
+    if (current.sa_handler == SIG_DFL || (current.sa_handler == SIG_IGN && !resets_to_default(sig))) continue;
+    struct sigaction to_default {};
+    to_default.sa_handler = SIG_DFL;
+    ::sigaction(sig, &to_default, nullptr);
+  }
+  if (::setpgid(0, 0) != 0) fail_in_child(plan);
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail_in_child(plan);
+  // The parent may have died before the signal was set; then this child was handed to
+  // another parent already and is never signalled.
+  if (::getppid() != plan.parent) {
+    errno = ESRCH;
+    fail_in_child(plan);
+  }
+  if (plan.stdout_fd == 1 ? ::fcntl(1, F_SETFD, 0) != 0 : ::dup2(plan.stdout_fd, 1) < 0) fail_in_child(plan);
+  if (!open_null_onto(0, O_RDONLY)) fail_in_child(plan);
+  if (plan.discard_stderr && !open_null_onto(2, O_WRONLY)) fail_in_child(plan);
+  if (plan.working_dir && ::chdir(plan.working_dir) != 0) fail_in_child(plan);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execve(plan.program, plan.argv, plan.envp);
+  fail_in_child(plan);
+}
+
+// Starts the child; 0 and its pid, or the errno value of the failure. The child is made
+// the way posix_spawn makes one (a clone sharing the parent's memory, the parent held
+// until the exec), because posix_spawn offers no way to set the parent-death signal.
 int spawn(const ChildCommand& command, int stdout_write, pid_t& pid) {
   std::filesystem::path program = command.program;
   std::error_code ec;
   // A relative program would otherwise be looked up from the child's new working folder.
   if (!program.empty() && program.is_relative()) program = std::filesystem::absolute(program, ec);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, stdout_write, 1);
-  if (command.discard_stderr) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (command.working_dir) posix_spawn_file_actions_addchdir_np(&actions, command.working_dir->c_str());
-
-  sigset_t no_signals, reset_signals;
-  sigemptyset(&no_signals);
-  sigemptyset(&reset_signals);
-  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2}) sigaddset(&reset_signals, s);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setsigmask(&attr, &no_signals);
-  posix_spawnattr_setsigdefault(&attr, &reset_signals);
-
   std::vector<std::string> argv_texts{program.string()};
   argv_texts.insert(argv_texts.end(), command.arguments.begin(), command.arguments.end());
   std::vector<std::string> env_texts = child_environment(command.set_env);
   auto argv = pointers(argv_texts);
   auto envp = pointers(env_texts);
+  const std::string working_dir = command.working_dir ? command.working_dir->string() : std::string();
 
-  const int rc = ::posix_spawn(&pid, argv_texts[0].c_str(), &actions, &attr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  return rc;
+  SpawnPlan plan;
+  plan.program = argv_texts[0].c_str();
+  plan.argv = argv.data();
+  plan.envp = envp.data();
+  plan.working_dir = command.working_dir ? working_dir.c_str() : nullptr;
+  plan.stdout_fd = stdout_write;
+  plan.discard_stderr = command.discard_stderr;
+  plan.parent = ::getpid();
+
+  std::unique_ptr<char[]> stack(new char[kSpawnStackSize]);
+  sigset_t all, previous;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+  pid = ::clone(child_main, stack.get() + kSpawnStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &plan);
+  const int clone_error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (pid < 0) return clone_error;
+  if (plan.error != 0) {
+    reap(pid);
+    return plan.error;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -128,15 +230,19 @@ ChildOutcome run_child(const ChildCommand& command, const ChildWatch& watch) {
 
   int output_fd = pipe_fds[0];
   ::fcntl(output_fd, F_SETPIPE_SZ, static_cast<int>(kReadChunk));  // fewer turns for a large answer
+  struct stat pipe_stat {};
+  ::fstat(output_fd, &pipe_stat);
   std::vector<char> chunk(kReadChunk);
   const int pidfd = open_pidfd(pid);
   const bool has_deadline = watch.time_limit.has_value();
-  const Clock::time_point deadline = Clock::now() + watch.time_limit.value_or(std::chrono::milliseconds(0));
+  // A limit too long to count is no limit worth keeping apart: it is held to a century.
+  const auto limit = std::min(watch.time_limit.value_or(std::chrono::milliseconds(0)),
+                              std::chrono::milliseconds(std::chrono::hours(24 * 365 * 100)));
+  const Clock::time_point deadline = Clock::now() + limit;
   auto stop = [&](ChildOutcome::End end) {
-    kill_group(pid);
+    stop_tree(pid, pipe_stat.st_ino, output_fd, chunk);
     out.end = end;
     out.clean_exit = false;
-    reap(pid);
   };
 
   // Read until the output ends, then wait for the exit, both while watching the cancel

@@ -1,11 +1,16 @@
 #pragma once
-// The one way the program starts the engine: posix_spawn in a process group of its own,
-// standard input from /dev/null, standard output on a pipe read to its end, and a poll
-// that watches that pipe, the exit, an optional cancel descriptor and an optional time
-// limit together. Whatever ends the run, the child is reaped before this returns; a
-// cancel, a time limit or an output beyond the cap ends the whole process group, so a
-// hung or runaway engine (or a helper it started) can neither hang the caller nor
-// exhaust its memory.
+// The one way the program starts the engine: in a process group of its own, standard
+// input from /dev/null, standard output on a pipe read to its end, and a poll that
+// watches that pipe, the exit, an optional cancel descriptor and an optional time limit
+// together. Whatever ends the run, the child is reaped before this returns; a cancel, a
+// time limit or an output beyond the cap ends the child's whole tree (process_tree.h),
+// so a hung or runaway engine (or a helper it started) can neither hang the caller nor
+// exhaust its memory, nor outlive the run.
+//
+// The child dies with the program too: it is started with the parent-death signal
+// SIGKILL, so a program that is killed outright takes its engine along. That signal is
+// tied to the thread that started the child; run_child keeps that thread until the
+// child is reaped.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>

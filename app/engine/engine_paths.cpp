@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/app.h"
+#include "app/platform/paths.h"
 #include "core/utf8.h"
 
 namespace orv::engine {
@@ -47,6 +48,15 @@ std::string resolve_engine_path() {
 bool engine_installed() {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::path(resolve_engine_path()), ec);
+}
+
+Result<std::filesystem::path> writable_run_dir() {
+  ORV_TRY(std::filesystem::path data, platform::app_data_dir());
+  std::filesystem::path dir = data / kRunFolderName;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return AppError::io(ec, "creating folder " + dir.string());
+  return dir;
 }
 
 ErrorCode spawn_error_code(const std::filesystem::path& path) {

@@ -32,6 +32,12 @@ std::string resolve_engine_path();
 // True when the resolved path names something that exists (a file or a folder).
 bool engine_installed();
 
+// Where a run's files go when the engine's own folder cannot be written (an engine that
+// the system's package manager installed): "solver" in the program's data folder, which
+// is created when missing. The engine then runs in that folder too.
+inline constexpr std::string_view kRunFolderName = "solver";
+Result<std::filesystem::path> writable_run_dir();
+
 // The code of a failed start at this path: ENGINE_NOT_RUNNABLE when it names an existing
 // file that is not a folder, SOLVER_EXE_NOT_FOUND otherwise.
 ErrorCode spawn_error_code(const std::filesystem::path& path);

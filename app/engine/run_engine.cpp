@@ -1,13 +1,15 @@
 #include "app/engine/run_engine.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "app/engine/child_process.h"
 #include "app/engine/engine_paths.h"
@@ -21,14 +23,34 @@ std::atomic<std::uint64_t> run_counter{0};
 
 void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
-// Writes the bytes, creating or replacing the file; the system's error text on failure.
-std::optional<std::string> write_file(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return std::string(std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return std::string(std::strerror(errno ? errno : EIO));
+// Writes the bytes, creating or replacing the file; the errno value of a failure.
+std::optional<int> write_file(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : EIO;
+      ::close(fd);
+      return code;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return errno;
   return std::nullopt;
+}
+
+// A folder that exists but may not be written: the files go elsewhere. (A folder that is
+// missing is a wrong engine path, which the write failure reports.)
+bool folder_refuses_writes(int code) { return code == EACCES || code == EPERM || code == EROFS; }
+
+// The engine keeps to its limit itself; the watch stops one that does not, after a grace
+// for writing its answer. Limits beyond a few decades all come to the same.
+std::chrono::milliseconds watch_limit(std::uint64_t seconds) {
+  constexpr std::uint64_t kLongest = 1'000'000'000;
+  return std::chrono::seconds(static_cast<std::int64_t>(std::min(seconds, kLongest))) + kEngineTimeGrace;
 }
 
 // Removes the per-run file when the run ends, whatever the outcome.
@@ -57,14 +79,25 @@ Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_secon
     line("[solver] exe path has no parent: " + exe);
     return ErrorCode::SolverExeNotFound;
   }
-  const fs::path dir = exe_path.parent_path().empty() ? fs::path(".") : exe_path.parent_path();
+  const fs::path engine_dir = exe_path.parent_path().empty() ? fs::path(".") : exe_path.parent_path();
 
   const std::uint64_t n = run_counter.fetch_add(1);
-  const fs::path run_file = dir / per_run_file_name(copy_name, static_cast<long>(::getpid()), n);
-  if (auto err = write_file(run_file, input)) {
-    line("[solver] input write: " + *err);
+  const std::string run_name = per_run_file_name(copy_name, static_cast<long>(::getpid()), n);
+  fs::path dir = engine_dir;
+  std::optional<int> err = write_file(dir / run_name, input);
+  if (err && folder_refuses_writes(*err)) {
+    auto fallback = writable_run_dir();
+    if (fallback.ok()) {
+      dir = *fallback;
+      line("[solver] engine folder " + engine_dir.string() + " cannot be written; running in " + dir.string());
+      err = write_file(dir / run_name, input);
+    }
+  }
+  if (err) {
+    line("[solver] input write: " + std::string(std::strerror(*err)));
     return ErrorCode::SolverFailed;
   }
+  const fs::path run_file = dir / run_name;
   RemoveOnExit remove_run_file{run_file};
   (void)write_file(dir / fs::path(std::string(copy_name)), input);
   line("[solver] input written to " + run_file.string());
@@ -75,7 +108,9 @@ Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_secon
   if (time_limit_seconds) command.set_env.emplace_back("SCHED_BOOL_MAX_TIME", std::to_string(*time_limit_seconds));
 
   CancelSignal::Waiter cancel = control.cancel_signal.wait_handle();
-  ChildOutcome run = run_child(command, ChildWatch{std::nullopt, kEngineOutputCap, cancel.fd()});
+  ChildWatch watch{std::nullopt, kEngineOutputCap, cancel.fd()};
+  if (time_limit_seconds) watch.time_limit = watch_limit(*time_limit_seconds);
+  ChildOutcome run = run_child(command, watch);
   using End = ChildOutcome::End;
   switch (run.end) {
     case End::StartFailed:
@@ -90,7 +125,10 @@ Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_secon
     case End::OutputTooLarge:
       line("[solver] stdout beyond " + std::to_string(kEngineOutputCap) + " bytes; engine stopped");
       return ErrorCode::SolverInvalidOutput;
-    case End::TimedOut:  // no time limit is given to the watch
+    case End::TimedOut:
+      line("[solver] no answer within the time limit and " + std::to_string(kEngineTimeGrace.count()) +
+           " s more; engine stopped");
+      return ErrorCode::SolverTimeout;
     case End::Exited: break;
   }
   if (control.cancel_requested.load()) return ErrorCode::SolverCancelled;

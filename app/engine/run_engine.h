@@ -1,13 +1,21 @@
 #pragma once
-// One solve pass of the engine. The input is written beside the engine as a per-run file
+// One solve pass of the engine. The input is written to the run folder as a per-run file
 // "{stem}.{pid}-{n}.json" (removed again on every path once written) and as the stable
 // copy `copy_name`; the engine is started with the optional lead argument and that
-// file's path, in the engine folder, with SCHED_BOOL_MAX_TIME set when a time limit is
+// file's path, in the run folder, with SCHED_BOOL_MAX_TIME set when a time limit is
 // given. The run waits for the end of the engine's output or for `cancel_signal`; after
 // a clean end the output is copied to "last_solver_result.json" unless a cancel was
 // requested meanwhile.
 //
+// The run folder is the engine's own, unless that refuses writes (an engine installed by
+// the system): then it is writable_run_dir() in the program's data folder.
+//
+// With a time limit the run also keeps one of its own: an engine still running when the
+// limit and kEngineTimeGrace have passed (it ignored SCHED_BOOL_MAX_TIME, or hangs) is
+// stopped with everything it started, and the run fails with SOLVER_TIMEOUT.
+//
 // The run never writes `cancel_requested`: each solve command clears it once at its start.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +25,8 @@
 #include "core/result.h"
 
 namespace orv::engine {
+
+inline constexpr std::chrono::seconds kEngineTimeGrace{30};
 
 inline constexpr std::string_view kLastResultName = "last_solver_result.json";
 
@@ -36,7 +46,8 @@ struct EngineRunResult {
 // Failures, each after one "[solver] ..." line: SOLVER_EXE_NOT_FOUND (no engine folder,
 // or nothing startable there), SOLVER_FAILED (the input file cannot be written, the
 // output cannot be read), ENGINE_NOT_RUNNABLE (an existing file that does not start),
-// SOLVER_CANCELLED, and SOLVER_INVALID_OUTPUT for an output beyond 256 MiB.
+// SOLVER_CANCELLED, SOLVER_TIMEOUT past the time limit and its grace, and
+// SOLVER_INVALID_OUTPUT for an output beyond 256 MiB.
 Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_seconds, std::string_view input,
                                    std::string_view copy_name, SolveControl& control,
                                    std::optional<std::string> lead_argument = std::nullopt);

@@ -12,6 +12,8 @@
 #include "app/engine/engine_paths.h"
 #include "fake_engine.h"
 #include "support/coded.h"
+#include "support/fake_servers.h"
+#include "support/processes.h"
 
 namespace orv::test {
 namespace {
@@ -133,7 +135,7 @@ TEST(RunEngine, AnEmptyEnginePathHasNoFolderAndWritesNothing) {
   EXPECT_TRUE(fake.run_files().empty());
 }
 
-TEST(RunEngine, AnUnwritableEngineFolderFailsBeforeTheStart) {
+TEST(RunEngine, AMissingEngineFolderFailsBeforeTheStart) {
   FakeEngine fake;
   fake.point_at((fake.tmp.path() / "no-such-folder" / "scheduler.exe").string());
   auto r = run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control);
@@ -162,22 +164,74 @@ TEST(RunEngine, ACancelStopsTheWaitingRunsAndKeepsThePreviousResult) {
                                                         "last_solver_result.json"}));
 }
 
-// A helper that the engine left behind holds the output open; the cancel ends it too.
-TEST(RunEngine, ACancelEndsTheEnginesWholeProcessGroup) {
+// A helper that the engine left behind holds the output open; the cancel ends it too,
+// wherever it went: in the engine's group, in a session of its own below the running
+// engine, or in a session of its own with its parent gone, so that only the output it
+// holds leads to it.
+TEST(RunEngine, ACancelEndsTheEnginesWholeTree) {
+  struct Case {
+    const char* name;
+    Json script;
+  };
+  const std::vector<Case> cases = {
+      {"in the engine's group, the engine gone", {{"helper", true}}},
+      {"in a session of its own, the engine running", {{"helper", "setsid"}, {"hang", true}}},
+      {"orphaned in a session of its own", {{"helper", "orphan"}, {"hang", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine fake;
+    fake.script(c.script);
+    auto run = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control); });
+    const auto pid_file = fake.record_dir() / "helper.pid";
+    ASSERT_TRUE(eventually([&] { return !read_file(pid_file).empty(); }));
+    fake.control.request_cancel();
+    EXPECT_EQ(coded(run.get()), "SOLVER_CANCELLED");
+    EXPECT_TRUE(eventually([&] { return process_ended(read_file(pid_file)); }));
+    EXPECT_TRUE(process_ended(std::to_string(fake.calls().at(0)["pid"].get<int>())));
+  }
+}
+
+// An engine that ignores SCHED_BOOL_MAX_TIME is stopped, with the helper it left, once the
+// limit and the grace have passed (here a limit of 0: the grace alone).
+TEST(RunEngine, AnEngineBeyondItsTimeLimitIsStoppedWithItsTree) {
   FakeEngine fake;
-  fake.script({{"helper", true}});
-  auto run = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control); });
-  const auto pid_file = fake.record_dir() / "helper.pid";
-  ASSERT_TRUE(eventually([&] { return !read_file(pid_file).empty(); }));
-  fake.control.request_cancel();
-  EXPECT_EQ(coded(run.get()), "SOLVER_CANCELLED");
-  const std::string stat = "/proc/" + read_file(pid_file) + "/stat";
-  // Gone, or a zombie waiting for whoever adopted it.
-  EXPECT_TRUE(eventually([&] {
-    std::string s = read_file(stat);
-    auto close = s.rfind(')');
-    return s.empty() || (close != std::string::npos && s.compare(close + 2, 1, "Z") == 0);
-  }));
+  fake.script({{"helper", "setsid"}, {"hang", true}});
+  testing::internal::CaptureStderr();
+  auto r = run_engine(0, kInput, engine::kFullInputCopy, fake.control);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(coded(r), "SOLVER_TIMEOUT");
+  EXPECT_NE(err.find("[solver] no answer within the time limit and 30 s more; engine stopped\n"), std::string::npos) << err;
+  EXPECT_EQ(fake.calls().at(0)["max_time"], "0");
+  EXPECT_TRUE(eventually([&] { return process_ended(read_file(fake.record_dir() / "helper.pid")); }));
+  EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_solver_input.json"}));
+}
+
+// An engine in a folder the user may not write (installed by the system): the run's
+// files go to the program's data folder, and the engine runs there.
+TEST(RunEngine, AnEngineInAReadOnlyFolderRunsInTheDataFolder) {
+  FakeEngine fake;
+  fake.answer_stdout(kDocument);
+  ScopedEnv xdg("XDG_DATA_HOME", (fake.tmp.path() / "xdg").string());
+  ReadOnlyFolder read_only(fake.dir());
+  if (!read_only.refuses_writes()) GTEST_SKIP() << "no way to make a folder refuse writes here";
+
+  auto r = run_engine(300, kInput, engine::kFullInputCopy, fake.control);
+  ASSERT_EQ(coded(r), "ok");
+  EXPECT_EQ(r->output, kDocument);
+  const std::filesystem::path run_dir = fake.tmp.path() / "xdg" / "brenu-orvanta" / "solver";
+  auto calls = fake.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]["cwd"], run_dir.string());
+  EXPECT_EQ(std::filesystem::path(calls[0]["args"][0].get<std::string>()).parent_path(), run_dir);
+  EXPECT_EQ(calls[0]["input"], kInput);
+  EXPECT_EQ(read_file(run_dir / "last_solver_input.json"), kInput);
+  EXPECT_EQ(read_file(run_dir / "last_solver_result.json"), kDocument);
+  EXPECT_EQ(fake.run_files(), std::vector<std::string>{});
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(run_dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"last_solver_input.json", "last_solver_result.json"}));
 }
 
 TEST(RunEngine, ACancelRequestedBeforeTheWaitEndsTheRunAfterTheEngine) {

@@ -5,8 +5,9 @@
 // argv[0]), records the call and answers as the script says. Script keys:
 //   "record_dir"  folder in which each call appends one line to "calls.jsonl":
 //                 {"args": [...], "cwd": text, "max_time": text or null, "input": text or
-//                 null}, "input" holding the content of the file named by the last
-//                 argument; the content is also copied to "input-{k}.json" (k from 0).
+//                 null, "pid": number}, "input" holding the content of the file named by
+//                 the last argument; the content is also copied to "input-{k}.json" (k
+//                 from 0).
 //   "version"     the answer to "--version" (default: prints {"engine_version":"1.0.16"}).
 //   "answers"     answers to the other calls, the k-th of them (counted from 0, without the
 //                 "--version" calls) taking answers[k], the last one once they run out;
@@ -16,9 +17,12 @@
 // keep standard output open and sleep until killed), "close_and_hang" (close standard
 // output, then sleep until killed), "crash" (abort after writing), "helper" (leave a
 // child behind that holds standard output open and sleeps, its pid written to
-// "helper.pid" in the record folder, then exit), "exit_code".
+// "helper.pid" in the record folder, then go on: true keeps the helper in the engine's
+// process group, "setsid" gives it a session of its own, "orphan" also lets its parent
+// exit so that it is handed to another), "exit_code".
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +79,7 @@ std::size_t record(const fs::path& dir, int argc, char** argv) {
   bool found = false;
   std::string input = argc > 1 ? read_file(argv[argc - 1], found) : "";
   call["input"] = found ? json(input) : json(nullptr);
+  call["pid"] = ::getpid();
 
   fs::create_directories(dir);
   bool had = false;
@@ -94,6 +99,28 @@ std::size_t record(const fs::path& dir, int argc, char** argv) {
   return runs;
 }
 
+// Written whole or not at all, so that a reader never sees half a number.
+void write_pid_file(const fs::path& path) {
+  const fs::path partial = path.string() + ".partial";
+  std::ofstream(partial) << ::getpid();
+  fs::rename(partial, path);
+}
+
+// A helper that holds standard output open and sleeps; see "helper" above.
+void start_helper(const json& kind, const fs::path& record_dir) {
+  const bool own_session = kind == "setsid" || kind == "orphan";
+  if (!own_session && kind != true) return;
+  const pid_t helper = ::fork();
+  if (helper != 0) {
+    if (kind == "orphan") ::waitpid(helper, nullptr, 0);  // the middle process exits at once
+    return;
+  }
+  if (own_session) ::setsid();
+  if (kind == "orphan" && ::fork() != 0) ::_exit(0);
+  write_pid_file(record_dir / "helper.pid");
+  sleep_forever();
+}
+
 [[noreturn]] void answer(const json& a, const fs::path& record_dir) {
   if (a.contains("delay_ms")) std::this_thread::sleep_for(std::chrono::milliseconds(a["delay_ms"].get<int>()));
   if (a.contains("stderr")) write_all(2, a["stderr"].get<std::string>());
@@ -104,11 +131,7 @@ std::size_t record(const fs::path& dir, int argc, char** argv) {
     for (;;) write_all(1, chunk);
   }
   if (a.value("crash", false)) std::abort();
-  if (a.value("helper", false)) {
-    pid_t helper = ::fork();
-    if (helper == 0) sleep_forever();
-    std::ofstream(record_dir / "helper.pid") << helper;
-  }
+  if (a.contains("helper")) start_helper(a["helper"], record_dir);
   if (a.value("hang", false)) sleep_forever();
   if (a.value("close_and_hang", false)) {
     ::close(1);
