@@ -62,6 +62,56 @@ bool make_folder(const std::filesystem::path& p, std::string& reason) {
   return false;
 }
 
+// One entry as checked before anything is written.
+struct PlannedEntry {
+  zip_uint64_t index;
+  std::string name;
+  std::vector<std::string> steps;
+  bool folder;
+  bool is_engine;
+};
+
+// Every check that the archive's directory allows, made before a byte is written: so a
+// refused archive costs no unpacking, and a bomb whose sizes are stated honestly is
+// refused without inflating any of it.
+bool plan_entries(zip_t* z, zip_uint64_t count, const ArchiveLimits& limits, std::vector<PlannedEntry>& plan,
+                  std::string& reason) {
+  auto fail = [&](std::string why) {
+    reason = std::move(why);
+    return false;
+  };
+  std::set<std::string> seen;
+  std::uint64_t stated = 0;
+  bool engine_found = false;
+  for (zip_uint64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      return fail("cannot read entry " + std::to_string(i));
+    PlannedEntry entry{i, st.name, {}, false, false};
+    if (!split_safe_name(entry.name, entry.steps, entry.folder)) return fail("unsafe entry name: " + entry.name);
+    std::string key;
+    for (const auto& s : entry.steps) key += "/" + s;
+    if (!seen.insert(key).second) return fail("entry given twice: " + entry.name);
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      return fail("encrypted entry: " + entry.name);
+    if (auto type = unix_type(z, i)) {
+      if (*type == S_IFLNK) return fail("symbolic link: " + entry.name);
+      if (*type != (entry.folder ? S_IFDIR : S_IFREG)) return fail("not a plain file or folder: " + entry.name);
+    }
+    if (!entry.folder && (st.valid & ZIP_STAT_SIZE)) {
+      stated += st.size;
+      if (st.size > limits.max_unpacked || stated > limits.max_unpacked)
+        return fail("the archive states more than " + std::to_string(limits.max_unpacked) + " unpacked bytes");
+    }
+    entry.is_engine = !entry.folder && entry.steps.size() == 1 && entry.steps[0] == kEngineFileName;
+    engine_found = engine_found || entry.is_engine;
+    plan.push_back(std::move(entry));
+  }
+  if (!engine_found) return fail(std::string("the archive holds no ") + std::string(kEngineFileName));
+  return true;
+}
+
 }  // namespace
 
 Result<void> extract_engine_archive(const std::filesystem::path& zip, const std::filesystem::path& dest,
@@ -84,49 +134,30 @@ Result<void> extract_engine_archive(const std::filesystem::path& zip, const std:
   if (count < 0) return fail("cannot read the archive's entries");
   if (static_cast<std::uint64_t>(count) > limits.max_entries)
     return fail("more than " + std::to_string(limits.max_entries) + " entries");
+  std::vector<PlannedEntry> plan;
+  if (!plan_entries(z, static_cast<zip_uint64_t>(count), limits, plan, reason)) return ErrorCode::EngineDownloadFailed;
 
-  std::set<std::string> seen;
+  // The stated sizes are not trusted: the bytes are counted again as they are written.
   std::uint64_t written = 0;
-  bool engine_found = false;
-  std::vector<std::string> steps;
   std::vector<char> buffer(std::size_t{1} << 16);
-
-  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-      return fail("cannot read entry " + std::to_string(i));
-    const std::string name = st.name;
-    bool folder = false;
-    if (!split_safe_name(name, steps, folder)) return fail("unsafe entry name: " + name);
-    std::string key;
-    for (const auto& s : steps) key += "/" + s;
-    if (!seen.insert(key).second) return fail("entry given twice: " + name);
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-      return fail("encrypted entry: " + name);
-    if (auto type = unix_type(z, i)) {
-      if (*type == S_IFLNK) return fail("symbolic link: " + name);
-      if (*type != (folder ? S_IFDIR : S_IFREG)) return fail("not a plain file or folder: " + name);
-    }
-
+  for (const PlannedEntry& e : plan) {
     // The parents, created as needed; each is a folder this extraction made or found as
     // a folder (never a link, since no entry can make one).
     std::filesystem::path target = dest;
-    for (std::size_t k = 0; k + 1 < steps.size(); ++k) {
-      target /= steps[k];
+    for (std::size_t k = 0; k + 1 < e.steps.size(); ++k) {
+      target /= e.steps[k];
       if (!make_folder(target, reason)) return ErrorCode::EngineDownloadFailed;
     }
-    target /= steps.back();
-    if (folder) {
+    target /= e.steps.back();
+    if (e.folder) {
       if (!make_folder(target, reason)) return ErrorCode::EngineDownloadFailed;
       continue;
     }
 
-    const bool is_engine = steps.size() == 1 && steps[0] == kEngineFileName;
-    engine_found = engine_found || is_engine;
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z, i, 0));
-    if (!entry) return fail("cannot open entry " + name + ": " + zip_strerror(z));
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, is_engine ? 0755 : 0644);
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z, e.index, 0));
+    if (!entry) return fail("cannot open entry " + e.name + ": " + zip_strerror(z));
+    const mode_t mode = e.is_engine ? 0755 : 0644;
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return fail("cannot create " + target.string() + ": " + std::strerror(errno));
     struct FdCloser {
       int fd;
@@ -134,7 +165,7 @@ Result<void> extract_engine_archive(const std::filesystem::path& zip, const std:
     } closer{fd};
     for (;;) {
       zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
-      if (n < 0) return fail("cannot read entry " + name + ": " + zip_file_strerror(entry.get()));
+      if (n < 0) return fail("cannot read entry " + e.name + ": " + zip_file_strerror(entry.get()));
       if (n == 0) break;
       written += static_cast<std::uint64_t>(n);
       if (written > limits.max_unpacked)
@@ -147,10 +178,8 @@ Result<void> extract_engine_archive(const std::filesystem::path& zip, const std:
       }
     }
     // The mode of creation is cut by the umask; the engine must be runnable whatever it is.
-    if (::fchmod(fd, is_engine ? 0755 : 0644) != 0)
-      return fail("cannot set the mode of " + target.string() + ": " + std::strerror(errno));
+    if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of " + target.string() + ": " + std::strerror(errno));
   }
-  if (!engine_found) return fail(std::string("the archive holds no ") + std::string(kEngineFileName));
   return {};
 }
 

@@ -20,10 +20,12 @@ struct ArchiveLimits {
 // folder structure. Refused, with the reason as text: an entry name that is empty,
 // absolute, holds a backslash or a ".." step; a name given twice; a symbolic link or any
 // entry that is neither a file nor a folder; an encrypted entry; an archive on several
-// disks; a bad CRC-32; more than max_entries entries or max_unpacked bytes (counted as
-// they are written, whatever the archive claims); and an archive without a file
-// "scheduler.exe" at its top, which would leave no engine behind. The engine gets mode
-// 0755, every other file 0644.
+// disks; a bad CRC-32; more than max_entries entries or max_unpacked bytes; and an
+// archive without a file "scheduler.exe" at its top, which would leave no engine behind.
+// Every check that the archive's directory allows (names, kinds, the sizes it states) is
+// made before anything is written; the bytes are still counted as they are written,
+// whatever the archive states, and the unpacking stops at the chunk that passes the
+// limit. The engine gets mode 0755, every other file 0644.
 Result<void> extract_engine_archive(const std::filesystem::path& zip, const std::filesystem::path& dest,
                                     const ArchiveLimits& limits, std::string& reason);
 

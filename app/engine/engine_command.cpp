@@ -8,10 +8,10 @@
 
 namespace orv::engine {
 
-Result<std::string> run_engine_command(const std::vector<std::string>& arguments) {
+Result<std::string> run_engine_command(const std::vector<std::string>& arguments, std::size_t output_cap) {
   const std::string path = resolve_engine_path();
   ChildCommand command{path, arguments, std::nullopt, {}, /*discard_stderr=*/true};
-  ChildWatch watch{kEngineCommandTimeLimit, kEngineOutputCap, -1};
+  ChildWatch watch{kEngineCommandTimeLimit, output_cap, -1};
   ChildOutcome run = run_child(command, watch);
   using End = ChildOutcome::End;
   switch (run.end) {
@@ -25,7 +25,7 @@ Result<std::string> run_engine_command(const std::vector<std::string>& arguments
                    static_cast<long long>(kEngineCommandTimeLimit.count()));
       return ErrorCode::EngineNotRunnable;
     case End::OutputTooLarge:
-      std::fprintf(stderr, "[scheduler-bin] output beyond %zu bytes; engine stopped\n", kEngineOutputCap);
+      std::fprintf(stderr, "[scheduler-bin] output beyond %zu bytes; engine stopped\n", output_cap);
       return ErrorCode::SolverInvalidOutput;
     case End::Cancelled: break;  // no cancel descriptor is given
   }

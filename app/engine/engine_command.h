@@ -1,9 +1,11 @@
 #pragma once
 // A short query of the engine, such as "--version": no input file, no cancel, no copies.
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "app/engine/child_process.h"
 #include "core/result.h"
 
 namespace orv::engine {
@@ -15,7 +17,9 @@ inline constexpr std::chrono::seconds kEngineCommandTimeLimit{10};
 // Runs the resolved engine once with these arguments and answers its standard output as
 // UTF-8 text (ill-formed bytes as U+FFFD), untrimmed, whatever its exit status; its
 // standard error is discarded. A failed start or read: "[scheduler-bin] spawn failed: {}"
-// and spawn_error_code of the path. Output beyond 256 MiB: SOLVER_INVALID_OUTPUT.
-Result<std::string> run_engine_command(const std::vector<std::string>& arguments);
+// and spawn_error_code of the path. Output beyond `output_cap` bytes (the engine is then
+// stopped): SOLVER_INVALID_OUTPUT.
+Result<std::string> run_engine_command(const std::vector<std::string>& arguments,
+                                       std::size_t output_cap = kEngineOutputCap);
 
 }  // namespace orv::engine

@@ -14,6 +14,7 @@
 #include "app/engine/engine_manifest.h"
 #include "app/engine/engine_paths.h"
 #include "app/engine/engine_signature.h"
+#include "app/engine/small_document.h"
 #include "app/http/servers.h"
 
 namespace orv::engine {
@@ -164,7 +165,7 @@ Result<void> download_package(const http::Client& client, const fs::path& file, 
     remove_quietly(file);
     std::fprintf(stderr, "[engine] verify FAILED: size got=%llu want=%llu | sha got=%s want=%s\n",
                  static_cast<unsigned long long>(download.downloaded()),
-                 static_cast<unsigned long long>(manifest.size), digest.c_str(), manifest.sha256.c_str());
+                 static_cast<unsigned long long>(manifest.size), digest.c_str(), log_excerpt(manifest.sha256).c_str());
     return ErrorCode::EngineVerificationFailed;
   }
   if (auto r = verify_engine_signature(manifest.sha256, manifest.signature); !r.ok()) {
@@ -178,6 +179,27 @@ Result<void> download_package(const http::Client& client, const fs::path& file, 
 CodedError busy(const char* reason) {
   return CodedError{ErrorCode::EngineDownloadFailed, std::nullopt, Json{{"reason", reason}}};
 }
+
+// The scratch folder is removed however the install ends: a refused package (an archive
+// that unpacks to a gigabyte, say) must not keep its space until the next install, and a
+// folder left by an install that was killed goes too. A successful install has renamed
+// it into place by then, so there is nothing to remove.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(fs::path path) : path_(std::move(path)) { remove(); }
+  ~ScratchFolder() { remove(); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  void remove() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path path_;
+};
 
 }  // namespace
 
@@ -215,6 +237,7 @@ Result<EngineStatus> install_engine_with(App& app, SolveControl& control, const 
   std::error_code ec;
   fs::create_directories(local, ec);
   if (ec) return engine_io_error(ec);
+  const ScratchFolder scratch(local / kScratchFolderName);
 
   http::Client client(http::ClientOptions{limits.manifest_total, limits.connect, 0});
   auto manifest = fetch_manifest(client);
@@ -229,14 +252,12 @@ Result<EngineStatus> install_engine_with(App& app, SolveControl& control, const 
   http::Client download_client(http::ClientOptions{limits.download_total, limits.connect, 0});
   if (auto r = download_package(download_client, package, *manifest, progress); !r.ok()) return r.error();
 
-  const fs::path scratch = local / kScratchFolderName;
-  fs::remove_all(scratch, ec);
-  fs::create_directories(scratch, ec);
+  fs::create_directories(scratch.path(), ec);
   if (ec) return engine_io_error(ec);
   std::string reason;
   Result<void> unpacked = Result<void>();
   try {
-    unpacked = extract_engine_archive(package, scratch, limits.archive, reason);
+    unpacked = extract_engine_archive(package, scratch.path(), limits.archive, reason);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[engine] extract join: %s\n", e.what());
     return ErrorCode::EngineDownloadFailed;
@@ -246,7 +267,7 @@ Result<EngineStatus> install_engine_with(App& app, SolveControl& control, const 
     return unpacked.error();
   }
 
-  if (auto r = replace_engine_folder(scratch, *engine, local / kAsideFolderName); !r.ok()) return r.error();
+  if (auto r = replace_engine_folder(scratch.path(), *engine, local / kAsideFolderName); !r.ok()) return r.error();
   {
     std::ofstream out(*engine / ".version", std::ios::binary | std::ios::trunc);
     out << manifest->version;

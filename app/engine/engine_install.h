@@ -7,8 +7,10 @@
 //   before the checks pass   the old engine, its folder and ".version" are untouched;
 //                            "engine.download.zip" is the only file written
 //   a check fails            the package file is removed; the old engine still works
-//   unpacking                only "engine.tmp" is written; a failure leaves it and the
+//   unpacking                only "engine.tmp" is written; a failure leaves the
 //                            package file for inspection, the old engine still works
+//   any failure              "engine.tmp" is removed, with what an earlier install that
+//                            was killed left in it
 //   replacing                "engine" is renamed to "engine.old", "engine.tmp" to
 //                            "engine"; when the second rename fails the first is undone,
 //                            so there is always a whole engine folder, old or new

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/engine/small_document.h"
 #include "app/http/servers.h"
 
 namespace orv::engine {
@@ -27,12 +28,15 @@ std::optional<std::string> request_failure(const http::Outcome& outcome) {
 }
 
 Result<Manifest> fetch_manifest(const http::Client& client) {
-  http::Outcome got = client.send(http::get(http::api_base_url() + std::string(kManifestPath)));
+  http::Request request = http::get(http::api_base_url() + std::string(kManifestPath));
+  request.max_body = kSmallDocumentCap;
+  http::Outcome got = client.send(request);
   if (auto failure = request_failure(got)) return engine_net_error(*failure);
   const std::string& body = std::get<http::Response>(got).body;
   auto manifest = codec::read_text<Manifest>(body);
   if (!manifest.ok()) {
-    std::fprintf(stderr, "[engine] manifest parse: %s | raw=%s\n", manifest.error().c_str(), body.c_str());
+    std::fprintf(stderr, "[engine] manifest parse: %s | raw=%s\n", log_excerpt(manifest.error()).c_str(),
+                 log_excerpt(body).c_str());
     return ErrorCode::EngineDownloadFailed;
   }
   return std::move(manifest).value();

@@ -41,8 +41,10 @@ AppError engine_net_error(std::string_view what);
 std::optional<std::string> request_failure(const http::Outcome& outcome);
 
 // GET of the API server's base followed by kManifestPath, read as a Manifest. A failed
-// request or a 400-599 answer goes through engine_net_error; a body that is no Manifest
-// writes "[engine] manifest parse: {} | raw={}"; both are ENGINE_DOWNLOAD_FAILED.
+// request, a 400-599 answer or a body beyond kSmallDocumentCap (cut off as it arrives)
+// goes through engine_net_error; a body that is no Manifest writes
+// "[engine] manifest parse: {} | raw={}" with only the start of the body; both are
+// ENGINE_DOWNLOAD_FAILED.
 Result<Manifest> fetch_manifest(const http::Client& client);
 
 }  // namespace orv::engine

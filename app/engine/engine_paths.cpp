@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "app/app.h"
+#include "app/engine/small_document.h"
 #include "app/platform/paths.h"
 #include "core/utf8.h"
 
@@ -69,10 +68,9 @@ ErrorCode spawn_error_code(const std::filesystem::path& path) {
 std::optional<std::string> read_installed_engine_version(const App& app) {
   auto dir = app.local_data_dir();
   if (!dir.ok()) return std::nullopt;
-  std::ifstream in(*dir / kEngineFolderName / ".version", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !is_utf8(text)) return std::nullopt;
+  auto read = read_small_file(*dir / kEngineFolderName / ".version");
+  if (!read || !is_utf8(*read)) return std::nullopt;
+  const std::string& text = *read;
   std::size_t b = 0, e = text.size();
   while (b < e && is_blank(text[b])) ++b;
   while (e > b && is_blank(text[e - 1])) --e;

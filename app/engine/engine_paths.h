@@ -43,7 +43,7 @@ Result<std::filesystem::path> writable_run_dir();
 ErrorCode spawn_error_code(const std::filesystem::path& path);
 
 // The trimmed text of ".version" in the engine folder; nothing when the folder cannot be
-// resolved or the file is missing, unreadable or blank.
+// resolved or the file is missing, unreadable, blank or beyond kSmallDocumentCap.
 std::optional<std::string> read_installed_engine_version(const App& app);
 
 }  // namespace orv::engine

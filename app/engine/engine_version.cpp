@@ -4,12 +4,14 @@
 
 #include "app/engine/engine_command.h"
 #include "app/engine/engine_paths.h"
+#include "app/engine/small_document.h"
 #include "core/validation.h"
 
 namespace orv::engine {
 namespace {
 
-Result<std::string> ask_version() { return run_engine_command({"--version"}); }
+// The answer is one small document; an engine that prints more is stopped at the cap.
+Result<std::string> ask_version() { return run_engine_command({"--version"}, kSmallDocumentCap); }
 
 }  // namespace
 

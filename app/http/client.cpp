@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -35,16 +36,23 @@ struct EasyDeleter {
 
 // What the callbacks of one transfer share.
 struct Transfer {
-  const Request* request;
-  CURL* easy;
+  const Request* request = nullptr;
+  CURL* easy = nullptr;
   Response response;
   bool body_refused = false;
+  bool body_too_large = false;
   bool response_announced = false;
+  std::uint64_t body_received = 0;
 };
 
 std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::size_t n = size * count;
+  t->body_received += n;
+  if (t->request->max_body && t->body_received > *t->request->max_body) {
+    t->body_too_large = true;
+    return 0;  // makes curl end the transfer
+  }
   if (t->request->on_response && !t->response_announced) {
     t->response_announced = true;
     long status = 0;
@@ -92,7 +100,7 @@ int on_progress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cu
   return 0;
 }
 
-TransportError::Kind kind_of(CURLcode code, bool body_refused) {
+TransportError::Kind kind_of(CURLcode code, const Transfer& t) {
   using K = TransportError::Kind;
   switch (code) {
     case CURLE_URL_MALFORMAT:
@@ -116,8 +124,11 @@ TransportError::Kind kind_of(CURLcode code, bool body_refused) {
       return K::Tls;
     case CURLE_ABORTED_BY_CALLBACK:
       return K::Aborted;
+    case CURLE_FILESIZE_EXCEEDED:
+      return K::TooLarge;
     case CURLE_WRITE_ERROR:
-      return body_refused ? K::Aborted : K::Other;
+      if (t.body_too_large) return K::TooLarge;
+      return t.body_refused ? K::Aborted : K::Other;
     default:
       return K::Other;
   }
@@ -148,7 +159,9 @@ Outcome Client::send(const Request& request) const {
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) return TransportError{TransportError::Kind::Other, "cannot create a transfer"};
   CURL* c = easy.get();
-  Transfer t{&request, c, {}, false, false};
+  Transfer t;
+  t.request = &request;
+  t.easy = c;
   char error_text[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
@@ -164,6 +177,12 @@ Outcome Client::send(const Request& request) const {
   // of default settings would have.
   if (options_.total) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total->count()));
   if (options_.connect) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect->count()));
+  // curl refuses at once an answer whose stated length passes the cap; one that states
+  // none is cut off in on_write.
+  if (request.max_body)
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(
+                         *request.max_body, static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()))));
   if (options_.max_redirects > 0) {
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(options_.max_redirects));
@@ -198,8 +217,12 @@ Outcome Client::send(const Request& request) const {
 
   CURLcode code = curl_easy_perform(c);
   if (code != CURLE_OK) {
+    const TransportError::Kind kind = kind_of(code, t);
     std::string message = error_text[0] ? error_text : curl_easy_strerror(code);
-    return TransportError{kind_of(code, t.body_refused), std::move(message)};
+    // curl's own text for a cut-off write says nothing of the cap.
+    if (kind == TransportError::Kind::TooLarge)
+      message = "the body passed " + std::to_string(*request.max_body) + " bytes";
+    return TransportError{kind, std::move(message)};
   }
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
@@ -231,6 +254,7 @@ std::string describe(const TransportError& error) {
     case K::Timeout: what = "timed out"; break;
     case K::Tls: what = "TLS failed"; break;
     case K::Aborted: what = "aborted"; break;
+    case K::TooLarge: what = "answer too large"; break;
     case K::Other: break;
   }
   return error.message.empty() ? what : std::string(what) + ": " + error.message;

@@ -51,6 +51,11 @@ struct Request {
   std::function<void(std::uint64_t received, std::uint64_t total)> on_progress;
   // A stop request aborts the transfer within about a second (TransportError::Aborted).
   std::stop_token stop;
+  // The most body bytes taken, collected or streamed (none: no cap). An answer that
+  // states a longer length is refused before any of its body is read; one that sends
+  // more is cut off at the chunk that passes the cap, so a runaway answer costs neither
+  // memory nor time (TransportError::TooLarge).
+  std::optional<std::uint64_t> max_body;
 };
 
 struct Response {
@@ -70,6 +75,7 @@ struct TransportError {
     Timeout,     // a time limit ran out
     Tls,         // the TLS handshake or the certificate check failed
     Aborted,     // the stop token or the body callback ended it
+    TooLarge,    // the body passed the request's max_body
     Other,
   };
   Kind kind = Kind::Other;

@@ -18,6 +18,27 @@ std::string replace_all(std::string bytes, const std::string& from, const std::s
   return bytes;
 }
 
+void put_u32(std::string& bytes, std::size_t at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((v >> (8 * k)) & 0xff);
+}
+
+// The archive with the unpacked size that both headers of entry `name` state set to
+// `size`: a bomb that lies about itself, so only counting the bytes can stop it.
+std::string understate(std::string bytes, const std::string& name, std::uint32_t size) {
+  struct Header {
+    std::string signature;
+    std::size_t size_at, name_length_at, name_at;
+  };
+  for (const Header& h : {Header{"PK\3\4", 22, 26, 30}, Header{"PK\1\2", 24, 28, 46}}) {
+    for (std::size_t at = 0; (at = bytes.find(h.signature, at)) != std::string::npos; ++at) {
+      const std::size_t length = static_cast<unsigned char>(bytes[at + h.name_length_at]) |
+                                 static_cast<unsigned char>(bytes[at + h.name_length_at + 1]) << 8;
+      if (bytes.compare(at + h.name_at, length, name) == 0) put_u32(bytes, at + h.size_at, size);
+    }
+  }
+  return bytes;
+}
+
 TEST(EngineArchive, UnsafeArchivesAreRefused) {
   struct Case {
     const char* name;
@@ -39,7 +60,9 @@ TEST(EngineArchive, UnsafeArchivesAreRefused) {
       {"a bad CRC-32", {{"checked.bin", "CRC-MARKER-0123456789", S_IFREG | 0644, true}},
        [](std::string b) { return replace_all(b, "CRC-MARKER-0123456789", "CRC-MARKER-0123456780"); },
        "checked.bin", nullptr},
-      {"a bomb", {{"zeros.bin", std::string(8 << 20, '\0')}}, nullptr, "unpacked size above", nullptr},
+      {"a bomb", {{"zeros.bin", std::string(1 << 20, '\0')}}, nullptr, "the archive states more than", nullptr},
+      {"a bomb that understates its size", {{"zeros.bin", std::string(1 << 20, '\0')}},
+       [](std::string b) { return understate(b, "zeros.bin", 1000); }, "unpacked size above", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,14 +70,14 @@ TEST(EngineArchive, UnsafeArchivesAreRefused) {
     f.install_old_engine("1.0.0");
     fs::create_directories(f.work());
     auto zip = f.work() / "p.zip";
-    std::vector<Entry> entries = fake_engine_entries("2.0.1");
+    std::vector<Entry> entries = stand_in_engine_entries();
     entries.insert(entries.end(), c.extra.begin(), c.extra.end());
     make_zip(zip, entries);
     if (c.patch) write_file(zip, c.patch(read_file(zip)));
     f.serve(zip, manifest_for(zip, "2.0.1"));
 
     engine::InstallLimits limits;
-    limits.archive.max_unpacked = 4 << 20;  // above the fake engine, below the bomb
+    limits.archive.max_unpacked = kStandInUnpackLimit;
     testing::internal::CaptureStderr();
     auto r = engine::install_engine_with(*f.fx.app, *f.control, nullptr, limits);
     std::string err = testing::internal::GetCapturedStderr();

@@ -35,7 +35,7 @@ class InstallFixture {
   void install_old_engine(const std::string& version) {
     std::filesystem::create_directories(engine_dir());
     std::filesystem::copy_file(FAKE_ENGINE_EXE, engine_dir() / "scheduler.exe");
-    write_file(engine_dir() / "fake_engine.json", fake_engine_entries(version)[1].content);
+    write_file(engine_dir() / "fake_engine.json", fake_engine_script(version));
     write_file(engine_dir() / ".version", version);
   }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "app/engine/engine_install.h"
 #include "install_fixture.h"
 #include "support/coded.h"
@@ -11,6 +13,30 @@ namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The peak of this process's resident memory from the moment it is made: the kernel's
+// high-water mark is reset, then read back.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = read_kib("VmRSS:");
+  }
+  // How far the peak rose above the resident size at the start, in bytes.
+  std::uint64_t rise() const {
+    std::uint64_t peak = read_kib("VmHWM:");
+    return peak > start_ ? (peak - start_) << 10 : 0;
+  }
+
+ private:
+  static std::uint64_t read_kib(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) return std::stoull(line.substr(key.size()));
+    return 0;
+  }
+  std::uint64_t start_ = 0;
+};
 
 Json progress_of(const std::string& line) {
   // "{channel}:{message}"
@@ -115,7 +141,7 @@ TEST(InstallEngine, RefusedPackagesLeaveTheOldEngine) {
     f.install_old_engine("1.0.0");
     auto zip = f.work() / "p.zip";
     fs::create_directories(f.work());
-    make_zip(zip, fake_engine_entries("2.0.1"));
+    make_zip(zip, stand_in_engine_entries());  // refused before it is unpacked
     Json m = manifest_for(zip, "2.0.1");
     c.change(m);
     f.serve(zip, m);
@@ -187,6 +213,95 @@ TEST(InstallEngine, ServerFailuresAreDownloadFailures) {
     EXPECT_EQ(got.json, R"({"error_code":"ENGINE_DOWNLOAD_FAILED"})") << err;
     EXPECT_EQ(err.rfind("[engine] ", 0), 0u) << err;
     EXPECT_EQ(read_file(f.package_file()), "an earlier package");
+    f.expect_engine("1.0.0");
+  }
+}
+
+// A manifest is a few hundred bytes; an answer far larger is cut off as it arrives, and
+// the log quotes only the start of a body that does not read. Both commands that ask for
+// the manifest are held to this.
+TEST(InstallEngine, AManifestBeyondTheCapIsRefusedWithBoundedMemoryAndAShortLog) {
+  struct Case {
+    const char* name;
+    Json answer;
+    const char* line;
+  };
+  const Json huge = {{"body", R"({"version":")"}, {"fill_to", 64 << 20}, {"fill_byte", "9"}};
+  Json huge_chunked = huge;
+  huge_chunked["chunked"] = true;
+  const std::vector<Case> cases = {
+      {"64 MiB with a stated length", huge, "[engine] net error: answer too large"},
+      {"64 MiB without a stated length", huge_chunked, "[engine] net error: answer too large"},
+      {"below the cap but no manifest", {{"body", "<html>"}, {"fill_to", 1'000'000}, {"fill_byte", "x"}},
+       "[engine] manifest parse: "},
+  };
+  for (const Case& c : cases) {
+    for (bool install : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (install ? ", install" : ", update check"));
+      InstallFixture f;
+      f.install_old_engine("1.0.0");
+      f.fake.script({{"GET /api/v1/engine/manifest", c.answer}});
+      testing::internal::CaptureStderr();
+      PeakMemory memory;
+      Answer got = install ? f.install() : f.command("check_engine_update");
+      const std::uint64_t rise = memory.rise();
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(got.json, R"({"error_code":"ENGINE_DOWNLOAD_FAILED"})");
+      EXPECT_EQ(err.rfind(c.line, 0), 0u) << err.substr(0, 300);
+      EXPECT_LT(err.size(), 1024u) << "one short line, not the body";
+      EXPECT_LT(rise, std::uint64_t{32} << 20) << "the body is never held whole";
+      EXPECT_TRUE(f.fake.requests("/api/v1/engine/download").empty());
+      f.expect_engine("1.0.0");
+    }
+  }
+}
+
+// However an install is refused, it leaves no scratch folder behind, neither its own nor
+// one that an earlier install left.
+TEST(InstallEngine, ARefusedInstallLeavesNoScratchFolder) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> extra;              // beside the fake engine in the package
+    std::function<void(Json&)> change;     // of the true manifest
+    Json routes;                           // scripted over the served package
+    const char* code;
+  };
+  const auto nothing = [](Json&) {};
+  const std::vector<Case> cases = {
+      {"bad signature", {}, [](Json& m) { m["signature"] = minisign_signature("something else"); }, Json::object(),
+       "ENGINE_VERIFICATION_FAILED"},
+      {"bad checksum", {}, [](Json& m) {
+         m["sha256"] = std::string(64, 'a');
+         m["signature"] = minisign_signature(m["sha256"]);
+       }, Json::object(), "ENGINE_VERIFICATION_FAILED"},
+      {"zip bomb", {{"zeros.bin", std::string(1 << 20, '\0')}}, nothing, Json::object(), "ENGINE_DOWNLOAD_FAILED"},
+      {"unsafe entry", {{"../evil.txt", "x"}}, nothing, Json::object(), "ENGINE_DOWNLOAD_FAILED"},
+      {"manifest beyond the cap", {}, nothing,
+       {{"GET /api/v1/engine/manifest", {{"body", "{"}, {"fill_to", 2 << 20}, {"chunked", true}}}},
+       "ENGINE_DOWNLOAD_FAILED"},
+      {"download failure", {}, nothing, {{"GET /api/v1/engine/download", {{"status", 500}}}}, "ENGINE_DOWNLOAD_FAILED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallFixture f;
+    f.install_old_engine("1.0.0");
+    write_file(f.local() / "engine.tmp" / "left-over", "from an install that was killed");
+    auto zip = f.work() / "p.zip";
+    fs::create_directories(f.work());
+    std::vector<Entry> entries = stand_in_engine_entries();
+    entries.insert(entries.end(), c.extra.begin(), c.extra.end());
+    make_zip(zip, entries);
+    Json m = manifest_for(zip, "2.0.1");
+    c.change(m);
+    f.serve(zip, m);
+    if (!c.routes.empty()) f.fake.script(c.routes);
+    engine::InstallLimits limits;
+    limits.archive.max_unpacked = kStandInUnpackLimit;
+    testing::internal::CaptureStderr();
+    auto r = engine::install_engine_with(*f.fx.app, *f.control, nullptr, limits);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(coded(r), c.code) << err;
+    EXPECT_FALSE(fs::exists(f.local() / "engine.tmp"));
     f.expect_engine("1.0.0");
   }
 }

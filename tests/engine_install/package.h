@@ -26,13 +26,31 @@ struct Entry {
   bool stored = false;              // kept uncompressed, so that a test can alter its bytes
 };
 
+// The fake engine's script that answers "--version" with `version`.
+inline std::string fake_engine_script(const std::string& version) {
+  return Json{{"version", {{"stdout", Json{{"engine_version", version}}.dump() + "\n"}}}}.dump();
+}
+
 inline std::vector<Entry> fake_engine_entries(const std::string& version) {
-  Json script = {{"version", {{"stdout", Json{{"engine_version", version}}.dump() + "\n"}}}};
-  return {{"scheduler.exe", read_file(FAKE_ENGINE_EXE), S_IFREG | 0644},
-          {"fake_engine.json", script.dump()},
+  // Read once: the engine weighs megabytes in a sanitizer build.
+  static const std::string engine = read_file(FAKE_ENGINE_EXE);
+  return {{"scheduler.exe", engine, S_IFREG | 0644},
+          {"fake_engine.json", fake_engine_script(version)},
           {"docs/", "", S_IFDIR | 0755},
           {"docs/readme.txt", "an engine"}};
 }
+
+// A package of the same shape whose engine is a few bytes, for packages that are to be
+// refused before anything runs: quick to make, to hash and to unpack in every build.
+inline std::vector<Entry> stand_in_engine_entries() {
+  return {{"scheduler.exe", "#!/bin/sh\n", S_IFREG | 0755},
+          {"docs/", "", S_IFDIR | 0755},
+          {"docs/readme.txt", "an engine"}};
+}
+
+// An unpacking limit far above the stand-in package and below one that adds a megabyte
+// of zeros to it.
+inline constexpr std::uint64_t kStandInUnpackLimit = 64 << 10;
 
 inline void make_zip(const std::filesystem::path& file, const std::vector<Entry>& entries) {
   std::filesystem::remove(file);

@@ -33,6 +33,7 @@ TEST(EngineStatus, TheRecordedVersionIsReadTrimmed) {
       {"blank", " \n", "null"},
       {"white space around", " 1.0.16\n", "\"1.0.16\""},
       {"not UTF-8", "1.0.\xff", "null"},
+      {"beyond the cap", std::string(2 << 20, '1'), "null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,6 +40,8 @@ TEST(VersionProbe, TheProbeAndTheCommandReadTheSameAnswerTheirOwnWay) {
       {"the key twice", {{"stdout", R"({"engine_version":"1","engine_version":"2"})"}}, "\"\"", "null", ""},
       {"bytes that are not UTF-8", {{"stdout_hex", "7b22656e67696e655f76657273696f6e223a2231ff227d"}},
        "\"1\xEF\xBF\xBD\"", "\"1\xEF\xBF\xBD\"", ""},
+      {"an answer beyond the cap", {{"stdout", "{\"engine_version\":\"" + std::string(2 << 20, '9') + "\"}"}},
+       "SOLVER_INVALID_OUTPUT", "null", "[scheduler-bin] output beyond 1048576 bytes; engine stopped\n"},
   };
   AppFixture fx;
   dispatch::Dispatcher dispatcher(command_table());

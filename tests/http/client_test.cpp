@@ -115,6 +115,46 @@ TEST_F(ClientTest, StreamsTheBodyToACallbackWhichMayStopIt) {
   EXPECT_EQ(std::get<TransportError>(refused).kind, Kind::Aborted);
 }
 
+// A capped body is taken up to its cap and no further, whether the answer states its
+// length or not, and whether the body is collected or streamed.
+TEST_F(ClientTest, ABodyBeyondItsCapIsCutOffAsItArrives) {
+  constexpr std::uint64_t cap = 1 << 20;
+  struct Case {
+    const char* what;
+    std::uint64_t size;
+    bool chunked;
+    bool streamed;
+  };
+  const Case cases[] = {
+      {"stated, collected", 64 << 20, false, false}, {"stated, streamed", 64 << 20, false, true},
+      {"chunked, collected", 64 << 20, true, false}, {"chunked, streamed", 64 << 20, true, true},
+      {"one byte over, chunked", cap + 1, true, false},
+      {"exactly the cap, stated", cap, false, false},   {"exactly the cap, chunked", cap, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.script({{"GET /big", {{"body", "start"}, {"fill_to", c.size}, {"chunked", c.chunked}}}});
+    Request r = get(url("/big"));
+    r.max_body = cap;
+    std::uint64_t streamed = 0;
+    if (c.streamed) r.on_body = [&](std::string_view chunk) {
+      streamed += chunk.size();
+      return true;
+    };
+    auto out = Client().send(r);
+    EXPECT_LE(streamed, cap) << "nothing past the cap reaches the caller";
+    if (c.size <= cap) {
+      ASSERT_TRUE(std::holds_alternative<Response>(out)) << describe(std::get<TransportError>(out));
+      EXPECT_EQ(c.streamed ? streamed : std::get<Response>(out).body.size(), c.size);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<TransportError>(out));
+    const auto& error = std::get<TransportError>(out);
+    EXPECT_EQ(error.kind, Kind::TooLarge);
+    EXPECT_EQ(describe(error), "answer too large: the body passed 1048576 bytes");
+  }
+}
+
 TEST_F(ClientTest, FailuresWithoutAnAnswer) {
   fake.script({{"GET /slow", {{"status", 200}, {"delay_ms", 20000}}}});
   struct Case {

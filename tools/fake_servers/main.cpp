@@ -17,7 +17,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -49,6 +51,31 @@ fake::Recorded record_of(const httplib::Request& req) {
   r.body = req.body;
   return r;
 }
+
+// A body sent in pieces of at most 64 KiB: the given text, then the fill byte up to the
+// total. A piece that cannot be written (the client has gone) ends the answer.
+class BodyMaker {
+ public:
+  BodyMaker(std::string start, std::uint64_t fill_to, char fill_byte)
+      : start_(std::move(start)), size_(std::max<std::uint64_t>(fill_to, start_.size())), fill_(65536, fill_byte) {}
+
+  std::size_t size() const { return static_cast<std::size_t>(size_); }
+
+  bool send(std::size_t offset, httplib::DataSink& sink) const {
+    if (offset >= size_) {
+      sink.done();
+      return true;
+    }
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(fill_.size(), size_ - offset));
+    if (offset < start_.size()) return sink.write(start_.data() + offset, std::min(n, start_.size() - offset));
+    return sink.write(fill_.data(), n);
+  }
+
+ private:
+  std::string start_;
+  std::uint64_t size_;
+  std::string fill_;
+};
 
 void serve_control(httplib::Server& svr, fake::Script& script) {
   svr.Post("/_control/script", [&](const httplib::Request& req, httplib::Response& res) {
@@ -84,17 +111,19 @@ void serve_routes(httplib::Server& svr, fake::Script& script) {
       std::ifstream in(a.body_file, std::ios::binary);
       a.body.assign(std::istreambuf_iterator<char>(in), {});
     }
-    if (a.chunked) {
-      auto body = std::make_shared<std::string>(std::move(a.body));
-      res.set_chunked_content_provider(a.content_type, [body](std::size_t offset, httplib::DataSink& sink) {
-        if (offset < body->size()) {
-          std::size_t n = std::min<std::size_t>(65536, body->size() - offset);
-          sink.write(body->data() + offset, n);
-        } else {
-          sink.done();
-        }
-        return true;
-      });
+    const bool filled = a.fill_to > a.body.size();
+    if (a.chunked || filled) {
+      auto body = std::make_shared<const BodyMaker>(std::move(a.body), a.fill_to, a.fill_byte);
+      if (a.chunked) {
+        res.set_chunked_content_provider(a.content_type, [body](std::size_t offset, httplib::DataSink& sink) {
+          return body->send(offset, sink);
+        });
+      } else {
+        res.set_content_provider(body->size(), a.content_type,
+                                 [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                   return body->send(offset, sink);
+                                 });
+      }
     } else if (!a.body.empty()) {
       res.set_content(a.body, a.content_type.c_str());
     }

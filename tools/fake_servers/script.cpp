@@ -39,6 +39,9 @@ Answer answer_from_json(const Json& j) {
   a.delay = std::chrono::milliseconds(j.value("delay_ms", 0));
   a.body_file = j.value("body_file", std::string());
   a.chunked = j.value("chunked", false);
+  a.fill_to = j.value("fill_to", std::uint64_t{0});
+  const std::string fill = j.value("fill_byte", std::string(" "));
+  if (!fill.empty()) a.fill_byte = fill[0];
   return a;
 }
 

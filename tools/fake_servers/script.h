@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -32,11 +33,16 @@ struct Answer {
   std::string body_file;
   // Sent in chunks without a stated length.
   bool chunked = false;
+  // When larger than the body: the body goes on with `fill_byte` up to this many bytes
+  // in all, made as it is sent and never held, so that a test can be answered with
+  // hundreds of megabytes.
+  std::uint64_t fill_to = 0;
+  char fill_byte = ' ';
 };
 
 // {"status": 503, "body": "text" or any JSON value, "content_type": "...",
 //  "headers": {"Name": "value"}, "delay_ms": 3000, "body_file": "/path/package.zip",
-//  "chunked": true}; every key may be left out.
+//  "chunked": true, "fill_to": 419430400, "fill_byte": "9"}; every key may be left out.
 Answer answer_from_json(const Json& j);
 
 struct Recorded {
