@@ -143,7 +143,7 @@ Result<ClassDivision> create(db::DbPool& pool, const ClassDivisionInput& input) 
 
 Result<ClassDivision> update(db::DbPool& pool, std::int64_t id, const ClassDivisionInput& input) {
   ORV_TRY(std::string name, validation::validate_required_text(input.name, kDivisionNameMax, "name"));
-  ORV_CHECK(master::expect_row(pool.exec("UPDATE class_divisions SET name = ? WHERE id = ?", name, id)));
+  ORV_CHECK(master::expect_row(db::exec_write(pool, "UPDATE class_divisions SET name = ? WHERE id = ?", name, id)));
   return fetch_division(pool, id);
 }
 
@@ -153,15 +153,19 @@ Status remove(db::DbPool& pool, std::int64_t id) {
 
 Result<ClassGroup> create_group(db::DbPool& pool, const ClassGroupInput& input) {
   ORV_TRY(std::string name, validation::validate_required_text(input.name, kGroupNameMax, "name"));
-  ORV_TRY(std::int64_t id, master::insert_returning_id(
-                               pool, "INSERT INTO class_groups (division_id, name) VALUES (?, ?) RETURNING id",
-                               input.division_id, name));
+  std::int64_t id = 0;
+  {
+    ORV_TRY(db::WriteConn writer, db::acquire_for_write(pool));
+    ORV_TRY(id, master::insert_returning_id(
+                    writer, "INSERT INTO class_groups (division_id, name) VALUES (?, ?) RETURNING id",
+                    input.division_id, name));
+  }
   return fetch_group(pool, id);
 }
 
 Result<ClassGroup> update_group(db::DbPool& pool, std::int64_t id, const ClassGroupInput& input) {
   ORV_TRY(std::string name, validation::validate_required_text(input.name, kGroupNameMax, "name"));
-  ORV_CHECK(master::expect_row(pool.exec("UPDATE class_groups SET name = ? WHERE id = ?", name, id)));
+  ORV_CHECK(master::expect_row(db::exec_write(pool, "UPDATE class_groups SET name = ? WHERE id = ?", name, id)));
   return fetch_group(pool, id);
 }
 

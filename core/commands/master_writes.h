@@ -75,13 +75,13 @@ inline Status expect_row(Result<std::int64_t> changed) {
 // One DELETE by id in autocommit; the foreign keys delete or detach the referring rows
 // within the same statement.
 inline Status delete_row(db::DbPool& pool, std::string_view sql, std::int64_t id) {
-  return expect_row(pool.exec(sql, id));
+  return expect_row(db::exec_write(pool, sql, id));
 }
 
-// Runs `write` on a write transaction and commits it, or on a pooled connection in
+// Runs `write` on a write transaction and commits it, or on a writer's connection in
 // autocommit, as the entity says.
 template <class E, class F>
-auto run_write(db::DbPool& pool, F&& write) -> decltype(write(std::declval<db::PooledConn&>())) {
+auto run_write(db::DbPool& pool, F&& write) -> decltype(write(std::declval<db::WriteConn&>())) {
   if constexpr (E::kWriteInTransaction) {
     ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
     auto done = write(tx);
@@ -89,7 +89,7 @@ auto run_write(db::DbPool& pool, F&& write) -> decltype(write(std::declval<db::P
     ORV_CHECK(tx.commit());
     return done;
   } else {
-    ORV_TRY(db::PooledConn conn, pool.acquire());
+    ORV_TRY(db::WriteConn conn, db::acquire_for_write(pool));
     return write(conn);
   }
 }

@@ -109,7 +109,7 @@ Result<Row> upsert_settings(db::WriteTx& tx, const SettingsStatements& sql, cons
 // A delete of one settings row in autocommit; NOT_FOUND when there was none.
 template <class... Ps>
 Status delete_settings(db::DbPool& pool, std::string_view sql, const Ps&... key) {
-  return master::expect_row(pool.exec(sql, key...));
+  return master::expect_row(db::exec_write(pool, sql, key...));
 }
 
 }  // namespace orv::owner_rows

@@ -87,7 +87,7 @@ std::size_t DbPool::idle_connections() const {
   return idle_.size();
 }
 
-// WriteTx ---------------------------------------------------------------------------
+// Writers ---------------------------------------------------------------------------
 
 WriteTx& WriteTx::operator=(WriteTx&& other) noexcept {
   if (this != &other) {
@@ -119,10 +119,16 @@ Status WriteTx::rollback() {
   return {};
 }
 
-Result<WriteTx> begin_immediate(DbPool& pool) {
+Result<WriteConn> acquire_for_write(DbPool& pool) {
+  ORV_TRY(WriteGate::Turn turn, pool.gate_->enter());
   ORV_TRY(PooledConn conn, pool.acquire());
+  return WriteConn(std::move(turn), std::move(conn));
+}
+
+Result<WriteTx> begin_immediate(DbPool& pool) {
+  ORV_TRY(WriteConn conn, acquire_for_write(pool));
   ORV_CHECK(conn.exec("BEGIN IMMEDIATE"));
-  if (!conn->in_transaction()) return DbError::other("BEGIN IMMEDIATE did not open a transaction");
+  if (!conn.connection().in_transaction()) return DbError::other("BEGIN IMMEDIATE did not open a transaction");
   return WriteTx(std::move(conn));
 }
 

@@ -1,10 +1,15 @@
-// The connection pool and write transactions, on a real database file.
+// The connection pool, write transactions and the program's queue of writers in front of
+// SQLite's write lock, on a real database file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support.h"
 
@@ -24,6 +29,15 @@ class PoolTest : public ::testing::Test {
     return *pool;
   }
   static std::int64_t rows(db::DbPool& pool) { return *pool.query_scalar<std::int64_t>("SELECT COUNT(*) FROM t"); }
+
+  // Waits, with a generous limit, until `n` writers queue behind the one writing.
+  static bool queued(db::DbPool& pool, std::size_t n) {
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+      if (pool.waiting_writers() == n) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  }
 
   TempDir dir_;
 };
@@ -161,17 +175,152 @@ TEST_F(PoolTest, SecondWriterWaitsAtBeginUntilTheFirstCommits) {
   EXPECT_EQ(rows(*pool), 2);
 }
 
-TEST_F(PoolTest, WriterHeldPastTheBusyTimeoutFailsTheSecondWithDatabaseIsLocked) {
-  // A short busy timeout stands in for the 5 s one.
+TEST_F(PoolTest, ManyWritersAtOnceAreAllServed) {
+  // With a busy timeout of 1 ms, any writer that had to wait at SQLite's own lock would
+  // fail with "database is locked": the writers must queue before they get there.
+  auto pool = open({.busy_timeout = 1ms});
+  constexpr int kWriters = 32;
+  constexpr int kWrites = 40;
+  std::vector<std::future<std::vector<std::string>>> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.push_back(std::async(std::launch::async, [&pool, w] {
+      std::vector<std::string> failures;
+      for (int i = 0; i < kWrites; ++i) {
+        Status st = [&]() -> Status {
+          ORV_TRY(db::WriteTx tx, db::begin_immediate(*pool));
+          ORV_CHECK(tx.exec("INSERT INTO t (name) VALUES (?)", "w" + std::to_string(w)));
+          ORV_CHECK(tx.exec("UPDATE t SET name = name || '.' WHERE id = last_insert_rowid()"));
+          return tx.commit();
+        }();
+        if (!st.ok()) failures.push_back(to_diagnostic(st.error()));
+      }
+      return failures;
+    }));
+  std::vector<std::string> failures;
+  for (auto& w : writers) {
+    auto mine = w.get();
+    failures.insert(failures.end(), mine.begin(), mine.end());
+  }
+  EXPECT_EQ(failures.size(), 0u) << "the first: " << (failures.empty() ? "" : failures.front());
+  EXPECT_EQ(rows(*pool), kWriters * kWrites);
+}
+
+TEST_F(PoolTest, WriterOfAnotherProcessHeldPastTheBusyTimeoutFailsOursWithDatabaseIsLocked) {
+  // A short busy timeout stands in for the 5 s one; a connection outside the pool stands
+  // in for another process.
   auto pool = open({.busy_timeout = 200ms});
+  auto outside = db::Connection::open(pool->path());
+  ASSERT_TRUE(outside.ok());
+  ASSERT_TRUE(outside->exec("BEGIN IMMEDIATE").ok());
+  auto ours = db::begin_immediate(*pool);
+  ASSERT_FALSE(ours.ok());
+  ASSERT_NE(ours.error().db(), nullptr);
+  EXPECT_EQ(ours.error().db()->code & 0xff, SQLITE_BUSY);
+  EXPECT_EQ(ours.error().db()->message, "database is locked");
+  EXPECT_EQ(pool->idle_connections(), pool->open_connections());  // nothing is left lent
+  // The failed writer gave its turn back: the next one writes once the other process is done.
+  ASSERT_TRUE(outside->exec("ROLLBACK").ok());
+  auto next = db::begin_immediate(*pool);
+  ASSERT_TRUE(next.ok());
+  ASSERT_TRUE(next->exec("INSERT INTO t (name) VALUES ('next')").ok());
+  EXPECT_TRUE(next->commit().ok());
+}
+
+TEST_F(PoolTest, WritersGetTheirTurnInTheOrderTheyCame) {
+  auto pool = open();
   auto first = db::begin_immediate(*pool);
   ASSERT_TRUE(first.ok());
-  auto second = db::begin_immediate(*pool);
-  ASSERT_FALSE(second.ok());
-  ASSERT_NE(second.error().db(), nullptr);
-  EXPECT_EQ(second.error().db()->code & 0xff, SQLITE_BUSY);
-  EXPECT_EQ(second.error().db()->message, "database is locked");
-  EXPECT_EQ(pool->idle_connections(), pool->open_connections() - 1);  // only `first` is lent
+
+  // Transactions and one-statement writes queue alike; each starts only once the one
+  // before it is in the queue, so the order they came in is known.
+  constexpr int kQueued = 8;
+  std::vector<std::future<Status>> writers;
+  for (int k = 0; k < kQueued; ++k) {
+    const std::string name = "w" + std::to_string(k);
+    writers.push_back(std::async(std::launch::async, [&pool, k, name]() -> Status {
+      if (k % 2 == 1) {
+        ORV_CHECK(db::exec_write(*pool, "INSERT INTO t (name) VALUES (?)", name));
+        return {};
+      }
+      ORV_TRY(db::WriteTx tx, db::begin_immediate(*pool));
+      ORV_CHECK(tx.exec("INSERT INTO t (name) VALUES (?)", name));
+      return tx.commit();
+    }));
+    if (!queued(*pool, k + 1)) {
+      (void)first->rollback();  // lets the queued writers finish before the test ends
+      FAIL() << "writer " << k << " did not queue";
+    }
+  }
+  // Readers do not queue: they answer while the writers wait, and need no turn.
+  EXPECT_EQ(rows(*pool), 0);
+  EXPECT_EQ(pool->waiting_writers(), std::size_t{kQueued});
+
+  ASSERT_TRUE(first->commit().ok());
+  for (auto& w : writers) {
+    Status st = w.get();
+    EXPECT_TRUE(st.ok()) << to_diagnostic(st.error());
+  }
+  std::vector<std::string> expected;
+  for (int k = 0; k < kQueued; ++k) expected.push_back("w" + std::to_string(k));
+  EXPECT_EQ(*pool->query_all<std::string>("SELECT name FROM t ORDER BY id"), expected);
+  EXPECT_EQ(pool->waiting_writers(), 0u);
+}
+
+TEST_F(PoolTest, AWriterThatBeginsAnotherWriteOnItsOwnThreadIsRefusedAtOnce) {
+  auto pool = open();
+  auto outer = db::begin_immediate(*pool);
+  ASSERT_TRUE(outer.ok());
+  ASSERT_TRUE(outer->exec("INSERT INTO t (name) VALUES ('outer')").ok());
+
+  // Waiting here would wait for itself forever.
+  auto inner = db::begin_immediate(*pool);
+  ASSERT_FALSE(inner.ok());
+  ASSERT_NE(inner.error().db(), nullptr);
+  EXPECT_THAT(inner.error().db()->message, HasSubstr("still open"));
+  auto one_statement = db::exec_write(*pool, "INSERT INTO t (name) VALUES ('inner')");
+  EXPECT_FALSE(one_statement.ok());
+
+  // The outer write is untouched by the refusals.
+  ASSERT_TRUE(outer->commit().ok());
+  EXPECT_EQ(*pool->query_all<std::string>("SELECT name FROM t"), std::vector<std::string>{"outer"});
+}
+
+TEST_F(PoolTest, TheTurnPassesOnWheneverAWriteEnds) {
+  auto pool = open({.max_connections = 1, .acquire_timeout = 200ms});
+  const std::vector<std::pair<const char*, std::function<Status()>>> endings = {
+      {"committed", [&]() -> Status {
+         ORV_TRY(db::WriteTx tx, db::begin_immediate(*pool));
+         return tx.commit();
+       }},
+      {"rolled back", [&]() -> Status {
+         ORV_TRY(db::WriteTx tx, db::begin_immediate(*pool));
+         return tx.rollback();
+       }},
+      {"dropped after a failed statement", [&]() -> Status {
+         ORV_TRY(db::WriteTx tx, db::begin_immediate(*pool));
+         return Status(tx.exec("INSERT INTO t (name) VALUES (NULL)").error());
+       }},
+      {"one statement that failed", [&]() -> Status {
+         return Status(db::exec_write(*pool, "INSERT INTO t (name) VALUES (NULL)").error());
+       }},
+      {"no connection to be had", [&]() -> Status {
+         auto reader = pool->acquire();  // the pool's only connection
+         EXPECT_TRUE(reader.ok());
+         auto tx = db::begin_immediate(*pool);
+         EXPECT_FALSE(tx.ok());
+         return tx.ok() ? Status() : Status(std::move(tx).error());
+       }},
+  };
+  for (const auto& [name, ending] : endings) {
+    SCOPED_TRACE(name);
+    (void)ending();
+    // Another thread can write now; it would wait forever if the turn had stayed taken.
+    auto next = std::async(std::launch::async,
+                           [&] { return db::exec_write(*pool, "INSERT INTO t (name) VALUES ('n')"); });
+    ASSERT_EQ(next.wait_for(60s), std::future_status::ready);
+    EXPECT_TRUE(next.get().ok());
+  }
+  EXPECT_EQ(rows(*pool), static_cast<std::int64_t>(endings.size()));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ inline constexpr std::string_view kLessonSchool = R"(
 
 class LessonSchool : public School {
  public:
-  LessonSchool() { sql(kLessonSchool); }
+  explicit LessonSchool(std::size_t workers = 2) : School(workers) { sql(kLessonSchool); }
 
   // The error object of a call that must fail.
   std::string refused(std::string_view command, std::string_view args) {

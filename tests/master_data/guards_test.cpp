@@ -55,13 +55,11 @@ TEST(Guards, SeeWhatAnotherWriterCommittedBeforeTheWrite) {
 
     auto other = db::begin_immediate(school.pool());
     ASSERT_TRUE(other.ok());
-    auto lent = [&] { return school.pool().open_connections() - school.pool().idle_connections(); };
-    const std::size_t lent_before = lent();
     auto answer = school.start(c.command, c.args);
-    // Once the command holds a connection of its own it is on its way to the write lock;
-    // the pause lets it get there. Either way the check must see the other writer's rows.
-    for (int i = 0; i < 500 && lent() <= lent_before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once the command queues behind the other writer, its check can only run after that
+    // writer's commit. Either way the check must see the other writer's rows.
+    for (int i = 0; i < 5000 && school.pool().waiting_writers() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(other->exec(c.meanwhile).ok());
     ASSERT_TRUE(other->commit().ok());
 

@@ -50,7 +50,8 @@ inline const std::filesystem::path& migrated_template() {
 
 class School {
  public:
-  School() : fx_(2), dispatcher_(command_table()) {
+  // `workers`: how many commands the runtime runs at once.
+  explicit School(std::size_t workers = 2) : fx_(workers), dispatcher_(command_table()) {
     std::filesystem::create_directories(fx_.dir.path() / "data");
     std::filesystem::copy_file(migrated_template(), db::database_path(fx_.dir.path() / "data"));
     auto opened = startup::open_database(fx_.dir.path() / "data");
