@@ -9,21 +9,13 @@
 
 #include "app/solve/full_solve.h"
 #include "fixture.h"
+#include "support/app_fixture.h"
 #include "support/fake_servers.h"
 #include "support/processes.h"
 #include "support/served_program.h"
 
 namespace orv::test {
 namespace {
-
-template <class F>
-bool eventually(F condition) {
-  for (int i = 0; i < 6000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // An engine installed by the system's package manager lies in a folder the user cannot
 // write; the solve still runs, with its files in the program's data folder.
