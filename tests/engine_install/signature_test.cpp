@@ -45,7 +45,11 @@ std::vector<unsigned char> with_s_plus_order(std::vector<unsigned char> sig) {
 
 TEST(EngineSignature, OnlyAStrictlyValidSignatureWithAGoodKeyPasses) {
   Signer s;
-  const std::string message = std::string(64, 'c');
+  // The key is new on every run; a message whose signature has a '+' or '/' makes the
+  // URL-safe case differ from the good one (about one run in fifteen it would not).
+  std::string message = std::string(64, 'c');
+  for (int i = 0; b64(s.sign(message)).find_first_of("+/") == std::string::npos; ++i)
+    message = std::string(64, 'c') + std::to_string(i);
   std::vector<unsigned char> identity(32, 0);
   identity[0] = 1;  // the neutral point: a key of small order
   std::vector<unsigned char> not_a_point(32, 0xff);
