@@ -112,7 +112,7 @@ LoopbackHttp::LoopbackHttp() {
 
 bool LoopbackHttp::next_request_arrives(socket_t sock) const {
   const auto until = Clock::now() + kIdleLimit;
-  while (svr_sock_ != INVALID_SOCKET) {
+  while (svr_sock_ != INVALID_SOCKET && !draining()) {
     auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
     if (left <= milliseconds(0)) return false;
     if (wait_for(sock, POLLIN, std::min(left, kStopCheck))) return true;
@@ -126,6 +126,7 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
   BoundedStream stream(sock);
   bool ok = false;
   while (next_request_arrives(sock)) {
+    if (!begin_request()) break;
     stream.start_request();
     bool closed = false;
     bool unread = false;
@@ -135,11 +136,41 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
         req.set_header("Connection", "close");  // said in the answer's headers too
       }
     });
+    end_request();
     if (!ok || closed || unread || stream.timed_out()) break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
   return ok;
+}
+
+bool LoopbackHttp::begin_request() {
+  std::lock_guard lock(mu_);
+  if (draining_) return false;
+  ++in_progress_;
+  return true;
+}
+
+void LoopbackHttp::end_request() {
+  {
+    std::lock_guard lock(mu_);
+    --in_progress_;
+  }
+  idle_.notify_all();
+}
+
+bool LoopbackHttp::draining() const {
+  std::lock_guard lock(mu_);
+  return draining_;
+}
+
+void LoopbackHttp::drain_and_stop() {
+  {
+    std::unique_lock lock(mu_);
+    draining_ = true;
+    idle_.wait_for(lock, kDrainLimit, [this] { return in_progress_ == 0; });
+  }
+  stop();
 }
 
 }  // namespace orv::headless

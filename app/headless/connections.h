@@ -4,11 +4,15 @@
 //    trickles its headers cannot hold a worker for longer than that;
 //  - a connection stays open for any number of calls while it is used (it closes after
 //    kIdleLimit without a new request, or when the server stops);
+//  - a stop lets the requests in progress write their answers first: the library cuts
+//    short an answer's body once its listener is closed;
 //  - Nagle's algorithm is off, so an answer whose headers and body go out in two writes
 //    is not held back until the client acknowledges the first.
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 
 #include <httplib.h>
 
@@ -18,6 +22,9 @@ inline constexpr std::chrono::seconds kReceiveLimit{10};
 inline constexpr std::chrono::seconds kIdleLimit{5};
 // Enough that a few stalled connections leave the interface's own calls free workers.
 inline constexpr std::size_t kWorkers = 32;
+// How long a stop waits for the answers in progress: a write makes progress or fails
+// within its own step timeout.
+inline constexpr std::chrono::seconds kDrainLimit{10};
 
 class LoopbackHttp final : public httplib::Server {
  public:
@@ -30,13 +37,25 @@ class LoopbackHttp final : public httplib::Server {
     answered_unread_ = std::move(answered_unread);
   }
 
+  // Takes no new request, waits (up to kDrainLimit) for those in progress to be answered,
+  // then stops the listener.
+  void drain_and_stop();
+
  private:
   bool process_and_close_socket(socket_t sock) override;
   // Waits up to kIdleLimit for the next request's first byte; false when none comes or
   // the server stops meanwhile.
   bool next_request_arrives(socket_t sock) const;
+  // Counts a request in; false once the server drains.
+  bool begin_request();
+  void end_request();
+  bool draining() const;
 
   std::function<bool(const httplib::Request&)> answered_unread_;
+  mutable std::mutex mu_;
+  std::condition_variable idle_;
+  bool draining_ = false;
+  int in_progress_ = 0;
 };
 
 }  // namespace orv::headless

@@ -171,7 +171,7 @@ void Server::stop() {
   // The listener ignores a stop until it runs: wait for it to start, or for serve() to
   // have seen the stop and gone.
   while (serving_ && !done_ && !http_->is_running()) std::this_thread::yield();
-  http_->stop();
+  http_->drain_and_stop();
 }
 
 }  // namespace orv::headless

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/headless/connections.h"
 #include "app/headless/server.h"
 #include "support/app_fixture.h"
 #include "support/served_program.h"
@@ -225,6 +226,45 @@ TEST_F(ServeConnectionsTest, SlowClientsNeitherBlockOtherCallsNorHoldTheirConnec
     open = slow.step();
   }
   EXPECT_EQ(open, 0u);
+}
+
+// A stop that comes while an answer is being made: the answer still goes out whole (the
+// library would cut its body short once the listener is closed).
+TEST(LoopbackStop, AnAnswerInProgressIsWrittenWholeBeforeTheListenerCloses) {
+  headless::LoopbackHttp http;
+  std::promise<void> entered;
+  std::atomic<bool> stopping{false};
+  const std::size_t size = 4u << 20;  // many writes
+  http.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    entered.set_value();
+    while (!stopping) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(100ms);  // the stop has begun by now
+    auto text = std::make_shared<const std::string>(size, 'x');
+    res.set_content_provider(text->size(), "text/plain",
+                             [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(text->data() + offset, length);
+                             });
+  });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { http.listen_after_bind(); });
+  while (!http.is_running()) std::this_thread::sleep_for(1ms);
+
+  auto received = std::async(std::launch::async, [port] {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    auto res = client.Get("/slow");
+    return res ? res->body.size() : std::size_t{0};
+  });
+  entered.get_future().wait();
+  stopping = true;
+  http.drain_and_stop();
+  serving.join();
+  EXPECT_EQ(received.get(), size);
+
+  // Nothing is taken once the server has stopped.
+  httplib::Client late("127.0.0.1", port);
+  EXPECT_FALSE(late.Get("/slow"));
 }
 
 }  // namespace
