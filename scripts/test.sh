@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; then builds the C++ tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them (the interface's own
-# checks run only in the first pass, whose interface the second pass reuses).
+# Sets up, builds and runs every test; then links the C++ tests once more, against the code
+# under test built with AddressSanitizer and UndefinedBehaviorSanitizer, and runs them (the
+# interface's own checks run only in the first pass, whose interface the second reuses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -19,7 +19,7 @@ stage_done "tests"
 . ./scripts/compiler_cache.sh
 # -O1 and line tables only: the sanitizers need no more, and the build costs far less.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON \
-  -DORVANTA_UI_FROM="$PWD/build/ui" "${compiler_launcher[@]}" \
+  -DORVANTA_UI_FROM="$PWD/build/ui" -DORVANTA_TEST_OBJECTS_FROM="$PWD/build" "${compiler_launcher[@]}" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 asan_tests=(test_assets test_backup test_codec test_collate test_core test_dates test_db
   test_desktop test_dispatch test_http test_master_data test_migrations test_records_a
