@@ -32,6 +32,22 @@ constexpr std::string_view kTooMuch = R"sql(
   INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (1, 2);
 )sql";
 
+// Kimya in blocks of three in 9-C, whose days hold two hours each.
+constexpr std::string_view kLongBlock = R"sql(
+  INSERT INTO classes (id, name) VALUES (3, '9-C');
+  INSERT INTO class_hours (class_id, hour) VALUES (3, 0), (3, 1), (3, 100), (3, 101);
+  INSERT INTO subjects (id, name, code, weekly_hours, pattern) VALUES (3, 'Kimya', 'KİM', 3, '[3]');
+  INSERT INTO class_subjects (id, class_id, subject_id) VALUES (4, 3, 3);
+  INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (2, 4);
+)sql";
+
+// 9-A blocked at four of its five hours, hard or soft.
+std::string blocked_9a(int kind) {
+  std::string rows = "INSERT INTO schedule_blocked_hours (schedule_id, class_id, hour, kind) VALUES ";
+  for (int h : {0, 1, 2, 100}) rows += (h ? ", " : "") + ("(1, 1, " + std::to_string(h) + ", " + std::to_string(kind) + ")");
+  return rows + ";";
+}
+
 struct CommandCase {
   const char* what;
   std::vector<std::string_view> rows;
@@ -42,6 +58,7 @@ struct CommandCase {
 
 TEST(PrecheckCommand, Answers) {
   const std::string no_lessons = R"([{"kind":"no_lessons"}])";
+  const std::string hard_blocks = blocked_9a(0), soft_blocks = blocked_9a(1);
   const CommandCase cases[] = {
       {"a version without lessons", {}, R"({"scheduleId":1})", Answer::Resolved, no_lessons},
       {"a teacher who teaches nothing, in a school with lessons", {kOneLesson},
@@ -58,6 +75,11 @@ TEST(PrecheckCommand, Answers) {
       {"the findings, in the run's order", {kOneLesson, kTooMuch}, R"({"scheduleId":1,"scope":null})",
        Answer::Resolved,
        R"([{"kind":"class_capacity","class_id":1,"required":8,"available":5},{"kind":"lesson_no_room","class_id":1,"subject_id":2,"required":6,"available":5}])"},
+      {"a block longer than the class's runs", {kOneLesson, kLongBlock}, R"({"scheduleId":1})", Answer::Resolved,
+       R"([{"kind":"block_too_long","class_id":3,"subject_id":3,"block":3,"max_run":2}])"},
+      {"hard blocked hours are taken away", {kOneLesson, hard_blocks}, R"({"scheduleId":1})", Answer::Resolved,
+       R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1}])"},
+      {"soft blocked hours stay free", {kOneLesson, soft_blocks}, R"({"scheduleId":1})", Answer::Resolved, "[]"},
       {"a class scope without an id", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"class"}})", Answer::Rejected,
        R"({"error_code":"VALIDATION_FAILED"})"},
       {"the full scope by name", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"full"}})", Answer::Rejected,
