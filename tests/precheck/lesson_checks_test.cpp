@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/precheck/index.h"
+#include "core/precheck/input_helpers.h"
 #include "core/precheck/run.h"
 #include "precheck/input.h"
 
@@ -213,6 +214,14 @@ TEST(PrecheckRun, EffectiveSettings) {
   EXPECT_FALSE(split_class_lesson_groups(in));
   in.global_config->split_class_lesson_groups = true;
   EXPECT_TRUE(split_class_lesson_groups(in));
+
+  // A subject entry that leaves split_two_hour_blocks unset inherits the global value.
+  in.lesson_config = {{4, 2, std::nullopt}};
+  in.global_config->split_two_hour_blocks = true;
+  const SolverLesson l = make_lesson(1, 4, 2, {2});
+  EXPECT_TRUE(effective_split_two_hour_blocks(in, l));
+  in.lesson_config[0].split_two_hour_blocks = false;
+  EXPECT_FALSE(effective_split_two_hour_blocks(in, l));
 }
 
 }  // namespace
