@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,18 @@ class NoShell : public ShellHost {
   std::shared_ptr<MainWindow> main_window() override { return nullptr; }
   void request_exit(int) override {}
   void restart() override {}
+};
+
+// Settles the promise when the command answers.
+class Reply final : public dispatch::Responder {
+ public:
+  explicit Reply(std::promise<bool>& answered) : answered_(answered) {}
+  void resolve(OJson) override { answered_.set_value(true); }
+  void resolve_text(std::string) override { answered_.set_value(true); }
+  void reject(OJson) override { answered_.set_value(false); }
+
+ private:
+  std::promise<bool>& answered_;
 };
 
 struct Timings {
@@ -99,6 +113,16 @@ int run(int runs) {
       answer = std::move(res->body);
     };
 
+    // The same command through the dispatcher in process, to tell the HTTP share apart.
+    auto in_process = [&] {
+      std::promise<bool> answered;
+      auto reply = std::make_shared<Reply>(answered);
+      if (!dispatcher.invoke(app, dispatch::Call{"precheck_schedule", Json::parse(args), reply}))
+        fail("no command precheck_schedule");
+      reply.reset();
+      if (!answered.get_future().get()) fail("precheck_schedule failed");
+    };
+
     auto conn = pool.acquire();
     if (!conn.ok()) return 1;
     solver::SolverInput input;
@@ -112,12 +136,13 @@ int run(int runs) {
     auto precheck = [&] { issues = precheck::run_precheck(input).size(); };
     auto raw = [&] { sink += bench::raw_solver_reads(conn->handle(), version); };
 
-    for (int i = 0; i < 3; ++i) build(), precheck(), command(), raw();  // warm every side
+    for (int i = 0; i < 3; ++i) build(), precheck(), in_process(), command(), raw();  // warm every side
     // Interleaved, so that the machine's ups and downs fall on every side alike.
-    Timings t_build, t_precheck, t_command, t_raw;
+    Timings t_build, t_precheck, t_in_process, t_command, t_raw;
     for (int i = 0; i < runs; ++i) {
       t_build.ms.push_back(time_ms(build));
       t_precheck.ms.push_back(time_ms(precheck));
+      t_in_process.ms.push_back(time_ms(in_process));
       t_command.ms.push_back(time_ms(command));
       t_raw.ms.push_back(time_ms(raw));
     }
@@ -132,6 +157,8 @@ int run(int runs) {
                 t_build.worst(), t_build.median() / r);
     std::printf("%-38s %7.3f ms %7.3f ms %8.2f   (%zu issues)\n", "run_precheck", t_precheck.median(),
                 t_precheck.worst(), t_precheck.median() / r, issues);
+    std::printf("%-38s %7.3f ms %7.3f ms %8.2f\n", "precheck_schedule in process", t_in_process.median(),
+                t_in_process.worst(), t_in_process.median() / r);
     std::printf("%-38s %7.3f ms %7.3f ms %8.2f   (answer %zu bytes)\n", "precheck_schedule over loopback HTTP",
                 t_command.median(), t_command.worst(), t_command.median() / r, answer.size());
     std::printf("(%d runs; target: the whole command under 100 ms)\n", runs);
