@@ -24,6 +24,7 @@
 #include <httplib.h>
 
 #include "app/app.h"
+#include "bench/no_shell.h"
 #include "app/command_table.h"
 #include "app/dispatch/dispatcher.h"
 #include "app/headless/server.h"
@@ -36,13 +37,6 @@ namespace orv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class NoShell : public ShellHost {
- public:
-  std::shared_ptr<MainWindow> main_window() override { return nullptr; }
-  void request_exit(int) override {}
-  void restart() override {}
-};
 
 // Settles the promise when the command answers.
 class Reply final : public dispatch::Responder {
@@ -90,7 +84,7 @@ int run(int runs) {
                 static_cast<long long>(school->lessons), static_cast<long long>(school->weekly_hours),
                 static_cast<long long>(school->placements), static_cast<long long>(school->lesson_groups));
 
-    NoShell shell;
+    bench::NoShell shell;
     AppConfig config;
     config.data_dir = dir / "data";
     config.local_data_dir = dir / "local";
