@@ -63,12 +63,19 @@ PrecheckIndex index_solver_input(const SolverInput& input) {
   return index;
 }
 
-HourSet lesson_free_hours(const PrecheckIndex& index, const SolverClass& cls, const SolverLesson& lesson) {
-  const HourSet blocked(lesson.blocked_lesson_hours.begin(), lesson.blocked_lesson_hours.end());
+namespace {
+
+// The free hours in class order, each once. Kept as a list so that the callers that want
+// a sorted list or a set build only that.
+std::vector<std::int64_t> free_hour_list(const PrecheckIndex& index, const SolverClass& cls,
+                                         const SolverLesson& lesson) {
+  std::vector<std::int64_t> blocked = lesson.blocked_lesson_hours;
+  std::sort(blocked.begin(), blocked.end());
   const std::vector<std::int64_t> teachers = solver::lesson_teacher_ids(lesson);
-  HourSet free;
+  std::vector<std::int64_t> free;
+  free.reserve(cls.lesson_hours.size());
   for (std::int64_t h : cls.lesson_hours) {
-    if (!index.school_hours.contains(h) || blocked.contains(h)) continue;
+    if (!index.school_hours.contains(h) || std::binary_search(blocked.begin(), blocked.end(), h)) continue;
     if (const auto* pins = pins_at(index.class_pins, cls.class_id, h))
       if (!std::all_of(pins->begin(), pins->end(), [&](const ClassPin& p) { return class_pin_compatible(p, lesson); }))
         continue;
@@ -79,27 +86,33 @@ HourSet lesson_free_hours(const PrecheckIndex& index, const SolverClass& cls, co
       for (const TeacherPin& p : *pins)
         if (p.class_id != cls.class_id && !pin_shares_group(index.input, cls, lesson, p)) teacher_busy = true;
     }
-    if (!teacher_busy) free.insert(h);
+    if (!teacher_busy && std::find(free.begin(), free.end(), h) == free.end()) free.push_back(h);
   }
   return free;
 }
 
+}  // namespace
+
+HourSet lesson_free_hours(const PrecheckIndex& index, const SolverClass& cls, const SolverLesson& lesson) {
+  const std::vector<std::int64_t> free = free_hour_list(index, cls, lesson);
+  return HourSet(free.begin(), free.end());
+}
+
 std::vector<std::int64_t> candidate_hours(const PrecheckIndex& index, const SolverClass& cls,
                                           const SolverLesson& lesson) {
-  HourSet free = lesson_free_hours(index, cls, lesson);
-  free.insert(lesson.assigned_lesson_hours.begin(), lesson.assigned_lesson_hours.end());
-  std::vector<std::int64_t> sorted(free.begin(), free.end());
-  std::sort(sorted.begin(), sorted.end());
-  return sorted;
+  std::vector<std::int64_t> hours = free_hour_list(index, cls, lesson);
+  hours.insert(hours.end(), lesson.assigned_lesson_hours.begin(), lesson.assigned_lesson_hours.end());
+  std::sort(hours.begin(), hours.end());
+  hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+  return hours;
 }
 
 CandidateHourMap candidate_hours_by_lesson(const PrecheckIndex& index) {
   CandidateHourMap map;
   for (const auto& c : index.input.classes)
     for (const auto& l : c.lessons) {
-      HourSet hours = lesson_free_hours(index, c, l);
-      hours.insert(l.assigned_lesson_hours.begin(), l.assigned_lesson_hours.end());
-      map.insert_or_assign(l.class_lesson_id, std::move(hours));
+      const std::vector<std::int64_t> hours = candidate_hours(index, c, l);
+      map.insert_or_assign(l.class_lesson_id, HourSet(hours.begin(), hours.end()));
     }
   return map;
 }
