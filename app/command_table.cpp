@@ -29,6 +29,7 @@
 #include "core/commands/lessons.h"
 #include "core/commands/schedule_blocked_hours.h"
 #include "core/commands/schedule_locks.h"
+#include "core/commands/schedule_precheck.h"
 #include "core/commands/schedule_settings.h"
 #include "core/commands/schedules.h"
 #include "core/commands/solve_output.h"
@@ -234,6 +235,8 @@ std::span<const Command> command_table() {
       {"apply_solve_output",      Async, params(pool, req<int64_t>("scheduleId"),
                                                 req<vector<ScheduledLessonOutput>>("lessons"), opt<bool>("keepStatus")),
                                                                                            solve_output::apply_solve_output},
+      {"precheck_schedule",       Async, params(pool, req<int64_t>("scheduleId"), opt<SolveScopeArg>("scope")),
+                                                                                           schedule_precheck::precheck_schedule},
       // Sync: a cancel gets through at once, however busy the workers are.
       {"cancel_solve",            Sync,  params(control),                                  solve::cancel_solve},
 

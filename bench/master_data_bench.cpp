@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "bench/no_shell.h"
 #include "app/headless/server.h"
 #include "core/commands/ordering.h"
 #include "app/command_table.h"
@@ -41,13 +42,6 @@ namespace orv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class NoShell : public ShellHost {
- public:
-  std::shared_ptr<MainWindow> main_window() override { return nullptr; }
-  void request_exit(int) override {}
-  void restart() override {}
-};
 
 class Reply final : public dispatch::Responder {
  public:
@@ -246,7 +240,7 @@ int run(int runs) {
   const std::filesystem::path dir = tmpl;
   int rc = 0;
   {
-    NoShell shell;
+    bench::NoShell shell;
     AppConfig config;
     config.data_dir = dir / "data";
     config.local_data_dir = dir / "local";

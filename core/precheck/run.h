@@ -1,0 +1,21 @@
+#pragma once
+// The pre-check: why a timetable version cannot be solved, before the engine is started.
+//
+// `run_precheck` is a pure function of the solver input: it reads no database, has no
+// error path, and the same input always gives the same list. Its phases append to one
+// list, in this order, and nothing is sorted, removed or filtered afterwards:
+//   1. an input whose classes hold no lesson gives [no_lessons] and nothing else runs;
+//   2. the index of the input;
+//   3. the lesson checks: lock_off_class_hours, per class class_capacity and the room of
+//      each lesson (lesson_no_room, block_too_long, lesson_split_no_fit), then per class
+//      class_day_parity;
+//   4. the candidate hours of every lesson, which the later phases read.
+// The phases after these take their places after step 4 as they are built.
+#include "core/precheck/issues.h"
+#include "core/solver/input.h"
+
+namespace orv::precheck {
+
+PrecheckIssues run_precheck(const solver::SolverInput& input);
+
+}  // namespace orv::precheck

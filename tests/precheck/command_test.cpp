@@ -1,0 +1,125 @@
+// precheck_schedule through the real command table on a real database file: each case is
+// the school's rows, the arguments, and the answer the interface gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "master_data/school.h"
+
+namespace orv::test {
+namespace {
+
+// Version 1 without lessons; teacher 2 teaches nothing.
+constexpr std::string_view kVersion = R"sql(
+  INSERT INTO teachers (id, name, code) VALUES (1, 'Ayşe', 'AY'), (2, 'Bora', 'BO');
+  INSERT INTO classes (id, name) VALUES (1, '9-A'), (2, '9-B');
+  INSERT INTO class_hours (class_id, hour) VALUES (1, 0), (1, 1), (1, 2), (1, 100), (1, 101), (2, 0);
+  INSERT INTO subjects (id, name, code, weekly_hours, pattern) VALUES (1, 'Matematik', 'MAT', 2, '[2]'),
+    (2, 'Fizik', 'FİZ', 6, '[2,2,2]');
+  INSERT INTO schedules (id, name) VALUES (1, 'Güz');
+)sql";
+
+// Matematik in 9-A by teacher 1, which fits.
+constexpr std::string_view kOneLesson = R"sql(
+  INSERT INTO class_subjects (id, class_id, subject_id) VALUES (1, 1, 1);
+  INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (1, 1);
+)sql";
+
+// Fizik needs six hours of 9-A's five, in blocks of two.
+constexpr std::string_view kTooMuch = R"sql(
+  INSERT INTO class_subjects (id, class_id, subject_id) VALUES (2, 1, 2);
+  INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (1, 2);
+)sql";
+
+// Kimya in blocks of three in 9-C, whose days hold two hours each.
+constexpr std::string_view kLongBlock = R"sql(
+  INSERT INTO classes (id, name) VALUES (3, '9-C');
+  INSERT INTO class_hours (class_id, hour) VALUES (3, 0), (3, 1), (3, 100), (3, 101);
+  INSERT INTO subjects (id, name, code, weekly_hours, pattern) VALUES (3, 'Kimya', 'KİM', 3, '[3]');
+  INSERT INTO class_subjects (id, class_id, subject_id) VALUES (4, 3, 3);
+  INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (2, 4);
+)sql";
+
+// 9-A blocked at four of its five hours, hard or soft.
+std::string blocked_9a(int kind) {
+  std::string rows = "INSERT INTO schedule_blocked_hours (schedule_id, class_id, hour, kind) VALUES ";
+  for (int h : {0, 1, 2, 100}) rows += (h ? ", " : "") + ("(1, 1, " + std::to_string(h) + ", " + std::to_string(kind) + ")");
+  return rows + ";";
+}
+
+struct CommandCase {
+  const char* what;
+  std::vector<std::string_view> rows;
+  std::string args;
+  Answer::Kind kind;
+  std::string answer;
+};
+
+TEST(PrecheckCommand, Answers) {
+  const std::string no_lessons = R"([{"kind":"no_lessons"}])";
+  const std::string hard_blocks = blocked_9a(0), soft_blocks = blocked_9a(1);
+  const CommandCase cases[] = {
+      {"a version without lessons", {}, R"({"scheduleId":1})", Answer::Resolved, no_lessons},
+      {"a teacher who teaches nothing, in a school with lessons", {kOneLesson},
+       R"({"scheduleId":1,"scope":{"kind":"teacher","id":2}})", Answer::Resolved, "[]"},
+      {"the same teacher in a school without lessons", {}, R"({"scheduleId":1,"scope":{"kind":"teacher","id":2}})",
+       Answer::Resolved, no_lessons},
+      {"a class without lessons, in a school with lessons", {kOneLesson},
+       R"({"scheduleId":1,"scope":{"kind":"class","id":2}})", Answer::Resolved, "[]"},
+      {"a classroom that serves nothing", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"classroom","id":9}})",
+       Answer::Resolved, "[]"},
+      {"fill_unplaced with no lesson to fill", {}, R"({"scheduleId":1,"scope":{"kind":"fill_unplaced"}})",
+       Answer::Resolved, no_lessons},
+      {"a version that fits", {kOneLesson}, R"({"scheduleId":1})", Answer::Resolved, "[]"},
+      {"the findings, in the run's order", {kOneLesson, kTooMuch}, R"({"scheduleId":1,"scope":null})",
+       Answer::Resolved,
+       R"([{"kind":"class_capacity","class_id":1,"required":8,"available":5},{"kind":"lesson_no_room","class_id":1,"subject_id":2,"required":6,"available":5}])"},
+      {"a block longer than the class's runs", {kOneLesson, kLongBlock}, R"({"scheduleId":1})", Answer::Resolved,
+       R"([{"kind":"block_too_long","class_id":3,"subject_id":3,"block":3,"max_run":2}])"},
+      {"hard blocked hours are taken away", {kOneLesson, hard_blocks}, R"({"scheduleId":1})", Answer::Resolved,
+       R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1}])"},
+      {"soft blocked hours stay free", {kOneLesson, soft_blocks}, R"({"scheduleId":1})", Answer::Resolved, "[]"},
+      {"a class scope without an id", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"class"}})", Answer::Rejected,
+       R"({"error_code":"VALIDATION_FAILED"})"},
+      {"the full scope by name", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"full"}})", Answer::Rejected,
+       R"({"error_code":"VALIDATION_FAILED"})"},
+      {"a missing version", {kOneLesson}, R"({"scheduleId":7})", Answer::Rejected, R"({"error_code":"NOT_FOUND"})"},
+      {"a lesson without a teacher, as the solve refuses it", {R"sql(
+         INSERT INTO class_subjects (id, class_id, subject_id) VALUES (3, 1, 1);)sql"},
+       R"({"scheduleId":1})", Answer::Rejected, ""},
+  };
+  for (const auto& c : cases) {
+    School school;
+    school.sql(kVersion);
+    for (std::string_view rows : c.rows) school.sql(rows);
+    const Answer a = school.call("precheck_schedule", c.args);
+    EXPECT_EQ(a.kind, c.kind) << c.what << ": " << a.json;
+    if (!c.answer.empty()) EXPECT_EQ(a.json, c.answer) << c.what;
+    else EXPECT_NE(a.json.find("MISSING_TEACHER_ASSIGNMENTS"), std::string::npos) << c.what << ": " << a.json;
+    // The pre-check writes nothing and gives the same bytes again.
+    EXPECT_EQ(school.call("precheck_schedule", c.args), a) << c.what;
+  }
+}
+
+TEST(PrecheckCommand, RefusesAnArgumentItCannotRead) {
+  School school;
+  school.sql(kVersion);
+  for (const char* args : {R"({})", R"({"scheduleId":"1"})", R"({"scheduleId":1,"scope":{"id":2}})"})
+    EXPECT_EQ(school.call("precheck_schedule", args).kind, Answer::Rejected) << args;
+}
+
+// A lesson outside the scope keeps its placement as fixed hours; placed hours that are
+// school hours but not the class's own are reported with their source.
+TEST(PrecheckCommand, PlacedHoursOutsideTheClass) {
+  School school;
+  school.sql(kVersion);
+  school.sql(kOneLesson);
+  school.sql("INSERT INTO schedule_assignments (schedule_id, class_subject_id, hour) VALUES (1, 1, 300), (1, 1, 301);");
+  const Answer a = school.call("precheck_schedule", R"({"scheduleId":1,"scope":{"kind":"class","id":2}})");
+  EXPECT_EQ(a.json,
+            R"([{"kind":"lock_off_class_hours","items":[{"class_id":1,"subject_id":1,"class_lesson_id":1,"hours":[300,301],"from_placement":true}]}])");
+}
+
+}  // namespace
+}  // namespace orv::test
