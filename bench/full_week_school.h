@@ -125,7 +125,9 @@ inline FullWeekSchool full_week_school(const FullWeekShape& s) {
       for (int h : school)
         if (!tc.busy.count(h)) free.push_back(h);
       std::shuffle(free.begin(), free.end(), rng);
-      free.resize(std::min(free.size(), size_t(2 + pick(5))));
+      // Up to six unavailable hours, but each teacher keeps three free hours besides its
+      // lessons' (a teacher with no spare hour at all is fixed, not scheduled).
+      free.resize(std::min(free.size() > 3 ? free.size() - 3 : 0, size_t(2 + pick(5))));
       std::sort(free.begin(), free.end());
       unavailable[t] = free;
       json rules = {{"teacher_id", int64_t(t) + 1}};

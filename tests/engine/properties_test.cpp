@@ -88,10 +88,11 @@ TEST(EngineProperties, KeptHoursStayWhereTheyAre) {
   EXPECT_EQ(solve_and_check(doc), std::vector<std::string>{});
 }
 
+// With one thread a seed fixes the answer (with more, the first stream to finish wins).
 TEST(EngineProperties, SameSeedSameAnswer) {
   json doc = school_gen::generate(shape(12, true, 21));
-  auto a = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "4"}}).answer();
-  auto b = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "4"}}).answer();
+  auto a = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "1"}}).answer();
+  auto b = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "1"}}).answer();
   ASSERT_EQ(a["status"], "ok");
   EXPECT_EQ(a["lessons"], b["lessons"]);
 }

@@ -41,7 +41,7 @@ std::vector<int> hours_of(const json& answer, int64_t id) {
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14.1"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {
