@@ -32,6 +32,7 @@ class Ejector {
     room_occ_.assign(m.room_ids.size() * size_t(hours_), -1);
     teacher_day_.resize(m.teacher_ids.size() * kDays);
     teacher_hours_.assign(m.teacher_ids.size() * kDays, 0);
+    short_at_.assign(m.teacher_ids.size() * kDays, -1);
     left_from_.assign(m.blocks.size(), -1);
     left_at_.assign(m.blocks.size(), 0);
     weight_.assign(m.blocks.size(), 1);
@@ -109,15 +110,27 @@ class Ejector {
 
   // A block, not kept, of a teacher's day below its minimum, drawn at random; -1: none.
   int block_on_a_short_day() {
-    std::vector<int> days;
-    for (size_t td = 0; td < teacher_hours_.size(); ++td)
-      if (shortfall(int(td / kDays), teacher_hours_[td])) days.push_back(int(td));
-    if (days.empty()) return -1;
-    const auto& there = teacher_day_[size_t(days[rng_() % days.size()])];
+    if (short_days_.empty()) return -1;
+    const auto& there = teacher_day_[size_t(short_days_[rng_() % short_days_.size()])];
     std::vector<int> movable;
     for (int e : there)
       if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
     return movable.empty() ? -1 : movable[rng_() % movable.size()];
+  }
+
+  // Keeps short_days_ the list of teacher days below their minimum.
+  void note_short(size_t td, bool is_short) {
+    int& at = short_at_[td];
+    if (is_short == (at >= 0)) return;
+    if (is_short) {
+      at = int(short_days_.size());
+      short_days_.push_back(int(td));
+    } else {
+      short_at_[size_t(short_days_.back())] = at;
+      short_days_[size_t(at)] = short_days_.back();
+      short_days_.pop_back();
+      at = -1;
+    }
   }
 
   // How much block b at s, with ejected_ taken off, changes the teachers' shortfall
@@ -265,12 +278,15 @@ class Ejector {
     }
     long best = -1;
     int best_s = -1;
-    for (int s : blk.starts) {
+    const size_t n = blk.starts.size(), offset = size_t(rng_() % n);
+    for (size_t i = 0; i < n; ++i) {
+      const int s = blk.starts[(offset + i) % n];
       long c = evaluate(b, s);
       if (c >= kFixed) continue;
       int new_days = 0;
       for (int t : u.teachers) new_days += teacher_day_[size_t(t) * kDays + size_t(s / 100)].empty();
-      long score = c * 16 + kShortWeight * shortfall_change(b, s) + 4 * new_days + long(rng_() % 8);
+      long short_change = shortfall_change(b, s);
+      long score = c * 16 + kShortWeight * short_change + 4 * new_days + long(rng_() % 8);
       // Straight back where it was just taken from would undo the chain.
       if (s == left_from_[size_t(b)] && step_ - left_at_[size_t(b)] <= kTenure) score += 16 * kHeldBack;
       if (best < 0 || score < best) {
@@ -278,6 +294,8 @@ class Ejector {
         best_s = s;
         chosen_ = ejected_;
       }
+      // A start that costs nothing cannot be bettered by more than chance.
+      if (c == 0 && short_change <= 0 && new_days == 0 && s != left_from_[size_t(b)]) break;
     }
     return best_s;
   }
@@ -313,7 +331,9 @@ class Ejector {
       else std::erase(list, b);
       short_ -= shortfall(t, teacher_hours_[td]);
       teacher_hours_[td] += on ? blk.len : -blk.len;
-      short_ += shortfall(t, teacher_hours_[td]);
+      int now = shortfall(t, teacher_hours_[td]);
+      short_ += now;
+      note_short(td, now > 0);
     }
   }
 
@@ -334,6 +354,7 @@ class Ejector {
   bool first_pass_done_ = false;
   std::vector<int> teacher_hours_;  // per teacher and day
   long short_ = 0;                  // hours below the teachers' day minimums
+  std::vector<int> short_days_, short_at_;
   std::vector<int> left_from_;      // where each block was last taken off from, and when
   std::vector<long> left_at_;
   std::vector<std::pair<int, int>> changes_;
