@@ -155,6 +155,33 @@ class Ejector {
     return change;
   }
 
+  // How many more kept hours (those that may stand in any block of their unit) stay
+  // uncovered with block b at s and the blocks in ejected_ taken off.
+  long kept_change(int b, int s) {
+    long change = 0;
+    auto uncovered = [&](int unit, bool after) {
+      const Unit& u = m_.units[size_t(unit)];
+      long n = 0;
+      for (int h : u.kept) {
+        bool covered = after && m_.blocks[size_t(b)].unit == unit && s <= h && h < s + m_.blocks[size_t(b)].len;
+        for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
+          int at = pos_[size_t(c)];
+          covered = at >= 0 && !(after && mark_[size_t(c)] == stamp_) && at <= h && h < at + m_.blocks[size_t(c)].len;
+        }
+        n += !covered;
+      }
+      return n;
+    };
+    int own = m_.blocks[size_t(b)].unit;
+    if (!m_.units[size_t(own)].kept.empty()) change += uncovered(own, true) - uncovered(own, false);
+    for (int e : ejected_) {
+      int unit = m_.blocks[size_t(e)].unit;
+      if (unit == own || m_.units[size_t(unit)].kept.empty()) continue;
+      change += uncovered(unit, true) - uncovered(unit, false);  // a unit with two ejected blocks counts twice: rare
+    }
+    return change;
+  }
+
   // After the first pass (the stack's order), the most taken-off of a few drawn at random.
   int pick(std::vector<int>& todo) {
     size_t at = todo.size() - 1;
@@ -285,7 +312,7 @@ class Ejector {
       if (c >= kFixed) continue;
       int new_days = 0;
       for (int t : u.teachers) new_days += teacher_day_[size_t(t) * kDays + size_t(s / 100)].empty();
-      long short_change = shortfall_change(b, s);
+      long short_change = shortfall_change(b, s) + 2 * kept_change(b, s);
       long score = c * 16 + kShortWeight * short_change + 4 * new_days + long(rng_() % 8);
       // Straight back where it was just taken from would undo the chain.
       if (s == left_from_[size_t(b)] && step_ - left_at_[size_t(b)] <= kTenure) score += 16 * kHeldBack;
@@ -295,7 +322,9 @@ class Ejector {
         chosen_ = ejected_;
       }
       // A start that costs nothing cannot be bettered by more than chance.
-      if (c == 0 && short_change <= 0 && new_days == 0 && s != left_from_[size_t(b)]) break;
+      if (c == 0 && (short_change < 0 || (short_change == 0 && u.kept.empty())) && new_days == 0 &&
+          s != left_from_[size_t(b)])
+        break;
     }
     return best_s;
   }

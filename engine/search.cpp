@@ -347,6 +347,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
     st.construct(limits);
+    std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
+                 std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
     long seen_version = 0;
     for (long round = 0;; ++round) {
       if (st.has_best()) {
