@@ -12,8 +12,10 @@
 // sizes, each with 1 and 8 threads on several seeds, timed to the first complete answer.
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
-//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|huge]
-// `large` runs the medium and large school, `full` the full-week schools, `huge` the
+//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|huge]
+// `large` runs the medium and large school, `full` the full-week schools (each teacher
+// keeping three free hours besides its lessons and unavailable hours), `tight` the same
+// with no spare teacher hour at all, `huge` the
 // 8-times-large school (640 classes) with 1 and 8 threads; `all` (default) large and
 // full. With `huge` SCHED_THREADS is set by the benchmark; otherwise it is the engine's
 // default (every core) unless set. ENGINE_BENCH_DOCS=DIR also keeps the documents there.
@@ -158,7 +160,8 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
 }
 
 // The full-week schools: each size on `runs` school seeds, each with 1 and 8 threads.
-int measure_full_weeks(int runs) {
+// `spare_hours` is the free hours each teacher keeps besides its lessons' (0: fully tight).
+int measure_full_weeks(int runs, int spare_hours) {
   struct Size { const char* name; int classes, periods; };
   const Size sizes[] = {{"16 classes, 25-hour week", 16, 5}, {"20 classes, 25-hour week", 20, 5},
                         {"18 classes, 30-hour week", 18, 6}, {"25 classes, 30-hour week", 25, 6}};
@@ -170,6 +173,7 @@ int measure_full_weeks(int runs) {
       shape.classes = size.classes;
       shape.periods = size.periods;
       shape.teacher_rules = true;
+      shape.spare_hours = spare_hours;
       shape.seed = std::uint64_t(seed);
       bench::FullWeekSchool school = bench::full_week_school(shape);
       engine_test::TempFolder tmp;
@@ -177,8 +181,9 @@ int measure_full_weeks(int runs) {
       json unread = school.doc;
       unread["lesson_config"] = 5;
       std::string baseline_path = tmp.write("baseline.json", unread.dump());
-      keep_document(path, fmt::format("full-week-{}-{}-seed{}", size.classes, size.periods * 5, seed));
-      fmt::print("full week, {}, seed {}: {} teachers, {} weekly hours\n", size.name, seed, school.teachers, school.hours);
+      keep_document(path, fmt::format("full-week-{}-{}-spare{}-seed{}", size.classes, size.periods * 5, spare_hours, seed));
+      fmt::print("full week, {}, {} spare teacher hours, seed {}: {} teachers, {} weekly hours\n", size.name,
+                 spare_hours, seed, school.teachers, school.hours);
       Figures base = timed(baseline_path, {});
       for (const char* threads : {"1", "8"}) {
         Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", limit}, {"SCHED_SEED", "1"}, {"SCHED_THREADS", threads}},
@@ -208,7 +213,8 @@ int main(int argc, char** argv) {
     rc = orv::measure("medium school", medium, dir, runs);
     if (rc == 0) rc = orv::measure("large school", large, dir, runs, {"1", "8"});
   }
-  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs);
+  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs, 3);
+  if (rc == 0 && which == "tight") rc = orv::measure_full_weeks(runs, 0);
   if (rc == 0 && which == "huge") {
     // Eight times the large school: 640 classes, 1,600 teachers, about 19,600 hours.
     auto huge = large;

@@ -25,6 +25,7 @@ struct FullWeekShape {
   int periods = 5;             // school hours of each day: 5 makes a 25-hour week
   int teacher_load = 22;       // most weekly hours of one teacher
   bool teacher_rules = false;  // unavailable hours, most days, daily minimum, daily maximum
+  int spare_hours = 3;         // free hours each teacher keeps besides its lessons' (with rules)
   uint64_t seed = 1;
 };
 
@@ -125,9 +126,10 @@ inline FullWeekSchool full_week_school(const FullWeekShape& s) {
       for (int h : school)
         if (!tc.busy.count(h)) free.push_back(h);
       std::shuffle(free.begin(), free.end(), rng);
-      // Up to six unavailable hours, but each teacher keeps three free hours besides its
-      // lessons' (a teacher with no spare hour at all is fixed, not scheduled).
-      free.resize(std::min(free.size() > 3 ? free.size() - 3 : 0, size_t(2 + pick(5))));
+      // Up to six unavailable hours, but each teacher keeps its spare hours besides its
+      // lessons' (with none, a full teacher's hours are all but fixed).
+      const size_t spare = size_t(std::max(0, s.spare_hours));
+      free.resize(std::min(free.size() > spare ? free.size() - spare : 0, size_t(2 + pick(5))));
       std::sort(free.begin(), free.end());
       unavailable[t] = free;
       json rules = {{"teacher_id", int64_t(t) + 1}};

@@ -316,8 +316,6 @@ long gaps_of(const Model& m, const std::vector<int>& starts) {
   return s.teacher_gaps();
 }
 
-}  // namespace
-
 // What the streams share: the best answer so far and when to stop.
 struct Shared {
   std::mutex lock;
@@ -328,6 +326,8 @@ struct Shared {
   std::atomic<long> idle_rounds{0};
   std::atomic<bool> stop{false};
 };
+
+}  // namespace
 
 SearchResult search(const Model& m, const SearchOptions& opt) {
   auto began = Clock::now();
