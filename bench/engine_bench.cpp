@@ -7,8 +7,18 @@
 // baseline, the same engine process reading the same document and answering without a
 // search, and the ratio. Prints the figures; there is no pass or fail.
 //
-//   SCHED_THREADS=4 ./build/bench/engine_bench [runs] [school seed]
-// ENGINE_BENCH_DOCS=DIR also keeps the two documents there. [school seed]
+// Then the full-week schools (every class's week filled, lessons split into blocks on
+// different days, teachers with unavailable hours, most days and daily minimums) of four
+// sizes, each with 1 and 8 threads on several seeds, timed to the first complete answer.
+// The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
+//
+//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|huge]
+// `large` runs the medium and large school, `full` the full-week schools (each teacher
+// keeping three free hours besides its lessons and unavailable hours), `tight` the same
+// with no spare teacher hour at all, `huge` the
+// 8-times-large school (640 classes) with 1 and 8 threads; `all` (default) large and
+// full. With `huge` SCHED_THREADS is set by the benchmark; otherwise it is the engine's
+// default (every core) unless set. ENGINE_BENCH_DOCS=DIR also keeps the documents there.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +32,7 @@
 
 #include <fmt/core.h>
 
+#include "bench/full_week_school.h"
 #include "bench/large_school.h"
 #include "core/solver/build_input.h"
 #include "tests/engine/engine_process.h"
@@ -104,7 +115,14 @@ std::string first_pass_document(solver::SolverInput input, int& mended, int& roo
   return solver::solver_input_to_json(input);
 }
 
-int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs) {
+void keep_document(const std::string& path, const std::string& name) {
+  if (const char* keep = std::getenv("ENGINE_BENCH_DOCS"))
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs,
+            const std::vector<std::string>& thread_counts = {""}) {
   auto school = bench::generate_school(dir / name, size);
   if (!school.ok()) {
     std::fprintf(stderr, "%s\n", to_diagnostic(school.error()).c_str());
@@ -123,20 +141,58 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   engine_test::TempFolder tmp;
   std::string path = tmp.write("input.json", doc);
   std::string baseline_path = tmp.write("baseline.json", unread.dump());
-  // To run the engine on them by hand.
-  if (const char* keep = std::getenv("ENGINE_BENCH_DOCS"))
-    std::filesystem::copy_file(path, std::filesystem::path(keep) / (std::string(name) + ".json"),
-                               std::filesystem::copy_options::overwrite_existing);
+  keep_document(path, name);  // to run the engine on it by hand
   fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements; {} lesson gaps and {} classroom "
              "bookings cleared\n", name, size.classes, school->lessons, school->weekly_hours, school->placements,
              mended, rooms_dropped);
-  for (int r = 0; r < runs; ++r) {
-    Figures base = timed(baseline_path, {});
-    Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}}, &parsed);
-    fmt::print("  run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}, "
-               "hard rules broken {}\n",
-               r + 1, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps, f.broken);
-  }
+  for (const std::string& threads : thread_counts)
+    for (int r = 0; r < runs; ++r) {
+      Figures base = timed(baseline_path, {});
+      std::map<std::string, std::string> env = {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}};
+      if (!threads.empty()) env["SCHED_THREADS"] = threads;
+      Figures f = timed(path, env, &parsed);
+      fmt::print("  {}run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap "
+                 "hours {}, hard rules broken {}\n",
+                 threads.empty() ? "" : threads + " threads, ", r + 1, f.status, f.seconds, base.seconds,
+                 f.seconds / base.seconds, f.soft, f.gaps, f.broken);
+    }
+  return 0;
+}
+
+// The full-week schools: each size on `runs` school seeds, each with 1 and 8 threads.
+// `spare_hours` is the free hours each teacher keeps besides its lessons' (0: fully tight).
+int measure_full_weeks(int runs, int spare_hours) {
+  struct Size { const char* name; int classes, periods; };
+  const Size sizes[] = {{"16 classes, 25-hour week", 16, 5}, {"20 classes, 25-hour week", 20, 5},
+                        {"18 classes, 30-hour week", 18, 6}, {"25 classes, 30-hour week", 25, 6}};
+  const char* limit_env = std::getenv("FULL_WEEK_LIMIT");
+  const std::string limit = limit_env && *limit_env ? limit_env : "20";
+  for (const Size& size : sizes)
+    for (int seed = 1; seed <= runs; ++seed) {
+      bench::FullWeekShape shape;
+      shape.classes = size.classes;
+      shape.periods = size.periods;
+      shape.teacher_rules = true;
+      shape.spare_hours = spare_hours;
+      shape.seed = std::uint64_t(seed);
+      bench::FullWeekSchool school = bench::full_week_school(shape);
+      engine_test::TempFolder tmp;
+      std::string path = tmp.write("input.json", school.doc.dump());
+      json unread = school.doc;
+      unread["lesson_config"] = 5;
+      std::string baseline_path = tmp.write("baseline.json", unread.dump());
+      keep_document(path, fmt::format("full-week-{}-{}-spare{}-seed{}", size.classes, size.periods * 5, spare_hours, seed));
+      fmt::print("full week, {}, {} spare teacher hours, seed {}: {} teachers, {} weekly hours\n", size.name,
+                 spare_hours, seed, school.teachers, school.hours);
+      Figures base = timed(baseline_path, {});
+      for (const char* threads : {"1", "8"}) {
+        Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", limit}, {"SCHED_SEED", "1"}, {"SCHED_THREADS", threads}},
+                          &school.doc);
+        fmt::print("  {} thread(s): {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, "
+                   "hard rules broken {}\n",
+                   threads, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.broken);
+      }
+    }
   return 0;
 }
 
@@ -149,10 +205,24 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/orvanta-engine-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
+  const std::string which = argc > 3 ? argv[3] : "all";
   auto medium = orv::bench::SchoolSize::medium(), large = orv::bench::SchoolSize::large();
   medium.seed = large.seed = school_seed;
-  int rc = orv::measure("medium school", medium, dir, runs);
-  if (rc == 0) rc = orv::measure("large school", large, dir, runs);
+  int rc = 0;
+  if (which == "all" || which == "large") {
+    rc = orv::measure("medium school", medium, dir, runs);
+    if (rc == 0) rc = orv::measure("large school", large, dir, runs, {"1", "8"});
+  }
+  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs, 3);
+  if (rc == 0 && which == "tight") rc = orv::measure_full_weeks(runs, 0);
+  if (rc == 0 && which == "huge") {
+    // Eight times the large school: 640 classes, 1,600 teachers, about 19,600 hours.
+    auto huge = large;
+    huge.classes *= 8;
+    huge.teachers *= 8;
+    huge.classrooms *= 8;
+    rc = orv::measure("8-times-large school", huge, dir, runs, {"1", "8"});
+  }
   std::filesystem::remove_all(dir);
   return rc;
 }

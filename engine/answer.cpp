@@ -60,7 +60,7 @@ Placed placed_lessons(const Model& m, const std::vector<int>& starts) {
 }
 
 ordered_json search_stats(const SearchResult& r, const SearchOptions& opt) {
-  return {{"engine", "orvanta-local-search"}, {"seed", opt.seed},     {"threads", opt.threads},
+  return {{"engine", "orvanta-ejection-chains"}, {"seed", opt.seed},     {"threads", opt.threads},
           {"rounds", r.rounds},              {"moves", r.moves},     {"stream", r.stream},
           {"seconds", r.seconds},            {"hard", r.hard},       {"soft", r.soft}};
 }

@@ -20,8 +20,10 @@
 namespace {
 
 // The protocol version this engine speaks: every timetable feature up to the daily
-// teacher minimum. The duty roster mode is not built yet.
-constexpr const char* kEngineVersion = "1.0.14";
+// teacher minimum. The duty roster mode is not built yet, so the version stays below
+// 1.0.15 (whose duty rules it would claim); the fourth number counts the engine's own
+// releases of its method (1: ejection chains, day-count proofs, independent streams).
+constexpr const char* kEngineVersion = "1.0.14.1";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <set>
 
+#include "engine/bounds.h"
+
 namespace engine {
 namespace {
 
@@ -494,7 +496,10 @@ Model build_model(const Document& d) {
   m.divisions = int(division_index.size());
   m.groups = int(group_index.size());
   find_split_pairs(m, d);
-  if (!m.partial) prove_loads(m, allowed_of_unit, class_hours);
+  if (!m.partial) {
+    prove_loads(m, allowed_of_unit, class_hours);
+    prove_day_bounds(m);
+  }
   return m;
 }
 

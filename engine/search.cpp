@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <barrier>
+#include <memory>
+#include <mutex>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <thread>
 
+#include "engine/construct.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -31,7 +33,12 @@ class Stream {
       for (const Seat& s : m.units[m.blocks[b].unit].seats) class_blocks_[s.cls].push_back(b);
   }
 
-  void construct() {
+  // Ejection chains first; what they leave unplaced goes where it costs least.
+  void construct(const ConstructLimits& limits) {
+    std::vector<int> built = construct_by_ejection(m_, rng_(), limits);
+    for (size_t b = 0; b < built.size(); ++b)
+      if (built[b] >= 0) state_.relocate(int(b), built[b]);
+    state_.refresh();
     std::vector<int> order(m_.blocks.size());
     for (size_t b = 0; b < order.size(); ++b) order[b] = int(b);
     std::vector<uint32_t> tie(order.size());
@@ -47,7 +54,7 @@ class Stream {
     });
     for (int b : order) {
       const Block& blk = m_.blocks[b];
-      if (blk.starts.empty()) continue;
+      if (blk.starts.empty() || state_.start(b) >= 0) continue;
       int given = blk.initial >= 0 ? blk.initial : blk.hint;
       if (given >= 0 && in_domain(blk, given)) {
         state_.relocate(b, given);
@@ -80,11 +87,28 @@ class Stream {
     }
   }
 
+  // Back to an empty grid, then a fresh construction (its own draw of the chains).
+  void restart(const ConstructLimits& limits) {
+    for (size_t b = 0; b < m_.blocks.size(); ++b) state_.relocate(int(b), -1);
+    state_.refresh();
+    best_hard_ = -1;
+    construct(limits);
+  }
+
+  // Takes over another stream's answer as its own place to search from.
+  void adopt(const std::vector<int>& starts) {
+    for (size_t b = 0; b < starts.size(); ++b)
+      if (state_.start(int(b)) != starts[b]) state_.relocate(int(b), starts[b]);
+    state_.refresh();
+    remember();
+  }
+
   const State& state() const { return state_; }
   bool has_best() const { return best_hard_ == 0; }
   long best_soft() const { return best_soft_; }
   const std::vector<int>& best() const { return best_; }
   long best_hard() const { return best_hard_; }
+  long moves_since_hard_better() const { return moves_ - hard_better_at_; }
   long moves() const { return moves_; }
 
  private:
@@ -260,6 +284,7 @@ class Stream {
 
   void remember() {
     if (state_.hard() > best_hard_ && best_hard_ >= 0) return;
+    if (state_.hard() < best_hard_ || best_hard_ < 0) hard_better_at_ = moves_;
     best_hard_ = state_.hard();
     best_soft_ = state_.soft();
     best_ = state_.starts();
@@ -272,7 +297,7 @@ class Stream {
   std::vector<std::vector<int>> class_blocks_;
   std::vector<int> best_;
   long best_hard_ = -1, best_soft_ = 0;
-  long moves_ = 0;
+  long moves_ = 0, hard_better_at_ = 0;
 };
 
 void check_kept_hours(const Model& m) {
@@ -291,45 +316,67 @@ long gaps_of(const Model& m, const std::vector<int>& starts) {
   return s.teacher_gaps();
 }
 
+// What the streams share: the best answer so far and when to stop.
+struct Shared {
+  std::mutex lock;
+  int winner = -1;  // the stream whose answer `best` is
+  std::vector<int> best;
+  long best_soft = 0;
+  long version = 0;  // rises with every better answer
+  std::atomic<long> idle_rounds{0};
+  std::atomic<bool> stop{false};
+};
+
 }  // namespace
 
 SearchResult search(const Model& m, const SearchOptions& opt) {
   auto began = Clock::now();
-  auto deadline = began + std::chrono::duration<double>(std::max(0.05, std::min(opt.seconds * 0.95, opt.seconds - 0.3)));
+  auto deadline = began + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(std::max(0.05, std::min(opt.seconds * 0.95, opt.seconds - 0.3))));
   if (!m.partial) check_kept_hours(m);
   int n = std::max(1, opt.threads);
   std::vector<std::unique_ptr<Stream>> streams;
   for (int i = 0; i < n; ++i) streams.push_back(std::make_unique<Stream>(m, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i)));
 
   SearchResult result;
-  std::atomic<bool> stop{false};
-  int winner = -1;
-  long best_soft = 0, idle_rounds = 0, rounds = 0;
-  auto decide = [&]() noexcept {
-    ++rounds;
-    int found = -1;
-    for (int i = 0; i < n; ++i)
-      if (streams[i]->has_best() && (found < 0 || streams[i]->best_soft() < streams[found]->best_soft())) found = i;
-    if (found >= 0) {
-      if (winner < 0 || streams[found]->best_soft() < best_soft) {
-        winner = found;
-        best_soft = streams[found]->best_soft();
-        idle_rounds = 0;
-      } else {
-        ++idle_rounds;
-      }
-      if (!opt.polish || best_soft == 0 || idle_rounds >= kPolishPatience) stop = true;
-    }
-    if (Clock::now() >= deadline) stop = true;
-  };
-  std::barrier sync(n, decide);
+  Shared shared;
+  std::atomic<long> rounds{0};
+  // A stream stuck this long without fewer broken rules starts over from new chains.
+  const long restart_moves = std::max<long>(400000, 200 * long(m.blocks.size()));
   auto work = [&](int i) {
-    streams[i]->construct();
-    sync.arrive_and_wait();
-    while (!stop) {
+    Stream& st = *streams[size_t(i)];
+    ConstructLimits limits{deadline, &shared.stop};
+    st.construct(limits);
+    std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
+                 std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
+    long seen_version = 0;
+    for (long round = 0;; ++round) {
+      if (st.has_best()) {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        if (shared.winner < 0 || st.best_soft() < shared.best_soft) {
+          shared.winner = i;
+          shared.best = st.best();
+          shared.best_soft = st.best_soft();
+          ++shared.version;
+          shared.idle_rounds = 0;
+        }
+        if (!opt.polish || shared.best_soft == 0) shared.stop = true;
+      }
+      if (shared.idle_rounds >= kPolishPatience * n || Clock::now() >= deadline) shared.stop = true;
+      if (shared.stop) break;
+      // Polishing: now and then a stream behind the best answer goes on from it.
+      if (opt.polish && round % 16 == 15) {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        if (shared.winner >= 0 && shared.version != seen_version && shared.winner != i &&
+            (!st.has_best() || shared.best_soft < st.best_soft()))
+          st.adopt(shared.best);
+        seen_version = shared.version;
+      }
+      if (!st.has_best() && st.moves_since_hard_better() > restart_moves) st.restart(limits);
       // Streams run at slightly different temperatures so they do not all wander alike.
-      streams[i]->run_round(1.0 + 0.15 * (i % 4));
-      sync.arrive_and_wait();
+      st.run_round(1.0 + 0.15 * (i % 4));
+      ++rounds;
+      if (shared.winner >= 0) ++shared.idle_rounds;
     }
   };
   std::vector<std::thread> threads;
@@ -337,19 +384,22 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   work(0);
   for (auto& t : threads) t.join();
 
-  int pick = winner;
-  if (pick < 0) {
-    pick = 0;
+  if (shared.winner >= 0) {
+    result.complete = true;
+    result.starts = std::move(shared.best);
+    result.soft = shared.best_soft;
+    result.stream = shared.winner;
+  } else {
+    int pick = 0;
     for (int i = 1; i < n; ++i)
-      if (streams[i]->best_hard() < streams[pick]->best_hard()) pick = i;
+      if (streams[size_t(i)]->best_hard() < streams[size_t(pick)]->best_hard()) pick = i;
+    const Stream& s = *streams[size_t(pick)];
+    result.starts = s.best();
+    result.hard = s.best_hard();
+    result.soft = s.best_soft();
+    result.stream = pick;
   }
-  const Stream& s = *streams[pick];
-  result.complete = s.has_best();
-  result.starts = s.best();
-  result.hard = s.best_hard();
-  result.soft = s.best_soft();
-  result.stream = pick;
-  result.rounds = rounds;
+  result.rounds = rounds.load();
   for (auto& st : streams) result.moves += st->moves();
   if (m.compact) {
     std::vector<int> initial(m.blocks.size());

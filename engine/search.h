@@ -1,11 +1,13 @@
 #pragma once
-// The search: a constructive start that places the most constrained blocks first, then
-// simulated annealing with relocate and swap moves, run as one stream per thread.
+// The search: ejection chains build a first timetable (see construct.h), then simulated
+// annealing with relocate and swap moves mends what is left and polishes the soft rules.
+// Each thread runs a stream of its own, with its own draw of the chains: the first
+// stream with a complete answer ends a plain solve; while polishing, the streams share
+// the best answer, and a stream behind it now and then goes on from it. A stream that
+// stays stuck starts over from fresh chains.
 //
-// Determinism: the streams advance in rounds of a fixed number of moves and meet at a
-// barrier after each round; only there is a stream's answer taken, always the lowest-
-// numbered stream that has one. A given seed and thread count therefore give the same
-// answer however the threads are scheduled; only running out of time depends on speed.
+// Determinism: with one thread a given seed gives the same answer; with more, which
+// stream finishes first depends on how the threads are scheduled.
 #include <cstdint>
 #include <vector>
 

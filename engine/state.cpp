@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <bit>
 
+// The teacher rules count busy hours with popcount, which code built for generic x86-64
+// does in software. Where the processor has the instruction, a copy of the counting
+// functions built to use it is chosen once as the engine loads; the one executable still
+// runs on any x86-64.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ENGINE_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#else
+#define ENGINE_POPCOUNT_CLONES
+#endif
+
 namespace engine {
 namespace {
 
@@ -110,7 +120,7 @@ void State::penalise_unit(int u) {
   }
 }
 
-void State::penalise_teacher(int t) {
+ENGINE_POPCOUNT_CLONES void State::penalise_teacher(int t) {
   const TeacherLimits& lim = m_.teacher_limits[t];
   int hard = 0, low = 0, soft = 0, days = 0, free = 0;
   bool prev = false;
@@ -199,7 +209,7 @@ std::string State::breakdown() const {
          ", teacher limits " + std::to_string(teacher_hard_) + ", teacher minimums " + std::to_string(teacher_low_);
 }
 
-long State::teacher_gaps() const {
+ENGINE_POPCOUNT_CLONES long State::teacher_gaps() const {
   long total = 0;
   for (size_t t = 0; t < m_.teacher_ids.size(); ++t)
     for (int d = 0; d < kDays; ++d) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "bench/full_week_school.h"
 #include "engine/checker.h"
 #include "engine/engine_process.h"
 #include "support/school_generator.h"
@@ -45,6 +46,28 @@ TEST(EngineProperties, GeneratedSchoolsGetTimetablesThatKeepEveryRule) {
   }
 }
 
+// Full weeks: every class hour carries a lesson and teachers have unavailable hours,
+// most days and daily minimums. The timetable each school was drawn from keeps every
+// rule (or the generator, not the engine, would be at fault), and the engine finds one.
+TEST(EngineProperties, FullWeekSchoolsGetTimetablesThatKeepEveryRule) {
+  struct FullCase { const char* name; int classes, periods; uint64_t seed; };
+  const FullCase cases[] = {{"four classes, 25 hours", 4, 5, 1}, {"six classes, 25 hours", 6, 5, 2},
+                            {"six classes, 30 hours", 6, 6, 3}, {"eight classes, 25 hours", 8, 5, 4}};
+  for (const FullCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    orv::bench::FullWeekShape shape;
+    shape.classes = c.classes;
+    shape.periods = c.periods;
+    shape.teacher_rules = true;
+    shape.seed = c.seed;
+    auto school = orv::bench::full_week_school(shape);
+    EXPECT_EQ(checker::broken_rules(school.doc, school.planted), std::vector<std::string>{});
+    auto run = solve(school.doc);
+    ASSERT_EQ(run.answer()["status"], "ok");
+    EXPECT_EQ(checker::broken_rules(school.doc, run.answer()), std::vector<std::string>{});
+  }
+}
+
 TEST(EngineProperties, KeptHoursStayWhereTheyAre) {
   json doc = school_gen::generate(shape(8, true, 11));
   json first = solve(doc).answer();
@@ -65,10 +88,11 @@ TEST(EngineProperties, KeptHoursStayWhereTheyAre) {
   EXPECT_EQ(solve_and_check(doc), std::vector<std::string>{});
 }
 
+// With one thread a seed fixes the answer (with more, the first stream to finish wins).
 TEST(EngineProperties, SameSeedSameAnswer) {
   json doc = school_gen::generate(shape(12, true, 21));
-  auto a = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "4"}}).answer();
-  auto b = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "4"}}).answer();
+  auto a = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "1"}}).answer();
+  auto b = solve(doc, {{"SCHED_SEED", "7"}, {"SCHED_THREADS", "1"}}).answer();
   ASSERT_EQ(a["status"], "ok");
   EXPECT_EQ(a["lessons"], b["lessons"]);
 }

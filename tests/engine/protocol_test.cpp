@@ -41,7 +41,7 @@ std::vector<int> hours_of(const json& answer, int64_t id) {
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14.1"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {
@@ -119,6 +119,56 @@ TEST(EngineProtocol, ProvablyImpossibleInputsAnswerNoSolution) {
   }
 }
 
+// Counts of what each day can hold prove these before any search; with one rule eased
+// each has a timetable, so the counts do not refuse what fits.
+TEST(EngineProtocol, DayCountsProveImpossibleWeeks) {
+  auto two_hour_blocks = [](int teachers) {
+    std::vector<json> lessons;
+    for (int i = 0; i < 6; ++i) lessons.push_back(lesson(i + 1, i + 1, 4, {2, 2}, 7 + i % teachers));
+    return lessons;
+  };
+  // One teacher owes 24 hours in blocks of two: five a day hold only four.
+  auto teacher_daily = one_class(two_hour_blocks(1));
+  teacher_daily["global_config"] = {{"teacher_daily_max_lesson_hour", 5}};
+  auto teacher_daily_eased = teacher_daily;
+  teacher_daily_eased["global_config"] = {{"teacher_daily_max_lesson_hour", 6}};
+  // A class's five-hour days hold only four hours of two-hour blocks.
+  auto class_days = one_class(two_hour_blocks(6), 5, 5);
+  auto class_days_eased = one_class(two_hour_blocks(6), 5, 6);
+  // A lesson of four blocks for a teacher who teaches on three days at most.
+  auto too_many_blocks = one_class({lesson(1, 1, 4, {1, 1, 1, 1}, 7)});
+  too_many_blocks["global_config"] = {{"teacher_max_days", 3}};
+  auto too_many_blocks_eased = too_many_blocks;
+  too_many_blocks_eased["global_config"] = {{"teacher_max_days", 4}};
+  // Three single hours a day apart and a daily minimum of two: no day reaches it.
+  auto minimum = one_class({lesson(1, 1, 3, {1, 1, 1}, 7)});
+  minimum["global_config"] = {{"teacher_daily_min_lesson_hour", 2}};
+  auto minimum_eased = one_class({lesson(1, 1, 3, {1, 1, 1}, 7), lesson(2, 2, 3, {1, 1, 1}, 7)});
+  minimum_eased["global_config"] = {{"teacher_daily_min_lesson_hour", 2}};
+  // Unavailable on two days and at most two hours on the others: 7 hours, room for 6.
+  auto unavailable = one_class({lesson(1, 1, 4, {2, 2}, 7), lesson(2, 2, 3, {1, 1, 1}, 7)});
+  unavailable["global_config"] = {{"teacher_daily_max_lesson_hour", 2}};
+  std::vector<int> closed;
+  for (int p = 0; p < 6; ++p) closed.insert(closed.end(), {300 + p, 400 + p});
+  for (json& l : unavailable["classes"][0]["lessons"]) l["blocked_lesson_hours"] = closed;
+  auto unavailable_eased = unavailable;
+  unavailable_eased["global_config"] = {{"teacher_daily_max_lesson_hour", 3}};
+  const std::tuple<const char*, json, json> cases[] = {
+      {"24 hours of two-hour blocks, five a day", teacher_daily, teacher_daily_eased},
+      {"two-hour blocks in five-hour days", class_days, class_days_eased},
+      {"more blocks than teaching days", too_many_blocks, too_many_blocks_eased},
+      {"no day reaches the daily minimum", minimum, minimum_eased},
+      {"unavailable days leave too few hours", unavailable, unavailable_eased},
+  };
+  for (const auto& [name, impossible, eased] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(solve(impossible).answer()["status"], "no_solution");
+    json answer = solve(eased).answer();
+    EXPECT_EQ(answer["status"], "ok");
+    EXPECT_EQ(checker::broken_rules(eased, answer), std::vector<std::string>{});
+  }
+}
+
 // A kept hour belongs to whichever block of the lesson's pattern can hold it: only
 // single free hours are left late in the week, so the kept hour must sit in the block
 // of two (or, with its neighbours closed, in the single one).
@@ -147,15 +197,23 @@ TEST(EngineProtocol, KeptHoursMayStandInAnyBlockThatHoldsThem) {
 }
 
 TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
-  // Three single hours of one class with three teachers may only use two hours: no count
-  // shows it, so the search runs until its limit.
-  auto doc = one_class({lesson(1, 1, 1, {1}, 7), lesson(2, 2, 1, {1}, 8), lesson(3, 3, 1, {1}, 9)});
-  for (json& l : doc["classes"][0]["lessons"]) {
-    std::vector<int> blocked;
-    for (int h : doc["school_hours"])
-      if (h > 1) blocked.push_back(h);
-    l["blocked_lesson_hours"] = blocked;
-  }
+  // Three single hours that pairwise share a class or a teacher may only use two hours:
+  // each class and teacher alone has room, so no count shows it and the search runs
+  // until its limit.
+  auto doc = one_class({lesson(1, 1, 1, {1}, 7), lesson(2, 2, 1, {1}, 8)});
+  json second = doc["classes"][0];
+  second["class_id"] = 2;
+  json shared = lesson(3, 3, 1, {1}, 7);
+  shared["teacher_ids"] = {7, 8};
+  second["lessons"] = {shared};
+  doc["classes"].push_back(second);
+  for (json& c : doc["classes"])
+    for (json& l : c["lessons"]) {
+      std::vector<int> blocked;
+      for (int h : doc["school_hours"])
+        if (h > 1) blocked.push_back(h);
+      l["blocked_lesson_hours"] = blocked;
+    }
   auto run = solve(doc, {{"SCHED_BOOL_MAX_TIME", "1"}});
   EXPECT_EQ(run.answer()["status"], "timeout");
 }

@@ -1,0 +1,398 @@
+#include "engine/construct.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+namespace engine {
+namespace {
+
+constexpr long kFixed = 1L << 40;  // a kept block is never taken off
+constexpr long kHeldBack = 1000;   // a block placed within the last kTenure steps
+constexpr long kTenure = 10;
+constexpr long kShortWeight = 12;  // an hour below a day minimum, against 16 for a block taken off
+constexpr int kDraws = 3;         // blocks drawn to choose the next one to place from
+constexpr long kRepairPatience = 20000;
+
+// Two seats of one class may share an hour only as different groups of one division.
+bool clash(const Seat& a, const Seat& b) {
+  return !(a.group >= 0 && b.group >= 0 && a.division == b.division && a.group != b.group);
+}
+
+class Ejector {
+ public:
+  Ejector(const Model& m, uint64_t seed) : m_(m), rng_(seed), pos_(m.blocks.size(), -1) {
+    hour_index_.assign(kHours, -1);
+    for (const Block& b : m.blocks)
+      for (int s : b.starts)
+        for (int k = 0; k < b.len; ++k)
+          if (hour_index_[size_t(s + k)] < 0) hour_index_[size_t(s + k)] = hours_++;
+    class_occ_.resize(size_t(m.classes) * size_t(hours_));
+    teacher_occ_.assign(m.teacher_ids.size() * size_t(hours_), -1);
+    room_occ_.assign(m.room_ids.size() * size_t(hours_), -1);
+    teacher_day_.resize(m.teacher_ids.size() * kDays);
+    teacher_hours_.assign(m.teacher_ids.size() * kDays, 0);
+    short_at_.assign(m.teacher_ids.size() * kDays, -1);
+    left_from_.assign(m.blocks.size(), -1);
+    left_at_.assign(m.blocks.size(), 0);
+    weight_.assign(m.blocks.size(), 1);
+    for (const Block& b : m.blocks) {
+      offset_.push_back(long(at_weight_.size()));
+      at_weight_.resize(at_weight_.size() + b.starts.size(), 0);
+    }
+    placed_step_.assign(m.blocks.size(), -kTenure - 1);
+    mark_.assign(m.blocks.size(), 0);
+  }
+
+  std::vector<int> run(const ConstructLimits& limits) {
+    // Most constrained first: fewest starts for what the block ties up.
+    std::vector<int> order;
+    for (size_t b = 0; b < m_.blocks.size(); ++b)
+      if (!m_.blocks[b].starts.empty()) order.push_back(int(b));
+    std::vector<uint32_t> tie(m_.blocks.size());
+    for (auto& t : tie) t = uint32_t(rng_());
+    auto weight = [&](int b) {
+      const Unit& u = m_.units[m_.blocks[b].unit];
+      if (m_.blocks[b].starts.size() == 1) return -1.0;
+      return double(m_.blocks[b].starts.size()) / double(1 + u.seats.size() + u.teachers.size() + m_.blocks[b].len);
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      double wa = weight(a), wb = weight(b);
+      return wa != wb ? wa > wb : tie[a] < tie[b];  // the stack's top is its end
+    });
+    std::vector<int> todo = order;
+    const long max_steps = limits.max_steps > 0 ? limits.max_steps : 400 * long(m_.blocks.size()) + 20000;
+    const size_t first_pass = todo.size();
+    std::vector<int> best;
+    long best_short = -1, better_at = 0;
+    for (;;) {
+      if (todo.empty()) {
+        if (best_short < 0 || short_ < best_short) { best_short = short_; best = pos_; better_at = step_; }
+        // The day minimums are the local search's too: the chains give up on them when
+        // they stop gaining.
+        if (short_ == 0 || step_ - better_at > kRepairPatience) break;
+        // Every block stands, but some teacher days fall below their minimum: one block
+        // of such a day comes off and goes wherever it serves best.
+        int e = block_on_a_short_day();
+        if (e < 0) break;
+        take_off(e, todo);
+      }
+      if (step_ >= max_steps) break;
+      if (size_t(step_) >= first_pass) first_pass_done_ = true;
+      if ((step_ & 255) == 0 &&
+          ((limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline))
+        break;
+      ++step_;
+      int b = pick(todo);
+      if (pos_[size_t(b)] >= 0) continue;
+      int s = choose_start(b);
+      if (s < 0) continue;  // only kept blocks stand in its way: it waits for the local search
+      for (int e : chosen_) take_off(e, todo);
+      put(b, s);
+    }
+    return best_short >= 0 && (!todo.empty() || short_ > best_short) ? best : pos_;
+  }
+
+ private:
+  void take_off(int e, std::vector<int>& todo) {
+    ++at_weight(e);
+    ++weight_[size_t(e)];
+    left_from_[size_t(e)] = pos_[size_t(e)];
+    left_at_[size_t(e)] = step_;
+    remove(e);
+    todo.push_back(e);
+  }
+
+  int shortfall(int t, int hours) const {
+    int low = m_.teacher_limits[size_t(t)].daily_min;
+    return low > 0 && hours > 0 && hours < low ? low - hours : 0;
+  }
+
+  // A block, not kept, of a teacher's day below its minimum, drawn at random; -1: none.
+  int block_on_a_short_day() {
+    if (short_days_.empty()) return -1;
+    const auto& there = teacher_day_[size_t(short_days_[rng_() % short_days_.size()])];
+    std::vector<int> movable;
+    for (int e : there)
+      if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
+    return movable.empty() ? -1 : movable[rng_() % movable.size()];
+  }
+
+  // Keeps short_days_ the list of teacher days below their minimum.
+  void note_short(size_t td, bool is_short) {
+    int& at = short_at_[td];
+    if (is_short == (at >= 0)) return;
+    if (is_short) {
+      at = int(short_days_.size());
+      short_days_.push_back(int(td));
+    } else {
+      short_at_[size_t(short_days_.back())] = at;
+      short_days_[size_t(at)] = short_days_.back();
+      short_days_.pop_back();
+      at = -1;
+    }
+  }
+
+  // How much block b at s, with ejected_ taken off, changes the teachers' shortfall
+  // below their day minimums.
+  long shortfall_change(int b, int s) {
+    changes_.clear();
+    auto note = [&](int block, int day, int hours) {
+      for (int t : m_.units[size_t(m_.blocks[size_t(block)].unit)].teachers)
+        if (m_.teacher_limits[size_t(t)].daily_min > 0) changes_.push_back({t * kDays + day, hours});
+    };
+    note(b, s / 100, m_.blocks[size_t(b)].len);
+    for (int e : ejected_) note(e, pos_[size_t(e)] / 100, -m_.blocks[size_t(e)].len);
+    if (changes_.empty()) return 0;
+    std::sort(changes_.begin(), changes_.end());
+    long change = 0;
+    for (size_t i = 0; i < changes_.size();) {
+      int td = changes_[i].first, delta = 0;
+      for (; i < changes_.size() && changes_[i].first == td; ++i) delta += changes_[i].second;
+      int before = teacher_hours_[size_t(td)];
+      change += shortfall(td / kDays, before + delta) - shortfall(td / kDays, before);
+    }
+    return change;
+  }
+
+  // How many more kept hours (those that may stand in any block of their unit) stay
+  // uncovered with block b at s and the blocks in ejected_ taken off.
+  long kept_change(int b, int s) {
+    long change = 0;
+    auto uncovered = [&](int unit, bool after) {
+      const Unit& u = m_.units[size_t(unit)];
+      long n = 0;
+      for (int h : u.kept) {
+        bool covered = after && m_.blocks[size_t(b)].unit == unit && s <= h && h < s + m_.blocks[size_t(b)].len;
+        for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
+          int at = pos_[size_t(c)];
+          covered = at >= 0 && !(after && mark_[size_t(c)] == stamp_) && at <= h && h < at + m_.blocks[size_t(c)].len;
+        }
+        n += !covered;
+      }
+      return n;
+    };
+    int own = m_.blocks[size_t(b)].unit;
+    if (!m_.units[size_t(own)].kept.empty()) change += uncovered(own, true) - uncovered(own, false);
+    for (int e : ejected_) {
+      int unit = m_.blocks[size_t(e)].unit;
+      if (unit == own || m_.units[size_t(unit)].kept.empty()) continue;
+      change += uncovered(unit, true) - uncovered(unit, false);  // a unit with two ejected blocks counts twice: rare
+    }
+    return change;
+  }
+
+  // After the first pass (the stack's order), the most taken-off of a few drawn at random.
+  int pick(std::vector<int>& todo) {
+    size_t at = todo.size() - 1;
+    if (first_pass_done_) {
+      at = size_t(rng_() % todo.size());
+      for (int k = 1; k < kDraws; ++k) {
+        size_t other = size_t(rng_() % todo.size());
+        if (weight_[size_t(todo[other])] > weight_[size_t(todo[at])]) at = other;
+      }
+    }
+    int b = todo[at];
+    todo[at] = todo.back();
+    todo.pop_back();
+    return b;
+  }
+
+  int hidx(int h) const { return hour_index_[size_t(h)]; }
+
+  long& at_weight(int e) {
+    const auto& st = m_.blocks[size_t(e)].starts;
+    return at_weight_[size_t(offset_[size_t(e)] + (std::lower_bound(st.begin(), st.end(), pos_[size_t(e)]) - st.begin()))];
+  }
+
+  // Taking a block off costs more the more often it has been taken off from where it is.
+  long cost_of(int e) {
+    if (m_.blocks[size_t(e)].starts.size() == 1) return kFixed;
+    return 1 + at_weight(e) + (step_ - placed_step_[size_t(e)] <= kTenure ? kHeldBack : 0);
+  }
+
+  void eject(int e) {
+    if (mark_[size_t(e)] == stamp_) return;
+    mark_[size_t(e)] = stamp_;
+    ejected_.push_back(e);
+    ejected_cost_ += cost_of(e);
+  }
+
+  // The blocks that must come off for block b to stand at s, in ejected_; their cost.
+  long evaluate(int b, int s) {
+    ++stamp_;
+    ejected_.clear();
+    ejected_cost_ = 0;
+    const Block& blk = m_.blocks[size_t(b)];
+    const Unit& u = m_.units[size_t(blk.unit)];
+    const int day = s / 100;
+    for (int h = s; h < s + blk.len; ++h) {
+      const size_t hi = size_t(hidx(h));
+      for (const Seat& seat : u.seats)
+        for (int e : class_occ_[size_t(seat.cls) * size_t(hours_) + hi])
+          for (const Seat& other : m_.units[size_t(m_.blocks[size_t(e)].unit)].seats)
+            if (other.cls == seat.cls && clash(seat, other)) { eject(e); break; }
+      for (int t : u.teachers)
+        if (int e = teacher_occ_[size_t(t) * size_t(hours_) + hi]; e >= 0) eject(e);
+      for (int r : u.rooms)
+        if (int e = room_occ_[size_t(r) * size_t(hours_) + hi]; e >= 0) eject(e);
+    }
+    if (!u.free_days)
+      for (int c = u.first_block; c < u.first_block + u.block_count; ++c)
+        if (c != b && pos_[size_t(c)] >= 0 && std::abs(pos_[size_t(c)] / 100 - day) <= u.min_gap) eject(c);
+    for (int t : u.teachers) make_room_for_teacher(t, day, blk.len);
+    return ejected_cost_;
+  }
+
+  // Takes off what the teacher's day and week rules need gone for `len` more hours on `day`.
+  void make_room_for_teacher(int t, int day, int len) {
+    const TeacherLimits& lim = m_.teacher_limits[size_t(t)];
+    auto left_on = [&](int d, std::vector<int>* out) {
+      int hours = 0;
+      for (int e : teacher_day_[size_t(t) * kDays + size_t(d)])
+        if (mark_[size_t(e)] != stamp_) {
+          hours += m_.blocks[size_t(e)].len;
+          if (out) out->push_back(e);
+        }
+      return hours;
+    };
+    if (lim.daily_max >= 0) {
+      std::vector<int> there;
+      int hours = left_on(day, &there);
+      if (hours + len > lim.daily_max) {
+        std::sort(there.begin(), there.end(), [&](int a, int b) { return cost_of(a) < cost_of(b); });
+        for (int e : there) {
+          if (hours + len <= lim.daily_max) break;
+          eject(e);
+          hours -= m_.blocks[size_t(e)].len;
+        }
+        if (hours + len > lim.daily_max) ejected_cost_ += kFixed;
+      }
+    }
+    if (lim.max_days < 0 && !lim.no_consecutive_days) return;
+    auto clear_day = [&](int d) {
+      for (int e : teacher_day_[size_t(t) * kDays + size_t(d)]) eject(e);
+    };
+    if (lim.no_consecutive_days)
+      for (int d : {day - 1, day + 1})
+        if (d >= 0 && d < kDays && left_on(d, nullptr)) clear_day(d);
+    if (lim.max_days < 0 || left_on(day, nullptr)) return;
+    for (;;) {
+      int used = 0, cheapest = -1;
+      long cheapest_cost = 0;
+      for (int d = 0; d < kDays; ++d) {
+        if (d == day || !left_on(d, nullptr)) continue;
+        ++used;
+        long c = 0;
+        for (int e : teacher_day_[size_t(t) * kDays + size_t(d)])
+          if (mark_[size_t(e)] != stamp_) c += cost_of(e);
+        if (cheapest < 0 || c < cheapest_cost) { cheapest = d; cheapest_cost = c; }
+      }
+      if (used < lim.max_days || cheapest < 0) break;
+      clear_day(cheapest);
+    }
+  }
+
+  // The start of least cost (ties by chance, then the one sparing the teachers a new
+  // day); -1 when every start would take off a kept block. Leaves its blocks in chosen_.
+  int choose_start(int b) {
+    const Block& blk = m_.blocks[size_t(b)];
+    const Unit& u = m_.units[size_t(blk.unit)];
+    int given = blk.initial >= 0 ? blk.initial : blk.hint;
+    if (given >= 0 && std::binary_search(blk.starts.begin(), blk.starts.end(), given) && evaluate(b, given) == 0) {
+      chosen_.clear();
+      return given;
+    }
+    long best = -1;
+    int best_s = -1;
+    const size_t n = blk.starts.size(), offset = size_t(rng_() % n);
+    for (size_t i = 0; i < n; ++i) {
+      const int s = blk.starts[(offset + i) % n];
+      long c = evaluate(b, s);
+      if (c >= kFixed) continue;
+      int new_days = 0;
+      for (int t : u.teachers) new_days += teacher_day_[size_t(t) * kDays + size_t(s / 100)].empty();
+      long short_change = shortfall_change(b, s) + 2 * kept_change(b, s);
+      long score = c * 16 + kShortWeight * short_change + 4 * new_days + long(rng_() % 8);
+      // Straight back where it was just taken from would undo the chain.
+      if (s == left_from_[size_t(b)] && step_ - left_at_[size_t(b)] <= kTenure) score += 16 * kHeldBack;
+      if (best < 0 || score < best) {
+        best = score;
+        best_s = s;
+        chosen_ = ejected_;
+      }
+      // A start that costs nothing cannot be bettered by more than chance.
+      if (c == 0 && (short_change < 0 || (short_change == 0 && u.kept.empty())) && new_days == 0 &&
+          s != left_from_[size_t(b)])
+        break;
+    }
+    return best_s;
+  }
+
+  void put(int b, int s) {
+    pos_[size_t(b)] = s;
+    placed_step_[size_t(b)] = step_;
+    occupy(b, s, true);
+  }
+
+  void remove(int b) {
+    occupy(b, pos_[size_t(b)], false);
+    pos_[size_t(b)] = -1;
+  }
+
+  void occupy(int b, int s, bool on) {
+    const Block& blk = m_.blocks[size_t(b)];
+    const Unit& u = m_.units[size_t(blk.unit)];
+    for (int h = s; h < s + blk.len; ++h) {
+      const size_t hi = size_t(hidx(h));
+      for (const Seat& seat : u.seats) {
+        auto& list = class_occ_[size_t(seat.cls) * size_t(hours_) + hi];
+        if (on) { if (std::find(list.begin(), list.end(), b) == list.end()) list.push_back(b); }
+        else std::erase(list, b);
+      }
+      for (int t : u.teachers) teacher_occ_[size_t(t) * size_t(hours_) + hi] = on ? b : -1;
+      for (int r : u.rooms) room_occ_[size_t(r) * size_t(hours_) + hi] = on ? b : -1;
+    }
+    for (int t : u.teachers) {
+      const size_t td = size_t(t) * kDays + size_t(s / 100);
+      auto& list = teacher_day_[td];
+      if (on) list.push_back(b);
+      else std::erase(list, b);
+      short_ -= shortfall(t, teacher_hours_[td]);
+      teacher_hours_[td] += on ? blk.len : -blk.len;
+      int now = shortfall(t, teacher_hours_[td]);
+      short_ += now;
+      note_short(td, now > 0);
+    }
+  }
+
+  const Model& m_;
+  std::mt19937_64 rng_;
+  std::vector<int> pos_;
+  std::vector<int> hour_index_;
+  int hours_ = 0;
+  std::vector<std::vector<int>> class_occ_;
+  std::vector<int> teacher_occ_, room_occ_;
+  std::vector<std::vector<int>> teacher_day_;
+  std::vector<long> weight_, placed_step_, offset_, at_weight_;
+  std::vector<int> mark_;
+  int stamp_ = 0;
+  std::vector<int> ejected_, chosen_;
+  long ejected_cost_ = 0;
+  long step_ = 0;
+  bool first_pass_done_ = false;
+  std::vector<int> teacher_hours_;  // per teacher and day
+  long short_ = 0;                  // hours below the teachers' day minimums
+  std::vector<int> short_days_, short_at_;
+  std::vector<int> left_from_;      // where each block was last taken off from, and when
+  std::vector<long> left_at_;
+  std::vector<std::pair<int, int>> changes_;
+};
+
+}  // namespace
+
+std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const ConstructLimits& limits) {
+  return Ejector(m, seed).run(limits);
+}
+
+}  // namespace engine

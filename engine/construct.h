@@ -1,0 +1,32 @@
+#pragma once
+// The first timetable of a search, built by ejection chains: each unplaced block goes to
+// the start where it fits best, and the blocks in its way (double bookings, its own
+// lesson's other blocks too close, its teachers' daily maximum, most days and no-
+// consecutive-days rules) are taken off to be placed again in their turn. A block placed
+// a moment ago is held back from being taken off again, a block does not go straight
+// back where it just came from, and taking a block off from where it keeps being taken
+// off costs more, so the chains move on instead of circling.
+//
+// Between steps the placed blocks keep every hard rule but the teachers' day minimums
+// (and kept hours that may stand in any block). The minimums weigh on each choice; once
+// every block stands, blocks of days below their minimum come off again, until none is
+// or the chains stop gaining. The local search sees to what is left.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/model.h"
+
+namespace engine {
+
+struct ConstructLimits {
+  std::chrono::steady_clock::time_point deadline;
+  const std::atomic<bool>* stop = nullptr;  // another stream has finished
+  long max_steps = 0;                       // 0: a multiple of the block count
+};
+
+// A start per block; -1 for blocks still unplaced when the limits ran out.
+std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const ConstructLimits& limits);
+
+}  // namespace engine
