@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/desktop/window_shell.h"
 #include "app/headless/headless_shell.h"
 #include "app/version.h"
+#include "app/window_part.h"
 
 namespace {
 
@@ -49,5 +49,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display to open the window on; use --serve to reach the program from a browser\n");
     return usage();
   }
-  return orv::desktop::run_window(orv::desktop::WindowOptions{args, {}, {}});
+  return orv::open_window(orv::desktop::WindowOptions{args, {}, {}});
 }

@@ -24,7 +24,7 @@
 #include <httplib.h>
 
 #include "app/app.h"
-#include "bench/no_shell.h"
+#include "bench/in_process.h"
 #include "app/command_table.h"
 #include "app/dispatch/dispatcher.h"
 #include "app/headless/server.h"

@@ -52,18 +52,25 @@ int run(int runs) {
 
     std::size_t bytes = 0;
     solver::SolverInput last;
-    const double build = median_ms(runs, [&] {
-      auto built = solver::build_solver_input(pool, school->schedule_id, solver::SolveScope::full(), false);
-      if (!built.ok()) {
-        std::fprintf(stderr, "build failed: %s\n", to_diagnostic(built.error()).c_str());
-        std::exit(1);
-      }
-      last = std::move(built->input);
-    });
     auto conn = pool.acquire();
     if (!conn.ok()) return 1;
     std::int64_t sink = 0;
-    const double raw = median_ms(runs, [&] { sink += bench::raw_solver_reads(conn->handle(), school->schedule_id); });
+    // Interleaved, so that the machine's ups and downs fall on both sides alike.
+    std::vector<double> build_ms, raw_ms;
+    for (int i = 0; i < runs; ++i) {
+      build_ms.push_back(median_ms(1, [&] {
+        auto built = solver::build_solver_input(pool, school->schedule_id, solver::SolveScope::full(), false);
+        if (!built.ok()) {
+          std::fprintf(stderr, "build failed: %s\n", to_diagnostic(built.error()).c_str());
+          std::exit(1);
+        }
+        last = std::move(built->input);
+      }));
+      raw_ms.push_back(median_ms(1, [&] { sink += bench::raw_solver_reads(conn->handle(), school->schedule_id); }));
+    }
+    std::sort(build_ms.begin(), build_ms.end());
+    std::sort(raw_ms.begin(), raw_ms.end());
+    const double build = build_ms[build_ms.size() / 2], raw = raw_ms[raw_ms.size() / 2];
     const double write = median_ms(runs, [&] { bytes = solver::solver_input_to_json(last).size(); });
 
     std::printf("build_solver_input (full scope)   median %8.3f ms over %d runs\n", build, runs);

@@ -145,12 +145,6 @@ gboolean on_signal(gpointer host) {
 
 }  // namespace
 
-bool display_present() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
-
 int run_window(WindowOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "cannot open the display\n");

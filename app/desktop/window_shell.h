@@ -32,7 +32,8 @@ struct WindowOptions {
   std::function<void(WindowProbe&)> on_loaded;
 };
 
-// True when the environment names a display to open the window on.
+// True when the environment names a display to open the window on. (Defined outside
+// the window part: the executable asks before it loads the part.)
 bool display_present();
 
 // Runs the window until it is closed (or SIGINT/SIGTERM, or a command that ends or

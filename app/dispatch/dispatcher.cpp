@@ -32,4 +32,12 @@ bool Dispatcher::invoke(App& app, Call call) const {
   return true;
 }
 
+bool Dispatcher::invoke_here(App& app, Call call) const {
+  const Command* command = find(call.name);
+  if (!command) return false;
+  if (command->mode() == Mode::Waiting) return invoke(app, std::move(call));
+  command->run(app, call);
+  return true;
+}
+
 }  // namespace orv::dispatch

@@ -107,6 +107,11 @@ class Dispatcher {
   // (Sync) or will be by its task (Async). False when it is none: nothing has answered, and
   // the shell answers not_found_text(name).
   bool invoke(App& app, Call call) const;
+  // The same for a shell whose calling thread waits for the answer anyway (the loopback
+  // server's connection threads): Async rows run on the calling thread too, sparing the
+  // hop to a worker and back. Waiting rows still get a thread of their own, where the
+  // exit can find and end them.
+  bool invoke_here(App& app, Call call) const;
 
   std::span<const Command> table() const { return table_; }
 

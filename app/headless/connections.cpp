@@ -5,10 +5,15 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <string>
 
 namespace orv::headless {
 namespace {
@@ -45,6 +50,11 @@ void address_of(const sockaddr_storage& addr, std::string& ip, int& port) {
 }
 
 // The socket of one connection, with the reads of a request bounded by its deadline.
+// The library reads a request's head a byte at a time: reads are served from a buffer
+// filled kReadBuffer bytes at a time, so that a request costs one receive instead of
+// hundreds. An answer's head and body come as separate writes: they are held while small
+// and go out together, in one send, when the next write would pass kHoldLimit or the
+// answer is complete (flush). A step waits on the socket only when it cannot progress.
 class BoundedStream final : public httplib::Stream {
  public:
   explicit BoundedStream(socket_t sock) : sock_(sock) {}
@@ -53,50 +63,135 @@ class BoundedStream final : public httplib::Stream {
   // A read ran out of time. The library answers a request cut short with 400 and would
   // read on: the connection must end instead.
   bool timed_out() const { return timed_out_; }
+  // Bytes of a next request that came with the last one.
+  bool has_buffered() const { return in_pos_ < in_end_; }
 
-  bool is_readable() const override { return wait_for(sock_, POLLIN, read_timeout()); }
-  bool is_writable() const override { return wait_for(sock_, POLLOUT, kStepTimeout); }
+  bool is_readable() const override { return has_buffered() || wait_for(sock_, POLLIN, read_timeout()); }
+  // Each write waits (up to its step timeout) for the socket itself.
+  bool is_writable() const override { return !write_failed_; }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (!is_readable()) {
-      timed_out_ = true;
-      return -1;
+    if (!has_buffered()) {
+      if (size >= kReadBuffer) return receive(ptr, size);
+      ssize_t n = receive(in_, kReadBuffer);
+      if (n <= 0) return n;
+      in_pos_ = 0;
+      in_end_ = static_cast<std::size_t>(n);
     }
-    for (;;) {
-      ssize_t n = ::recv(sock_, ptr, size, 0);
-      if (n >= 0 || errno != EINTR) return n;
-    }
-  }
-  ssize_t write(const char* ptr, size_t size) override {
-    if (!is_writable()) return -1;
-    for (;;) {
-      ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-      if (n >= 0 || errno != EINTR) return n;
-    }
+    std::size_t n = std::min(size, in_end_ - in_pos_);
+    std::memcpy(ptr, in_ + in_pos_, n);
+    in_pos_ += n;
+    return static_cast<ssize_t>(n);
   }
 
+  ssize_t write(const char* ptr, size_t size) override {
+    if (write_failed_) return -1;
+    if (held_.size() + size <= kHoldLimit) {
+      held_.append(ptr, size);
+      return static_cast<ssize_t>(size);
+    }
+    // What is held goes first, in the same send as the start of this write.
+    std::size_t sent_here = 0;
+    while (!held_.empty()) {
+      iovec parts[2] = {{held_.data(), held_.size()}, {const_cast<char*>(ptr), size}};
+      ssize_t n = send_parts(parts, 2);
+      if (n < 0) return -1;
+      const auto u = static_cast<std::size_t>(n);
+      if (u < held_.size()) {
+        held_.erase(0, u);
+      } else {
+        sent_here = u - held_.size();
+        held_.clear();
+      }
+    }
+    if (sent_here > 0) return static_cast<ssize_t>(sent_here);
+    iovec part{const_cast<char*>(ptr), size};
+    return send_parts(&part, 1);
+  }
+
+  // Sends what is held; false when the connection failed.
+  bool flush() {
+    while (!held_.empty()) {
+      iovec part{held_.data(), held_.size()};
+      ssize_t n = send_parts(&part, 1);
+      if (n < 0) return false;
+      held_.erase(0, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  // A connection's addresses do not change: asked for on every request, they are looked
+  // up once.
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) address_of(addr, ip, port);
+    if (!remote_) remote_ = address(::getpeername);
+    ip = remote_->first;
+    port = remote_->second;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) address_of(addr, ip, port);
+    if (!local_) local_ = address(::getsockname);
+    ip = local_->first;
+    port = local_->second;
   }
   socket_t socket() const override { return sock_; }
 
  private:
+  static constexpr std::size_t kReadBuffer = 4096;
+  static constexpr std::size_t kHoldLimit = 16384;
+
   // The time a read may wait: the step timeout, cut short by the request's deadline.
   milliseconds read_timeout() const {
     auto left = std::chrono::duration_cast<milliseconds>(deadline_ - Clock::now());
     return std::clamp(left, milliseconds(0), kStepTimeout);
   }
 
+  using Address = std::pair<std::string, int>;
+  Address address(int (*lookup)(int, sockaddr*, socklen_t*)) const {
+    Address out{std::string(), 0};
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (lookup(sock_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) address_of(addr, out.first, out.second);
+    return out;
+  }
+
+  // One receive, waiting only when nothing has arrived yet.
+  ssize_t receive(char* ptr, std::size_t size) {
+    for (;;) {
+      ssize_t n = ::recv(sock_, ptr, size, MSG_DONTWAIT);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+      if (!wait_for(sock_, POLLIN, read_timeout())) {
+        timed_out_ = true;
+        return -1;
+      }
+    }
+  }
+
+  // One send of the parts, waiting only while the socket's buffer is full; the bytes
+  // sent, or -1 once the connection failed or made no progress within a step.
+  ssize_t send_parts(iovec* parts, int count) {
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<decltype(message.msg_iovlen)>(count);
+    for (;;) {
+      ssize_t n = ::sendmsg(sock_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for(sock_, POLLOUT, kStepTimeout)) {
+        write_failed_ = true;
+        return -1;
+      }
+    }
+  }
+
   socket_t sock_;
   bool timed_out_ = false;
+  bool write_failed_ = false;
   Clock::time_point deadline_ = Clock::now() + kReceiveLimit;
+  char in_[kReadBuffer];
+  std::size_t in_pos_ = 0, in_end_ = 0;
+  std::string held_;
+  mutable std::optional<Address> remote_, local_;
 };
 
 }  // namespace
@@ -110,7 +205,8 @@ LoopbackHttp::LoopbackHttp() {
   set_keep_alive_timeout(kIdleLimit.count());
 }
 
-bool LoopbackHttp::next_request_arrives(socket_t sock) const {
+bool LoopbackHttp::next_request_arrives(socket_t sock, bool buffered) const {
+  if (buffered) return svr_sock_ != INVALID_SOCKET && !draining();
   const auto until = Clock::now() + kIdleLimit;
   while (svr_sock_ != INVALID_SOCKET && !draining()) {
     auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
@@ -125,7 +221,7 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   BoundedStream stream(sock);
   bool ok = false;
-  while (next_request_arrives(sock)) {
+  while (next_request_arrives(sock, stream.has_buffered())) {
     if (!begin_request()) break;
     stream.start_request();
     bool closed = false;
@@ -136,6 +232,7 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
         req.set_header("Connection", "close");  // said in the answer's headers too
       }
     });
+    if (!stream.flush()) ok = false;
     end_request();
     if (!ok || closed || unread || stream.timed_out()) break;
   }

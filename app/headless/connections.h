@@ -6,8 +6,9 @@
 //    kIdleLimit without a new request, or when the server stops);
 //  - a stop lets the requests in progress write their answers first: the library cuts
 //    short an answer's body once its listener is closed;
-//  - Nagle's algorithm is off, so an answer whose headers and body go out in two writes
-//    is not held back until the client acknowledges the first.
+//  - reads are buffered, and an answer's head and body go out in one send where they fit;
+//  - Nagle's algorithm is off, so the last part of a large answer is not held back until
+//    the client acknowledges the ones before.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -43,9 +44,9 @@ class LoopbackHttp final : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
-  // Waits up to kIdleLimit for the next request's first byte; false when none comes or
-  // the server stops meanwhile.
-  bool next_request_arrives(socket_t sock) const;
+  // Waits up to kIdleLimit for the next request's first byte (at once when it came
+  // with the last request, `buffered`); false when none comes or the server stops meanwhile.
+  bool next_request_arrives(socket_t sock, bool buffered) const;
   // Counts a request in; false once the server drains.
   bool begin_request();
   void end_request();

@@ -134,8 +134,9 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     }
     auto answer = std::make_shared<HttpAnswer>();
     auto outcome = answer->outcome();
-    // Only the dispatcher keeps the channel, so a call released unanswered wakes us.
-    if (!dispatcher_.invoke(app_, dispatch::Call{name, std::move(args), std::move(answer)})) {
+    // Only the dispatcher keeps the channel, so a call released unanswered wakes us. This
+    // thread waits for the answer in any case: the command runs on it.
+    if (!dispatcher_.invoke_here(app_, dispatch::Call{name, std::move(args), std::move(answer)})) {
       send_json(res, 404, OJson(dispatch::not_found_text(name)));
       return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/commands/master_writes.h"
 #include "core/models/pattern.h"
@@ -110,17 +111,30 @@ Status delete_and_prune(db::DbPool& pool, std::string_view delete_sql, std::int6
 }
 
 Result<std::vector<ClassDivision>> list(db::DbPool& pool, std::optional<std::int64_t> class_id) {
-  ORV_TRY(std::vector<DivisionRow> rows,
-          pool.query_all<DivisionRow>("SELECT id, class_id, name, created_at, updated_at FROM class_divisions\n"
-                                      "WHERE (? IS NULL OR class_id = ?) ORDER BY class_id, id",
-                                      class_id, class_id));
-  std::vector<ClassDivision> out;
-  out.reserve(rows.size());
-  for (DivisionRow& row : rows) {
-    ORV_TRY(ClassDivision d, with_groups(pool, std::move(row)));
-    out.push_back(std::move(d));
-  }
-  return out;
+  // The divisions and all their groups in two statements on one connection, merged here.
+  return pool.with_connection([&](db::Connection& c) -> Result<std::vector<ClassDivision>> {
+    ORV_TRY(std::vector<DivisionRow> rows,
+            c.query_all<DivisionRow>("SELECT id, class_id, name, created_at, updated_at FROM class_divisions\n"
+                                     "WHERE (? IS NULL OR class_id = ?) ORDER BY class_id, id",
+                                     class_id, class_id));
+    ORV_TRY(std::vector<ClassGroup> groups,
+            c.query_all<ClassGroup>("SELECT g.id, g.division_id, g.name, g.created_at, g.updated_at\n"
+                                    "FROM class_groups g JOIN class_divisions d ON d.id = g.division_id\n"
+                                    "WHERE (? IS NULL OR d.class_id = ?) ORDER BY g.division_id, g.id",
+                                    class_id, class_id));
+    std::vector<ClassDivision> out;
+    out.reserve(rows.size());
+    std::unordered_map<std::int64_t, std::size_t> at;
+    at.reserve(rows.size());
+    for (DivisionRow& row : rows) {
+      auto& [id, owner, name, created_at, updated_at] = row;
+      at.emplace(id, out.size());
+      out.push_back(ClassDivision{id, owner, std::move(name), {}, std::move(created_at), std::move(updated_at)});
+    }
+    for (ClassGroup& g : groups)
+      if (auto it = at.find(g.division_id); it != at.end()) out[it->second].groups.push_back(std::move(g));
+    return out;
+  });
 }
 
 Result<ClassDivision> get(db::DbPool& pool, std::int64_t id) { return fetch_division(pool, id); }

@@ -44,80 +44,120 @@ constexpr std::string_view kLessonSelect =
 
 using RefMap = std::unordered_map<std::int64_t, std::vector<EntityRef>>;
 
-// Every link of the school at once, keyed by lesson, in link order.
-Result<RefMap> load_refs(db::DbPool& pool, std::string_view sql) {
-  ORV_TRY(auto rows, (pool.query_all<std::tuple<std::int64_t, std::int64_t, std::string, std::string>>(sql)));
+// The lessons a read covers, as a condition on a lesson id column `column`.
+std::string lessons_of(LessonFilter filter, std::string_view column) {
+  switch (filter.kind) {
+    case LessonFilter::All: return "1";
+    case LessonFilter::Class: return fmt::format("{} IN (SELECT id FROM class_subjects WHERE class_id = ?1)", column);
+    case LessonFilter::One: return fmt::format("{} = ?1", column);
+  }
+  return "1";
+}
+
+template <class T>
+Result<std::vector<T>> query_filtered(db::Connection& c, const std::string& sql, LessonFilter filter) {
+  if (filter.kind == LessonFilter::All) return c.query_all<T>(sql);
+  return c.query_all<T>(sql, filter.id);
+}
+
+// The links of the lessons the read covers, keyed by lesson, in link order.
+Result<RefMap> load_refs(db::Connection& c, const std::string& sql, LessonFilter filter) {
+  using RefRow = std::tuple<std::int64_t, std::int64_t, std::string, std::string>;
+  ORV_TRY(std::vector<RefRow> rows, query_filtered<RefRow>(c, sql, filter));
   RefMap map;
   for (auto& [lesson, id, name, code] : rows) map[lesson].push_back(EntityRef{id, std::move(name), std::move(code)});
   return map;
 }
 
-Result<std::vector<Lesson>> load_lessons(db::DbPool& pool, LessonFilter filter) {
-  std::vector<LessonRow> rows;
-  if (filter.kind == LessonFilter::All) {
-    static const std::string sql = fmt::format("{} ORDER BY cs.id", kLessonSelect);
-    ORV_TRY(rows, pool.query_all<LessonRow>(sql));
-  } else if (filter.kind == LessonFilter::Class) {
-    static const std::string sql = fmt::format("{} WHERE cs.class_id = ? ORDER BY cs.id", kLessonSelect);
-    ORV_TRY(rows, pool.query_all<LessonRow>(sql, filter.id));
-  } else {
-    static const std::string sql = fmt::format("{} WHERE cs.id = ?", kLessonSelect);
-    ORV_TRY(rows, pool.query_all<LessonRow>(sql, filter.id));
+// The statements of one kind of read, made once.
+struct LessonReads {
+  std::string lessons, teachers, classrooms, members;
+
+  explicit LessonReads(LessonFilter::Kind kind) {
+    const LessonFilter filter{kind, 0};
+    lessons = fmt::format("{} WHERE {} ORDER BY cs.id", kLessonSelect,
+                          kind == LessonFilter::Class ? std::string("cs.class_id = ?1") : lessons_of(filter, "cs.id"));
+    teachers = fmt::format(
+        "SELECT l.class_subject_id, t.id, t.name, t.code\n"
+        "FROM teacher_class_subjects l JOIN teachers t ON t.id = l.teacher_id\n"
+        "WHERE {} ORDER BY l.id",
+        lessons_of(filter, "l.class_subject_id"));
+    classrooms = fmt::format(
+        "SELECT l.class_subject_id, r.id, r.name, r.code\n"
+        "FROM classroom_class_subjects l JOIN classrooms r ON r.id = l.classroom_id\n"
+        "WHERE {} ORDER BY l.id",
+        lessons_of(filter, "l.class_subject_id"));
+    // Every member of the lesson groups that the covered lessons belong to.
+    members = fmt::format(
+        "SELECT m.lesson_group_id, m.class_subject_id, c.name\n"
+        "FROM lesson_group_members m\n"
+        "JOIN class_subjects cs ON cs.id = m.class_subject_id\n"
+        "JOIN classes c ON c.id = cs.class_id\n"
+        "WHERE {}\n"
+        "ORDER BY {}",
+        kind == LessonFilter::All
+            ? std::string("1")
+            : fmt::format("m.lesson_group_id IN (SELECT lesson_group_id FROM lesson_group_members WHERE {})",
+                          lessons_of(filter, "class_subject_id")),
+        ordering::entity_order("c"));
   }
-  ORV_TRY(RefMap teachers, load_refs(pool,
-                                     "SELECT l.class_subject_id, t.id, t.name, t.code\n"
-                                     "FROM teacher_class_subjects l JOIN teachers t ON t.id = l.teacher_id\n"
-                                     "ORDER BY l.id"));
-  ORV_TRY(RefMap classrooms, load_refs(pool,
-                                       "SELECT l.class_subject_id, r.id, r.name, r.code\n"
-                                       "FROM classroom_class_subjects l JOIN classrooms r ON r.id = l.classroom_id\n"
-                                       "ORDER BY l.id"));
-  static const std::string members_sql = fmt::format(
-      "SELECT m.lesson_group_id, m.class_subject_id, c.name\n"
-      "FROM lesson_group_members m\n"
-      "JOIN class_subjects cs ON cs.id = m.class_subject_id\n"
-      "JOIN classes c ON c.id = cs.class_id\n"
-      "ORDER BY {}",
-      ordering::entity_order("c"));
-  ORV_TRY(auto member_rows, (pool.query_all<std::tuple<std::int64_t, std::int64_t, std::string>>(members_sql)));
+
+  static const LessonReads& of(LessonFilter::Kind kind) {
+    static const LessonReads all(LessonFilter::All), one_class(LessonFilter::Class), one(LessonFilter::One);
+    return kind == LessonFilter::All ? all : kind == LessonFilter::Class ? one_class : one;
+  }
+};
+
+Result<std::vector<Lesson>> read_lessons(db::Connection& c, LessonFilter filter) {
+  const LessonReads& sql = LessonReads::of(filter.kind);
+  ORV_TRY(std::vector<LessonRow> rows, query_filtered<LessonRow>(c, sql.lessons, filter));
+  ORV_TRY(RefMap teachers, load_refs(c, sql.teachers, filter));
+  ORV_TRY(RefMap classrooms, load_refs(c, sql.classrooms, filter));
+  using MemberRow = std::tuple<std::int64_t, std::int64_t, std::string>;
+  ORV_TRY(std::vector<MemberRow> member_rows, query_filtered<MemberRow>(c, sql.members, filter));
   std::unordered_map<std::int64_t, std::vector<std::pair<std::int64_t, std::string>>> members;
   for (auto& [group, lesson, name] : member_rows) members[group].emplace_back(lesson, std::move(name));
 
-  auto refs_of = [](const RefMap& map, std::int64_t id) {
+  // Each lesson comes once: its links are moved out of the maps.
+  auto refs_of = [](RefMap& map, std::int64_t id) {
     auto it = map.find(id);
-    return it == map.end() ? std::vector<EntityRef>{} : it->second;
+    return it == map.end() ? std::vector<EntityRef>{} : std::move(it->second);
   };
   std::vector<Lesson> out;
   out.reserve(rows.size());
   for (auto& [id, class_id, class_name, subject_id, subject_name, subject_code, group_id, group_name, division_id,
               division_name, weekly_hours, pattern, overridden, link_id, lesson_group_id] : rows) {
-    Lesson l{id,
-             class_id,
-             std::move(class_name),
-             subject_id,
-             std::move(subject_name),
-             std::move(subject_code),
-             group_id,
-             std::move(group_name),
-             division_id,
-             std::move(division_name),
-             weekly_hours,
-             parse_pattern(pattern).value_or(std::vector<std::int64_t>{}),
-             overridden == 1,
-             refs_of(teachers, id),
-             refs_of(classrooms, id),
-             lesson_group_id,
-             {},
-             link_id};
+    Lesson& l = out.emplace_back(Lesson{id,
+                                        class_id,
+                                        std::move(class_name),
+                                        subject_id,
+                                        std::move(subject_name),
+                                        std::move(subject_code),
+                                        group_id,
+                                        std::move(group_name),
+                                        division_id,
+                                        std::move(division_name),
+                                        weekly_hours,
+                                        parse_pattern(pattern).value_or(std::vector<std::int64_t>{}),
+                                        overridden == 1,
+                                        refs_of(teachers, id),
+                                        refs_of(classrooms, id),
+                                        lesson_group_id,
+                                        {},
+                                        link_id});
     if (lesson_group_id) {
       auto it = members.find(*lesson_group_id);
       if (it != members.end())
         for (const auto& [member, name] : it->second)
           if (member != id) l.co_class_names.push_back(name);
     }
-    out.push_back(std::move(l));
   }
   return out;
+}
+
+// The four reads on one connection.
+Result<std::vector<Lesson>> load_lessons(db::DbPool& pool, LessonFilter filter) {
+  return pool.with_connection([&](db::Connection& c) { return read_lessons(c, filter); });
 }
 
 // --- Writing ------------------------------------------------------------------------------

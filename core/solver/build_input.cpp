@@ -27,6 +27,20 @@ class Snapshot {
   Result<std::vector<T>> all(std::string_view sql, const Ps&... ps) {
     return conn_.query_all<T>(sql, ps...);
   }
+  // Each row handed to `f` as it is stepped, without collecting the rows first.
+  template <class T, class F, class... Ps>
+  Status each(std::string_view sql, F&& f, const Ps&... ps) {
+    ORV_TRY(db::Statement st, conn_.connection().prepare_cached(sql));
+    ORV_CHECK(st.bind_all(ps...));
+    std::optional<db::ColumnLayout<T>> layout;
+    while (true) {
+      ORV_TRY(bool has_row, st.step());
+      if (!has_row) return {};
+      if (!layout) layout.emplace(st.row());
+      ORV_TRY(T value, layout->decode(st.row()));
+      std::apply(f, std::move(value));
+    }
+  }
   template <class T, class... Ps>
   Result<std::optional<T>> optional(std::string_view sql, const Ps&... ps) {
     return conn_.query_optional<T>(sql, ps...);
@@ -49,42 +63,51 @@ Status load_school(Snapshot& s, I64 schedule_id, bool skip_untaught, VersionData
   ORV_TRY(d.school_hours, s.all<I64>("SELECT hour FROM school_hours ORDER BY hour"));
   d.school_hour_set.insert(d.school_hours.begin(), d.school_hours.end());
 
-  ORV_TRY(auto classes, (s.all<std::tuple<I64, std::string>>("SELECT id, name FROM classes ORDER BY name")));
-  for (auto& [id, name] : classes) d.classes.emplace_back(id, std::move(name));
+  ORV_CHECK((s.each<std::tuple<I64, std::string>>(
+      "SELECT id, name FROM classes ORDER BY name",
+      [&](I64 id, std::string&& name) { d.classes.emplace_back(id, std::move(name)); })));
 
-  ORV_TRY(auto class_hours, (s.all<std::tuple<I64, I64>>("SELECT class_id, hour FROM class_hours")));
-  for (auto [class_id, hour] : class_hours) d.class_hours[class_id].push_back(hour);
+  ORV_CHECK((s.each<std::tuple<I64, I64>>(
+      "SELECT class_id, hour FROM class_hours",
+      [&](I64 class_id, I64 hour) { d.class_hours[class_id].push_back(hour); })));
   for (auto& [id, hours] : d.class_hours) sort_unique(hours);
 
-  ORV_TRY(auto subjects, (s.all<std::tuple<I64, std::string, I64, std::string, std::optional<std::string>>>(
-                             "SELECT id, name, weekly_hours, pattern, group_name FROM subjects")));
-  for (auto& [id, name, weekly, pattern, group_name] : subjects)
-    d.subjects[id] = SubjectData{std::move(name), weekly, parse_pattern(pattern).value_or(HourList{}), std::move(group_name)};
+  ORV_CHECK((s.each<std::tuple<I64, std::string, I64, std::string, std::optional<std::string>>>(
+      "SELECT id, name, weekly_hours, pattern, group_name FROM subjects",
+      [&](I64 id, std::string&& name, I64 weekly, std::string&& pattern, std::optional<std::string>&& group_name) {
+        d.subjects[id] =
+            SubjectData{std::move(name), weekly, parse_pattern(pattern).value_or(HourList{}), std::move(group_name)};
+      })));
 
-  ORV_TRY(auto lessons, (s.all<std::tuple<I64, I64, I64>>("SELECT id, class_id, subject_id FROM class_subjects")));
-  d.class_lessons.reserve(lessons.size());
-  for (auto [id, class_id, subject_id] : lessons) d.class_lessons.push_back({id, class_id, subject_id});
+  ORV_CHECK((s.each<std::tuple<I64, I64, I64>>(
+      "SELECT id, class_id, subject_id FROM class_subjects",
+      [&](I64 id, I64 class_id, I64 subject_id) { d.class_lessons.push_back({id, class_id, subject_id}); })));
+  const std::size_t lessons = d.class_lessons.size();
 
-  ORV_TRY(auto overrides, (s.all<std::tuple<I64, I64, std::string>>(
-                              "SELECT id, weekly_hours, pattern FROM class_subjects\n"
-                              "         WHERE weekly_hours IS NOT NULL AND pattern IS NOT NULL")));
-  for (auto& [id, weekly, text] : overrides)
-    if (auto pattern = parse_pattern(text)) d.overrides[id] = LessonOverride{weekly, std::move(*pattern)};
+  ORV_CHECK((s.each<std::tuple<I64, I64, std::string>>(
+      "SELECT id, weekly_hours, pattern FROM class_subjects\n"
+      "         WHERE weekly_hours IS NOT NULL AND pattern IS NOT NULL",
+      [&](I64 id, I64 weekly, std::string&& text) {
+        if (auto pattern = parse_pattern(text)) d.overrides[id] = LessonOverride{weekly, std::move(*pattern)};
+      })));
 
-  ORV_TRY(auto links, (s.all<std::tuple<I64, OptI64, OptI64, OptI64>>(
-                          "SELECT cs.id, cs.group_id, g.division_id, cs.parallel_link_id\n"
-                          "         FROM class_subjects cs LEFT JOIN class_groups g ON g.id = cs.group_id")));
-  for (auto [id, group, division, link] : links) {
-    d.links[id] = LessonLinks{group, division, link};
-    if (link) d.parallel_members[*link].push_back(id);
-  }
+  d.links.reserve(lessons);
+  ORV_CHECK((s.each<std::tuple<I64, OptI64, OptI64, OptI64>>(
+      "SELECT cs.id, cs.group_id, g.division_id, cs.parallel_link_id\n"
+      "         FROM class_subjects cs LEFT JOIN class_groups g ON g.id = cs.group_id",
+      [&](I64 id, OptI64 group, OptI64 division, OptI64 link) {
+        d.links[id] = LessonLinks{group, division, link};
+        if (link) d.parallel_members[*link].push_back(id);
+      })));
 
-  ORV_TRY(auto teachers, (s.all<std::tuple<I64, I64>>(
-                             "SELECT class_subject_id, teacher_id FROM teacher_class_subjects ORDER BY id")));
-  for (auto [lesson, teacher] : teachers) d.lesson_teachers[lesson].push_back(teacher);
-  ORV_TRY(auto rooms, (s.all<std::tuple<I64, I64>>(
-                          "SELECT class_subject_id, classroom_id FROM classroom_class_subjects ORDER BY id")));
-  for (auto [lesson, room] : rooms) d.lesson_classrooms[lesson].push_back(room);
+  d.lesson_teachers.reserve(lessons);
+  ORV_CHECK((s.each<std::tuple<I64, I64>>(
+      "SELECT class_subject_id, teacher_id FROM teacher_class_subjects ORDER BY id",
+      [&](I64 lesson, I64 teacher) { d.lesson_teachers[lesson].push_back(teacher); })));
+  d.lesson_classrooms.reserve(lessons);
+  ORV_CHECK((s.each<std::tuple<I64, I64>>(
+      "SELECT class_subject_id, classroom_id FROM classroom_class_subjects ORDER BY id",
+      [&](I64 lesson, I64 room) { d.lesson_classrooms[lesson].push_back(room); })));
 
   std::vector<ClassLesson> taught;
   taught.reserve(d.class_lessons.size());
@@ -101,27 +124,26 @@ Status load_school(Snapshot& s, I64 schedule_id, bool skip_untaught, VersionData
 
 // Queries 11 to 22: lesson groups, the version's locks, placements and rules.
 Status load_version(Snapshot& s, I64 schedule_id, VersionData& d) {
-  ORV_TRY(auto groups, (s.all<std::tuple<I64, I64>>("SELECT id, subject_id FROM lesson_groups")));
-  for (auto [id, subject] : groups) d.lesson_groups.emplace_back(id, subject);
-  ORV_TRY(auto members, (s.all<std::tuple<I64, I64>>(
-                            "SELECT lesson_group_id, class_subject_id FROM lesson_group_members ORDER BY class_subject_id")));
-  for (auto [group, lesson] : members) d.group_members[group].push_back(lesson);
+  ORV_CHECK((s.each<std::tuple<I64, I64>>("SELECT id, subject_id FROM lesson_groups",
+                                          [&](I64 id, I64 subject) { d.lesson_groups.emplace_back(id, subject); })));
+  ORV_CHECK((s.each<std::tuple<I64, I64>>(
+      "SELECT lesson_group_id, class_subject_id FROM lesson_group_members ORDER BY class_subject_id",
+      [&](I64 group, I64 lesson) { d.group_members[group].push_back(lesson); })));
 
   auto locks = [&](std::string_view sql, std::unordered_map<I64, HourSet>& into) -> Status {
-    ORV_TRY(auto rows, (s.all<std::tuple<I64, I64>>(sql, schedule_id)));
-    for (auto [owner, hour] : rows) into[owner].insert(hour);
-    return {};
+    return s.each<std::tuple<I64, I64>>(sql, [&](I64 owner, I64 hour) { into[owner].insert(hour); }, schedule_id);
   };
   ORV_CHECK(locks("SELECT class_id, hour FROM schedule_class_locks WHERE schedule_id = ?", d.class_locks));
   ORV_CHECK(locks("SELECT teacher_id, hour FROM schedule_teacher_locks WHERE schedule_id = ?", d.teacher_locks));
   ORV_CHECK(locks("SELECT classroom_id, hour FROM schedule_classroom_locks WHERE schedule_id = ?", d.classroom_locks));
 
-  ORV_TRY(auto placed, (s.all<std::tuple<I64, I64>>(
-                           "SELECT class_subject_id, hour FROM schedule_assignments WHERE schedule_id = ?", schedule_id)));
-  for (auto [lesson, hour] : placed) {
-    d.placement_set.insert({lesson, hour});
-    d.placements[lesson].push_back(hour);
-  }
+  ORV_CHECK((s.each<std::tuple<I64, I64>>(
+      "SELECT class_subject_id, hour FROM schedule_assignments WHERE schedule_id = ?",
+      [&](I64 lesson, I64 hour) {
+        d.placement_set.insert({lesson, hour});
+        d.placements[lesson].push_back(hour);
+      },
+      schedule_id)));
 
   ORV_TRY(auto subject_settings, (s.all<std::tuple<I64, OptI64, OptBool>>(
                                      "SELECT subject_id, pattern_min_gap, split_two_hour_blocks\n"
@@ -135,12 +157,13 @@ Status load_version(Snapshot& s, I64 schedule_id, VersionData& d) {
   for (auto& [subject, hours] : d.nosplit_by_subject) sort_unique(hours);
   sort_unique(d.nosplit_schedule_wide);
 
-  ORV_TRY(auto blocked, (s.all<std::tuple<OptI64, OptI64, OptI64, OptI64, I64, I64>>(
-                            "SELECT class_id, subject_id, teacher_id, group_id, hour, kind\n"
-                            "             FROM schedule_blocked_hours WHERE schedule_id = ?",
-                            schedule_id)));
-  for (auto [cls, subject, teacher, group, hour, kind] : blocked)
-    add_blocked_hour(kind == 1 ? d.soft : d.banned, cls, subject, teacher, group, hour);
+  ORV_CHECK((s.each<std::tuple<OptI64, OptI64, OptI64, OptI64, I64, I64>>(
+      "SELECT class_id, subject_id, teacher_id, group_id, hour, kind\n"
+      "             FROM schedule_blocked_hours WHERE schedule_id = ?",
+      [&](OptI64 cls, OptI64 subject, OptI64 teacher, OptI64 group, I64 hour, I64 kind) {
+        add_blocked_hour(kind == 1 ? d.soft : d.banned, cls, subject, teacher, group, hour);
+      },
+      schedule_id)));
 
   ORV_TRY(auto teacher_settings, (s.all<std::tuple<I64, OptI64, OptI64, OptBool, OptI64, OptI64, OptI64, OptBool, OptI64>>(
                                      "SELECT teacher_id, teacher_max_gap, teacher_daily_max_lesson_hour,\n"

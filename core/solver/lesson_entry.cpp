@@ -82,13 +82,14 @@ std::optional<SolverLesson> make_lesson_entry(const VersionData& data, const Cla
 
   // 5-7. Locks of the class, the teachers and the classrooms: an hour where the lesson
   // stands is kept; one where a parallel partner stands stays open; any other is closed.
-  HourSet locked;
+  HourList locked;
   auto gather = [&](const std::unordered_map<std::int64_t, HourSet>& locks, std::int64_t owner) {
-    if (const HourSet* s = find_in(locks, owner)) locked.insert(s->begin(), s->end());
+    if (const HourSet* s = find_in(locks, owner)) locked.insert(locked.end(), s->begin(), s->end());
   };
   gather(data.class_locks, lesson.class_id);
   for (std::int64_t t : e.teacher_ids) gather(data.teacher_locks, t);
   for (std::int64_t r : e.classroom_ids) gather(data.classroom_locks, r);
+  sort_unique(locked);
   const std::vector<std::int64_t>* partners =
       links.parallel_link_id ? find_in(data.parallel_members, *links.parallel_link_id) : nullptr;
   HourList kept, closed;

@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <memory>
 
 #include "app/desktop/window_shell.h"
+#include "core/db/paths.h"
 #include "core/json.h"
 #include "support/app_fixture.h"
 
@@ -205,6 +208,57 @@ TEST(DesktopWindow, OpensLoadsTheInterfaceAndAnswersCommandsAndKeepsLocalStorage
   RunResult second = run_once(dir, {"return [localStorage.getItem('theme'), document.documentElement.className]"}, "");
   ASSERT_EQ(second.answers.size(), 1u);
   EXPECT_EQ(second.answers[0], R"(["dark","dark"])");
+}
+
+// The program as started by hand: it opens its window through the window part, which it
+// loads beside itself only then, and a SIGTERM ends the run cleanly.
+TEST(DesktopWindow, TheProgramLoadsItsWindowPartAndEndsOnSigterm) {
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  test::TempDir dir;
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME="))
+      env_text.emplace_back(v);
+  }
+  env_text.push_back("DISPLAY=" + display.name());
+  env_text.push_back("XDG_DATA_HOME=" + dir.path().string());
+  std::vector<char*> env;
+  for (auto& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string exe = ORVANTA_EXE;
+  char* argv[] = {exe.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.data()), 0);
+
+  // Loaded once its map names the part and the web view's library; running (its signal
+  // handlers in place) once the setup step, on the window's loop, has made the database.
+  const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
+  const std::filesystem::path database = dir.path() / db::kAppFolderName / db::kDatabaseFile;
+  bool loaded = false;
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 600 && !loaded && !ended; ++i) {
+    const std::string map = test::read_file(maps);
+    loaded = map.find("brenu-orvanta-window.so") != std::string::npos &&
+             map.find("libwebkit2gtk") != std::string::npos && std::filesystem::exists(database);
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!loaded && !ended) usleep(100'000);
+  }
+  EXPECT_TRUE(loaded);
+  ASSERT_FALSE(ended) << "the program ended by itself, status " << status;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 600 && !ended; ++i) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) usleep(100'000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "no end within a minute of SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ TEST(ListLessons, OrderFiltersAndEffectiveValues) {
     INSERT INTO class_subjects (id, class_id, subject_id, group_id, weekly_hours, pattern) VALUES
       (5, 2, 1, NULL, 4, '[2,2]'), (3, 1, 1, NULL, NULL, NULL), (7, 1, 5, 1, 2, 'no list'), (4, 3, 5, NULL, NULL, NULL),
       (6, 2, 5, NULL, NULL, NULL);
-    INSERT INTO teacher_class_subjects (id, teacher_id, class_subject_id) VALUES (8, 3, 3), (9, 1, 3);
+    INSERT INTO teacher_class_subjects (id, teacher_id, class_subject_id) VALUES (8, 3, 3), (9, 1, 3), (10, 2, 6);
+    INSERT INTO classroom_class_subjects (id, classroom_id, class_subject_id) VALUES (3, 2, 7), (4, 1, 7), (5, 1, 4);
     INSERT INTO lesson_groups (id, subject_id) VALUES (1, 5);
     INSERT INTO lesson_group_members (lesson_group_id, class_subject_id) VALUES (1, 6), (1, 4), (1, 7);
   )");
@@ -39,6 +40,16 @@ TEST(ListLessons, OrderFiltersAndEffectiveValues) {
   EXPECT_EQ(all[4]["co_class_names"], Json::parse(R"(["9-C","9-B"])"));
   EXPECT_EQ(all[1]["co_class_names"], Json::parse(R"(["9-A","9-B"])"));
 
+  EXPECT_EQ(all[4]["classrooms"], Json::parse(R"([{"id":2,"name":"Salon","code":"SAL"},{"id":1,"name":"Lab","code":"LAB"}])"));
+
+  // One class's list is that class's part of the whole list: the links of its lessons,
+  // and their co-taught classes (other classes among them), come whole.
+  for (std::int64_t class_id : {1, 2, 3}) {
+    Json part = Json::array();
+    for (const Json& l : all)
+      if (l["class_id"] == class_id) part.push_back(l);
+    EXPECT_EQ(school.ok_json("list_lessons", R"({"classId":)" + std::to_string(class_id) + "}"), part) << class_id;
+  }
   EXPECT_EQ(school.ok_json("list_lessons", R"({"classId":2})").size(), 2u);
   EXPECT_EQ(school.ok("list_lessons", R"({"classId":42})"), "[]");
 }

@@ -141,6 +141,30 @@ TEST_F(ServeConnectionsTest, OneConnectionCarriesManyCalls) {
   }
 }
 
+// Requests that arrive together: whatever of the next one came with a request is taken
+// from the connection's buffer, bodies of any length among them, and each answer comes
+// out whole and in turn.
+TEST_F(ServeConnectionsTest, CallsSentTogetherAreAnsweredInTurn) {
+  RawConnection c(at.port);
+  ASSERT_TRUE(c.connected());
+  const std::string big = R"({"eventType":"export","meta":{"note":")" + std::string(20000, 'x') + R"("}})";
+  const std::string page = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(at.port) + "\r\n\r\n";
+  ASSERT_TRUE(c.send(request(at, "machine_info", "{}") + request(at, "report_telemetry_event", big) +
+                     request(at, "no_such_command", "{}") + page + request(at, "machine_info", "")));
+  const char* expected[] = {"HTTP/1.1 200", "HTTP/1.1 200", "HTTP/1.1 404", "HTTP/1.1 200", "HTTP/1.1 200"};
+  std::vector<std::string> bodies;
+  for (const char* status : expected) {
+    auto [head, body] = c.read_answer();
+    ASSERT_EQ(head.rfind(status, 0), 0u) << "answer " << bodies.size() << ": " << head;
+    bodies.push_back(body);
+  }
+  EXPECT_EQ(bodies[0].rfind(R"({"cpu_cores":)", 0), 0u) << bodies[0];
+  EXPECT_EQ(bodies[1], "null");
+  EXPECT_EQ(bodies[2], R"("Command no_such_command not found")");
+  EXPECT_NE(bodies[3].find("<html"), std::string::npos);
+  EXPECT_EQ(bodies[4].rfind(R"({"cpu_cores":)", 0), 0u) << bodies[4];
+}
+
 // Its body is never read, so the connection cannot carry on to a next request.
 TEST_F(ServeConnectionsTest, ARefusedCallEndsItsConnection) {
   RawConnection c(at.port);

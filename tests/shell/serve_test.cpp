@@ -89,6 +89,18 @@ TEST_F(ServeTest, CommandsOverHttp) {
   EXPECT_EQ(test::read_file(xdg.path() / "brenu-orvanta" / "consent.json"), "{\n  \"usage_data\": \"granted\"\n}");
 }
 
+// A headless run never loads the window libraries (they cost most of the start-up time
+// and memory): only the window part brings them in.
+TEST(ServeStart, MapsNoWindowLibrary) {
+  test::TempDir xdg;
+  test::ServedProgram program{xdg.path()};
+  ASSERT_TRUE(program.endpoint());
+  const std::string maps = test::read_file("/proc/" + std::to_string(program.pid()) + "/maps");
+  ASSERT_NE(maps.find("libsqlite3"), std::string::npos) << "the map is read";
+  for (const char* library : {"libgtk-3", "libwebkit2gtk", "libjavascriptcoregtk", "brenu-orvanta-window"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
+}
+
 TEST_F(ServeTest, SigtermEndsTheRunCleanly) {
   EXPECT_EQ(post(at, "/invoke/machine_info", "{}").status, 200);
   int status = program.end_with(SIGTERM);

@@ -80,6 +80,8 @@ class ServedProgram {
   ServedProgram(const ServedProgram&) = delete;
   ServedProgram& operator=(const ServedProgram&) = delete;
 
+  pid_t pid() const { return pid_; }
+
   // The next line the program prints; empty at the end of its output.
   std::string next_line() {
     std::string line;
