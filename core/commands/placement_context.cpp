@@ -58,9 +58,13 @@ Status read_links(db::Connection& conn, std::string_view sql, PlacementContext& 
   });
 }
 
+// A large school has a few hundred lessons: `lessons` starts with room for that many,
+// since counting the rows first would cost a statement of its own.
+constexpr std::size_t kExpectedLessons = 1024;
+
 Status read_lessons(db::Connection& conn, PlacementContext& ctx) {
-  std::vector<std::pair<std::int64_t, PlacementLesson>> rows;
-  ORV_CHECK(each_row(
+  ctx.lessons.reserve(kExpectedLessons);
+  return each_row(
       conn,
       "SELECT cs.id, cs.class_id, cs.subject_id, cs.group_id, g.division_id,\n                    cs.parallel_link_id,\n                    COALESCE(cs.weekly_hours, s.weekly_hours),\n                    COALESCE(cs.pattern, s.pattern)\n             FROM class_subjects cs\n             JOIN subjects s ON s.id = cs.subject_id\n             LEFT JOIN class_groups g ON g.id = cs.group_id",
       [&](const db::Row& row) -> Status {
@@ -76,12 +80,9 @@ Status read_lessons(db::Connection& conn, PlacementContext& ctx) {
         l.weekly_hours = weekly.value_or(0);
         // An unreadable pattern is no pattern; loading goes on.
         if (pattern) l.pattern = parse_pattern(*pattern).value_or(std::vector<std::int64_t>{});
-        rows.emplace_back(id, std::move(l));
+        ctx.lessons.insert_or_assign(id, std::move(l));
         return {};
-      }));
-  ctx.lessons.reserve(rows.size());
-  for (auto& [id, lesson] : rows) ctx.lessons.insert_or_assign(id, std::move(lesson));
-  return {};
+      });
 }
 
 Status read_blocked_hours(db::Connection& conn, std::int64_t schedule_id, PlacementContext& ctx) {
@@ -160,7 +161,10 @@ Status read_all(db::Connection& conn, std::int64_t schedule_id, PlacementContext
   ORV_CHECK(each_row(conn, "SELECT class_id, hour FROM class_hours", [&](const db::Row& row) -> Status {
     ORV_TRY(std::int64_t class_id, column<std::int64_t>(row, 0));
     ORV_TRY(std::int64_t hour, column<std::int64_t>(row, 1));
-    ctx.class_hours[class_id].insert(hour);
+    // A class's hours are mostly the school's: its set is sized for them once.
+    auto [set, fresh] = ctx.class_hours.try_emplace(class_id);
+    if (fresh) set->second.reserve(ctx.school_hours.size());
+    set->second.insert(hour);
     return {};
   }));
   ORV_CHECK(read_lessons(conn, ctx));
@@ -212,6 +216,12 @@ Status read_all(db::Connection& conn, std::int64_t schedule_id, PlacementContext
       schedule_id));
   ORV_CHECK(read_settings(conn, schedule_id, ctx));
 
+  // Each placement adds about one entry to each index; sizing them once spares the
+  // rehashing as they grow.
+  for (auto* index : {&ctx.class_occupancy, &ctx.teacher_occupancy, &ctx.classroom_occupancy})
+    index->reserve(placements.size());
+  ctx.placed.reserve(placements.size());
+  ctx.placed_hours.reserve(ctx.lessons.size());
   for (const auto& [lesson, hour] : placements) grid::record_placement(ctx, lesson, hour);
   return {};
 }
