@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "bench/large_school.h"
+#include "bench/raw_reads.h"
 #include "core/codec/codec.h"
 #include "core/commands/lesson_placements.h"
 #include "core/commands/placement_context.h"
 
 namespace orv {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The loader's statements; "?" is the version.
 const char* const kReads[] = {
@@ -52,35 +51,6 @@ const char* const kReads[] = {
     " WHERE schedule_id = ?",
 };
 
-// Prepares, binds and steps every statement, touching each column once: the floor under
-// any loader that reads these rows.
-std::int64_t raw_reads(sqlite3* db, std::int64_t schedule_id) {
-  std::int64_t sink = 0;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (const char* sql : kReads) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::exit(1);
-    if (sqlite3_bind_parameter_count(st) == 1) sqlite3_bind_int64(st, 1, schedule_id);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int i = 0; i < sqlite3_column_count(st); ++i)
-        sink += sqlite3_column_type(st, i) == SQLITE_TEXT ? sqlite3_column_bytes(st, i) : sqlite3_column_int64(st, i);
-    sqlite3_finalize(st);
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  return sink;
-}
-
-double median_ms(int runs, const std::function<void()>& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 template <class T>
 T or_exit(Result<T> r, const char* what) {
   if (!r.ok()) {
@@ -105,21 +75,21 @@ int run(int runs) {
 
     auto conn = or_exit(pool.acquire(), "acquire");
     std::size_t placed = 0;
-    const double load = median_ms(runs, [&] {
+    const double load = bench::median_ms(runs, [&] {
       placed = or_exit(placement_context::load(conn.connection(), schedule), "load").placed.size();
     });
     std::int64_t sink = 0;
-    const double raw = median_ms(runs, [&] { sink += raw_reads(conn.handle(), schedule); });
+    const double raw = bench::median_ms(runs, [&] { sink += bench::raw_reads(conn.handle(), kReads, schedule); });
 
     const auto all = or_exit(pool.query_all<std::int64_t>("SELECT id FROM class_subjects ORDER BY id"), "ids");
     const auto one_class = or_exit(
         pool.query_all<std::int64_t>("SELECT id FROM class_subjects WHERE class_id = (SELECT MIN(id) FROM classes)"),
         "class ids");
     std::size_t bytes_one = 0, bytes_all = 0;
-    const double query_one = median_ms(runs, [&] {
+    const double query_one = bench::median_ms(runs, [&] {
       bytes_one = codec::to_compact(or_exit(lesson_placements::get(pool, schedule, one_class), "one class")).size();
     });
-    const double query_all = median_ms(std::max(1, runs / 4), [&] {
+    const double query_all = bench::median_ms(std::max(1, runs / 4), [&] {
       bytes_all = codec::to_compact(or_exit(lesson_placements::get(pool, schedule, all), "all")).size();
     });
 

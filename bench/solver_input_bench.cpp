@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "bench/large_school.h"
+#include "bench/raw_reads.h"
 #include "core/solver/build_input.h"
 
 namespace orv {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The builder's statements; "?" is the version.
 const char* const kReads[] = {
@@ -55,35 +54,6 @@ const char* const kReads[] = {
     "WHERE schedule_id = ?",
 };
 
-// Prepares, binds and steps every statement, touching each column once: the floor under
-// any builder that reads these rows.
-std::int64_t raw_reads(sqlite3* db, std::int64_t schedule_id) {
-  std::int64_t sink = 0;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (const char* sql : kReads) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::exit(1);
-    if (sqlite3_bind_parameter_count(st) == 1) sqlite3_bind_int64(st, 1, schedule_id);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int i = 0; i < sqlite3_column_count(st); ++i)
-        sink += sqlite3_column_type(st, i) == SQLITE_TEXT ? sqlite3_column_bytes(st, i) : sqlite3_column_int64(st, i);
-    sqlite3_finalize(st);
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  return sink;
-}
-
-double median_ms(int runs, const std::function<void()>& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
@@ -100,7 +70,7 @@ int run(int runs) {
 
     std::size_t bytes = 0;
     solver::SolverInput last;
-    const double build = median_ms(runs, [&] {
+    const double build = bench::median_ms(runs, [&] {
       auto built = solver::build_solver_input(pool, school->schedule_id, solver::SolveScope::full(), false);
       if (!built.ok()) {
         std::fprintf(stderr, "build failed: %s\n", to_diagnostic(built.error()).c_str());
@@ -111,8 +81,8 @@ int run(int runs) {
     auto conn = pool.acquire();
     if (!conn.ok()) return 1;
     std::int64_t sink = 0;
-    const double raw = median_ms(runs, [&] { sink += raw_reads(conn->handle(), school->schedule_id); });
-    const double write = median_ms(runs, [&] { bytes = solver::solver_input_to_json(last).size(); });
+    const double raw = bench::median_ms(runs, [&] { sink += bench::raw_reads(conn->handle(), kReads, school->schedule_id); });
+    const double write = bench::median_ms(runs, [&] { bytes = solver::solver_input_to_json(last).size(); });
 
     std::printf("build_solver_input (full scope)   median %8.3f ms over %d runs\n", build, runs);
     std::printf("raw SQL, the same 22 reads        median %8.3f ms   (checksum %lld)\n", raw, static_cast<long long>(sink % 1000));
