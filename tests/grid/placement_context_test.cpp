@@ -192,5 +192,40 @@ TEST(PlacementContext, LoadsInsideTheCallersWriteTransactionAndEndsItsOwnReadTra
   EXPECT_FALSE(conn->connection().in_transaction());
 }
 
+// Another connection commits a placement while the load is between its first and second
+// statement: the context shows the state of the first read, not a mix of both.
+TEST(PlacementContext, AllReadsSeeTheStateOfTheFirst) {
+  GridSchool school;
+  auto writer = db::Connection::open(school.pool().path());
+  ASSERT_TRUE(writer.ok());
+  struct Hook {
+    db::Connection* writer;
+    bool wrote = false;
+  } hook{&*writer};
+  auto conn = school.pool().acquire();
+  ASSERT_TRUE(conn.ok());
+  sqlite3_trace_v2(
+      conn->handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void* data, void* stmt, void*) -> int {
+        auto* h = static_cast<Hook*>(data);
+        if (!h->wrote && std::string_view(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))) ==
+                             "SELECT class_id, hour FROM class_hours") {
+          h->wrote = true;
+          EXPECT_TRUE(h->writer->exec_batch(place(10, {0})).ok());
+        }
+        return 0;
+      },
+      &hook);
+  auto ctx = placement_context::load(conn->connection(), 1);
+  sqlite3_trace_v2(conn->handle(), 0, nullptr, nullptr);
+  ASSERT_TRUE(ctx.ok());
+  EXPECT_TRUE(hook.wrote);
+  EXPECT_FALSE(ctx->placed.contains({10, 0}));
+  // The next load sees the committed placement.
+  auto later = placement_context::load(conn->connection(), 1);
+  ASSERT_TRUE(later.ok());
+  EXPECT_TRUE(later->placed.contains({10, 0}));
+}
+
 }  // namespace
 }  // namespace orv::test
