@@ -1,11 +1,16 @@
 #include "core/grid/placement_context.h"
 
+#include <algorithm>
+
 namespace orv::grid {
 
 void record_placement(PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour) {
   if (!ctx.placed.emplace(class_subject_id, hour).second) return;
-  ctx.placed_hours[class_subject_id].push_back(hour);
   auto it = ctx.lessons.find(class_subject_id);
+  auto [hours, fresh] = ctx.placed_hours.try_emplace(class_subject_id);
+  // A lesson is placed for its weekly hours, seldom more: its list grows once.
+  if (fresh && it != ctx.lessons.end()) hours->second.reserve(static_cast<std::size_t>(std::max<std::int64_t>(it->second.weekly_hours, 1)));
+  hours->second.push_back(hour);
   if (it == ctx.lessons.end()) return;
   const PlacementLesson& lesson = it->second;
   ctx.class_occupancy[{lesson.class_id, hour}].push_back(class_subject_id);
