@@ -26,6 +26,7 @@
 #include "core/commands/lesson_copy.h"
 #include "core/commands/lesson_groups.h"
 #include "core/commands/lesson_links.h"
+#include "core/commands/lesson_placements.h"
 #include "core/commands/lessons.h"
 #include "core/commands/schedule_blocked_hours.h"
 #include "core/commands/schedule_locks.h"
@@ -223,6 +224,10 @@ std::span<const Command> command_table() {
       {"bulk_set_schedule_classroom_locks", Async, params(pool, req<int64_t>("scheduleId"),
                                                           req<int64_t>("classroomId"), req<vector<int64_t>>("hours")),
                                                                            schedule_locks::bulk_set_classroom_locks},
+
+      // Grid editing: what stands against placing lessons at each school hour.
+      {"get_lesson_placements",   Async, params(pool, req<int64_t>("scheduleId"),
+                                                req<vector<int64_t>>("classSubjectIds")),  lesson_placements::get},
 
       // Solve runs: the timetable solve, its previews, storing a previewed result, cancel.
       {"solve_schedule",          Waiting, params(app, pool, control, req<int64_t>("scheduleId"),

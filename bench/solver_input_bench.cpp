@@ -17,24 +17,13 @@
 #include <vector>
 
 #include "bench/large_school.h"
+#include "bench/raw_reads.h"
 #include "bench/solver_reads.h"
 #include "core/solver/build_input.h"
 
 namespace orv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median_ms(int runs, const std::function<void()>& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
 
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
@@ -58,7 +47,7 @@ int run(int runs) {
     // Interleaved, so that the machine's ups and downs fall on both sides alike.
     std::vector<double> build_ms, raw_ms;
     for (int i = 0; i < runs; ++i) {
-      build_ms.push_back(median_ms(1, [&] {
+      build_ms.push_back(bench::median_ms(1, [&] {
         auto built = solver::build_solver_input(pool, school->schedule_id, solver::SolveScope::full(), false);
         if (!built.ok()) {
           std::fprintf(stderr, "build failed: %s\n", to_diagnostic(built.error()).c_str());
@@ -66,12 +55,12 @@ int run(int runs) {
         }
         last = std::move(built->input);
       }));
-      raw_ms.push_back(median_ms(1, [&] { sink += bench::raw_solver_reads(conn->handle(), school->schedule_id); }));
+      raw_ms.push_back(bench::median_ms(1, [&] { sink += bench::raw_solver_reads(conn->handle(), school->schedule_id); }));
     }
     std::sort(build_ms.begin(), build_ms.end());
     std::sort(raw_ms.begin(), raw_ms.end());
     const double build = build_ms[build_ms.size() / 2], raw = raw_ms[raw_ms.size() / 2];
-    const double write = median_ms(runs, [&] { bytes = solver::solver_input_to_json(last).size(); });
+    const double write = bench::median_ms(runs, [&] { bytes = solver::solver_input_to_json(last).size(); });
 
     std::printf("build_solver_input (full scope)   median %8.3f ms over %d runs\n", build, runs);
     std::printf("raw SQL, the same 22 reads        median %8.3f ms   (checksum %lld)\n", raw, static_cast<long long>(sink % 1000));

@@ -4,7 +4,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <cstdlib>
+
+#include "bench/raw_reads.h"
 
 namespace orv::bench {
 
@@ -42,19 +43,7 @@ inline const char* const kSolverInputReads[] = {
 // Prepares, binds and steps every statement, touching each column once: the floor under
 // any builder that reads these rows.
 inline std::int64_t raw_solver_reads(sqlite3* db, std::int64_t schedule_id) {
-  std::int64_t sink = 0;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (const char* sql : kSolverInputReads) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::exit(1);
-    if (sqlite3_bind_parameter_count(st) == 1) sqlite3_bind_int64(st, 1, schedule_id);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int i = 0; i < sqlite3_column_count(st); ++i)
-        sink += sqlite3_column_type(st, i) == SQLITE_TEXT ? sqlite3_column_bytes(st, i) : sqlite3_column_int64(st, i);
-    sqlite3_finalize(st);
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  return sink;
+  return raw_reads(db, kSolverInputReads, schedule_id);
 }
 
 }  // namespace orv::bench
