@@ -143,6 +143,16 @@ int run(int runs) {
     server.stop();
     serving.join();
 
+    // Each phase of the run, medians over as many runs again.
+    std::vector<std::vector<double>> phase_ms;
+    precheck::PrecheckProfile profile;
+    for (int i = 0; i < runs; ++i) {
+      profile = {};
+      precheck::run_precheck(input, &profile);
+      phase_ms.resize(profile.phases.size());
+      for (std::size_t p = 0; p < profile.phases.size(); ++p) phase_ms[p].push_back(profile.phases[p].ms);
+    }
+
     const double r = t_raw.median();
     std::printf("%-38s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
     std::printf("%-38s %7.3f ms %7.3f ms %8s   (checksum %lld)\n", "raw SQL, the builder's 22 reads", r, t_raw.worst(),
@@ -155,6 +165,12 @@ int run(int runs) {
                 t_in_process.worst(), t_in_process.median() / r);
     std::printf("%-38s %7.3f ms %7.3f ms %8.2f   (answer %zu bytes)\n", "precheck_schedule over loopback HTTP",
                 t_command.median(), t_command.worst(), t_command.median() / r, answer.size());
+    for (std::size_t p = 0; p < phase_ms.size(); ++p) {
+      const Timings t{phase_ms[p]};
+      std::printf("  phase %-30s %7.3f ms %7.3f ms %8.2f\n", std::string(profile.phases[p].phase).c_str(),
+                  t.median(), t.worst(), t.median() / r);
+    }
+    std::printf("  day-fit cache hits: %lld\n", static_cast<long long>(profile.counters.day_fit_cache_hits));
     std::printf("(%d runs; target: the whole command under 100 ms)\n", runs);
   }
   std::error_code ec;

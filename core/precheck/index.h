@@ -79,5 +79,8 @@ bool split_class_lesson_groups(const solver::SolverInput& input);
 // A teacher's first settings entry when set, else the global value; a negative value
 // means no limit.
 std::optional<std::int64_t> teacher_daily_max_lesson_hour(const solver::SolverInput& input, std::int64_t teacher_id);
+// A teacher's first settings entry when it sets the value, else the global value.
+std::optional<std::int64_t> teacher_max_days(const solver::SolverInput& input, std::int64_t teacher_id);
+bool teacher_no_consecutive_days(const solver::SolverInput& input, std::int64_t teacher_id);
 
 }  // namespace orv::precheck

@@ -88,8 +88,8 @@ TEST(PrecheckRun, LessonChecks) {
       {"as many fixed hours as the duration: the lesson is not looked at",
        [] {
          auto l = make_lesson(1, 7, 2, {2});
-         l.assigned_lesson_hours = {100, 102};
-         return make_input({make_class(1, {100, 102}, {l})}, {100, 102});
+         l.assigned_lesson_hours = {100, 101};
+         return make_input({make_class(1, {100, 101}, {l})}, {100, 101});
        },
        "[]"},
       {"the class's need and its culprit, beside the room of its lessons",
@@ -97,14 +97,17 @@ TEST(PrecheckRun, LessonChecks) {
          auto a = grouped(make_lesson(1, 1, 2, {1, 1}, 5), 1, 1), b = grouped(make_lesson(2, 2, 2, {1, 1}, 5), 1, 2);
          return make_input({make_class(1, {100, 101, 102}, {a, b, make_lesson(3, 3, 1, {1}, 6)})}, {100, 101, 102});
        },
-       R"([{"kind":"class_capacity","class_id":1,"required":5,"available":3,"culprit":{"teacher_id":5,"hours":4,"class_lesson_ids":[1,2]}}])"},
+       R"([{"kind":"class_capacity","class_id":1,"required":5,"available":3,"culprit":{"teacher_id":5,"hours":4,"class_lesson_ids":[1,2]}},)"
+       R"({"kind":"lesson_days_infeasible","class_id":1,"subject_id":1,"required":2,"available":1,"block":1},)"
+       R"({"kind":"lesson_days_infeasible","class_id":1,"subject_id":2,"required":2,"available":1,"block":1}])"},
       {"hours blocked for every lesson are not available to the class",
        [] {
          auto l = make_lesson(1, 1, 2, {1, 1});
          l.blocked_lesson_hours = {101};
          return make_input({make_class(1, {100, 101}, {l})}, {100, 101});
        },
-       R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1}])"},
+       R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1},)"
+       R"({"kind":"lesson_days_infeasible","class_id":1,"subject_id":1,"required":2,"available":1,"block":1}])"},
       {"fixed hours outside the class, with their source",
        [] {
          auto a = make_lesson(1, 1, 1, {1}), b = make_lesson(2, 2, 1, {1});
