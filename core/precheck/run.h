@@ -11,8 +11,9 @@
 //      class_day_parity;
 //   4. the candidate hours of every lesson, which the later phases read;
 //   5. the lesson day and lock checks (day_checks.h);
-//   6. the fixed-hour checks with the minimum-gap checks (pinned_checks.h).
-// The phases after these take their places after step 6 as they are built.
+//   6. the fixed-hour checks with the minimum-gap checks (pinned_checks.h);
+//   7. the teacher load checks, which also sum the classrooms' loads (teacher_loads.h).
+// The phases after these take their places after step 7 as they are built.
 #include <string_view>
 #include <vector>
 

@@ -35,6 +35,9 @@ struct PrecheckRun {
   CandidateHourMap candidate_hours_by_lesson;
   // Built by the fixed-hour checks; the teacher load checks read it again.
   TeacherPinnedDays teacher_pinned_days;
+  // Classroom id -> the hours its lessons may use and the hours they need, for the
+  // classroom check.
+  std::map<std::int64_t, std::pair<HourSet, std::int64_t>> classroom_loads;
   PrecheckCounters counters;
 };
 
