@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "bench/large_school.h"
 #include "bench/solver_reads.h"
 #include "core/precheck/run.h"
+#include "core/precheck/teacher_day_model.h"
 #include "core/solver/build_input.h"
 
 namespace orv {
@@ -171,6 +173,28 @@ int run(int runs) {
                   t.median(), t.worst(), t.median() / r);
     }
     std::printf("  day-fit cache hits: %lld\n", static_cast<long long>(profile.counters.day_fit_cache_hits));
+
+    // The teacher day model, and one search per teacher with every day rule on.
+    std::optional<precheck::TeacherDayModel> model;
+    Timings t_model;
+    for (int i = 0; i < runs; ++i) t_model.ms.push_back(time_ms([&] { model = precheck::build_teacher_day_model(input); }));
+    if (model) {
+      std::int64_t solutions = 0, visited = 0, capped = 0;
+      const precheck::DayLoadRules every{true, true, true, true, true};
+      const double search_ms = time_ms([&] {
+        for (const auto& teacher : model->teachers) {
+          const precheck::DayLoadSearch s = precheck::search_day_loads(*model, teacher, every, 200'000);
+          visited += s.visited;
+          if (s.solutions) solutions += static_cast<std::int64_t>(s.solutions->size() / model->days.size());
+          else ++capped;
+        }
+      });
+      std::printf("  teacher day model %7.3f ms median, %7.3f ms worst; searches %7.3f ms\n", t_model.median(),
+                  t_model.worst(), search_ms);
+      std::printf("  %zu teachers: %.1f solutions per teacher, %lld nodes visited, %lld over limit or budget\n",
+                  model->teachers.size(), static_cast<double>(solutions) / static_cast<double>(model->teachers.size()),
+                  static_cast<long long>(visited), static_cast<long long>(capped));
+    }
     std::printf("(%d runs; target: the whole command under 100 ms)\n", runs);
   }
   std::error_code ec;

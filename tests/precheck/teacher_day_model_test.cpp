@@ -1,0 +1,106 @@
+// The teacher day model and the search over weeks of day loads.
+#include <gtest/gtest.h>
+
+#include "core/precheck/teacher_day_model.h"
+#include "precheck/input.h"
+
+namespace orv::precheck {
+namespace {
+
+using solver::SolverInput;
+using solver::SolverLesson;
+using test::make_class;
+using test::make_input;
+using test::make_lesson;
+using test::week;
+
+LoadMask loads(std::initializer_list<int> ls) {
+  LoadMask m = 0;
+  for (int l : ls) m |= LoadMask{1} << l;
+  return m;
+}
+
+SolverInput one_teacher(std::vector<SolverLesson> lessons, int days, int periods) {
+  return make_input({make_class(1, week(days, periods), std::move(lessons))}, week(days, periods));
+}
+
+TEST(PrecheckTeacherDayModel, BuildEdges) {
+  EXPECT_FALSE(build_teacher_day_model(make_input({make_class(1, {}, {make_lesson(1, 1, 1, {1})})}, {})));
+
+  // A daily maximum of 0 leaves only the empty day.
+  SolverInput zero = one_teacher({make_lesson(1, 1, 2, {1, 1})}, 2, 4);
+  zero.global_config = solver::SolverGlobalConfig{};
+  zero.global_config->teacher_daily_max_lesson_hour = 0;
+  auto model = build_teacher_day_model(zero);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->teachers[0].day_loads, (std::vector<LoadMask>{1, 1}));
+  EXPECT_EQ(model->teachers[0].daily_max, 0);
+
+  // A daily maximum that binds on no day is absent, though it caps.
+  zero.global_config->teacher_daily_max_lesson_hour = 4;
+  model = build_teacher_day_model(zero);
+  EXPECT_FALSE(model->teachers[0].daily_max);
+
+  // A [2] that may split gives loads 1 and 2 wherever a block can start.
+  auto split = make_lesson(1, 1, 2, {2});
+  split.split_two_hour_blocks = true;
+  model = build_teacher_day_model(one_teacher({split}, 2, 4));
+  EXPECT_EQ(model->teachers[0].day_loads[0], loads({0, 1, 2}));
+
+  // Free costs: 0 on a day of two school hours; a gap between available hours counts.
+  auto gappy = make_lesson(1, 1, 2, {1, 1});
+  gappy.blocked_lesson_hours = {101};
+  SolverInput in = make_input({make_class(1, {0, 1, 100, 101, 102}, {gappy})}, {0, 1, 100, 101, 102});
+  model = build_teacher_day_model(in);
+  EXPECT_EQ(model->teachers[0].day_free_costs[0], (std::vector<std::int64_t>{0, 0, 0}));
+  EXPECT_EQ(model->teachers[0].day_free_costs[1], (std::vector<std::int64_t>{0, 0, 1}));
+  EXPECT_EQ(model->follows_previous_day, (std::vector<bool>{false, true}));
+
+  // A fixed run that matches no block, the lesson not wholly fixed: all placements, and
+  // nothing when none holds the run.
+  auto odd = make_lesson(1, 1, 4, {2, 2});
+  odd.assigned_lesson_hours = {0, 1, 2};
+  model = build_teacher_day_model(one_teacher({odd}, 2, 4));
+  EXPECT_EQ(model->teachers[0].day_loads[1], loads({0})) << "a run of 3 fits in no block of 2";
+  EXPECT_EQ(model->teachers[0].day_pinned, (std::vector<std::int64_t>{3, 0}));
+}
+
+TEST(PrecheckTeacherDayModel, SearchLimitsAndBudget) {
+  SolverInput in = one_teacher({make_lesson(1, 1, 2, {1, 1})}, 3, 2);
+  auto model = build_teacher_day_model(in);
+  ASSERT_TRUE(model);
+  const TeacherDayProfile& p = model->teachers[0];
+  const DayLoadSearch all = search_day_loads(*model, p, {}, 100);
+  ASSERT_TRUE(all.solutions);
+  // Two hours over three days, one block per day: (0,1,1), (1,0,1), (1,1,0).
+  EXPECT_EQ(*all.solutions, (std::vector<std::uint8_t>{0, 1, 1, 1, 0, 1, 1, 1, 0}));
+  EXPECT_FALSE(search_day_loads(*model, p, {}, 0).solutions) << "limit 0: any week is too many";
+  DayLoadRules apart;
+  apart.no_consecutive = true;
+  TeacherDayProfile strict = p;
+  strict.no_consecutive_days = true;
+  EXPECT_EQ(*search_day_loads(*model, strict, apart, 100).solutions, (std::vector<std::uint8_t>{1, 0, 1}));
+  strict.required = 3;
+  EXPECT_EQ(search_day_loads(*model, strict, apart, 100).solutions, std::vector<std::uint8_t>{}) << "no such week";
+
+  // Seven days of twelve hours, many single hours, and day rules that no week meets (all
+  // seven days wanted, six allowed), which only the leaves find out: the budget ends the
+  // search, which then gives no result.
+  std::vector<SolverLesson> lessons;
+  for (int i = 1; i <= 42; ++i) lessons.push_back(make_lesson(i, i, 1, {1}));
+  SolverInput wide = one_teacher(lessons, 7, 12);
+  wide.global_config = solver::SolverGlobalConfig{};
+  wide.global_config->teacher_daily_min_lesson_hour = 2;
+  wide.global_config->teacher_min_days = 7;
+  wide.global_config->teacher_max_days = 6;
+  model = build_teacher_day_model(wide);
+  ASSERT_TRUE(model);
+  DayLoadRules every{true, true, true, true, true};
+  const DayLoadSearch capped = search_day_loads(*model, model->teachers[0], every, 200'000);
+  EXPECT_TRUE(capped.budget_exhausted);
+  EXPECT_FALSE(capped.solutions);
+  EXPECT_LE(capped.visited, kDayLoadSearchBudget + 1);
+}
+
+}  // namespace
+}  // namespace orv::precheck
