@@ -159,13 +159,24 @@ struct Search {
   }
 };
 
+}  // namespace
+
 std::int64_t largest_load(LoadMask m) {
   for (std::int64_t l = kMaxLoad; l >= 0; --l)
     if ((m >> l) & 1) return l;
   return 0;
 }
 
-}  // namespace
+LoadMask effective_day_loads(const TeacherDayProfile& profile, std::size_t day, bool floors) {
+  LoadMask loads = profile.day_loads[day];
+  if (!floors) return loads;
+  if (profile.daily_min) {
+    const std::int64_t m = std::min<std::int64_t>(std::max<std::int64_t>(*profile.daily_min, 1), kMaxLoad);
+    loads &= ~(loads_up_to(m - 1) & ~LoadMask{1});
+  }
+  if (profile.day_pinned[day] > 0) loads &= ~loads_up_to(std::min<std::int64_t>(profile.day_pinned[day], kMaxLoad) - 1);
+  return loads;
+}
 
 std::optional<TeacherDayModel> build_teacher_day_model(const SolverInput& input) {
   if (!input_is_well_formed(input)) return std::nullopt;
@@ -262,14 +273,7 @@ DayLoadSearch search_day_loads(const TeacherDayModel& model, const TeacherDayPro
                                const DayLoadRules& rules, std::int64_t limit, std::int64_t budget) {
   Search s{model, profile, rules, limit, budget, profile.day_loads, {}, {}, {}};
   const std::size_t n = s.loads.size();
-  if (rules.floors)
-    for (std::size_t d = 0; d < n; ++d) {
-      if (profile.daily_min) {
-        const std::int64_t m = std::min<std::int64_t>(std::max<std::int64_t>(*profile.daily_min, 1), kMaxLoad);
-        s.loads[d] &= ~(loads_up_to(m - 1) & ~LoadMask{1});
-      }
-      if (profile.day_pinned[d] > 0) s.loads[d] &= ~loads_up_to(std::min<std::int64_t>(profile.day_pinned[d], kMaxLoad) - 1);
-    }
+  for (std::size_t d = 0; d < n; ++d) s.loads[d] = effective_day_loads(profile, d, rules.floors);
   s.suffix.assign(n + 1, 0);
   for (std::size_t d = n; d-- > 0;) s.suffix[d] = s.suffix[d + 1] + (s.loads[d] ? largest_load(s.loads[d]) : 0);
   s.current.assign(n, 0);

@@ -46,6 +46,13 @@ struct DayLoadRules {
   bool min_days = false, max_days = false, no_consecutive = false, weekly_free = false, floors = false;
 };
 
+// A day's loads under the daily-minimum rule (`floors`): loads 1 .. daily minimum - 1 go,
+// and on a day with fixed hours every load below their count, 0 included.
+LoadMask effective_day_loads(const TeacherDayProfile& profile, std::size_t day, bool floors);
+
+// The largest load of the set; 0 for an empty one.
+std::int64_t largest_load(LoadMask loads);
+
 // Nodes a search may visit before it gives up as if it had passed its limit.
 inline constexpr std::int64_t kDayLoadSearchBudget = 2'000'000;
 

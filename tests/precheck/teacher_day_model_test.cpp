@@ -1,6 +1,7 @@
 // The teacher day model and the search over weeks of day loads.
 #include <gtest/gtest.h>
 
+#include "core/precheck/day_load_check.h"
 #include "core/precheck/teacher_day_model.h"
 #include "precheck/input.h"
 
@@ -100,6 +101,52 @@ TEST(PrecheckTeacherDayModel, SearchLimitsAndBudget) {
   EXPECT_TRUE(capped.budget_exhausted);
   EXPECT_FALSE(capped.solutions);
   EXPECT_LE(capped.visited, kDayLoadSearchBudget + 1);
+}
+
+}  // namespace
+}  // namespace orv::precheck
+
+namespace orv::precheck {
+namespace {
+
+std::string day_load_json(const SolverInput& in) {
+  const auto model = build_teacher_day_model(in);
+  if (!model) return "no model";
+  PrecheckIssues out;
+  for (const auto& p : model->teachers) {
+    if (auto pinned = check_daily_min_pinned(p, model->days)) out.emplace_back(*pinned);
+    else if (auto issue = build_day_load_issue(*model, p)) out.emplace_back(*issue);
+  }
+  return precheck_issues_to_json(out);
+}
+
+TEST(PrecheckDayLoadCheck, Causes) {
+  using test::make_class;
+  using test::make_input;
+  using test::make_lesson;
+  using test::week;
+  // Three blocks on two days, no rules: the blocks alone cannot give 3 hours.
+  EXPECT_EQ(day_load_json(make_input({make_class(1, week(2, 4), {make_lesson(1, 1, 3, {1, 1, 1})})}, week(2, 4))),
+            R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":3,"cause":"blocks","available":2,)"
+            R"("days":[{"day":0,"max_load":1},{"day":1,"max_load":1}],"daily_max":null,"min_days":null,"max_days":null,)"
+            R"("no_consecutive":false,"daily_min":null,"max_free":null,"forced_free":null,"free_days":[]}])");
+
+  // Four hours in two blocks cannot cover five working days.
+  SolverInput in = make_input({make_class(1, week(5, 4), {make_lesson(1, 1, 4, {2, 2})})}, week(5, 4));
+  in.global_config = solver::SolverGlobalConfig{};
+  in.global_config->teacher_min_days = 5;
+  const std::string json = day_load_json(in);
+  EXPECT_NE(json.find(R"("cause":"work_days","available":null)"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("min_days":5,"max_days":null)"), std::string::npos) << json;
+
+  // A day with fixed hours that can never reach the daily minimum, first such day only.
+  auto l = make_lesson(1, 1, 2, {1, 1});
+  l.assigned_lesson_hours = {0, 100};
+  in = make_input({make_class(1, week(3, 4), {l})}, week(3, 4));
+  in.global_config = solver::SolverGlobalConfig{};
+  in.global_config->teacher_daily_min_lesson_hour = 2;
+  EXPECT_EQ(day_load_json(in),
+            R"([{"kind":"teacher_daily_min_pinned","teacher_id":1,"day":0,"daily_min":2,"pinned":1,"available":1,"from_placement":false}])");
 }
 
 }  // namespace
