@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/precheck/day_checks.h"
+#include "core/precheck/day_load_phase.h"
 #include "core/precheck/lesson_checks.h"
 #include "core/precheck/pinned_checks.h"
 #include "core/precheck/teacher_loads.h"
@@ -32,12 +33,15 @@ PrecheckIssues run_precheck(const solver::SolverInput& input, PrecheckProfile* p
   if (!has_lessons) return {NoLessons{}};
 
   std::optional<PrecheckRun> run;
-  timed(profile, "index", [&] { run.emplace(PrecheckRun{input, index_solver_input(input), {}, {}, {}, {}, {}, {}}); });
+  timed(profile, "index", [&] { run.emplace(PrecheckRun{input, index_solver_input(input), {}, {}, {}, {}, {}, {}, {}}); });
   timed(profile, "lesson checks", [&] { check_lessons(*run); });
   timed(profile, "candidate hours", [&] { run->candidate_hours_by_lesson = candidate_hours_by_lesson(run->index); });
   timed(profile, "day and lock checks", [&] { check_lesson_days_and_locks(*run); });
   timed(profile, "fixed-hour and gap checks", [&] { check_pinned_hours(*run); });
   timed(profile, "teacher load checks", [&] { check_teacher_loads(*run); });
+  // The day-load checks belong to the closing checks; until those are in, they close the run.
+  timed(profile, "teacher day model and day loads", [&] { check_teacher_day_loads(*run); });
+  timed(profile, "day totals", [&] { check_day_totals_last(*run); });
   if (profile) profile->counters = run->counters;
   return std::move(run->issues);
 }

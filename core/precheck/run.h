@@ -12,8 +12,10 @@
 //   4. the candidate hours of every lesson, which the later phases read;
 //   5. the lesson day and lock checks (day_checks.h);
 //   6. the fixed-hour checks with the minimum-gap checks (pinned_checks.h);
-//   7. the teacher load checks, which also sum the classrooms' loads (teacher_loads.h).
-// The phases after these take their places after step 7 as they are built.
+//   7. the teacher load checks, which also sum the classrooms' loads (teacher_loads.h);
+//   8. the day-load checks on the teacher day model, and, on an otherwise empty list, the
+//      day totals check (day_load_phase.h). These belong to the closing checks, which the
+//      classroom, group, coverage and closing phases will come before.
 #include <string_view>
 #include <vector>
 

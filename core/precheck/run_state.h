@@ -9,6 +9,7 @@
 
 #include "core/precheck/index.h"
 #include "core/precheck/issues.h"
+#include "core/precheck/teacher_day_model.h"
 
 namespace orv::precheck {
 
@@ -38,6 +39,8 @@ struct PrecheckRun {
   // Classroom id -> the hours its lessons may use and the hours they need, for the
   // classroom check.
   std::map<std::int64_t, std::pair<HourSet, std::int64_t>> classroom_loads;
+  // Built by the day-load checks; the day totals check reads it at the very end.
+  std::optional<TeacherDayModel> day_model;
   PrecheckCounters counters;
 };
 

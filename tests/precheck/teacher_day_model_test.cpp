@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/precheck/day_load_check.h"
+#include "core/precheck/day_totals_check.h"
 #include "core/precheck/teacher_day_model.h"
 #include "precheck/input.h"
 
@@ -147,6 +148,41 @@ TEST(PrecheckDayLoadCheck, Causes) {
   in.global_config->teacher_daily_min_lesson_hour = 2;
   EXPECT_EQ(day_load_json(in),
             R"([{"kind":"teacher_daily_min_pinned","teacher_id":1,"day":0,"daily_min":2,"pinned":1,"available":1,"from_placement":false}])");
+}
+
+}  // namespace
+}  // namespace orv::precheck
+
+
+namespace orv::precheck {
+namespace {
+
+TEST(PrecheckDayTotals, MondayNeedNoTeachersCanMeet) {
+  using test::make_class;
+  using test::make_input;
+  using test::make_lesson;
+  // Monday needs 4 hours; two teachers give 0 or 3 there, the third none.
+  auto third = make_lesson(3, 3, 4, {2, 2}, 3);
+  third.blocked_lesson_hours = {0, 1, 2, 3};
+  const test::Hours hours = {0, 1, 2, 3, 100, 101, 102, 200, 201, 202};
+  SolverInput in = make_input({make_class(1, hours, {make_lesson(1, 1, 3, {3}, 1), make_lesson(2, 2, 3, {3}, 2), third})}, hours);
+  auto model = build_teacher_day_model(in);
+  ASSERT_TRUE(model);
+  const auto issue = check_teacher_day_totals(in, *model);
+  ASSERT_TRUE(issue);
+  EXPECT_EQ(precheck_issues_to_json({*issue}),
+            R"([{"kind":"teacher_day_totals_infeasible","days":[0],"need":4,"below":3,"above":6,"teacher_ids":[1,2]}])");
+
+  // A lesson with two teachers: nothing is checked.
+  in.classes[0].lessons[0].teacher_ids = {1, 4};
+  model = build_teacher_day_model(in);
+  EXPECT_FALSE(check_teacher_day_totals(in, *model));
+  // A class whose lessons have fewer hours than the class: nothing either.
+  in.classes[0].lessons[0].teacher_ids.clear();
+  in.classes[0].lesson_hours.push_back(203);
+  in.school_hours.push_back(203);
+  model = build_teacher_day_model(in);
+  EXPECT_FALSE(check_teacher_day_totals(in, *model));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ using test::week;
 const std::set<std::string_view> kLoadKinds = {
     "teacher_daily_min_over_max", "teacher_daily_min_load", "teacher_capacity",      "teacher_daily_max",
     "teacher_max_days_infeasible", "teacher_min_days_infeasible", "teacher_min_days_pinned",
-    "teacher_no_consecutive_days_infeasible", "teacher_max_gap_pinned", "teacher_weekly_free_pinned"};
+    "teacher_no_consecutive_days_infeasible", "teacher_max_gap_pinned", "teacher_weekly_free_pinned",
+    "teacher_daily_min_pinned", "teacher_day_load_infeasible", "teacher_day_totals_infeasible"};
 
 std::string load_json(const SolverInput& in) {
   PrecheckIssues kept;
@@ -147,9 +148,14 @@ TEST(PrecheckTeacherLoads, RulesAndSkips) {
          return teacher_school({a, b}, week(5, 10), [](auto& t) { t.teacher_weekly_max_free = 70; });
        },
        "[]"},
+      {"a teacher no earlier issue names gets the day load check",
+       [] { return teacher_school({make_lesson(1, 1, 3, {1, 1, 1})}, week(2, 4)); },
+       R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":3,"cause":"blocks","available":2,)"
+       R"("days":[{"day":0,"max_load":1},{"day":1,"max_load":1}],"daily_max":null,"min_days":null,"max_days":null,)"
+       R"("no_consecutive":false,"daily_min":null,"max_free":null,"forced_free":null,"free_days":[]}])"},
       {"a joint lesson counts once for its teacher",
        [] {
-         SolverInput in = teacher_school({make_lesson(1, 1, 3, {1, 1, 1}), make_lesson(2, 1, 3, {1, 1, 1})}, day_counts({2, 2}));
+         SolverInput in = teacher_school({make_lesson(1, 1, 3, {2, 1}), make_lesson(2, 1, 3, {2, 1})}, day_counts({2, 2}));
          in.lesson_groups = {{1, {1, 2}, {}}};
          return in;
        },
