@@ -140,6 +140,23 @@ TEST(PrecheckDayLoadCheck, Causes) {
   EXPECT_NE(json.find(R"("cause":"work_days","available":null)"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("min_days":5,"max_days":null)"), std::string::npos) << json;
 
+  // Four single hours on two days whose middle hour is closed to them: two free hours are
+  // forced where one is allowed.
+  std::vector<SolverLesson> singles;
+  for (int i = 1; i <= 4; ++i) {
+    singles.push_back(make_lesson(i, i, 1, {1}));
+    singles.back().blocked_lesson_hours = {1, 101};
+  }
+  const test::Hours two_days = {0, 1, 2, 100, 101, 102};
+  in = make_input({make_class(1, two_days, singles)}, two_days);
+  in.global_config = solver::SolverGlobalConfig{};
+  in.global_config->teacher_weekly_max_free = 1;
+  const std::string free_json = day_load_json(in);
+  EXPECT_NE(free_json.find(R"("cause":"weekly_free","available":null)"), std::string::npos) << free_json;
+  EXPECT_NE(free_json.find(R"("max_free":1,"forced_free":2,"free_days":[{"day":0,"free":1},{"day":1,"free":1}])"),
+            std::string::npos)
+      << free_json;
+
   // A day with fixed hours that can never reach the daily minimum, first such day only.
   auto l = make_lesson(1, 1, 2, {1, 1});
   l.assigned_lesson_hours = {0, 100};
@@ -177,6 +194,16 @@ TEST(PrecheckDayTotals, MondayNeedNoTeachersCanMeet) {
   in.classes[0].lessons[0].teacher_ids = {1, 4};
   model = build_teacher_day_model(in);
   EXPECT_FALSE(check_teacher_day_totals(in, *model));
+  // A teacher with more than 200,000 allowed weeks switches the check off.
+  {
+    std::vector<SolverLesson> many;
+    for (int i = 1; i <= 84; ++i) many.push_back(make_lesson(i, i, 1, {1}, i <= 42 ? 1 : 2));
+    SolverInput wide = make_input({make_class(1, test::week(7, 12), many)}, test::week(7, 12));
+    auto wide_model = build_teacher_day_model(wide);
+    ASSERT_TRUE(wide_model);
+    EXPECT_FALSE(search_day_loads(*wide_model, wide_model->teachers[0], {}, 200'000).solutions);
+    EXPECT_FALSE(check_teacher_day_totals(wide, *wide_model));
+  }
   // A class whose lessons have fewer hours than the class: nothing either.
   in.classes[0].lessons[0].teacher_ids.clear();
   in.classes[0].lesson_hours.push_back(203);
