@@ -9,6 +9,7 @@
 #include "core/precheck/lesson_checks.h"
 #include "core/precheck/pinned_checks.h"
 #include "core/precheck/teacher_loads.h"
+#include "core/precheck/teacher_supply.h"
 #include "core/precheck/run_state.h"
 
 namespace orv::precheck {
@@ -41,6 +42,7 @@ PrecheckIssues run_precheck(const solver::SolverInput& input, PrecheckProfile* p
   timed(profile, "teacher load checks", [&] { check_teacher_loads(*run); });
   // The day-load checks belong to the closing checks; until those are in, they close the run.
   timed(profile, "teacher day model and day loads", [&] { check_teacher_day_loads(*run); });
+  timed(profile, "teacher supply", [&] { check_teacher_supply(*run); });
   timed(profile, "day totals", [&] { check_day_totals_last(*run); });
   if (profile) profile->counters = run->counters;
   return std::move(run->issues);
