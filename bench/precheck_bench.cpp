@@ -33,6 +33,7 @@
 #include "bench/solver_reads.h"
 #include "core/precheck/run.h"
 #include "core/precheck/teacher_day_model.h"
+#include "core/precheck/teacher_supply.h"
 #include "core/solver/build_input.h"
 
 namespace orv {
@@ -173,6 +174,27 @@ int run(int runs) {
                   t.median(), t.worst(), t.median() / r);
     }
     std::printf("  day-fit cache hits: %lld\n", static_cast<long long>(profile.counters.day_fit_cache_hits));
+
+    // The supply check runs only on an otherwise empty list, which the large school does
+    // not give: its flow counts for the whole week and for every single day, timed apart.
+    {
+      const precheck::PrecheckIndex index = precheck::index_solver_input(input);
+      const precheck::CandidateHourMap usable = precheck::candidate_hours_by_lesson(index);
+      precheck::SupplyCount week_count;
+      const double week_ms = time_ms([&] {
+        week_count = precheck::count_teacher_supply(input, usable, index.school_hours, nullptr, nullptr);
+      });
+      double days_ms = 0;
+      for (std::int64_t day = 0; day < 7; ++day) {
+        precheck::HourSet window;
+        for (std::int64_t h : input.school_hours)
+          if (h / 100 == day) window.insert(h);
+        if (window.empty()) continue;
+        days_ms += time_ms([&] { precheck::count_teacher_supply(input, usable, index.school_hours, &window, nullptr); });
+      }
+      std::printf("  supply count: whole week %7.3f ms (need %lld, avail %lld), single days %7.3f ms\n", week_ms,
+                  static_cast<long long>(week_count.need), static_cast<long long>(week_count.avail), days_ms);
+    }
 
     // The teacher day model, and one search per teacher with every day rule on.
     std::optional<precheck::TeacherDayModel> model;

@@ -1,14 +1,17 @@
 #include "core/precheck/teacher_supply.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/precheck/flow_network.h"
 #include "core/precheck/input_helpers.h"
 #include "core/precheck/shared_ops.h"
+#include "core/solver/input_helpers.h"
 
 namespace orv::precheck {
 
@@ -41,8 +44,9 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
   FlowNetwork net;
   SupplyCount out;
   std::set<std::size_t> groups_seen;
-  std::map<std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>>, int> slot_nodes;
-  std::map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>> teacher_nodes;
+  // (class, hour, group), a lesson without a group under the smallest number.
+  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, solver::IdTripleHash> slot_nodes;
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>, solver::IdPairHash> teacher_nodes;
   for (const auto& c : input.classes) {
     if (classes && !classes->contains(c.class_id)) continue;
     if (window)
@@ -72,7 +76,8 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
           day->second = net.add_node();
           net.add_edge(lesson, day->second, block);
         }
-        auto [slot, new_slot] = slot_nodes.try_emplace({c.class_id, h, l.student_group_id}, 0);
+        const std::int64_t group = l.student_group_id.value_or(std::numeric_limits<std::int64_t>::min());
+        auto [slot, new_slot] = slot_nodes.try_emplace({c.class_id, h, group}, 0);
         if (new_slot) {
           slot->second = net.add_node();
           net.add_edge(slot->second, FlowNetwork::kSink, 1);
