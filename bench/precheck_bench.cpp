@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "bench/large_school.h"
 #include "bench/solver_reads.h"
 #include "core/precheck/run.h"
+#include "core/precheck/teacher_day_model.h"
+#include "core/precheck/teacher_supply.h"
 #include "core/solver/build_input.h"
 
 namespace orv {
@@ -143,6 +146,16 @@ int run(int runs) {
     server.stop();
     serving.join();
 
+    // Each phase of the run, medians over as many runs again.
+    std::vector<std::vector<double>> phase_ms;
+    precheck::PrecheckProfile profile;
+    for (int i = 0; i < runs; ++i) {
+      profile = {};
+      precheck::run_precheck(input, &profile);
+      phase_ms.resize(profile.phases.size());
+      for (std::size_t p = 0; p < profile.phases.size(); ++p) phase_ms[p].push_back(profile.phases[p].ms);
+    }
+
     const double r = t_raw.median();
     std::printf("%-38s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
     std::printf("%-38s %7.3f ms %7.3f ms %8s   (checksum %lld)\n", "raw SQL, the builder's 22 reads", r, t_raw.worst(),
@@ -155,6 +168,55 @@ int run(int runs) {
                 t_in_process.worst(), t_in_process.median() / r);
     std::printf("%-38s %7.3f ms %7.3f ms %8.2f   (answer %zu bytes)\n", "precheck_schedule over loopback HTTP",
                 t_command.median(), t_command.worst(), t_command.median() / r, answer.size());
+    for (std::size_t p = 0; p < phase_ms.size(); ++p) {
+      const Timings t{phase_ms[p]};
+      std::printf("  phase %-30s %7.3f ms %7.3f ms %8.2f\n", std::string(profile.phases[p].phase).c_str(),
+                  t.median(), t.worst(), t.median() / r);
+    }
+    std::printf("  day-fit cache hits: %lld\n", static_cast<long long>(profile.counters.day_fit_cache_hits));
+
+    // The supply check runs only on an otherwise empty list, which the large school does
+    // not give: its flow counts for the whole week and for every single day, timed apart.
+    {
+      const precheck::PrecheckIndex index = precheck::index_solver_input(input);
+      const precheck::CandidateHourMap usable = precheck::candidate_hours_by_lesson(index);
+      precheck::SupplyCount week_count;
+      const double week_ms = time_ms([&] {
+        week_count = precheck::count_teacher_supply(input, usable, index.school_hours, nullptr, nullptr);
+      });
+      double days_ms = 0;
+      for (std::int64_t day = 0; day < 7; ++day) {
+        precheck::HourSet window;
+        for (std::int64_t h : input.school_hours)
+          if (h / 100 == day) window.insert(h);
+        if (window.empty()) continue;
+        days_ms += time_ms([&] { precheck::count_teacher_supply(input, usable, index.school_hours, &window, nullptr); });
+      }
+      std::printf("  supply count: whole week %7.3f ms (need %lld, avail %lld), single days %7.3f ms\n", week_ms,
+                  static_cast<long long>(week_count.need), static_cast<long long>(week_count.avail), days_ms);
+    }
+
+    // The teacher day model, and one search per teacher with every day rule on.
+    std::optional<precheck::TeacherDayModel> model;
+    Timings t_model;
+    for (int i = 0; i < runs; ++i) t_model.ms.push_back(time_ms([&] { model = precheck::build_teacher_day_model(input); }));
+    if (model) {
+      std::int64_t solutions = 0, visited = 0, capped = 0;
+      const precheck::DayLoadRules every{true, true, true, true, true};
+      const double search_ms = time_ms([&] {
+        for (const auto& teacher : model->teachers) {
+          const precheck::DayLoadSearch s = precheck::search_day_loads(*model, teacher, every, 200'000);
+          visited += s.visited;
+          if (s.solutions) solutions += static_cast<std::int64_t>(s.solutions->size() / model->days.size());
+          else ++capped;
+        }
+      });
+      std::printf("  teacher day model %7.3f ms median, %7.3f ms worst; searches %7.3f ms\n", t_model.median(),
+                  t_model.worst(), search_ms);
+      std::printf("  %zu teachers: %.1f solutions per teacher, %lld nodes visited, %lld over limit or budget\n",
+                  model->teachers.size(), static_cast<double>(solutions) / static_cast<double>(model->teachers.size()),
+                  static_cast<long long>(visited), static_cast<long long>(capped));
+    }
     std::printf("(%d runs; target: the whole command under 100 ms)\n", runs);
   }
   std::error_code ec;

@@ -164,4 +164,19 @@ std::optional<std::int64_t> teacher_daily_max_lesson_hour(const SolverInput& inp
   return v;
 }
 
+const solver::SolverTeacherConfig* first_teacher_config(const SolverInput& input, std::int64_t teacher_id) {
+  return teacher_config(input, teacher_id);
+}
+
+std::optional<std::int64_t> teacher_max_days(const SolverInput& input, std::int64_t teacher_id) {
+  return teacher_setting(input, teacher_id, &solver::SolverTeacherConfig::teacher_max_days,
+                         &solver::SolverGlobalConfig::teacher_max_days);
+}
+
+bool teacher_no_consecutive_days(const SolverInput& input, std::int64_t teacher_id) {
+  if (const auto* c = teacher_config(input, teacher_id); c && c->teacher_no_consecutive_days)
+    return *c->teacher_no_consecutive_days;
+  return input.global_config && input.global_config->teacher_no_consecutive_days.value_or(false);
+}
+
 }  // namespace orv::precheck

@@ -79,5 +79,21 @@ bool split_class_lesson_groups(const solver::SolverInput& input);
 // A teacher's first settings entry when set, else the global value; a negative value
 // means no limit.
 std::optional<std::int64_t> teacher_daily_max_lesson_hour(const solver::SolverInput& input, std::int64_t teacher_id);
+// The first settings entry of a teacher, if any.
+const solver::SolverTeacherConfig* first_teacher_config(const solver::SolverInput& input, std::int64_t teacher_id);
+
+// A teacher rule: the teacher's first settings entry when it sets the value, else the
+// global value, else absent.
+template <class T>
+std::optional<T> teacher_setting(const solver::SolverInput& input, std::int64_t teacher_id,
+                                 std::optional<T> solver::SolverTeacherConfig::*own,
+                                 std::optional<T> solver::SolverGlobalConfig::*global) {
+  if (const auto* c = first_teacher_config(input, teacher_id); c && c->*own) return c->*own;
+  return input.global_config ? (*input.global_config).*global : std::nullopt;
+}
+
+// A teacher's first settings entry when it sets the value, else the global value.
+std::optional<std::int64_t> teacher_max_days(const solver::SolverInput& input, std::int64_t teacher_id);
+bool teacher_no_consecutive_days(const solver::SolverInput& input, std::int64_t teacher_id);
 
 }  // namespace orv::precheck

@@ -1,21 +1,51 @@
 #include "core/precheck/run.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
+#include "core/precheck/day_checks.h"
+#include "core/precheck/day_load_phase.h"
 #include "core/precheck/lesson_checks.h"
+#include "core/precheck/pinned_checks.h"
+#include "core/precheck/teacher_loads.h"
+#include "core/precheck/teacher_supply.h"
 #include "core/precheck/run_state.h"
 
 namespace orv::precheck {
 
-PrecheckIssues run_precheck(const solver::SolverInput& input) {
+namespace {
+
+// Runs one phase, timing it when a profile is kept.
+template <class Phase>
+void timed(PrecheckProfile* profile, std::string_view name, Phase&& phase) {
+  if (!profile) return phase();
+  const auto start = std::chrono::steady_clock::now();
+  phase();
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  profile->phases.push_back({name, took.count()});
+}
+
+}  // namespace
+
+PrecheckIssues run_precheck(const solver::SolverInput& input, PrecheckProfile* profile) {
   const bool has_lessons =
       std::any_of(input.classes.begin(), input.classes.end(), [](const auto& c) { return !c.lessons.empty(); });
   if (!has_lessons) return {NoLessons{}};
 
-  PrecheckRun run{input, index_solver_input(input), {}, {}, {}};
-  check_lessons(run);
-  run.candidate_hours_by_lesson = candidate_hours_by_lesson(run.index);
-  return std::move(run.issues);
+  std::optional<PrecheckRun> run;
+  timed(profile, "index", [&] { run.emplace(PrecheckRun{input, index_solver_input(input), {}, {}, {}, {}, {}, {}, {}}); });
+  timed(profile, "lesson checks", [&] { check_lessons(*run); });
+  timed(profile, "candidate hours", [&] { run->candidate_hours_by_lesson = candidate_hours_by_lesson(run->index); });
+  timed(profile, "day and lock checks", [&] { check_lesson_days_and_locks(*run); });
+  timed(profile, "fixed-hour and gap checks", [&] { check_pinned_hours(*run); });
+  timed(profile, "teacher load checks", [&] { check_teacher_loads(*run); });
+  // The day-load checks belong to the closing checks; until those are in, they close the run.
+  timed(profile, "teacher day model and day loads", [&] { check_teacher_day_loads(*run); });
+  timed(profile, "teacher supply", [&] { check_teacher_supply(*run); });
+  timed(profile, "day totals", [&] { check_day_totals_last(*run); });
+  if (profile) profile->counters = run->counters;
+  return std::move(run->issues);
 }
 
 }  // namespace orv::precheck

@@ -9,13 +9,33 @@
 //   3. the lesson checks: lock_off_class_hours, per class class_capacity and the room of
 //      each lesson (lesson_no_room, block_too_long, lesson_split_no_fit), then per class
 //      class_day_parity;
-//   4. the candidate hours of every lesson, which the later phases read.
-// The phases after these take their places after step 4 as they are built.
+//   4. the candidate hours of every lesson, which the later phases read;
+//   5. the lesson day and lock checks (day_checks.h);
+//   6. the fixed-hour checks with the minimum-gap checks (pinned_checks.h);
+//   7. the teacher load checks, which also sum the classrooms' loads (teacher_loads.h);
+//   8. the day-load checks on the teacher day model, and, on an otherwise empty list, the
+//      day totals check (day_load_phase.h). These belong to the closing checks, which the
+//      classroom, group, coverage and closing phases will come before.
+#include <string_view>
+#include <vector>
+
 #include "core/precheck/issues.h"
+#include "core/precheck/run_state.h"
 #include "core/solver/input.h"
 
 namespace orv::precheck {
 
-PrecheckIssues run_precheck(const solver::SolverInput& input);
+struct PrecheckPhaseTime {
+  std::string_view phase;
+  double ms = 0;
+};
+
+// What the benchmark reads of a run: each phase's time and the run's counters.
+struct PrecheckProfile {
+  std::vector<PrecheckPhaseTime> phases;
+  PrecheckCounters counters;
+};
+
+PrecheckIssues run_precheck(const solver::SolverInput& input, PrecheckProfile* profile = nullptr);
 
 }  // namespace orv::precheck

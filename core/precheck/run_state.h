@@ -3,12 +3,27 @@
 // the lessons that the lesson checks flagged and, from the lesson day checks on, the
 // candidate hours of every lesson. Lives for one run.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <unordered_set>
 
 #include "core/precheck/index.h"
 #include "core/precheck/issues.h"
+#include "core/precheck/teacher_day_model.h"
 
 namespace orv::precheck {
+
+// A teacher's fixed hours on one day, and whether any of them came from placed lessons.
+struct PinnedDay {
+  std::set<std::int64_t> hours;
+  bool from_placement = false;
+};
+using TeacherPinnedDays = std::map<std::int64_t, std::map<std::int64_t, PinnedDay>>;  // teacher -> day
+
+// Counts that the benchmark prints beside the phase times.
+struct PrecheckCounters {
+  std::int64_t day_fit_cache_hits = 0;
+};
 
 struct PrecheckRun {
   const solver::SolverInput& input;
@@ -19,6 +34,14 @@ struct PrecheckRun {
   std::unordered_set<std::int64_t> flagged_lessons;
   // Built after the lesson checks, which compute their own candidate hours.
   CandidateHourMap candidate_hours_by_lesson;
+  // Built by the fixed-hour checks; the teacher load checks read it again.
+  TeacherPinnedDays teacher_pinned_days;
+  // Classroom id -> the hours its lessons may use and the hours they need, for the
+  // classroom check.
+  std::map<std::int64_t, std::pair<HourSet, std::int64_t>> classroom_loads;
+  // Built by the day-load checks; the day totals check reads it at the very end.
+  std::optional<TeacherDayModel> day_model;
+  PrecheckCounters counters;
 };
 
 }  // namespace orv::precheck

@@ -1,6 +1,8 @@
 #include "core/precheck/shared_ops.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "core/precheck/input_helpers.h"
 
@@ -96,6 +98,24 @@ std::unordered_map<std::int64_t, std::int64_t> position_map(std::span<const std:
   std::unordered_map<std::int64_t, std::int64_t> positions;
   for (std::size_t i = 0; i < ids.size(); ++i) positions.emplace(ids[i], first + static_cast<std::int64_t>(i));
   return positions;
+}
+
+std::unordered_set<std::int64_t> teachers_in_issues(const PrecheckIssues& issues) {
+  std::unordered_set<std::int64_t> ids;
+  for (const PrecheckIssue& issue : issues)
+    std::visit(
+        [&](const auto& i) {
+          using I = std::decay_t<decltype(i)>;
+          if constexpr (std::is_same_v<I, PinnedConflict>) {
+            if (i.resource == PinnedResource::Teacher) ids.insert(i.entity_id);
+          } else if constexpr (requires { i.teacher_id.has_value(); }) {
+            if (i.teacher_id) ids.insert(*i.teacher_id);
+          } else if constexpr (requires { ids.insert(i.teacher_id); }) {
+            ids.insert(i.teacher_id);
+          }
+        },
+        issue);
+  return ids;
 }
 
 }  // namespace orv::precheck

@@ -40,6 +40,10 @@ std::int64_t longest_hour_run(std::span<const std::int64_t> hours);
 // teacher_no_consecutive_days_infeasible and a teacher pinned_conflict name.
 std::unordered_set<std::int64_t> reported_teacher_ids(const PrecheckIssues& issues);
 
+// Every teacher an issue of the list names: the teacher of each teacher kind, of a
+// minimum-gap overload that names one, and of a teacher pinned_conflict.
+std::unordered_set<std::int64_t> teachers_in_issues(const PrecheckIssues& issues);
+
 // The distinct totals, ascending, that the rows of `bytes` (rows of `row_length` bytes,
 // a shorter last row taken whole) give over the positions; 0 per row for no positions.
 // Absent when a precondition is broken: a row length below 1, a negative bound, a

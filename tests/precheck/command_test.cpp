@@ -74,11 +74,14 @@ TEST(PrecheckCommand, Answers) {
       {"a version that fits", {kOneLesson}, R"({"scheduleId":1})", Answer::Resolved, "[]"},
       {"the findings, in the run's order", {kOneLesson, kTooMuch}, R"({"scheduleId":1,"scope":null})",
        Answer::Resolved,
-       R"([{"kind":"class_capacity","class_id":1,"required":8,"available":5},{"kind":"lesson_no_room","class_id":1,"subject_id":2,"required":6,"available":5}])"},
+       R"([{"kind":"class_capacity","class_id":1,"required":8,"available":5},{"kind":"lesson_no_room","class_id":1,"subject_id":2,"required":6,"available":5},)"
+       R"({"kind":"lesson_days_infeasible","class_id":1,"subject_id":2,"required":3,"available":2,"block":1},)"
+       R"({"kind":"teacher_capacity","teacher_id":1,"required":8,"available":5,"pinned":0}])"},
       {"a block longer than the class's runs", {kOneLesson, kLongBlock}, R"({"scheduleId":1})", Answer::Resolved,
        R"([{"kind":"block_too_long","class_id":3,"subject_id":3,"block":3,"max_run":2}])"},
       {"hard blocked hours are taken away", {kOneLesson, hard_blocks}, R"({"scheduleId":1})", Answer::Resolved,
-       R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1}])"},
+       R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1},)"
+       R"({"kind":"teacher_capacity","teacher_id":1,"required":2,"available":1,"pinned":0}])"},
       {"soft blocked hours stay free", {kOneLesson, soft_blocks}, R"({"scheduleId":1})", Answer::Resolved, "[]"},
       {"a class scope without an id", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"class"}})", Answer::Rejected,
        R"({"error_code":"VALIDATION_FAILED"})"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "core/precheck/index.h"
 #include "core/precheck/input_helpers.h"
@@ -20,7 +21,17 @@ using test::make_lesson;
 using solver::SolverInput;
 using solver::SolverLesson;
 
-std::string run_json(const SolverInput& in) { return precheck_issues_to_json(run_precheck(in)); }
+// The issues of the lesson checks, in the run's order; the later phases have tests of
+// their own.
+std::string run_json(const SolverInput& in) {
+  static const std::set<std::string_view> kinds = {"no_lessons",         "lock_off_class_hours", "class_capacity",
+                                                   "lesson_no_room",     "block_too_long",       "lesson_split_no_fit",
+                                                   "class_day_parity"};
+  PrecheckIssues kept;
+  for (auto& issue : run_precheck(in))
+    if (kinds.contains(kind_of(issue))) kept.push_back(std::move(issue));
+  return precheck_issues_to_json(kept);
+}
 
 // Days of 7, 7, 6, 6 and 6 hours: 32, two of them odd.
 Hours odd_week() {
