@@ -24,6 +24,7 @@
 #include <httplib.h>
 
 #include "app/app.h"
+#include "bench/command_timing.h"
 #include "bench/no_shell.h"
 #include "app/command_table.h"
 #include "app/dispatch/dispatcher.h"
@@ -36,40 +37,10 @@
 namespace orv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Settles the promise when the command answers.
-class Reply final : public dispatch::Responder {
- public:
-  explicit Reply(std::promise<bool>& answered) : answered_(answered) {}
-  void resolve(OJson) override { answered_.set_value(true); }
-  void resolve_text(std::string) override { answered_.set_value(true); }
-  void reject(OJson) override { answered_.set_value(false); }
-
- private:
-  std::promise<bool>& answered_;
-};
-
-struct Timings {
-  std::vector<double> ms;
-  double median() const {
-    std::vector<double> s = ms;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-  }
-  double worst() const { return *std::max_element(ms.begin(), ms.end()); }
-};
-
-double time_ms(const std::function<void()>& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
-}
+using bench::fail;
+using bench::Reply;
+using bench::time_ms;
+using bench::Timings;
 
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
