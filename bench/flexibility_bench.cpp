@@ -13,20 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include <httplib.h>
-
-#include "app/app.h"
-#include "app/command_table.h"
-#include "app/dispatch/dispatcher.h"
-#include "app/headless/server.h"
 #include "bench/command_timing.h"
 #include "bench/large_school.h"
-#include "bench/no_shell.h"
+#include "bench/loopback_app.h"
 #include "bench/solver_reads.h"
 #include "core/precheck/flexibility.h"
 #include "core/solver/build_input.h"
@@ -37,8 +28,6 @@ namespace {
 using bench::fail;
 using bench::time_ms;
 using bench::Timings;
-
-constexpr const char* kCommand = "get_schedule_flexibility";
 
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
@@ -53,35 +42,11 @@ int run(int runs) {
                 static_cast<long long>(school->lessons), static_cast<long long>(school->weekly_hours),
                 static_cast<long long>(school->placements), static_cast<long long>(school->lesson_groups));
 
-    bench::NoShell shell;
-    AppConfig config;
-    config.data_dir = dir / "data";
-    config.local_data_dir = dir / "local";
-    App app(std::move(config), shell);
-    app.manage(school->db.pool);
-    dispatch::Dispatcher dispatcher(command_table());
-    headless::Server server(app, dispatcher, headless::new_token());
-    auto port = server.bind(0);
-    if (!port.ok()) fail("no loopback port");
-    std::thread serving([&] { server.serve(); });
-    httplib::Client client("127.0.0.1", *port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    const httplib::Headers headers = {{std::string(headless::kTokenHeader), server.token()}};
+    bench::LoopbackApp app(dir, school->db.pool);
     const std::string args = "{\"scheduleId\":" + std::to_string(version) + "}";
     std::string answer;
-    auto over_http = [&] {
-      auto res = client.Post(std::string("/invoke/") + kCommand, headers, args, "application/json");
-      if (!res || res->status != 200) fail(std::string(kCommand) + " over HTTP failed: " + (res ? res->body : "no answer"));
-      answer = std::move(res->body);
-    };
-    auto in_process = [&] {
-      std::promise<bool> answered;
-      auto reply = std::make_shared<bench::Reply>(answered);
-      if (!dispatcher.invoke(app, dispatch::Call{kCommand, Json::parse(args), reply})) fail("no command");
-      reply.reset();
-      if (!answered.get_future().get()) fail(std::string(kCommand) + " failed");
-    };
+    auto over_http = [&] { answer = app.post("get_schedule_flexibility", args); };
+    auto in_process = [&] { app.invoke("get_schedule_flexibility", args); };
 
     auto conn = pool.acquire();
     if (!conn.ok()) return 1;
@@ -109,8 +74,6 @@ int run(int runs) {
       t_http.ms.push_back(time_ms(over_http));
       t_raw.ms.push_back(time_ms(raw));
     }
-    server.stop();
-    serving.join();
 
     const double r = t_raw.median();
     std::printf("%-42s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
