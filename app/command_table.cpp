@@ -29,6 +29,7 @@
 #include "core/commands/lesson_placements.h"
 #include "core/commands/lessons.h"
 #include "core/commands/schedule_blocked_hours.h"
+#include "core/commands/schedule_flexibility.h"
 #include "core/commands/schedule_locks.h"
 #include "core/commands/schedule_precheck.h"
 #include "core/commands/schedule_settings.h"
@@ -209,6 +210,9 @@ std::span<const Command> command_table() {
                                                         opt<int64_t>("groupId"), req<vector<int64_t>>("hours"),
                                                         opt<vector<int64_t>>("softHours")),
                                                                            schedule_blocked_hours::bulk_set},
+      // Asked on every painted hour of the rules screen.
+      {"get_schedule_flexibility",        Async, params(pool, req<int64_t>("scheduleId")),
+                                                                           schedule_flexibility::get_schedule_flexibility},
       {"list_schedule_class_locks",       Async, params(pool, req<int64_t>("scheduleId")),
                                                                            schedule_locks::list_class_locks},
       {"list_schedule_teacher_locks",     Async, params(pool, req<int64_t>("scheduleId")),

@@ -19,17 +19,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <httplib.h>
-
-#include "app/app.h"
-#include "bench/in_process.h"
-#include "app/command_table.h"
-#include "app/dispatch/dispatcher.h"
-#include "app/headless/server.h"
+#include "bench/command_timing.h"
 #include "bench/large_school.h"
+#include "bench/loopback_app.h"
 #include "bench/solver_reads.h"
 #include "core/precheck/run.h"
 #include "core/precheck/teacher_day_model.h"
@@ -39,40 +33,9 @@
 namespace orv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Settles the promise when the command answers.
-class Reply final : public dispatch::Responder {
- public:
-  explicit Reply(std::promise<bool>& answered) : answered_(answered) {}
-  void resolve(OJson) override { answered_.set_value(true); }
-  void resolve_text(std::string) override { answered_.set_value(true); }
-  void reject(OJson) override { answered_.set_value(false); }
-
- private:
-  std::promise<bool>& answered_;
-};
-
-struct Timings {
-  std::vector<double> ms;
-  double median() const {
-    std::vector<double> s = ms;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-  }
-  double worst() const { return *std::max_element(ms.begin(), ms.end()); }
-};
-
-double time_ms(const std::function<void()>& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
-}
+using bench::fail;
+using bench::time_ms;
+using bench::Timings;
 
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
@@ -87,38 +50,11 @@ int run(int runs) {
                 static_cast<long long>(school->lessons), static_cast<long long>(school->weekly_hours),
                 static_cast<long long>(school->placements), static_cast<long long>(school->lesson_groups));
 
-    bench::NoShell shell;
-    AppConfig config;
-    config.data_dir = dir / "data";
-    config.local_data_dir = dir / "local";
-    App app(std::move(config), shell);
-    app.manage(school->db.pool);
-    dispatch::Dispatcher dispatcher(command_table());
-    headless::Server server(app, dispatcher, headless::new_token());
-    auto port = server.bind(0);
-    if (!port.ok()) fail("no loopback port");
-    std::thread serving([&] { server.serve(); });
-    httplib::Client client("127.0.0.1", *port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    const httplib::Headers headers = {{std::string(headless::kTokenHeader), server.token()}};
+    bench::LoopbackApp app(dir, school->db.pool);
     const std::string args = "{\"scheduleId\":" + std::to_string(version) + "}";
     std::string answer;
-    auto command = [&] {
-      auto res = client.Post("/invoke/precheck_schedule", headers, args, "application/json");
-      if (!res || res->status != 200) fail("precheck_schedule over HTTP failed: " + (res ? res->body : "no answer"));
-      answer = std::move(res->body);
-    };
-
-    // The same command through the dispatcher in process, to tell the HTTP share apart.
-    auto in_process = [&] {
-      std::promise<bool> answered;
-      auto reply = std::make_shared<Reply>(answered);
-      if (!dispatcher.invoke(app, dispatch::Call{"precheck_schedule", Json::parse(args), reply}))
-        fail("no command precheck_schedule");
-      reply.reset();
-      if (!answered.get_future().get()) fail("precheck_schedule failed");
-    };
+    auto command = [&] { answer = app.post("precheck_schedule", args); };
+    auto in_process = [&] { app.invoke("precheck_schedule", args); };
 
     auto conn = pool.acquire();
     if (!conn.ok()) return 1;
@@ -143,8 +79,6 @@ int run(int runs) {
       t_command.ms.push_back(time_ms(command));
       t_raw.ms.push_back(time_ms(raw));
     }
-    server.stop();
-    serving.join();
 
     // Each phase of the run, medians over as many runs again.
     std::vector<std::vector<double>> phase_ms;

@@ -76,22 +76,27 @@ std::vector<std::int64_t> free_hour_list(const PrecheckIndex& index, const Solve
   free.reserve(cls.lesson_hours.size());
   for (std::int64_t h : cls.lesson_hours) {
     if (!index.school_hours.contains(h) || std::binary_search(blocked.begin(), blocked.end(), h)) continue;
-    if (const auto* pins = pins_at(index.class_pins, cls.class_id, h))
-      if (!std::all_of(pins->begin(), pins->end(), [&](const ClassPin& p) { return class_pin_compatible(p, lesson); }))
-        continue;
-    bool teacher_busy = false;
-    for (std::int64_t t : teachers) {
-      const auto* pins = pins_at(index.teacher_pins, t, h);
-      if (!pins) continue;
-      for (const TeacherPin& p : *pins)
-        if (p.class_id != cls.class_id && !pin_shares_group(index.input, cls, lesson, p)) teacher_busy = true;
-    }
-    if (!teacher_busy && std::find(free.begin(), free.end(), h) == free.end()) free.push_back(h);
+    if (pins_leave_hour(index, cls, lesson, teachers, h) && std::find(free.begin(), free.end(), h) == free.end())
+      free.push_back(h);
   }
   return free;
 }
 
 }  // namespace
+
+bool pins_leave_hour(const PrecheckIndex& index, const SolverClass& cls, const SolverLesson& lesson,
+                     const std::vector<std::int64_t>& teachers, std::int64_t hour) {
+  if (const auto* pins = pins_at(index.class_pins, cls.class_id, hour))
+    if (!std::all_of(pins->begin(), pins->end(), [&](const ClassPin& p) { return class_pin_compatible(p, lesson); }))
+      return false;
+  for (std::int64_t t : teachers) {
+    const auto* pins = pins_at(index.teacher_pins, t, hour);
+    if (!pins) continue;
+    for (const TeacherPin& p : *pins)
+      if (p.class_id != cls.class_id && !pin_shares_group(index.input, cls, lesson, p)) return false;
+  }
+  return true;
+}
 
 HourSet lesson_free_hours(const PrecheckIndex& index, const SolverClass& cls, const SolverLesson& lesson) {
   const std::vector<std::int64_t> free = free_hour_list(index, cls, lesson);

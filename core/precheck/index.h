@@ -48,6 +48,10 @@ struct PrecheckIndex {
 // The index refers to `input`, which must outlive it.
 PrecheckIndex index_solver_input(const solver::SolverInput& input);
 
+// Rules 3 and 4 of the free hours at one hour; `teachers` are the lesson's teachers.
+bool pins_leave_hour(const PrecheckIndex& index, const solver::SolverClass& cls, const solver::SolverLesson& lesson,
+                     const std::vector<std::int64_t>& teachers, std::int64_t hour);
+
 HourSet lesson_free_hours(const PrecheckIndex& index, const solver::SolverClass& cls, const solver::SolverLesson& lesson);
 
 // The free hours and the lesson's fixed hours, ascending, each once.

@@ -56,7 +56,7 @@ class Snapshot {
 };
 
 // Queries 1 to 10 and the teacher check.
-Status load_school(Snapshot& s, I64 schedule_id, bool skip_untaught, VersionData& d, std::vector<I64>& untaught) {
+Status load_school(Snapshot& s, I64 schedule_id, bool skip_untaught, VersionData& d, BuiltSolverInput& built) {
   ORV_TRY(auto version, s.optional<I64>("SELECT id FROM schedules WHERE id = ?", schedule_id));
   if (!version) return AppError::coded(ErrorCode::NotFound);
 
@@ -114,10 +114,14 @@ Status load_school(Snapshot& s, I64 schedule_id, bool skip_untaught, VersionData
   for (const ClassLesson& l : d.class_lessons) {
     if (d.lesson_teachers.count(l.id))
       taught.push_back(l);
-    else
-      untaught.push_back(l.id);
+    else {
+      built.untaught_class_subject_ids.push_back(l.id);
+      built.untaught_class_ids.push_back(l.class_id);
+    }
   }
-  if (!untaught.empty() && !skip_untaught) return AppError::coded(ErrorCode::MissingTeacherAssignments);
+  if (!built.untaught_class_subject_ids.empty() && !skip_untaught)
+    return AppError::coded(ErrorCode::MissingTeacherAssignments);
+  sort_unique(built.untaught_class_ids);
   d.class_lessons = std::move(taught);
   return {};
 }
@@ -236,7 +240,7 @@ Result<BuiltSolverInput> build_solver_input(db::DbPool& pool, std::int64_t sched
   VersionData d;
   {
     ORV_TRY(Snapshot snapshot, Snapshot::begin(pool));
-    ORV_CHECK(load_school(snapshot, schedule_id, skip_untaught, d, built.untaught_class_subject_ids));
+    ORV_CHECK(load_school(snapshot, schedule_id, skip_untaught, d, built));
     ORV_CHECK(load_version(snapshot, schedule_id, d));
     ORV_CHECK(snapshot.end());
   }

@@ -25,6 +25,9 @@ struct BuiltSolverInput {
   SolverInput input;
   // Class lessons without a teacher, left out of `input` (only with skip_untaught).
   std::vector<std::int64_t> untaught_class_subject_ids;
+  // The classes of those class lessons, ascending, each once; read in the same snapshot,
+  // so they always match the input.
+  std::vector<std::int64_t> untaught_class_ids;
   BlockedHourBreakdown blocked_breakdown;
 };
 
