@@ -1,6 +1,7 @@
 import { Popover as P } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
+import { sealedLayer } from "./layer";
 
 export const Popover = P.Root;
 export const PopoverTrigger = P.Trigger;
@@ -19,6 +20,7 @@ export function PopoverContent({
   return (
     <P.Portal>
       <P.Content
+        {...sealedLayer}
         side={side}
         align={align}
         sideOffset={6}

@@ -4,6 +4,7 @@ import { Dialog } from "radix-ui";
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { cn } from "./cn";
+import { sealedLayer } from "./layer";
 
 const SIDES = {
   left: "inset-y-0 left-0 flex h-full flex-col border-r bg-sidebar shadow-lg",
@@ -31,8 +32,9 @@ export function Sheet({
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
-        <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
+        <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" {...sealedLayer} />
         <Dialog.Content
+          {...sealedLayer}
           className={cn("fixed z-50", SIDES[side], closeLabel && side === "bottom" && "pt-11", className)}
           aria-describedby={undefined}
           data-sheet={side}

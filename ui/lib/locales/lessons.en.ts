@@ -61,6 +61,7 @@ export const lessonPlanning = {
     sentenceGroup: "{teachers} will teach {subject} to group {group} of {class}, {hours} a week.",
     sentenceWholeNoTeacher: "{subject} for {class}, {hours} a week. No teacher chosen yet.",
     sentenceGroupNoTeacher: "{subject} for group {group} of {class}, {hours} a week. No teacher chosen yet.",
+    sentenceCo: " Taught together with {classes}.",
     sentenceRoom: " Room: {rooms}.",
     and: "and",
     capacity: "This lesson uses {hours} of the {capacity} weekly hours of {class}.",

@@ -60,6 +60,7 @@ export const lessonPlanning = {
     sentenceGroup: "{teachers}, {class} şubesinin {group} grubuna {subject} dersini haftada {hours} okutacak.",
     sentenceWholeNoTeacher: "{class} şubesine {subject} dersi, haftada {hours}. Öğretmen henüz seçilmedi.",
     sentenceGroupNoTeacher: "{class} şubesinin {group} grubuna {subject} dersi, haftada {hours}. Öğretmen henüz seçilmedi.",
+    sentenceCo: " {classes} ile ortak işlenir.",
     sentenceRoom: " Yeri: {rooms}.",
     and: "ve",
     capacity: "Bu ders {class} şubesinin haftalık {capacity} saatinin {hours} saatini kullanır.",

@@ -84,6 +84,13 @@ export const pages = {
     lessonHoursHint: "The hours in which the class may have lessons. Drag to select many at once.",
     defineSchoolHoursFirst: "Define the School Hours first.",
     orderTitle: "Class Order",
+    deleteTakes: "Deleted with it: {{lessons}} ({{hours}}), {{groups}}, and the placements of these lessons in timetables.",
+    deleteTakesNothing: "The class has no lessons and no groups.",
+    deleteLessons_one: "{{count}} lesson",
+    deleteLessons_other: "{{count}} lessons",
+    deleteHours_one: "{{count}} hour",
+    deleteHours_other: "{{count}} hours",
+    deleteGroups: "{{divisions}} division(s) with {{groups}} group(s)",
     io: {
       fileName: "classes",
       fmtName: "Required. At most 12 characters.",

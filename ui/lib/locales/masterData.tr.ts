@@ -76,6 +76,11 @@ export const pages = {
     lessonHoursHint: "Sınıfın ders yapabileceği saatler. Sürükleyerek çoklu seçim yapabilirsiniz.",
     defineSchoolHoursFirst: "Önce Okul Ders Saatleri'ni tanımlayın.",
     orderTitle: "Sınıf Sıralaması",
+    deleteTakes: "Birlikte silinecekler: {{lessons}} ({{hours}}), {{groups}} ve bu derslerin programlardaki yerleşimleri.",
+    deleteTakesNothing: "Sınıfın dersi ve grubu yok.",
+    deleteLessons: "{{count}} ders",
+    deleteHours: "{{count}} saat",
+    deleteGroups: "{{divisions}} gruplama, {{groups}} grup",
     io: {
       fileName: "siniflar",
       fmtName: "Zorunlu. En çok 12 karakter.",

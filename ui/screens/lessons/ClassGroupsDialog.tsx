@@ -205,7 +205,7 @@ export function ClassGroupsDialog({ open, onOpenChange, classId }: { open: boole
                 </div>
                 <div className="flex gap-2">
                   <Input
-                    maxLength={30}
+                    limit={30}
                     aria-label={t("pages.classes.addGroup")}
                     placeholder={t("pages.classes.newGroupPlaceholder")}
                     value={newGroup[d.id] ?? ""}
@@ -289,7 +289,7 @@ export function ClassGroupsDialog({ open, onOpenChange, classId }: { open: boole
               <Input
                 id="new-division"
                 autoFocus
-                maxLength={50}
+                limit={50}
                 aria-label={t("pages.classes.newDivision")}
                 placeholder={t("pages.classes.newDivisionPlaceholder")}
                 value={newDivision}

@@ -2,7 +2,7 @@
 // fill-a-class view and the readiness check.
 import { useDeferredValue, useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useSearchParams } from "react-router";
+import { useLocation, useNavigate, useSearchParams } from "react-router";
 import { PageHeader } from "@/app/PageHeader";
 import { Button } from "@/components/ui/button";
 import { Badge, Input, Select } from "@/components/ui/input";
@@ -32,8 +32,25 @@ export default function LessonPlanningPage() {
   const [teacherId, setTeacherId] = useState<number | null>(null);
   const [classroomId, setClassroomId] = useState<number | null>(null);
   const [dialog, setDialog] = useState<DialogState>({ open: false });
-  const [filling, setFilling] = useState(false);
   const [params, setParams] = useSearchParams();
+  const location = useLocation();
+  const navigate = useNavigate();
+  // The fill view is an entry of the history of its own, so that Back leaves it for the
+  // list it was opened from.
+  const filling = params.get("view") === "fill";
+  const startFilling = () => {
+    const next = new URLSearchParams(params);
+    next.set("view", "fill");
+    setParams(next, { state: { fromList: true } });
+  };
+  const finishFilling = () => {
+    if ((location.state as { fromList?: boolean } | null)?.fromList) void navigate(-1);
+    else {
+      const next = new URLSearchParams(params);
+      next.delete("view");
+      setParams(next, { replace: true });
+    }
+  };
 
   // A focus in the address is taken once and removed from it.
   useEffect(() => {
@@ -42,8 +59,8 @@ export default function LessonPlanningPage() {
     if ((FOCUS_VALUES as readonly string[]).includes(value)) setFocus(value as Focus);
     const next = new URLSearchParams(params);
     next.delete("focus");
-    setParams(next, { replace: true });
-  }, [params, setParams]);
+    setParams(next, { replace: true, state: location.state });
+  }, [params, setParams, location.state]);
 
   const classOrder = useMemo(() => classes.map((c) => c.id), [classes]);
   const subjectOrder = useMemo(() => subjects.map((s) => s.id), [subjects]);
@@ -53,7 +70,7 @@ export default function LessonPlanningPage() {
     [sorted, classId, teacherId, classroomId, focus, deferredSearch, readiness],
   );
 
-  if (filling) return <FillClassView initialClassId={classId} onFinish={() => setFilling(false)} />;
+  if (filling) return <FillClassView initialClassId={classId} onFinish={finishFilling} />;
 
   const toggle = (f: Focus) => setFocus(focus === f ? "all" : f);
   const cards: { label: string; value: number; focus?: Focus; amber?: boolean }[] = [
@@ -81,7 +98,7 @@ export default function LessonPlanningPage() {
         helpKey="lessonPlanning"
         actions={
           <>
-            <Button variant="outline" data-track="ders_planlama.toplu" onClick={() => setFilling(true)}>
+            <Button variant="outline" data-track="ders_planlama.toplu" onClick={startFilling}>
               {t("pages.lessonPlanning.bulk.enter")}
             </Button>
             <Button data-track="ders_planlama.yeni" onClick={() => setDialog({ open: true, lessonId: null })}>
