@@ -352,6 +352,64 @@ check("the fill view: Back returns to the lesson list, and at 1024 px nothing sc
   await page.setViewportSize({ width: 1280, height: 800 });
 });
 
+check("the readiness check: no step is done with nothing to check, and a teacher over the week leads to their lessons", async ({ server, page }) => {
+  await openScreen(page, server, "/lesson-planning");
+  const { subjects, teachers } = await seed(page);
+  const openSteps = async () => {
+    const header = page.locator('[data-track="hazir_miyiz.ac_kapat"]');
+    await page.waitForFunction(() => document.querySelector('[data-track="hazir_miyiz.ac_kapat"]')?.disabled === false);
+    if ((await header.getAttribute("aria-expanded")) !== "true") await header.click();
+  };
+  // A school without a lesson yet, as the lesson list answers for this page alone.
+  await page.route("**/invoke/list_lessons", (r) => r.fulfill({ status: 200, contentType: "application/json", body: "[]" }));
+  await page.reload();
+  await openSteps();
+  for (const id of ["teachers", "under", "over", "resources", "rooms"])
+    expectEqual(await page.locator(`[data-step="${id}"]`).getAttribute("data-kind"), "idle", `the ${id} step without lessons`);
+  await page.locator('[data-testid="readiness"]', { hasText: "2 / " }).waitFor();
+  await shot(page, "readiness-no-lessons");
+  await page.unroute("**/invoke/list_lessons");
+
+  // Cem Demir teaches 36 hours in a 30-hour week.
+  for (let i = 1; i <= 6; i++) {
+    const klass = await command(page, "create_class", { input: { name: `T${i}`, hours: TEN } });
+    await command(page, "save_lesson", {
+      input: { id: null, class_id: klass.id, subject_id: subjects.mat.id, group_id: null, weekly_hours: null, pattern: null, teacher_ids: [teachers[2].id], classroom_ids: [], co_class_subject_ids: [] },
+    });
+  }
+  await page.reload();
+  await openSteps();
+  const step = page.locator('[data-step="resources"]');
+  expectEqual(await step.getAttribute("data-kind"), "block", "the resources step");
+  await step.getByRole("button").click();
+  await page.locator('[data-testid="focus-chip"]', { hasText: "Haftayı aşan" }).waitFor();
+  const rows = page.locator('[data-testid="lesson-table"] tbody tr');
+  expectEqual(await rows.count(), 6, "the lessons shown");
+  for (const row of await rows.all()) expectEqual((await row.locator("td").nth(5).textContent()).trim(), "CD", "the teacher of a lesson shown");
+  await shot(page, "readiness-teacher-over-week");
+});
+
+check("counts follow the class load everywhere, and a copy that fills teachers says so", async ({ server, page }) => {
+  await openLessons(page, server);
+  const { subjects, teachers, classes } = school;
+  const mat = (await command(page, "list_lessons", { classId: classes[0].id })).find((l) => l.subject_code === "MAT");
+  await command(page, "save_lesson", {
+    input: { id: mat.id, class_id: mat.class_id, subject_id: subjects.mat.id, group_id: null, weekly_hours: null, pattern: null, teacher_ids: [teachers[0].id], classroom_ids: [], co_class_subject_ids: [] },
+  });
+  await page.getByRole("button", { name: "Sınıfa toplu ders ver" }).click();
+  await page.locator('[data-testid="bulk-classes"] tr[data-class="K1"]').click();
+  await page.locator('[data-testid="bulk-lessons"] h2', { hasText: "3 ders · 10 saat" }).waitFor();
+  await page.getByRole("button", { name: "Dersleri Kopyala" }).click();
+  const dialog = page.getByRole("dialog", { name: "K1 derslerini kopyala" });
+  await dialog.getByText("3 ders, haftada 10 saat.", { exact: false }).waitFor();
+  // A class that has every lesson already takes the teachers alone.
+  await dialog.getByText("Öğretmenleri de kopyala", { exact: false }).click();
+  await dialog.getByRole("checkbox", { name: "K2" }).check();
+  await dialog.getByRole("button", { name: "Kopyala (1)" }).click();
+  await expectToast(page, "Kaynak sınıftan 1 öğretmen ataması yapıldı.");
+  await shot(page, "copy-teachers-notice");
+});
+
 check("after a save the school week is the saved week: nothing left to save, nothing to ask", async ({ server, page }) => {
   await openScreen(page, server, "/school-hours");
   await seed(page);

@@ -83,6 +83,8 @@ export interface CopyClassSubjectsResult {
   classes: number;
   added: number;
   skipped: number;
+  teachers_set?: number;
+  classrooms_set?: number;
 }
 
 const ALL_LESSONS = ["lessons", null] as const;
@@ -178,9 +180,14 @@ export function useCopyClassSubjects() {
     run: (input: { source_class_id: number; target_class_ids: number[]; copy_teachers: boolean; copy_classrooms: boolean }) =>
       call<CopyClassSubjectsResult>("copy_class_subjects", { input }),
     refreshes: LESSON_DATA,
-    success: (r) => {
-      const text = toastText("toasts.csCopied", { classes: r.classes, added: r.added });
-      return r.skipped > 0 ? `${text} ${toastText("toasts.csCopiedSkipped", { skipped: r.skipped })}` : text;
+    // What was done, in full: the lessons added, those already there, and whether the
+    // teachers and classrooms of the lessons already there were filled in.
+    success: (r, input) => {
+      const parts = [toastText("toasts.csCopied", { classes: r.classes, added: r.added })];
+      if (r.skipped > 0) parts.push(toastText("toasts.csCopiedSkipped", { skipped: r.skipped }));
+      if (input.copy_teachers) parts.push(toastText("toasts.csFilledTeachers", { count: r.teachers_set ?? 0 }));
+      if (input.copy_classrooms) parts.push(toastText("toasts.csFilledClassrooms", { count: r.classrooms_set ?? 0 }));
+      return parts.join(" ");
     },
   });
 }

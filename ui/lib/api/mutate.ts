@@ -17,7 +17,7 @@ export interface CommandMutation<A, R> {
   // Prefixes to refresh; `"all"` refreshes every query of the cache.
   refreshes: readonly QueryKey[] | "all";
   // The success text, given the answer; none shows nothing.
-  success?: (result: R) => string | undefined;
+  success?: (result: R, args: A) => string | undefined;
   onSuccess?: (result: R, args: A) => void;
 }
 
@@ -29,7 +29,7 @@ export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>): UseMu
     onSuccess: (answer, args) => {
       if (mutation.refreshes === "all") void qc.invalidateQueries();
       else for (const queryKey of mutation.refreshes) void qc.invalidateQueries({ queryKey });
-      const text = mutation.success?.(answer);
+      const text = mutation.success?.(answer, args);
       if (text) toast.success(text);
       mutation.onSuccess?.(answer, args);
     },

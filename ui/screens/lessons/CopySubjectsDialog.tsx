@@ -79,7 +79,9 @@ export function copyPreview(
       ).total;
       return { classId: c.id, name: c.name, used, capacity: c.hours.length, incoming, incomingHours, over: used + incomingHours > c.hours.length };
     });
-  return { rows: out, sourceCount: sourceWhole.length, sourceHours };
+  // Counted as each target row counts what it receives: whole-class and group lessons.
+  const sourceCount = sourceWhole.length + sourceDivisions.reduce((a, d) => a + groupRows(d), 0);
+  return { rows: out, sourceCount, sourceHours };
 }
 
 function group<K, V>(pairs: readonly (readonly [K, V])[]): Map<K, V[]> {

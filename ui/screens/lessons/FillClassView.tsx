@@ -261,7 +261,7 @@ export function FillClassView({ initialClassId, onFinish }: { initialClassId: nu
               <h2 className="flex items-center justify-between border-b p-2 text-sm font-semibold">
                 <span>{t("pages.lessonPlanning.bulk.classLessons", { name: cls?.name ?? "" })}</span>
                 <span className="text-xs font-normal text-muted-foreground">
-                  {t("pages.lessonPlanning.bulk.lessonCount", { count: own.length, hours: own.reduce((a, l) => a + l.weekly_hours, 0) })}
+                  {t("pages.lessonPlanning.bulk.lessonCount", { count: own.length, hours: cls ? loadOf(cls.id) : 0 })}
                 </span>
               </h2>
               <div className="min-h-0 flex-1 overflow-y-auto">

@@ -72,19 +72,23 @@ export default function LessonPlanningPage() {
 
   if (filling) return <FillClassView initialClassId={classId} onFinish={finishFilling} />;
 
+  // The classes' weeks summed as the class-load module counts them: groups of a division
+  // share their hours.
+  const groupDivision = divisionMapOfLessons(lessons);
+  const schoolLoad = classes.reduce((a, c) => a + simpleLoad(lessons.filter((l) => l.class_id === c.id).map(lessonLoadItem), groupDivision), 0);
   const toggle = (f: Focus) => setFocus(focus === f ? "all" : f);
   const cards: { label: string; value: number; focus?: Focus; amber?: boolean }[] = [
     { label: t("pages.lessonPlanning.totalLessons"), value: lessons.length, focus: "all" },
     { label: t("pages.lessonPlanning.noTeacher"), value: lessons.filter((l) => l.teachers.length === 0).length, focus: "noTeacher", amber: true },
     { label: t("pages.lessonPlanning.noRoom"), value: lessons.filter((l) => l.classrooms.length === 0).length, focus: "noRoom" },
     { label: t("pages.lessonPlanning.grouped"), value: lessons.filter((l) => l.group_id !== null).length, focus: "grouped" },
-    { label: t("pages.lessonPlanning.totalHours"), value: lessons.reduce((a, l) => a + l.weekly_hours, 0) },
+    { label: t("pages.lessonPlanning.totalHours"), value: schoolLoad },
   ];
   const chosenClass = classes.find((c) => c.id === classId) ?? null;
   const classLoad = chosenClass
     ? simpleLoad(
         lessons.filter((l) => l.class_id === chosenClass.id).map(lessonLoadItem),
-        divisionMapOfLessons(lessons),
+        groupDivision,
       )
     : 0;
   const left = chosenClass ? chosenClass.hours.length - classLoad : 0;
@@ -155,7 +159,7 @@ export default function LessonPlanningPage() {
             items={classrooms.map((x) => ({ id: x.id, text: x.code ? `${x.code} · ${x.name}` : x.name }))}
             testId="filter-classroom"
           />
-          {(focus === "underfull" || focus === "overfull" || focus === "sharedTeacher") && (
+          {(focus === "underfull" || focus === "overfull" || focus === "sharedTeacher" || focus === "overloaded") && (
             <button type="button" className="rounded-full border bg-muted px-3 py-1 text-xs" data-track="ders_planlama.suzgec_temizle" data-testid="focus-chip" onClick={() => setFocus("all")}>
               {t(`pages.lessonPlanning.ready.filter_${focus}`)} ✕
             </button>
