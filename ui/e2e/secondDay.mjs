@@ -5,7 +5,10 @@
 // Debian's chromium against the real program (`--serve`) on a temporary data folder.
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
-import { resolve } from "node:path";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import ExcelJS from "exceljs";
 import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
@@ -21,6 +24,16 @@ const ASK = { name: "Kaydedilmemiş değişiklikler var" };
 const lessonDialog = (page) => page.locator('[data-testid="lesson-dialog"]');
 // Lets a write the page may have sent twice land before the stored rows are read.
 const settle = (page) => page.waitForTimeout(1_000);
+
+const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-files-"));
+async function workbook(name, rows) {
+  const wb = new ExcelJS.Workbook();
+  const sheet = wb.addWorksheet("Dersler");
+  for (const row of rows) sheet.addRow(row);
+  const path = join(files, name);
+  await wb.xlsx.writeFile(path);
+  return path;
+}
 
 const none = () => ({ homeroom_class_id: null, social_club: null, branch: null });
 let school = null;
@@ -321,6 +334,15 @@ check("after a keyboard save the form starts again at its first field with its l
   await search.press("Enter");
   await page.locator('[data-subject="FRA"]', { hasText: "Ekli" }).waitFor();
   expectEqual(await search.inputValue(), "", "the pool search after Enter");
+
+  // A closed dialog gives the focus back to the row that opened it.
+  await page.getByRole("button", { name: "Bitir" }).click();
+  const row = page.locator('[data-testid="lesson-table"] tbody tr').first();
+  await row.click();
+  await lessonDialog(page).waitFor();
+  await page.keyboard.press("Escape");
+  await lessonDialog(page).waitFor({ state: "detached" });
+  await page.waitForFunction(() => document.activeElement?.hasAttribute("data-lesson-id"));
 });
 
 check("the fill view: Back returns to the lesson list, and at 1024 px nothing scrolls sideways", async ({ server, page }) => {
@@ -410,6 +432,50 @@ check("counts follow the class load everywhere, and a copy that fills teachers s
   await shot(page, "copy-teachers-notice");
 });
 
+check("an import names each skipped row with its reason, and offers the template where it tells the user to use it", async ({ server, page }) => {
+  await openScreen(page, server, "/subjects");
+  await seed(page);
+  await page.reload();
+  const path = await workbook("dersler.xlsx", [
+    ["Ad", "Kod", "Saat", "Dağılım"],
+    ["Fizik", "FİZ", 4, "2+2"],
+    ["Kimya", "", 2, ""],
+    ["B".repeat(51), "UZN", 2, ""],
+    ["Biyoloji", "MAT", 2, ""],
+    ["Tarih", "TAR", 0, ""],
+    ["Coğrafya", "COĞ", 4, "3+2"],
+    ["Fizik İkinci", "FİZ", 2, ""],
+  ]);
+  const openImport = async () => {
+    await page.getByRole("button", { name: "Excel" }).click();
+    await page.getByRole("menuitem", { name: "İçe Aktar" }).click();
+    return page.getByRole("dialog");
+  };
+  const pick = async (dialog, button, file) => {
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), dialog.getByRole("button", { name: button }).click()]);
+    await chooser.setFiles(file);
+  };
+  let dialog = await openImport();
+  await pick(dialog, "Dosya Seç (.xlsx)", path);
+  await dialog.getByText("7 satırdan 6 tanesi atlandı", { exact: false }).waitFor();
+  const skipped = await dialog.locator("[data-skipped-line]").evaluateAll((els) => els.map((e) => [Number(e.dataset.skippedLine), e.dataset.reason]));
+  expectEqual(skipped, [[3, "codeMissing"], [4, "nameTooLong"], [5, "exists"], [6, "hoursInvalid"], [7, "patternMismatch"], [8, "dupInFile"]], "the skipped rows");
+  await dialog.locator('[data-skipped-line="6"]', { hasText: "Satır 6 · Tarih: haftalık saat geçersiz" }).waitFor();
+  await shot(page, "import-skipped-rows");
+
+  const foreign = await workbook("yabanci.xlsx", [["Başka", "Bir", "Şey"], ["a", "b", "c"]]);
+  await page.keyboard.press("Escape");
+  await dialog.waitFor({ state: "detached" });
+  dialog = await openImport();
+  await pick(dialog, "Dosya Seç (.xlsx)", foreign);
+  await dialog.getByText("Başlıklar tanınamadı", { exact: false }).waitFor();
+  const download = page.waitForEvent("download");
+  await dialog.getByRole("button", { name: "Şablon İndir" }).click();
+  expect((await download).suggestedFilename().endsWith(".xlsx"), "the template is a workbook");
+  await shot(page, "import-headers-template");
+  await page.keyboard.press("Escape");
+});
+
 check("after a save the school week is the saved week: nothing left to save, nothing to ask", async ({ server, page }) => {
   await openScreen(page, server, "/school-hours");
   await seed(page);
@@ -430,4 +496,4 @@ check("after a save the school week is the saved week: nothing left to save, not
   await shot(page, "school-week-saved");
 });
 
-await runAgainstProgram(exe, t);
+await runAgainstProgram(exe, t, { cleanUp: () => rmSync(files, { recursive: true, force: true }) });

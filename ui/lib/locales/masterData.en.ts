@@ -168,6 +168,21 @@ export const io = {
   noRows: "No suitable rows found.",
   noRowsHint: "{{scanned}} rows scanned; none fit the format or all are already added.",
   scannedSkipped: "{{skipped}} of {{scanned}} rows were skipped (already added or not fitting the format).",
+  skippedTitle: "Skipped rows",
+  skippedRow: "Row {{line}}",
+  skip: {
+    nameMissing: "the name is empty",
+    nameTooLong: "the name is too long",
+    codeMissing: "the short name (code) is empty",
+    codeTooLong: "the short name (code) is too long",
+    hoursInvalid: "the weekly hours are not valid (1 or more)",
+    patternMismatch: "the pattern does not add up to the weekly hours",
+    groupTooLong: "the group name is too long",
+    clubTooLong: "the club name is too long",
+    branchTooLong: "the branch is too long",
+    exists: "already in the list",
+    dupInFile: "appears earlier in the file",
+  },
   addSelected: "Add Selected",
 };
 

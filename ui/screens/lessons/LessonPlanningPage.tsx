@@ -251,7 +251,22 @@ function LessonTable({ lessons, onOpen }: { lessons: Lesson[]; onOpen(l: Lesson)
           const tc = codes(l.teachers);
           const rc = codes(l.classrooms);
           return (
-            <tr key={l.id} data-lesson-id={l.id} data-track="ders_planlama.satir" className="cursor-pointer border-b hover:bg-accent/50" onClick={() => onOpen(l)}>
+            // A row is a focus stop of its own: it opens its lesson by Enter too, and the
+            // closed dialog gives the focus back to it.
+            <tr
+              key={l.id}
+              data-lesson-id={l.id}
+              data-track="ders_planlama.satir"
+              tabIndex={0}
+              className="cursor-pointer border-b hover:bg-accent/50 focus-visible:outline-2 focus-visible:outline-ring"
+              onClick={() => onOpen(l)}
+              onKeyDown={(e) => {
+                if (e.key === "Enter" || e.key === " ") {
+                  e.preventDefault();
+                  onOpen(l);
+                }
+              }}
+            >
               <td className="p-2">
                 {l.class_name} {l.lesson_group_id !== null && <Badge>{t("pages.lessonPlanning.coTaughtShort")}</Badge>}
               </td>
