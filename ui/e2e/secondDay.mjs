@@ -476,6 +476,34 @@ check("an import names each skipped row with its reason, and offers the template
   await page.keyboard.press("Escape");
 });
 
+check("dates are written and typed in the interface language's form, not the browser's", async ({ server, page }) => {
+  await openScreen(page, server, "/schedules");
+  const from = page.locator("#validity-from");
+  await from.waitFor();
+  expectEqual(await from.getAttribute("type"), "text", "the date field's kind");
+  expectEqual(await from.getAttribute("placeholder"), "GG.AA.YYYY", "the Turkish placeholder");
+  await page.fill("#schedule-name", "Yaz Okulu");
+  await from.fill("15.12.2031");
+  await page.fill("#validity-to", "31.12.2031");
+  await page.locator("#schedule-name").click();
+  expectEqual(await page.inputValue("#validity-to"), "31.12.2031", "the end as typed");
+  await shot(page, "date-fields-tr");
+  await page.getByRole("button", { name: "Oluştur", exact: true }).click();
+  await expectToast(page, "Ders programı oluşturuldu.");
+  const made = (await command(page, "list_schedules")).find((s) => s.name === "Yaz Okulu");
+  expectEqual([made.effective_from, made.effective_to], ["2031-12-15", "2031-12-31"], "the stored days");
+  // Text that is no day is refused on the field.
+  await from.fill("31.02.2032");
+  await page.locator("#validity-from-hint", { hasText: "GG.AA.YYYY" }).waitFor();
+  await from.fill("");
+
+  await page.evaluate(() => localStorage.setItem("lang", "en"));
+  await page.reload();
+  await page.locator("#validity-from").waitFor();
+  expectEqual(await page.getAttribute("#validity-from", "placeholder"), "MM/DD/YYYY", "the English placeholder");
+  await page.evaluate(() => localStorage.setItem("lang", "tr"));
+});
+
 check("after a save the school week is the saved week: nothing left to save, nothing to ask", async ({ server, page }) => {
   await openScreen(page, server, "/school-hours");
   await seed(page);

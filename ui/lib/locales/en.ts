@@ -47,6 +47,7 @@ const en = {
     note: "Note",
     clear: "Remove",
     timePlaceholder: "HH:MM",
+    datePlaceholder: "MM/DD/YYYY",
     tooLong: "At most {{max}} characters; {{over}} too many.",
     unsaved: {
       title: "There are unsaved changes",

@@ -48,6 +48,7 @@ const tr = {
     note: "Not",
     clear: "Kaldır",
     timePlaceholder: "SS:DD",
+    datePlaceholder: "GG.AA.YYYY",
     tooLong: "En çok {{max}} karakter olabilir; {{over}} karakter fazla.",
     unsaved: {
       title: "Kaydedilmemiş değişiklikler var",
