@@ -504,6 +504,80 @@ check("dates are written and typed in the interface language's form, not the bro
   await page.evaluate(() => localStorage.setItem("lang", "tr"));
 });
 
+// The controls a notification lies over: each button, link, field or focus stop that a
+// pointer reaches with the notifications out of the way and whose box meets one of theirs.
+async function controlsUnderNotifications(page) {
+  return page.evaluate(() => {
+    const toaster = document.querySelector("[data-sonner-toaster]");
+    const notes = [...document.querySelectorAll('[data-sonner-toast][data-visible="true"]')].map((n) => n.getBoundingClientRect());
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const spots = [[0.5, 0.5], [0.15, 0.15], [0.85, 0.15], [0.15, 0.85], [0.85, 0.85]];
+    const reached = (el, r) => spots.some(([x, y]) => el.contains(document.elementFromPoint(r.left + r.width * x, r.top + r.height * y)));
+    toaster.style.visibility = "hidden";
+    const covered = [];
+    for (const el of document.querySelectorAll('button, a[href], input, select, textarea, [role="button"], [tabindex]:not([tabindex="-1"])')) {
+      const r = el.getBoundingClientRect();
+      if (r.width > 0 && r.height > 0 && notes.some((n) => meets(n, r)) && reached(el, r))
+        covered.push(el.getAttribute("aria-label") || el.textContent.trim().slice(0, 30) || el.tagName);
+    }
+    toaster.style.visibility = "";
+    return { notes: notes.length, covered };
+  });
+}
+
+// A notification under the pointer stays up, and a stack of them opens out; an open dialog
+// takes the real pointer's events, so the pointer's arrival is sent to it directly.
+async function holdNotification(page, text) {
+  const note = toasts(page, text).first();
+  await note.waitFor({ timeout: 10_000 });
+  await note.dispatchEvent("mouseover");
+}
+
+async function expectNothingCovered(page, where) {
+  await page.waitForTimeout(600); // the notification's slide in and the stack's opening
+  const { notes, covered } = await controlsUnderNotifications(page);
+  expect(notes > 0, `a notification is up ${where}`);
+  expectEqual(covered, [], `controls under a notification ${where}`);
+}
+
+check("notifications never lie over a control: a dialog over a scrolled page, the fill view's targets, at three window sizes", async ({ server, page }) => {
+  await openLessons(page, server);
+  for (const [width, height] of [[800, 640], [1024, 700], [1366, 768]]) {
+    const size = `at ${width}x${height}`;
+    await page.setViewportSize({ width, height });
+    await openScreen(page, server, "/lesson-planning");
+    // A table in a wide window, cards in a narrow one; K1's language group is left as
+    // seeded by the checks before.
+    await page.getByTestId("filter-class").selectOption({ label: "K1" });
+    const row = page.locator("#content [data-lesson-id]", { hasText: "Almanca" }).first();
+    await row.waitFor();
+    await page.locator("#content").evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    await row.click();
+    await page.locator("#lesson-hours").press("Enter");
+    await holdNotification(page, "K1 Almanca kaydedildi.");
+    await row.click();
+    await lessonDialog(page).waitFor();
+    await expectNothingCovered(page, `over a lesson dialog ${size}`);
+    await shot(page, `notification-dialog-${width}`);
+    await page.keyboard.press("Escape");
+    await lessonDialog(page).waitFor({ state: "detached" });
+
+    await page.getByRole("button", { name: "Sınıfa toplu ders ver" }).click();
+    // A table of classes in a wide window, a list box in a narrow one.
+    if (width >= 1024) await page.locator('[data-testid="bulk-classes"] tr[data-class="K1"]').click();
+    else await page.locator('select[data-track="toplu_ders.sube"]').selectOption({ label: "K1" });
+    await page.locator('[data-testid="bulk-target"]', { hasText: "G2" }).waitFor();
+    await page.getByRole("button", { name: "Sil: Matematik" }).click();
+    await page.locator("[data-radix-popper-content-wrapper]").getByRole("button", { name: "Sil" }).click();
+    await holdNotification(page, "Ders kaldırıldı.");
+    await expectNothingCovered(page, `in the fill view ${size}`);
+    await shot(page, `notification-fill-view-${width}`);
+    await page.locator('[data-testid="bulk-pool"] li[data-subject="MAT"]').getByRole("button").click();
+    await page.locator('[data-testid="bulk-lessons"] tbody tr', { hasText: "Matematik" }).waitFor();
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+});
+
 check("after a save the school week is the saved week: nothing left to save, nothing to ask", async ({ server, page }) => {
   await openScreen(page, server, "/school-hours");
   await seed(page);

@@ -44,7 +44,8 @@ export function Dialog({
         <D.Content
           {...sealedLayer}
           className={cn(
-            "fixed top-1/2 left-1/2 z-50 flex max-h-[90vh] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",
+            // Centred in the window above the notices' strip, and never reaching into it.
+            "fixed top-[calc(50%-var(--notice-strip)/2)] left-1/2 z-50 flex max-h-[calc(100vh-var(--notice-strip)-2rem)] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",
             "rounded-xl border bg-background shadow-xl outline-none",
             className,
           )}

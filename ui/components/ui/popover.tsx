@@ -1,6 +1,7 @@
 import { Popover as P } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
+import { clearOfNotices } from "./noticeStrip";
 import { sealedLayer } from "./layer";
 
 export const Popover = P.Root;
@@ -24,6 +25,7 @@ export function PopoverContent({
         side={side}
         align={align}
         sideOffset={6}
+        collisionPadding={clearOfNotices}
         className={cn("z-50 w-72 rounded-lg border bg-popover p-3 text-popover-foreground shadow-md outline-none", className)}
       >
         {children}
