@@ -343,6 +343,15 @@ check("after a keyboard save the form starts again at its first field with its l
   await page.keyboard.press("Escape");
   await lessonDialog(page).waitFor({ state: "detached" });
   await page.waitForFunction(() => document.activeElement?.hasAttribute("data-lesson-id"));
+  // So does any other dialog, to the button that opened it.
+  await openScreen(page, server, "/classes");
+  const opener = page.locator('[data-track="classes.edit_school_hours"]');
+  await opener.click();
+  await page.getByRole("dialog", { name: "Okul Ders Saatleri" }).waitFor();
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name: "Okul Ders Saatleri" }).waitFor({ state: "detached" });
+  await page.waitForFunction(() => document.activeElement?.getAttribute("data-track") === "classes.edit_school_hours");
+  await shot(page, "focus-back-to-opener");
 });
 
 check("the fill view: Back returns to the lesson list, and at 1024 px nothing scrolls sideways", async ({ server, page }) => {

@@ -1,7 +1,7 @@
 // A centred modal dialog (Radix dialog) with a title, an optional description and a footer.
 // A dialog with unsaved changes (`dirty`) asks before it closes, however it is closed
 // (Escape, a click outside, its close or cancel button), and before the screen is left
-// or the page reloaded while it is open.
+// or the page reloaded while it is open. Closed, it gives the focus back to what opened it.
 import { Dialog as D } from "radix-ui";
 import type { ReactElement, ReactNode } from "react";
 import { X } from "lucide-react";
@@ -9,6 +9,7 @@ import { LeaveGuard } from "../LeaveGuard";
 import { useDiscardGuard } from "../UnsavedQuestion";
 import { cn } from "./cn";
 import { sealedLayer } from "./layer";
+import { useReturnFocus } from "./returnFocus";
 
 // A button that closes the dialog it is in, through the dialog's own question.
 export function DialogClose({ children }: { children: ReactElement }) {
@@ -37,12 +38,14 @@ export function Dialog({
   dirty?: boolean;
 }) {
   const { guard, prompt } = useDiscardGuard(dirty);
+  const returnFocus = useReturnFocus(open);
   return (
     <D.Root open={open} onOpenChange={(next) => (next ? onOpenChange(true) : guard(() => onOpenChange(false)))}>
       <D.Portal>
         <D.Overlay className="fixed inset-0 z-50 bg-black/40" {...sealedLayer} />
         <D.Content
           {...sealedLayer}
+          onCloseAutoFocus={returnFocus}
           className={cn(
             // Centred in the window above the notices' strip, and never reaching into it.
             "fixed top-[calc(50%-var(--notice-strip)/2)] left-1/2 z-50 flex max-h-[calc(100vh-var(--notice-strip)-2rem)] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",

@@ -5,6 +5,7 @@ import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { cn } from "./cn";
 import { sealedLayer } from "./layer";
+import { useReturnFocus } from "./returnFocus";
 
 const SIDES = {
   left: "top-0 bottom-[var(--notice-strip)] left-0 flex flex-col border-r bg-sidebar shadow-lg",
@@ -29,12 +30,14 @@ export function Sheet({
   // With a label, a close button in the top-right corner.
   closeLabel?: string;
 }) {
+  const returnFocus = useReturnFocus(open);
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" {...sealedLayer} />
         <Dialog.Content
           {...sealedLayer}
+          onCloseAutoFocus={returnFocus}
           className={cn("fixed z-50", SIDES[side], closeLabel && side === "bottom" && "pt-11", className)}
           aria-describedby={undefined}
           data-sheet={side}

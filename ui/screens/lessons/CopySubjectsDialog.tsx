@@ -19,7 +19,6 @@ import { useSubjects, type Subject } from "@/lib/api/subjects";
 import { useTeacherClassSubjects } from "@/lib/api/teachers";
 import { computeClassLoad, divisionMapOf, effectiveHours } from "@/lib/classLoad";
 import { send } from "@/lib/telemetry";
-import { useReturnFocus } from "./useReturnFocus";
 
 export interface CopyRow {
   classId: number;
@@ -123,7 +122,6 @@ function CopyBody({ source, onClose }: { source: SchoolClass; onClose(): void })
   const [copyTeachers, setCopyTeachers] = useState(false);
   const [copyClassrooms, setCopyClassrooms] = useState(false);
   const copy = useCopyClassSubjects();
-  useReturnFocus(true);
   const preview = useMemo(
     () =>
       copyPreview(source.id, classes, rows, subjects, divisions, {

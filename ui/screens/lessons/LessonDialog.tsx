@@ -15,7 +15,6 @@ import { EntityPicker } from "./EntityPicker";
 import { Filled } from "./Filled";
 import { useSchoolLists } from "./useSchoolLists";
 import { nameList } from "./lessonModel";
-import { useReturnFocus } from "./useReturnFocus";
 
 interface State {
   classId: number | null;
@@ -73,7 +72,6 @@ export function LessonDialog({
 }) {
   const { t } = useTranslation();
   const { lessonsQuery, lessons, classes, subjects, teachers, classrooms } = useSchoolLists();
-  useReturnFocus(open);
   const [s, setS] = useState<State>(EMPTY);
   // What the dialog showed when it was filled; anything else is an unsaved change.
   const [baseline, setBaseline] = useState<State>(EMPTY);
