@@ -1,7 +1,6 @@
 // The top of every screen in the shell: a title, an optional one-line description, the
 // screen's actions and, with a help key, the help button.
-import { useRef, type ReactNode } from "react";
-import { useReportPageHeader } from "./notificationSpot";
+import type { ReactNode } from "react";
 import { shellParts } from "./shellUi";
 
 export function PageHeader({
@@ -16,10 +15,8 @@ export function PageHeader({
   helpKey?: string;
 }) {
   const Help = shellParts.helpButton;
-  const ref = useRef<HTMLDivElement>(null);
-  useReportPageHeader(ref);
   return (
-    <div ref={ref} data-page-header className="flex flex-wrap items-start justify-between gap-3 px-6 pt-5 pb-4">
+    <div data-page-header className="flex flex-wrap items-start justify-between gap-3 px-6 pt-5 pb-4">
       <div className="min-w-0">
         <div className="flex items-center gap-2">
           <h1 className="truncate text-xl font-semibold tracking-tight">{title}</h1>

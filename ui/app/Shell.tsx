@@ -141,7 +141,7 @@ function CardStack() {
     <div
       className={cn(
         "z-40 flex flex-col gap-2",
-        narrow ? "static border-t p-2" : "fixed right-4 bottom-4 w-[18rem]",
+        narrow ? "static border-t p-2" : "fixed right-4 bottom-[calc(var(--notice-strip)+1rem)] w-[18rem]",
       )}
     >
       {shellParts.cards.map((Card, i) => (

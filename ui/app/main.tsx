@@ -1,12 +1,13 @@
 // Start-up, in order: texts, query cache, error listeners, page views, clicks, heartbeat,
 // "app_ready", then the first render with the start-up screen.
-import { StrictMode } from "react";
+import { StrictMode, type CSSProperties } from "react";
 import { createRoot } from "react-dom/client";
 import { I18nextProvider } from "react-i18next";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { RouterProvider } from "react-router";
 import { Toaster } from "sonner";
 import "@/styles/index.css";
+import { reserveNoticeStrip } from "@/components/ui/noticeStrip";
 import { TooltipProvider } from "@/components/ui/tooltip";
 import { adoptTokenFromAddress } from "@/lib/bridge";
 import { currentLanguage, initTexts } from "@/lib/i18n";
@@ -20,7 +21,6 @@ import {
   trackPageViews,
 } from "@/lib/telemetry";
 import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
-import { useNotificationTop } from "./notificationSpot";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -30,6 +30,7 @@ import { applyTheme, ThemeProvider, useTheme, WindowThemeFollower } from "./them
 // reads the address.
 adoptTokenFromAddress();
 applyTheme(prefs.theme.read());
+reserveNoticeStrip();
 shellParts.warningsBadge = WarningsBadge;
 
 const texts = initTexts();
@@ -41,11 +42,22 @@ installClickTracking(texts);
 startHeartbeat();
 sendReady(currentLanguage(texts), readRaw(prefs.theme.key));
 
+// One notice at a time in the strip kept for it (the next shows as it goes), so that no
+// stack grows out of the strip, not even while the pointer holds it open.
+const NOTICE_OFFSET = { bottom: 8, right: 16 };
 function Notifications() {
   const { effective } = useTheme();
-  const top = useNotificationTop();
-  const offset = { top, right: 16 };
-  return <Toaster position="top-right" theme={effective} closeButton offset={offset} mobileOffset={offset} />;
+  return (
+    <Toaster
+      position="bottom-right"
+      theme={effective}
+      closeButton
+      visibleToasts={1}
+      offset={NOTICE_OFFSET}
+      mobileOffset={NOTICE_OFFSET}
+      style={{ "--width": "min(36rem, calc(100vw - 2rem))" } as CSSProperties}
+    />
+  );
 }
 
 createRoot(document.getElementById("root")!).render(

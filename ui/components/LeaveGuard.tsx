@@ -2,13 +2,10 @@
 // interface (a dialog with stay and leave) and on a reload or close of the page (the
 // browser's own question).
 import { useEffect } from "react";
-import { useTranslation } from "react-i18next";
 import { useBlocker } from "react-router";
-import { Button } from "@/components/ui/button";
-import { Dialog } from "@/components/ui/dialog";
+import { UnsavedQuestion } from "./UnsavedQuestion";
 
 export function LeaveGuard({ when }: { when: boolean }) {
-  const { t } = useTranslation();
   // Only a change of screen counts; the query or the hash of the same screen may change.
   const blocker = useBlocker(({ currentLocation, nextLocation }) => when && currentLocation.pathname !== nextLocation.pathname);
 
@@ -29,25 +26,6 @@ export function LeaveGuard({ when }: { when: boolean }) {
 
   const blocked = blocker.state === "blocked";
   return (
-    <Dialog
-      open={blocked}
-      onOpenChange={(open) => !open && blocked && blocker.reset()}
-      title={t("common.unsaved.title")}
-      description={t("common.unsaved.body")}
-      closeLabel={t("common.close")}
-      className="w-[min(28rem,calc(100vw-2rem))]"
-      footer={
-        <>
-          <Button variant="outline" data-track="leave.stay" onClick={() => blocked && blocker.reset()}>
-            {t("common.unsaved.stay")}
-          </Button>
-          <Button variant="destructive" data-track="leave.discard" onClick={() => blocked && blocker.proceed()}>
-            {t("common.unsaved.leave")}
-          </Button>
-        </>
-      }
-    >
-      {null}
-    </Dialog>
+    <UnsavedQuestion open={blocked} leaving onStay={() => blocked && blocker.reset()} onDiscard={() => blocked && blocker.proceed()} />
   );
 }

@@ -71,6 +71,13 @@ async function newLesson(page, { subject, klass, teachers = [], hours }) {
   return dialog;
 }
 
+// Escape on a dialog with changes asks first; the changes are thrown away.
+async function discard(page) {
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name: "Kaydedilmemiş değişiklikler var" }).getByRole("button", { name: "Değişiklikleri at" }).click();
+  await page.locator('[data-testid="lesson-dialog"]').waitFor({ state: "detached" });
+}
+
 const t = runner();
 
 t.check("lessons go in by the dialog: one teacher, two teachers with own hours, and an overflow the save refuses", async ({ server, page }) => {
@@ -105,8 +112,7 @@ t.check("lessons go in by the dialog: one teacher, two teachers with own hours, 
   expect((await capacity.textContent()).includes("Şube haftalık saatini 3 saat aşıyor."), "the overflow sentence");
   expect(await page.getByRole("button", { name: "Kaydet" }).isDisabled(), "save is refused on overflow");
   await shot(page, "lesson-dialog-overflow-tr");
-  await page.keyboard.press("Escape");
-  await page.locator('[data-testid="lesson-dialog"]').waitFor({ state: "detached" });
+  await discard(page);
 
   // Two hours fit; but another window fills the week meanwhile, and the native side
   // refuses the save with its own text, the dialog keeping its values.
@@ -120,8 +126,7 @@ t.check("lessons go in by the dialog: one teacher, two teachers with own hours, 
   await page.getByRole("button", { name: "Kaydet" }).click();
   await expectToast(page, "9-A şubesinin haftasında yeterli yer yok: 10/10 saat dolu, bu dersle 12 saat olur.");
   await page.locator('[data-testid="lesson-sentence"]', { hasText: "Beden Eğitimi" }).waitFor();
-  await page.keyboard.press("Escape");
-  await page.locator('[data-testid="lesson-dialog"]').waitFor({ state: "detached" });
+  await discard(page);
 
   // Choosing a subject the class already has offers to edit it instead.
   await newLesson(page, { subject: "MAT · Matematik", klass: "9-A" });

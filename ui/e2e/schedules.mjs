@@ -16,6 +16,9 @@ const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here
 const WAIT = { timeout: 15_000 };
 
 // A local calendar date `days` from today, as the interface's "today" is.
+// A day as the Turkish date field writes it.
+const shown = (iso) => iso.split("-").reverse().join(".");
+
 function localIso(days) {
   const d = new Date();
   d.setDate(d.getDate() + days);
@@ -74,7 +77,7 @@ t.check("two dated versions and a draft: their status, their order and the one i
   await openScreen(page, server, "/schedules");
   await page.getByText("Henüz program yok.").waitFor(WAIT);
   // With no dated version yet the new form starts today.
-  expectEqual(await page.inputValue("#validity-from"), localIso(0), "the first start offered");
+  expectEqual(await page.inputValue("#validity-from"), shown(localIso(0)), "the first start offered");
   await createVersion(page, "Güz Dönemi", A_START);
   // Once one version is dated, a new one starts as a draft.
   await page.waitForFunction(() => document.querySelector("#validity-from")?.value === "", null, WAIT);
@@ -186,7 +189,7 @@ t.check("a start the client accepts but history refuses shows the program's own 
   await submit.click();
   await toast(page, "Tarih aralığı başka bir kayıtla çakışıyor.").waitFor(WAIT);
   expectEqual(await page.inputValue("#schedule-name"), "Ara Dönem", "the typed name stays");
-  expectEqual(await page.inputValue("#validity-from"), C_START, "the typed start stays");
+  expectEqual(await page.inputValue("#validity-from"), shown(C_START), "the typed start stays");
   expect(!(await rowNames(page)).includes("Ara Dönem"), "no row was made");
   await shot(page, "native-refusal");
   await page.fill("#schedule-name", "");
@@ -238,7 +241,7 @@ t.check("a version with history: delete and its start open the history dialog", 
 
   await row.getByRole("button", { name: "Düzenle: Güz Dönemi" }).click();
   await page.locator("#validity-from-hint", { hasText: "başlangıç değiştirilemez" }).waitFor(WAIT);
-  expectEqual(await page.getAttribute("#validity-to", "min"), localIso(0), "the earliest end");
+  expectEqual(await page.getAttribute("#validity-to", "data-min"), localIso(0), "the earliest end");
   // A frozen input does not take the date, but a click on it still tells why.
   await page.click("#validity-from", { force: true });
   await page.getByRole("dialog", { name: '"Güz Dönemi" programının başlangıcı değiştirilemiyor' }).waitFor(WAIT);
@@ -251,7 +254,7 @@ t.check("renaming and re-dating a version saves both and closes the form", async
   await row.waitFor(WAIT);
   await row.getByRole("button", { name: "Düzenle: Bahar Dönemi" }).click();
   await page.getByRole("heading", { name: "Program Düzenle" }).waitFor(WAIT);
-  expectEqual(await page.inputValue("#validity-from"), B_START, "the stored start in the form");
+  expectEqual(await page.inputValue("#validity-from"), shown(B_START), "the stored start in the form");
   await page.fill("#schedule-name", "  Bahar Dönemi 2027  ");
   await page.fill("#validity-from", localIso(31));
   await page.fill("#validity-to", localIso(200));

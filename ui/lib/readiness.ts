@@ -6,8 +6,8 @@ import { dayOf, periodOf } from "./hours";
 import type { Lesson } from "./api/lessons";
 
 export type StepKind = "ok" | "warn" | "block" | "idle";
-export type Focus = "all" | "noTeacher" | "noRoom" | "grouped" | "underfull" | "overfull" | "sharedTeacher";
-export const FOCUS_VALUES: readonly Focus[] = ["all", "noTeacher", "noRoom", "grouped", "underfull", "overfull", "sharedTeacher"];
+export type Focus = "all" | "noTeacher" | "noRoom" | "grouped" | "underfull" | "overfull" | "sharedTeacher" | "overloaded";
+export const FOCUS_VALUES: readonly Focus[] = ["all", "noTeacher", "noRoom", "grouped", "underfull", "overfull", "sharedTeacher", "overloaded"];
 
 export interface Step {
   id: string;
@@ -27,7 +27,12 @@ export interface LessonReadiness {
   underClassIds: number[];
   overClassIds: number[];
   sharedLessonIds: number[];
+  // The lessons of the teachers and classrooms with more hours than the school's week.
+  overloadedLessonIds: number[];
 }
+
+// The steps that look at the lessons themselves.
+const LESSON_CHECKS = new Set(["teachers", "under", "over", "resources", "sharedTeacher", "rooms"]);
 
 export interface ReadinessInput {
   schoolHours: readonly number[];
@@ -125,10 +130,15 @@ export function computeReadiness(input: ReadinessInput, translate: T): LessonRea
   const resources = resourceWeeklyHours(lessons.map(lessonLoadItem));
   const overTeachers: string[] = [];
   const overRooms: string[] = [];
+  const overTeacherIds = new Set<number>();
+  const overRoomIds = new Set<number>();
   if (C > 0) {
-    for (const [id, h] of resources.teachers) if (h > C) overTeachers.push(`${teacherNames.get(id) ?? "?"} ${h}/${C}`);
-    for (const [id, h] of resources.classrooms) if (h > C) overRooms.push(`${roomNames.get(id) ?? "?"} ${h}/${C}`);
+    for (const [id, h] of resources.teachers) if (h > C) overTeachers.push(`${teacherNames.get(id) ?? "?"} ${h}/${C}`), overTeacherIds.add(id);
+    for (const [id, h] of resources.classrooms) if (h > C) overRooms.push(`${roomNames.get(id) ?? "?"} ${h}/${C}`), overRoomIds.add(id);
   }
+  const overloadedLessonIds = lessons
+    .filter((l) => l.teachers.some((x) => overTeacherIds.has(x.id)) || l.classrooms.some((x) => overRoomIds.has(x.id)))
+    .map((l) => l.id);
 
   const steps: Step[] = [];
   steps.push(
@@ -191,7 +201,7 @@ export function computeReadiness(input: ReadinessInput, translate: T): LessonRea
         : overTeachers.length === 0
           ? t("resourcesRoom", { count: overRooms.length })
           : t("resourcesBoth", { teachers: overTeachers.length, rooms: overRooms.length });
-    steps.push({ id: "resources", kind: "block", title, detail: `${shortList([...overTeachers, ...overRooms])} — ${t("resourcesDetail")}` });
+    steps.push({ id: "resources", kind: "block", title, detail: `${shortList([...overTeachers, ...overRooms])} — ${t("resourcesDetail")}`, focus: "overloaded" });
   }
 
   if (sharedReported.length > 0 || sharedTotal === 0) {
@@ -249,6 +259,11 @@ export function computeReadiness(input: ReadinessInput, translate: T): LessonRea
   else if (solved) steps.push({ id: "schedule", kind: "ok", title: t("scheduleDone"), meta: solved.name });
   else steps.push({ id: "schedule", kind: "idle", title: t("scheduleDraft"), meta: t("scheduleDraftMeta") });
 
+  // Without a lesson the lesson checks have nothing to look at: none of them is done.
+  if (lessons.length === 0)
+    for (const [i, step] of steps.entries())
+      if (LESSON_CHECKS.has(step.id)) steps[i] = { id: step.id, kind: "idle", title: step.title, meta: t("waitsForLessons") };
+
   const overIds = new Set(over.map((o) => o.id));
   const underIds = new Set(under.map((u) => u.id));
   return {
@@ -260,5 +275,6 @@ export function computeReadiness(input: ReadinessInput, translate: T): LessonRea
     underClassIds: [...underIds],
     overClassIds: [...overIds],
     sharedLessonIds: [...new Set(sharedReported.flatMap((s) => s.lessonIds))],
+    overloadedLessonIds,
   };
 }

@@ -18,7 +18,7 @@ export interface ValidityState {
 }
 
 export type ValidityField = "effective_from" | "effective_to";
-export type ValidityCode = "REQUIRED" | "ORDER" | "OVERLAP";
+export type ValidityCode = "INVALID" | "REQUIRED" | "ORDER" | "OVERLAP";
 
 export interface ValidityError {
   field: ValidityField;
@@ -81,6 +81,9 @@ export function checkValidity(
   list: readonly ValidityRow[],
   editingId: number | null,
 ): ValidityError | null {
+  // A typed text that is no day (the date field passes it on as typed).
+  if (start !== "" && !DATE.test(start)) return { field: "effective_from", code: "INVALID" };
+  if (end !== "" && !DATE.test(end)) return { field: "effective_to", code: "INVALID" };
   if (start === "") return end === "" ? null : { field: "effective_from", code: "REQUIRED" };
   if (end !== "" && end < start) return { field: "effective_to", code: "ORDER" };
   for (const other of list) {

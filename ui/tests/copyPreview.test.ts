@@ -35,8 +35,10 @@ const none = { teachers: new Map(), classrooms: new Map(), sessions: new Map() }
 describe("the copy preview", () => {
   const preview = copyPreview(1, classes, rows, subjects, divisions, none);
 
-  it("describes the source by its whole-class lessons and each division's heaviest group", () => {
-    expect([preview.sourceCount, preview.sourceHours]).toEqual([2, 5 + 3 + 2]);
+  // Its lessons counted as a target row counts what it receives (whole-class and group
+  // lessons); its hours as the class load counts them (a division takes its heaviest group).
+  it("describes the source by all its lessons and its hours by each division's heaviest group", () => {
+    expect([preview.sourceCount, preview.sourceHours]).toEqual([2 + 2, 5 + 3 + 2]);
   });
 
   it.each([

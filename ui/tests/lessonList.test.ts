@@ -33,7 +33,7 @@ const LESSONS = [
   lesson(4, { class_id: 2, class_name: "10-A", teachers: [{ id: 6, name: "Irmak", code: "IR" }], classrooms: [{ id: 9, name: "Lab", code: "L1" }] }),
 ];
 const ALL: LessonFilters = { classId: null, teacherId: null, classroomId: null, focus: "all", search: "" };
-const READY = { steps: [], done: 0, total: 0, warnings: 0, blockers: 0, underClassIds: [2], overClassIds: [1], sharedLessonIds: [3] };
+const READY = { steps: [], done: 0, total: 0, warnings: 0, blockers: 0, underClassIds: [2], overClassIds: [1], sharedLessonIds: [3], overloadedLessonIds: [] };
 
 describe("the lesson list's filters", () => {
   it.each<[string, Partial<LessonFilters>, number[]]>([

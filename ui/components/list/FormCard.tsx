@@ -1,6 +1,6 @@
 // The card around a list screen's form: "Yeni X" or "X Düzenle", with a close button while
 // an existing row is edited, the screen's fields, and "Ekle" or "Kaydet" below them.
-import type { ReactNode } from "react";
+import type { ReactNode, RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { X } from "lucide-react";
 import { Button } from "@/components/ui/button";
@@ -30,7 +30,7 @@ export function FormCard({
 }: {
   // The list's word in usage events: "teachers.add", "teachers.save".
   list: string;
-  form: { title: string; editing: boolean; reset(): void };
+  form: { title: string; editing: boolean; reset(): void; formRef?: RefObject<HTMLFormElement | null> };
   canSubmit: boolean;
   onSubmit(): void;
   children: ReactNode;
@@ -50,6 +50,7 @@ export function FormCard({
         )}
       </div>
       <form
+        ref={form.formRef}
         className="space-y-3"
         onSubmit={(e) => {
           e.preventDefault();

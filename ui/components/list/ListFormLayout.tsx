@@ -18,6 +18,7 @@ export function ListFormLayout({
   onAdd,
   formTitle,
   dirty = false,
+  prompt,
 }: {
   form: ReactNode;
   table: ReactNode;
@@ -26,6 +27,8 @@ export function ListFormLayout({
   onAdd(): void;
   formTitle: string;
   dirty?: boolean;
+  // The question asked before a half-typed edit is replaced.
+  prompt?: ReactNode;
 }) {
   const { t } = useTranslation();
   const narrow = useMediaQuery(NARROW_QUERY);
@@ -35,13 +38,14 @@ export function ListFormLayout({
         <div className="w-[320px] shrink-0">{form}</div>
         <div className="min-w-0 flex-1">{table}</div>
         <LeaveGuard when={dirty} />
+        {prompt}
       </div>
     );
   }
   return (
     <div className="px-4 pb-24">
       {table}
-      <Button className="fixed right-5 bottom-5 z-30 rounded-full shadow-lg" onClick={onAdd} data-track="list.add_fab">
+      <Button className="fixed right-5 bottom-[calc(var(--notice-strip)+1.25rem)] z-30 rounded-full shadow-lg" onClick={onAdd} data-track="list.add_fab">
         <Plus className="size-4" aria-hidden />
         {t("common.add")}
       </Button>
@@ -49,6 +53,7 @@ export function ListFormLayout({
         {form}
       </Sheet>
       <LeaveGuard when={dirty} />
+      {prompt}
     </div>
   );
 }

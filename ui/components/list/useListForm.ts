@@ -1,8 +1,10 @@
 // A list screen's form: new and closed (narrow windows), new and open, or editing a row.
 // A successful save clears the form, deselects the row and closes the sheet; a failure
 // keeps everything as typed. The screen's table and frame take their parts from here so
-// every list screen behaves the same.
+// every list screen behaves the same. A half-typed edit is asked about before another row,
+// a new form or a closed form would replace it.
 import { useRef, useState } from "react";
+import { useDiscardGuard } from "../UnsavedQuestion";
 import type { UseMutationResult } from "@tanstack/react-query";
 import { useFormTitle, type EntityWord } from "./FormCard";
 
@@ -28,6 +30,7 @@ export function useListForm<Row extends { id: number }, Form, Input>(
   // The mutation's pending flag reaches the button only after a render; a second click of
   // a double-click comes sooner, so the running save is also held here.
   const saving = useRef(false);
+  const formRef = useRef<HTMLFormElement>(null);
   const title = useFormTitle(entity, editingId !== null);
   const fill = (next: Form) => {
     setForm(next);
@@ -48,6 +51,11 @@ export function useListForm<Row extends { id: number }, Form, Input>(
     setEditingId(null);
     setOpen(false);
   };
+  const dirty = !sameForm(form, baseline);
+  const { guard, prompt } = useDiscardGuard(dirty);
+  const editAsked = (row: Row) => {
+    if (row.id !== editingId) guard(() => edit(row));
+  };
   return {
     form,
     baseline,
@@ -57,17 +65,24 @@ export function useListForm<Row extends { id: number }, Form, Input>(
       setForm((f) => ({ ...f, ...part }));
       setBaseline((b) => ({ ...b, ...part }));
     },
+    formRef,
     editingId,
     editing: editingId !== null,
     title,
-    reset,
+    // The form's close button: asks first when something was typed.
+    reset: () => guard(reset),
     busy: create.isPending || update.isPending,
-    dirty: !sameForm(form, baseline),
+    dirty,
     save(input: Input) {
       if (saving.current) return;
       saving.current = true;
+      // After a save the next entry starts at the first field; the field left behind
+      // closes its suggestions as it loses the focus.
       const done = {
-        onSuccess: reset,
+        onSuccess: () => {
+          reset();
+          formRef.current?.querySelector<HTMLElement>("input, select, textarea")?.focus();
+        },
         onSettled: () => {
           saving.current = false;
         },
@@ -77,16 +92,17 @@ export function useListForm<Row extends { id: number }, Form, Input>(
     },
     tableProps: {
       selectedId: editingId,
-      onSelect: edit,
-      onEdit: edit,
+      onSelect: editAsked,
+      onEdit: editAsked,
       onDelete: (row: Row) => remove.mutate(row.id, { onSuccess: () => editingId === row.id && reset() }),
     },
     layoutProps: {
       formOpen: open,
-      onFormOpenChange: (next: boolean) => (next ? setOpen(true) : reset()),
-      onAdd: add,
+      onFormOpenChange: (next: boolean) => (next ? setOpen(true) : guard(reset)),
+      onAdd: () => guard(add),
       formTitle: title,
-      dirty: !sameForm(form, baseline),
+      dirty,
+      prompt,
     },
   };
 }

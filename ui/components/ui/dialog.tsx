@@ -1,8 +1,20 @@
 // A centred modal dialog (Radix dialog) with a title, an optional description and a footer.
+// A dialog with unsaved changes (`dirty`) asks before it closes, however it is closed
+// (Escape, a click outside, its close or cancel button), and before the screen is left
+// or the page reloaded while it is open. Closed, it gives the focus back to what opened it.
 import { Dialog as D } from "radix-ui";
-import type { ReactNode } from "react";
+import type { ReactElement, ReactNode } from "react";
 import { X } from "lucide-react";
+import { LeaveGuard } from "../LeaveGuard";
+import { useDiscardGuard } from "../UnsavedQuestion";
 import { cn } from "./cn";
+import { sealedLayer } from "./layer";
+import { useReturnFocus } from "./returnFocus";
+
+// A button that closes the dialog it is in, through the dialog's own question.
+export function DialogClose({ children }: { children: ReactElement }) {
+  return <D.Close asChild>{children}</D.Close>;
+}
 
 export function Dialog({
   open,
@@ -13,6 +25,7 @@ export function Dialog({
   footer,
   className,
   closeLabel,
+  dirty = false,
 }: {
   open: boolean;
   onOpenChange(open: boolean): void;
@@ -22,14 +35,20 @@ export function Dialog({
   footer?: ReactNode;
   className?: string;
   closeLabel: string;
+  dirty?: boolean;
 }) {
+  const { guard, prompt } = useDiscardGuard(dirty);
+  const returnFocus = useReturnFocus(open);
   return (
-    <D.Root open={open} onOpenChange={onOpenChange}>
+    <D.Root open={open} onOpenChange={(next) => (next ? onOpenChange(true) : guard(() => onOpenChange(false)))}>
       <D.Portal>
-        <D.Overlay className="fixed inset-0 z-50 bg-black/40" />
+        <D.Overlay className="fixed inset-0 z-50 bg-black/40" {...sealedLayer} />
         <D.Content
+          {...sealedLayer}
+          onCloseAutoFocus={returnFocus}
           className={cn(
-            "fixed top-1/2 left-1/2 z-50 flex max-h-[90vh] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",
+            // Centred in the window above the notices' strip, and never reaching into it.
+            "fixed top-[calc(50%-var(--notice-strip)/2)] left-1/2 z-50 flex max-h-[calc(100vh-var(--notice-strip)-2rem)] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",
             "rounded-xl border bg-background shadow-xl outline-none",
             className,
           )}
@@ -51,6 +70,8 @@ export function Dialog({
           {footer && <div className="flex flex-wrap items-center justify-end gap-2 border-t px-5 py-3">{footer}</div>}
         </D.Content>
       </D.Portal>
+      {dirty && open && <LeaveGuard when />}
+      {dirty && prompt}
     </D.Root>
   );
 }

@@ -2,6 +2,7 @@
 import { DropdownMenu as M } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
+import { clearOfNotices } from "./noticeStrip";
 
 export const Menu = M.Root;
 export const MenuTrigger = M.Trigger;
@@ -12,6 +13,7 @@ export function MenuContent({ children, align = "end" }: { children: ReactNode; 
       <M.Content
         align={align}
         sideOffset={4}
+        collisionPadding={clearOfNotices}
         className="z-50 min-w-40 rounded-lg border bg-popover p-1 text-popover-foreground shadow-md outline-none"
       >
         {children}

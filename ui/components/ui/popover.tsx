@@ -1,6 +1,8 @@
 import { Popover as P } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
+import { clearOfNotices } from "./noticeStrip";
+import { sealedLayer } from "./layer";
 
 export const Popover = P.Root;
 export const PopoverTrigger = P.Trigger;
@@ -19,9 +21,11 @@ export function PopoverContent({
   return (
     <P.Portal>
       <P.Content
+        {...sealedLayer}
         side={side}
         align={align}
         sideOffset={6}
+        collisionPadding={clearOfNotices}
         className={cn("z-50 w-72 rounded-lg border bg-popover p-3 text-popover-foreground shadow-md outline-none", className)}
       >
         {children}

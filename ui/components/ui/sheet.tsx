@@ -4,10 +4,12 @@ import { Dialog } from "radix-ui";
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { cn } from "./cn";
+import { sealedLayer } from "./layer";
+import { useReturnFocus } from "./returnFocus";
 
 const SIDES = {
-  left: "inset-y-0 left-0 flex h-full flex-col border-r bg-sidebar shadow-lg",
-  bottom: "inset-x-0 bottom-0 max-h-[85vh] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl",
+  left: "top-0 bottom-[var(--notice-strip)] left-0 flex flex-col border-r bg-sidebar shadow-lg",
+  bottom: "inset-x-0 bottom-[var(--notice-strip)] max-h-[calc(85vh-var(--notice-strip))] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl",
 };
 
 export function Sheet({
@@ -28,11 +30,14 @@ export function Sheet({
   // With a label, a close button in the top-right corner.
   closeLabel?: string;
 }) {
+  const returnFocus = useReturnFocus(open);
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
-        <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" />
+        <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40" {...sealedLayer} />
         <Dialog.Content
+          {...sealedLayer}
+          onCloseAutoFocus={returnFocus}
           className={cn("fixed z-50", SIDES[side], closeLabel && side === "bottom" && "pt-11", className)}
           aria-describedby={undefined}
           data-sheet={side}

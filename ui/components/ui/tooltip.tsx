@@ -1,5 +1,6 @@
 import { Tooltip as T } from "radix-ui";
 import type { ReactNode } from "react";
+import { clearOfNotices } from "./noticeStrip";
 
 export const TooltipProvider = T.Provider;
 
@@ -10,6 +11,7 @@ export function Tooltip({ text, children }: { text: string; children: ReactNode 
       <T.Portal>
         <T.Content
           sideOffset={6}
+        collisionPadding={clearOfNotices}
           className="z-50 rounded-md bg-primary px-2 py-1 text-xs text-primary-foreground shadow"
         >
           {text}

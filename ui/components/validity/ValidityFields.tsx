@@ -4,7 +4,8 @@
 // records that the change will touch.
 import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
-import { Field, Input } from "@/components/ui/input";
+import { DateInput } from "@/components/ui/dateInput";
+import { Field } from "@/components/ui/input";
 import { cn } from "@/components/ui/cn";
 import { useSubstitutionsFrom } from "@/lib/api/schedules";
 import type { ValidityError } from "@/lib/validity";
@@ -104,11 +105,10 @@ function DateField({
 }) {
   return (
     <Field id={id} label={label}>
-      <Input
+      <DateInput
         id={id}
-        type="date"
         value={value}
-        min={min}
+        data-min={min}
         readOnly={frozen}
         aria-disabled={frozen || undefined}
         aria-invalid={error !== undefined || undefined}
@@ -116,7 +116,7 @@ function DateField({
         className={cn(frozen && "cursor-not-allowed opacity-50")}
         onClick={frozen ? onFrozenClick : undefined}
         onKeyDown={frozen ? (e) => e.key === "Enter" && onFrozenClick?.() : undefined}
-        onChange={(e) => !frozen && onChange(e.target.value)}
+        onValueChange={(next) => !frozen && onChange(next)}
       />
       <p id={`${id}-hint`} className={cn("text-xs", error ? "text-destructive" : "text-muted-foreground")}>
         {error ?? hint}

@@ -2,6 +2,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { LESSON_DATA } from "./lessons";
 import { toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
@@ -17,7 +18,6 @@ export interface ClassInput {
   hours: number[];
 }
 
-const LESSONS = ["lessons"] as const;
 const VIEWS = ["schedule-view"] as const;
 const PLACEMENTS = ["lesson-placements"] as const;
 
@@ -47,7 +47,7 @@ export function useUpdateClass() {
   return useCommandMutation({
     key: ["update_class"],
     run: ({ id, input }: { id: number; input: ClassInput }) => call<SchoolClass>("update_class", { id, input }),
-    refreshes: [QueryKeys.classes, LESSONS, VIEWS, PLACEMENTS],
+    refreshes: [QueryKeys.classes, ...LESSON_DATA],
     success: () => toastText("toasts.classUpdated"),
   });
 }
@@ -57,7 +57,7 @@ export function useDeleteClass() {
     key: ["delete_class"],
     run: (id: number) => call<void>("delete_class", { id }),
     // A deleted class is no teacher's homeroom any more.
-    refreshes: [QueryKeys.classes, LESSONS, QueryKeys.teachers, VIEWS, PLACEMENTS],
+    refreshes: [QueryKeys.classes, QueryKeys.teachers, ...LESSON_DATA],
     success: () => toastText("toasts.classDeleted"),
   });
 }

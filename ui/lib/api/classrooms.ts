@@ -2,6 +2,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { LESSON_DATA } from "./lessons";
 import { toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
@@ -17,7 +18,6 @@ export interface NameCodeInput {
   code: string;
 }
 
-const LESSONS = ["lessons"] as const;
 
 export function useClassrooms() {
   return useQuery({ queryKey: QueryKeys.classrooms, queryFn: () => call<Classroom[]>("list_classrooms") });
@@ -45,7 +45,7 @@ export function useUpdateClassroom() {
   return useCommandMutation({
     key: ["update_classroom"],
     run: ({ id, input }: { id: number; input: NameCodeInput }) => call<Classroom>("update_classroom", { id, input }),
-    refreshes: [QueryKeys.classrooms, LESSONS],
+    refreshes: [QueryKeys.classrooms, ...LESSON_DATA],
     success: () => toastText("toasts.classroomUpdated"),
   });
 }
@@ -54,7 +54,7 @@ export function useDeleteClassroom() {
   return useCommandMutation({
     key: ["delete_classroom"],
     run: (id: number) => call<void>("delete_classroom", { id }),
-    refreshes: [QueryKeys.classrooms, LESSONS],
+    refreshes: [QueryKeys.classrooms, ...LESSON_DATA],
     success: () => toastText("toasts.classroomDeleted"),
   });
 }

@@ -83,19 +83,47 @@ export interface CopyClassSubjectsResult {
   classes: number;
   added: number;
   skipped: number;
+  teachers_set?: number;
+  classrooms_set?: number;
 }
 
 const ALL_LESSONS = ["lessons", null] as const;
-const LESSONS = ["lessons"] as const;
-const CLASS_SUBJECTS = ["class-subjects"] as const;
-const PLACEMENTS = ["lesson-placements"] as const;
-const VIEWS = ["schedule-view"] as const;
-const DIVISIONS = ["class-divisions"] as const;
-const LESSON_WRITE = [LESSONS, CLASS_SUBJECTS, QueryKeys.teacherClassSubjects, QueryKeys.classroomClassSubjects, QueryKeys.lessonGroups, VIEWS, PLACEMENTS];
-const ORGANISATION_WRITE = [DIVISIONS, CLASS_SUBJECTS, VIEWS, PLACEMENTS, LESSONS];
+// Everything a class's lessons feed: the lesson rows, the class-subject rows and their
+// teachers, classrooms and co-taught groups, the divisions (a copy brings its source's),
+// and the timetable views built from them. Every lesson or organisation write refreshes
+// all of it, so no count on any screen is left from before the write.
+export const LESSON_DATA = [
+  ["lessons"],
+  ["class-subjects"],
+  ["class-divisions"],
+  QueryKeys.teacherClassSubjects,
+  QueryKeys.classroomClassSubjects,
+  QueryKeys.lessonGroups,
+  ["schedule-view"],
+  ["lesson-placements"],
+] as const;
+
+// The lessons of a co-taught group are one session in one place: each shows the
+// classrooms given to any of them, so a partner class never reads as without a room.
+export function shareSessionClassrooms(lessons: Lesson[]): Lesson[] {
+  const rooms = new Map<number, Map<number, EntityRef>>();
+  for (const l of lessons) {
+    if (l.lesson_group_id === null) continue;
+    const shared = rooms.get(l.lesson_group_id) ?? new Map<number, EntityRef>();
+    for (const r of l.classrooms) shared.set(r.id, r);
+    rooms.set(l.lesson_group_id, shared);
+  }
+  return lessons.map((l) => {
+    const shared = l.lesson_group_id === null ? undefined : rooms.get(l.lesson_group_id);
+    return shared && shared.size > l.classrooms.length ? { ...l, classrooms: [...shared.values()] } : l;
+  });
+}
 
 export function useLessons() {
-  return useQuery({ queryKey: ALL_LESSONS, queryFn: () => call<Lesson[]>("list_lessons", { class_id: null }) });
+  return useQuery({
+    queryKey: ALL_LESSONS,
+    queryFn: () => call<Lesson[]>("list_lessons", { class_id: null }).then(shareSessionClassrooms),
+  });
 }
 
 export function useClassDivisions(classId: number | null = null) {
@@ -127,7 +155,7 @@ export function useSaveLesson({ quiet = false }: { quiet?: boolean } = {}) {
   return useCommandMutation({
     key: ["save_lesson"],
     run: (input: SaveLessonInput) => call<Lesson>("save_lesson", { input }),
-    refreshes: LESSON_WRITE,
+    refreshes: LESSON_DATA,
     success: quiet ? undefined : (l) => toastText("toasts.lessonSaved", { lesson: lessonTitle(l) }),
     onSuccess: (saved) => {
       // The fill-a-class view shows an added lesson at once, before the list is read again.
@@ -141,7 +169,7 @@ export function useDeleteLesson() {
   return useCommandMutation({
     key: ["delete_class_subject"],
     run: (id: number) => call<void>("delete_class_subject", { id }),
-    refreshes: [CLASS_SUBJECTS, PLACEMENTS, LESSONS],
+    refreshes: LESSON_DATA,
     success: () => toastText("toasts.csSubjectRemoved"),
   });
 }
@@ -151,10 +179,15 @@ export function useCopyClassSubjects() {
     key: ["copy_class_subjects"],
     run: (input: { source_class_id: number; target_class_ids: number[]; copy_teachers: boolean; copy_classrooms: boolean }) =>
       call<CopyClassSubjectsResult>("copy_class_subjects", { input }),
-    refreshes: [CLASS_SUBJECTS, QueryKeys.teacherClassSubjects, QueryKeys.classroomClassSubjects, PLACEMENTS, LESSONS, VIEWS],
-    success: (r) => {
-      const text = toastText("toasts.csCopied", { classes: r.classes, added: r.added });
-      return r.skipped > 0 ? `${text} ${toastText("toasts.csCopiedSkipped", { skipped: r.skipped })}` : text;
+    refreshes: LESSON_DATA,
+    // What was done, in full: the lessons added, those already there, and whether the
+    // teachers and classrooms of the lessons already there were filled in.
+    success: (r, input) => {
+      const parts = [toastText("toasts.csCopied", { classes: r.classes, added: r.added })];
+      if (r.skipped > 0) parts.push(toastText("toasts.csCopiedSkipped", { skipped: r.skipped }));
+      if (input.copy_teachers) parts.push(toastText("toasts.csFilledTeachers", { count: r.teachers_set ?? 0 }));
+      if (input.copy_classrooms) parts.push(toastText("toasts.csFilledClassrooms", { count: r.classrooms_set ?? 0 }));
+      return parts.join(" ");
     },
   });
 }
@@ -163,7 +196,7 @@ export function useCreateDivision() {
   return useCommandMutation({
     key: ["create_class_division"],
     run: (input: { class_id: number; name: string; group_names: string[] }) => call<ClassDivision>("create_class_division", { input }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
     success: () => toastText("toasts.divisionCreated"),
   });
 }
@@ -172,7 +205,7 @@ export function useDeleteDivision() {
   return useCommandMutation({
     key: ["delete_class_division"],
     run: (id: number) => call<void>("delete_class_division", { id }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
     success: () => toastText("toasts.divisionDeleted"),
   });
 }
@@ -181,7 +214,7 @@ export function useCreateGroup() {
   return useCommandMutation({
     key: ["create_class_group"],
     run: (input: { division_id: number; name: string }) => call<ClassGroup>("create_class_group", { input }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
   });
 }
 
@@ -189,7 +222,7 @@ export function useDeleteGroup() {
   return useCommandMutation({
     key: ["delete_class_group"],
     run: (id: number) => call<void>("delete_class_group", { id }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
   });
 }
 
@@ -198,7 +231,7 @@ export function useCopyDivision() {
     key: ["copy_division_to_classes"],
     run: (input: { division_id: number; target_class_ids: number[] }) =>
       call<{ copied: number; skipped: number }>("copy_division_to_classes", { input }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
     success: (r) => toastText("toasts.divisionCopied", { copied: r.copied, skipped: r.skipped }),
   });
 }
@@ -207,7 +240,7 @@ export function useSetParallelLink() {
   return useCommandMutation({
     key: ["set_parallel_link"],
     run: (class_subject_ids: number[]) => call<unknown>("set_parallel_link", { input: { class_subject_ids } }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
     success: () => toastText("toasts.parallelLinked"),
   });
 }
@@ -216,7 +249,7 @@ export function useClearParallelLink() {
   return useCommandMutation({
     key: ["clear_parallel_link"],
     run: (link_id: number) => call<void>("clear_parallel_link", { link_id }),
-    refreshes: ORGANISATION_WRITE,
+    refreshes: LESSON_DATA,
     success: () => toastText("toasts.parallelUnlinked"),
   });
 }

@@ -1,6 +1,12 @@
 // A command that changes data: on success it refreshes the cache entries it affects (by
 // their first elements) and shows its "toasts" text; on failure the error text.
-import { useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
+//
+// Every write of the interface goes through here, so this is also the one place that
+// ignores a second activation of the same write while the first is still running (a
+// double click, or Enter pressed twice): the mutation's pending flag reaches a button only
+// after a render, and a second click comes sooner.
+import { useMemo, useRef } from "react";
+import { useMutation, useQueryClient, type MutateOptions, type QueryKey, type UseMutationResult } from "@tanstack/react-query";
 import { toast } from "sonner";
 import i18next from "i18next";
 import { errorText } from "../command";
@@ -11,26 +17,64 @@ export interface CommandMutation<A, R> {
   // Prefixes to refresh; `"all"` refreshes every query of the cache.
   refreshes: readonly QueryKey[] | "all";
   // The success text, given the answer; none shows nothing.
-  success?: (result: R) => string | undefined;
+  success?: (result: R, args: A) => string | undefined;
   onSuccess?: (result: R, args: A) => void;
 }
 
-export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>) {
+export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>): UseMutationResult<R, unknown, A> {
   const qc = useQueryClient();
-  return useMutation<R, unknown, A>({
+  const result = useMutation<R, unknown, A>({
     mutationKey: mutation.key,
     mutationFn: mutation.run,
-    onSuccess: (result, args) => {
+    onSuccess: (answer, args) => {
       if (mutation.refreshes === "all") void qc.invalidateQueries();
       else for (const queryKey of mutation.refreshes) void qc.invalidateQueries({ queryKey });
-      const text = mutation.success?.(result);
+      const text = mutation.success?.(answer, args);
       if (text) toast.success(text);
-      mutation.onSuccess?.(result, args);
+      mutation.onSuccess?.(answer, args);
     },
     onError: (error) => {
       toast.error(errorText(error));
     },
   });
+  // The same arguments while a write with them runs: the running one answers for both.
+  const running = useRef(new Map<string, Promise<R>>());
+  const { mutateAsync } = result;
+  const guarded = useMemo(() => {
+    const once = (args: A): { promise: Promise<R>; repeat: boolean } => {
+      const key = JSON.stringify(args ?? null);
+      const pending = running.current.get(key);
+      if (pending) return { promise: pending, repeat: true };
+      const promise = mutateAsync(args);
+      running.current.set(key, promise);
+      promise.then(
+        () => running.current.delete(key),
+        () => running.current.delete(key),
+      );
+      return { promise, repeat: false };
+    };
+    return {
+      mutateAsync: (args: A) => once(args).promise,
+      mutate: (args: A, options?: MutateOptions<R, unknown, A>) => {
+        const { promise, repeat } = once(args);
+        if (repeat) return;
+        const context = { client: qc, meta: undefined, mutationKey: mutation.key };
+        promise.then(
+          (answer) => {
+            options?.onSuccess?.(answer, args, undefined, context);
+            options?.onSettled?.(answer, null, args, undefined, context);
+          },
+          (error: unknown) => {
+            options?.onError?.(error, args, undefined, context);
+            options?.onSettled?.(undefined, error, args, undefined, context);
+          },
+        );
+      },
+    };
+    // The key of a mutation is fixed for its hook.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [mutateAsync, qc]);
+  return { ...result, ...guarded } as UseMutationResult<R, unknown, A>;
 }
 
 // Shorthand for a toast text of the catalogue.

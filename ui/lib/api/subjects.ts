@@ -2,6 +2,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { LESSON_DATA } from "./lessons";
 import { toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
@@ -23,7 +24,6 @@ export interface SubjectInput {
   group_name: string | null;
 }
 
-const LESSONS = ["lessons"] as const;
 const PLACEMENTS = ["lesson-placements"] as const;
 
 export function useSubjects() {
@@ -52,7 +52,7 @@ export function useUpdateSubject() {
   return useCommandMutation({
     key: ["update_subject"],
     run: ({ id, input }: { id: number; input: SubjectInput }) => call<Subject>("update_subject", { id, input }),
-    refreshes: [QueryKeys.subjects, LESSONS, PLACEMENTS],
+    refreshes: [QueryKeys.subjects, ...LESSON_DATA],
     success: () => toastText("toasts.subjectUpdated"),
   });
 }
@@ -61,7 +61,7 @@ export function useDeleteSubject() {
   return useCommandMutation({
     key: ["delete_subject"],
     run: (id: number) => call<void>("delete_subject", { id }),
-    refreshes: [QueryKeys.subjects, LESSONS, PLACEMENTS],
+    refreshes: [QueryKeys.subjects, ...LESSON_DATA],
     success: () => toastText("toasts.subjectDeleted"),
   });
 }

@@ -2,6 +2,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { LESSON_DATA } from "./lessons";
 import { toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
@@ -28,7 +29,6 @@ export interface TeacherClassSubject {
   class_subject_id: number;
 }
 
-const LESSONS = ["lessons"] as const;
 
 export function useTeachers() {
   return useQuery({ queryKey: QueryKeys.teachers, queryFn: () => call<Teacher[]>("list_teachers") });
@@ -74,7 +74,7 @@ export function useUpdateTeacher() {
   return useCommandMutation({
     key: ["update_teacher"],
     run: ({ id, input }: { id: number; input: TeacherInput }) => call<Teacher>("update_teacher", { id, input }),
-    refreshes: [QueryKeys.teachers, LESSONS],
+    refreshes: [QueryKeys.teachers, ...LESSON_DATA],
     success: () => toastText("toasts.teacherUpdated"),
   });
 }
@@ -83,7 +83,7 @@ export function useDeleteTeacher() {
   return useCommandMutation({
     key: ["delete_teacher"],
     run: (id: number) => call<void>("delete_teacher", { id }),
-    refreshes: [QueryKeys.teachers, LESSONS, ["duty-assignments"]],
+    refreshes: [QueryKeys.teachers, ...LESSON_DATA, ["duty-assignments"]],
     success: () => toastText("toasts.teacherDeleted"),
   });
 }

@@ -47,11 +47,15 @@ const en = {
     note: "Note",
     clear: "Remove",
     timePlaceholder: "HH:MM",
+    datePlaceholder: "MM/DD/YYYY",
+    tooLong: "At most {{max}} characters; {{over}} too many.",
     unsaved: {
       title: "There are unsaved changes",
       body: "If you leave this page, your changes will be lost.",
       stay: "Stay on the page",
       leave: "Discard changes and leave",
+      closeBody: "If you close this, your changes will be lost.",
+      discard: "Discard changes",
     },
     notReady: {
       title: "This screen is not ready yet",

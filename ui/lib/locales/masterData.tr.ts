@@ -76,6 +76,11 @@ export const pages = {
     lessonHoursHint: "Sınıfın ders yapabileceği saatler. Sürükleyerek çoklu seçim yapabilirsiniz.",
     defineSchoolHoursFirst: "Önce Okul Ders Saatleri'ni tanımlayın.",
     orderTitle: "Sınıf Sıralaması",
+    deleteTakes: "Birlikte silinecekler: {{lessons}} ({{hours}}), {{groups}} ve bu derslerin programlardaki yerleşimleri.",
+    deleteTakesNothing: "Sınıfın dersi ve grubu yok.",
+    deleteLessons: "{{count}} ders",
+    deleteHours: "{{count}} saat",
+    deleteGroups: "{{divisions}} gruplama, {{groups}} grup",
     io: {
       fileName: "siniflar",
       fmtName: "Zorunlu. En çok 12 karakter.",
@@ -150,6 +155,21 @@ export const io = {
   noRows: "Uygun satır bulunamadı.",
   noRowsHint: "{{scanned}} satır tarandı; hiçbiri biçime uymadı veya hepsi zaten ekli.",
   scannedSkipped: "{{scanned}} satırdan {{skipped}} tanesi atlandı (zaten ekli veya biçime uymuyor).",
+  skippedTitle: "Atlanan satırlar",
+  skippedRow: "Satır {{line}}",
+  skip: {
+    nameMissing: "ad boş",
+    nameTooLong: "ad çok uzun",
+    codeMissing: "kısa ad (kod) boş",
+    codeTooLong: "kısa ad (kod) çok uzun",
+    hoursInvalid: "haftalık saat geçersiz (1 ya da daha çok olmalı)",
+    patternMismatch: "dağılım haftalık saati tutmuyor",
+    groupTooLong: "grup adı çok uzun",
+    clubTooLong: "kulüp adı çok uzun",
+    branchTooLong: "branş çok uzun",
+    exists: "listede zaten var",
+    dupInFile: "dosyada daha önce geçiyor",
+  },
   addSelected: "Seçilenleri Ekle",
 };
 

@@ -15,6 +15,7 @@ export const validity = {
   endOnlyForward: "The end can only be moved to today or later.",
   subsAfter: 'There are {{count}} cover records after this date; those that no longer match are marked "Timetable changed".',
   err: {
+    INVALID: "Write the date as MM/DD/YYYY.",
     REQUIRED: "Enter a start before an end.",
     ORDER: "The end cannot be before the start.",
     OVERLAP: "This overlaps another record; only one timetable or roster can be in use on a day.",

@@ -16,6 +16,7 @@ export const validity = {
   subsAfter:
     'Bu tarihten sonra {{count}} vekil kaydı var; program değişince eşleşmeyenler "Program değişmiş" olarak işaretlenir.',
   err: {
+    INVALID: "Tarih GG.AA.YYYY biçiminde olmalı.",
     REQUIRED: "Bitiş için önce başlangıç girin.",
     ORDER: "Bitiş başlangıçtan önce olamaz.",
     OVERLAP: "Başka bir kayıtla çakışıyor; bir günde yalnız bir program ya da çizelge geçerli olabilir.",

@@ -48,11 +48,15 @@ const tr = {
     note: "Not",
     clear: "Kaldır",
     timePlaceholder: "SS:DD",
+    datePlaceholder: "GG.AA.YYYY",
+    tooLong: "En çok {{max}} karakter olabilir; {{over}} karakter fazla.",
     unsaved: {
       title: "Kaydedilmemiş değişiklikler var",
       body: "Bu sayfadan ayrılırsanız yaptığınız değişiklikler kaybolur.",
       stay: "Sayfada kal",
       leave: "Değişiklikleri at ve ayrıl",
+      closeBody: "Kapatırsanız yaptığınız değişiklikler kaybolur.",
+      discard: "Değişiklikleri at",
     },
     notReady: {
       title: "Bu ekran henüz hazır değil",

@@ -26,7 +26,6 @@ import { computeClassLoad, divisionMapOf, findSharedTeachers, lessonLoadItem, ty
 import { compareNames } from "@/lib/sorting";
 import { Filled } from "./Filled";
 import { nameList } from "./lessonModel";
-import { useReturnFocus } from "./useReturnFocus";
 
 export function GroupsButton({ classId, track = "gruplama.ac" }: { classId: number; track?: string }) {
   const { t } = useTranslation();
@@ -64,7 +63,6 @@ export function ClassGroupsDialog({ open, onOpenChange, classId }: { open: boole
   const allLessons = useLessons().data;
   const lessons = useMemo(() => (allLessons ?? []).filter((l) => l.class_id === classId), [allLessons, classId]);
   const cls = classes.find((c) => c.id === classId);
-  useReturnFocus(open);
   const [newDivision, setNewDivision] = useState("");
   const [newGroup, setNewGroup] = useState<Record<number, string>>({});
   const [copyFor, setCopyFor] = useState<number | null>(null);
@@ -205,7 +203,7 @@ export function ClassGroupsDialog({ open, onOpenChange, classId }: { open: boole
                 </div>
                 <div className="flex gap-2">
                   <Input
-                    maxLength={30}
+                    limit={30}
                     aria-label={t("pages.classes.addGroup")}
                     placeholder={t("pages.classes.newGroupPlaceholder")}
                     value={newGroup[d.id] ?? ""}
@@ -289,7 +287,7 @@ export function ClassGroupsDialog({ open, onOpenChange, classId }: { open: boole
               <Input
                 id="new-division"
                 autoFocus
-                maxLength={50}
+                limit={50}
                 aria-label={t("pages.classes.newDivision")}
                 placeholder={t("pages.classes.newDivisionPlaceholder")}
                 value={newDivision}
@@ -393,7 +391,6 @@ function SameTimeDialog({ division, lessons, onClose }: { division: ClassDivisio
   const { t } = useTranslation();
   const subjects = useSubjects().data ?? [];
   const [ticked, setTicked] = useState<number[]>([]);
-  useReturnFocus(true);
   const link = useSetParallelLink();
   const clear = useClearParallelLink();
   const subjectPos = new Map(subjects.map((s, i) => [s.id, i]));

@@ -19,7 +19,6 @@ import { useSubjects, type Subject } from "@/lib/api/subjects";
 import { useTeacherClassSubjects } from "@/lib/api/teachers";
 import { computeClassLoad, divisionMapOf, effectiveHours } from "@/lib/classLoad";
 import { send } from "@/lib/telemetry";
-import { useReturnFocus } from "./useReturnFocus";
 
 export interface CopyRow {
   classId: number;
@@ -79,7 +78,9 @@ export function copyPreview(
       ).total;
       return { classId: c.id, name: c.name, used, capacity: c.hours.length, incoming, incomingHours, over: used + incomingHours > c.hours.length };
     });
-  return { rows: out, sourceCount: sourceWhole.length, sourceHours };
+  // Counted as each target row counts what it receives: whole-class and group lessons.
+  const sourceCount = sourceWhole.length + sourceDivisions.reduce((a, d) => a + groupRows(d), 0);
+  return { rows: out, sourceCount, sourceHours };
 }
 
 function group<K, V>(pairs: readonly (readonly [K, V])[]): Map<K, V[]> {
@@ -121,7 +122,6 @@ function CopyBody({ source, onClose }: { source: SchoolClass; onClose(): void })
   const [copyTeachers, setCopyTeachers] = useState(false);
   const [copyClassrooms, setCopyClassrooms] = useState(false);
   const copy = useCopyClassSubjects();
-  useReturnFocus(true);
   const preview = useMemo(
     () =>
       copyPreview(source.id, classes, rows, subjects, divisions, {

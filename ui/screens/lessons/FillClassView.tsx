@@ -7,6 +7,7 @@ import { PageHeader } from "@/app/PageHeader";
 import { ConfirmPopover } from "@/components/list/ConfirmPopover";
 import { Button } from "@/components/ui/button";
 import { Input, Select } from "@/components/ui/input";
+import { useMediaQuery } from "@/components/ui/sidebar";
 import { cn } from "@/components/ui/cn";
 import { useClasses } from "@/lib/api/classes";
 import { useClassDivisions, useDeleteLesson, useLessons, useSaveLesson } from "@/lib/api/lessons";
@@ -46,7 +47,10 @@ export function FillClassView({ initialClassId, onFinish }: { initialClassId: nu
   const pendingKeys = useRef(new Set<string>());
   const save = useSaveLesson({ quiet: true });
   const remove = useDeleteLesson();
-  const wide = typeof window === "undefined" || window.matchMedia("(min-width: 1024px)").matches;
+  // From 1,024 px the classes stand in a column beside the rest; the pool stands beside
+  // the class's lessons only where both keep a readable width, else above them.
+  const wide = useMediaQuery("(min-width: 1024px)");
+  const roomy = useMediaQuery("(min-width: 1280px)");
 
   useEffect(() => {
     if (classId === null && classes.length > 0) setClassId(classes[0].id);
@@ -183,8 +187,8 @@ export function FillClassView({ initialClassId, onFinish }: { initialClassId: nu
             {cls && <GroupsButton classId={cls.id} />}
             <span className="w-full text-xs text-muted-foreground">{t("pages.lessonPlanning.bulk.targetHint")}</span>
           </div>
-          <div className={cn("gap-4", wide ? "flex items-start" : "space-y-4")}>
-            <section className={cn("flex flex-col rounded-lg border", wide ? "w-[380px] shrink-0" : "h-[320px]")} data-testid="bulk-pool">
+          <div className={cn("gap-4", roomy ? "flex items-start" : "space-y-4")}>
+            <section className={cn("flex flex-col rounded-lg border", roomy ? "w-[380px] shrink-0" : "h-[320px]")} data-testid="bulk-pool">
               <h2 className="border-b p-2 text-sm font-semibold">{t("pages.lessonPlanning.bulk.pool", { count: subjects.length })}</h2>
               <div className="p-2">
                 <Input
@@ -202,12 +206,16 @@ export function FillClassView({ initialClassId, onFinish }: { initialClassId: nu
                       setHighlight((h) => Math.max(h - 1, 0));
                     } else if (e.key === "Enter") {
                       e.preventDefault();
-                      if (pool[highlight]) add(pool[highlight].id);
+                      // The search is done with once its match is added: the next one starts afresh.
+                      if (pool[highlight]) {
+                        add(pool[highlight].id);
+                        setSearch("");
+                      }
                     }
                   }}
                 />
               </div>
-              <ul ref={listRef} className={cn("min-h-0 flex-1 overflow-y-auto", wide && "max-h-[28rem]")}>
+              <ul ref={listRef} className={cn("min-h-0 flex-1 overflow-y-auto", roomy && "max-h-[28rem]")}>
                 {pool.length === 0 && <li className="p-2 text-sm text-muted-foreground">{t("pages.lessonPlanning.noMatch")}</li>}
                 {pool.map((s, i) => {
                   const key = cls ? lessonKey(cls.id, s.id, groupId) : "";
@@ -249,11 +257,11 @@ export function FillClassView({ initialClassId, onFinish }: { initialClassId: nu
                 {t("pages.lessonPlanning.bulk.poolKeys")}
               </p>
             </section>
-            <section className={cn("flex min-w-0 flex-1 flex-col rounded-lg border", !wide && "h-[384px]")} data-testid="bulk-lessons">
+            <section className={cn("flex min-w-0 flex-1 flex-col rounded-lg border", !roomy && "h-[384px]")} data-testid="bulk-lessons">
               <h2 className="flex items-center justify-between border-b p-2 text-sm font-semibold">
                 <span>{t("pages.lessonPlanning.bulk.classLessons", { name: cls?.name ?? "" })}</span>
                 <span className="text-xs font-normal text-muted-foreground">
-                  {t("pages.lessonPlanning.bulk.lessonCount", { count: own.length, hours: own.reduce((a, l) => a + l.weekly_hours, 0) })}
+                  {t("pages.lessonPlanning.bulk.lessonCount", { count: own.length, hours: cls ? loadOf(cls.id) : 0 })}
                 </span>
               </h2>
               <div className="min-h-0 flex-1 overflow-y-auto">

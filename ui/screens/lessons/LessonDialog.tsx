@@ -5,7 +5,7 @@ import { useTranslation } from "react-i18next";
 import { BookOpen, Clock, DoorOpen, UserRound, Users } from "lucide-react";
 import { ConfirmPopover } from "@/components/list/ConfirmPopover";
 import { Button } from "@/components/ui/button";
-import { Dialog } from "@/components/ui/dialog";
+import { Dialog, DialogClose } from "@/components/ui/dialog";
 import { Badge, Input, Select } from "@/components/ui/input";
 import { useClassDivisions, useDeleteLesson, useSaveLesson, type Lesson } from "@/lib/api/lessons";
 import { computeClassLoad, divisionMapOf, divisionMapOfLessons, lessonLoadItem, resourceWeeklyHours } from "@/lib/classLoad";
@@ -15,7 +15,6 @@ import { EntityPicker } from "./EntityPicker";
 import { Filled } from "./Filled";
 import { useSchoolLists } from "./useSchoolLists";
 import { nameList } from "./lessonModel";
-import { useReturnFocus } from "./useReturnFocus";
 
 interface State {
   classId: number | null;
@@ -73,8 +72,9 @@ export function LessonDialog({
 }) {
   const { t } = useTranslation();
   const { lessonsQuery, lessons, classes, subjects, teachers, classrooms } = useSchoolLists();
-  useReturnFocus(open);
   const [s, setS] = useState<State>(EMPTY);
+  // What the dialog showed when it was filled; anything else is an unsaved change.
+  const [baseline, setBaseline] = useState<State>(EMPTY);
   const [initFor, setInitFor] = useState<string | null>(null);
   const [groupsOpen, setGroupsOpen] = useState(false);
   const save = useSaveLesson();
@@ -89,12 +89,16 @@ export function LessonDialog({
       return;
     }
     if (initFor === initKey) return;
+    const fill = (next: State) => {
+      setS(next);
+      setBaseline(next);
+    };
     if (lessonId === null) {
-      setS({ ...EMPTY, classId: initialClassId });
+      fill({ ...EMPTY, classId: initialClassId });
       setInitFor(initKey);
     } else if (lessonsQuery.data) {
       const l = lessonsQuery.data.find((x) => x.id === lessonId);
-      if (l) setS(stateOf(l, lessonsQuery.data));
+      if (l) fill(stateOf(l, lessonsQuery.data));
       setInitFor(initKey);
     }
   }, [initKey, initFor, lessonId, initialClassId, lessonsQuery.data]);
@@ -158,9 +162,14 @@ export function LessonDialog({
     );
   };
 
+  const dirty = initFor !== null && JSON.stringify(s) !== JSON.stringify(baseline);
+
+  // Enter in a field of the dialog itself saves; keys from a layer opened over it (a
+  // picker's list) reach here through React's tree and are not the dialog's.
   const onKeyDown = (e: KeyboardEvent) => {
-    const tag = (e.target as HTMLElement).tagName;
-    if (e.key === "Enter" && tag !== "BUTTON" && tag !== "TEXTAREA" && tag !== "A") {
+    const target = e.target as HTMLElement;
+    const tag = target.tagName;
+    if (e.key === "Enter" && !e.defaultPrevented && e.currentTarget.contains(target) && tag !== "BUTTON" && tag !== "TEXTAREA" && tag !== "A") {
       e.preventDefault();
       submit();
     }
@@ -178,6 +187,12 @@ export function LessonDialog({
           text={t(sentenceKey as never)}
           values={{ teachers: nameList(teacherNames, and), class: cls.name, group: group?.name, subject: subject.name, hours: hoursText(hours) }}
         />
+        {chosenPartners.length > 0 && (
+          <Filled
+            text={t("pages.lessonPlanning.dialog.sentenceCo")}
+            values={{ classes: nameList(chosenPartners.map((p) => (p.group_name ? `${p.class_name} (${p.group_name})` : p.class_name)), and) }}
+          />
+        )}
         {roomNames.length > 0 && <Filled text={t("pages.lessonPlanning.dialog.sentenceRoom")} values={{ rooms: nameList(roomNames, and) }} />}
       </span>
     ) : (
@@ -201,6 +216,7 @@ export function LessonDialog({
       <Dialog
         open={open}
         onOpenChange={onOpenChange}
+        dirty={dirty && !save.isPending}
         title={t(lessonId === null ? "pages.lessonPlanning.dialog.newTitle" : "pages.lessonPlanning.dialog.editTitle")}
         closeLabel={t("common.close")}
         className="w-[min(46rem,calc(100vw-2rem))]"
@@ -219,9 +235,9 @@ export function LessonDialog({
                   </Button>
                 </ConfirmPopover>
               )}
-              <Button variant="outline" onClick={() => onOpenChange(false)}>
-                {t("common.cancel")}
-              </Button>
+              <DialogClose>
+                <Button variant="outline">{t("common.cancel")}</Button>
+              </DialogClose>
               <Button disabled={!canSave} onClick={submit} data-track="ders_penceresi.kaydet">
                 {t("common.save")}
               </Button>

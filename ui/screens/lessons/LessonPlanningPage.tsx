@@ -2,7 +2,7 @@
 // fill-a-class view and the readiness check.
 import { useDeferredValue, useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { useSearchParams } from "react-router";
+import { useLocation, useNavigate, useSearchParams } from "react-router";
 import { PageHeader } from "@/app/PageHeader";
 import { Button } from "@/components/ui/button";
 import { Badge, Input, Select } from "@/components/ui/input";
@@ -32,8 +32,25 @@ export default function LessonPlanningPage() {
   const [teacherId, setTeacherId] = useState<number | null>(null);
   const [classroomId, setClassroomId] = useState<number | null>(null);
   const [dialog, setDialog] = useState<DialogState>({ open: false });
-  const [filling, setFilling] = useState(false);
   const [params, setParams] = useSearchParams();
+  const location = useLocation();
+  const navigate = useNavigate();
+  // The fill view is an entry of the history of its own, so that Back leaves it for the
+  // list it was opened from.
+  const filling = params.get("view") === "fill";
+  const startFilling = () => {
+    const next = new URLSearchParams(params);
+    next.set("view", "fill");
+    setParams(next, { state: { fromList: true } });
+  };
+  const finishFilling = () => {
+    if ((location.state as { fromList?: boolean } | null)?.fromList) void navigate(-1);
+    else {
+      const next = new URLSearchParams(params);
+      next.delete("view");
+      setParams(next, { replace: true });
+    }
+  };
 
   // A focus in the address is taken once and removed from it.
   useEffect(() => {
@@ -42,8 +59,8 @@ export default function LessonPlanningPage() {
     if ((FOCUS_VALUES as readonly string[]).includes(value)) setFocus(value as Focus);
     const next = new URLSearchParams(params);
     next.delete("focus");
-    setParams(next, { replace: true });
-  }, [params, setParams]);
+    setParams(next, { replace: true, state: location.state });
+  }, [params, setParams, location.state]);
 
   const classOrder = useMemo(() => classes.map((c) => c.id), [classes]);
   const subjectOrder = useMemo(() => subjects.map((s) => s.id), [subjects]);
@@ -53,21 +70,25 @@ export default function LessonPlanningPage() {
     [sorted, classId, teacherId, classroomId, focus, deferredSearch, readiness],
   );
 
-  if (filling) return <FillClassView initialClassId={classId} onFinish={() => setFilling(false)} />;
+  if (filling) return <FillClassView initialClassId={classId} onFinish={finishFilling} />;
 
+  // The classes' weeks summed as the class-load module counts them: groups of a division
+  // share their hours.
+  const groupDivision = divisionMapOfLessons(lessons);
+  const schoolLoad = classes.reduce((a, c) => a + simpleLoad(lessons.filter((l) => l.class_id === c.id).map(lessonLoadItem), groupDivision), 0);
   const toggle = (f: Focus) => setFocus(focus === f ? "all" : f);
   const cards: { label: string; value: number; focus?: Focus; amber?: boolean }[] = [
     { label: t("pages.lessonPlanning.totalLessons"), value: lessons.length, focus: "all" },
     { label: t("pages.lessonPlanning.noTeacher"), value: lessons.filter((l) => l.teachers.length === 0).length, focus: "noTeacher", amber: true },
     { label: t("pages.lessonPlanning.noRoom"), value: lessons.filter((l) => l.classrooms.length === 0).length, focus: "noRoom" },
     { label: t("pages.lessonPlanning.grouped"), value: lessons.filter((l) => l.group_id !== null).length, focus: "grouped" },
-    { label: t("pages.lessonPlanning.totalHours"), value: lessons.reduce((a, l) => a + l.weekly_hours, 0) },
+    { label: t("pages.lessonPlanning.totalHours"), value: schoolLoad },
   ];
   const chosenClass = classes.find((c) => c.id === classId) ?? null;
   const classLoad = chosenClass
     ? simpleLoad(
         lessons.filter((l) => l.class_id === chosenClass.id).map(lessonLoadItem),
-        divisionMapOfLessons(lessons),
+        groupDivision,
       )
     : 0;
   const left = chosenClass ? chosenClass.hours.length - classLoad : 0;
@@ -81,7 +102,7 @@ export default function LessonPlanningPage() {
         helpKey="lessonPlanning"
         actions={
           <>
-            <Button variant="outline" data-track="ders_planlama.toplu" onClick={() => setFilling(true)}>
+            <Button variant="outline" data-track="ders_planlama.toplu" onClick={startFilling}>
               {t("pages.lessonPlanning.bulk.enter")}
             </Button>
             <Button data-track="ders_planlama.yeni" onClick={() => setDialog({ open: true, lessonId: null })}>
@@ -138,7 +159,7 @@ export default function LessonPlanningPage() {
             items={classrooms.map((x) => ({ id: x.id, text: x.code ? `${x.code} · ${x.name}` : x.name }))}
             testId="filter-classroom"
           />
-          {(focus === "underfull" || focus === "overfull" || focus === "sharedTeacher") && (
+          {(focus === "underfull" || focus === "overfull" || focus === "sharedTeacher" || focus === "overloaded") && (
             <button type="button" className="rounded-full border bg-muted px-3 py-1 text-xs" data-track="ders_planlama.suzgec_temizle" data-testid="focus-chip" onClick={() => setFocus("all")}>
               {t(`pages.lessonPlanning.ready.filter_${focus}`)} ✕
             </button>
@@ -230,7 +251,22 @@ function LessonTable({ lessons, onOpen }: { lessons: Lesson[]; onOpen(l: Lesson)
           const tc = codes(l.teachers);
           const rc = codes(l.classrooms);
           return (
-            <tr key={l.id} data-lesson-id={l.id} data-track="ders_planlama.satir" className="cursor-pointer border-b hover:bg-accent/50" onClick={() => onOpen(l)}>
+            // A row is a focus stop of its own: it opens its lesson by Enter too, and the
+            // closed dialog gives the focus back to it.
+            <tr
+              key={l.id}
+              data-lesson-id={l.id}
+              data-track="ders_planlama.satir"
+              tabIndex={0}
+              className="cursor-pointer border-b hover:bg-accent/50 focus-visible:outline-2 focus-visible:outline-ring"
+              onClick={() => onOpen(l)}
+              onKeyDown={(e) => {
+                if (e.key === "Enter" || e.key === " ") {
+                  e.preventDefault();
+                  onOpen(l);
+                }
+              }}
+            >
               <td className="p-2">
                 {l.class_name} {l.lesson_group_id !== null && <Badge>{t("pages.lessonPlanning.coTaughtShort")}</Badge>}
               </td>

@@ -16,6 +16,7 @@ export function filterLessons(lessons: readonly Lesson[], f: LessonFilters, read
   const under = new Set(readiness?.underClassIds ?? []);
   const over = new Set(readiness?.overClassIds ?? []);
   const shared = new Set(readiness?.sharedLessonIds ?? []);
+  const overloaded = new Set(readiness?.overloadedLessonIds ?? []);
   const q = lowerTr(f.search.trim());
   return lessons.filter((l) => {
     if (f.classId !== null && l.class_id !== f.classId) return false;
@@ -39,6 +40,9 @@ export function filterLessons(lessons: readonly Lesson[], f: LessonFilters, read
         break;
       case "sharedTeacher":
         if (!shared.has(l.id)) return false;
+        break;
+      case "overloaded":
+        if (!overloaded.has(l.id)) return false;
         break;
     }
     if (q === "") return true;

@@ -17,7 +17,9 @@ import {
   useUpdateClass,
   type SchoolClass,
 } from "@/lib/api/classes";
+import { useClassDivisions, useLessons } from "@/lib/api/lessons";
 import { useSchoolHours } from "@/lib/api/schoolHours";
+import { divisionMapOfLessons, lessonLoadItem, simpleLoad } from "@/lib/classLoad";
 import { sortedHours } from "@/lib/hours";
 import { GroupsButton } from "../lessons/ClassGroupsDialog";
 import { SchoolHoursDialog } from "../schoolWeek/SchoolHoursDialog";
@@ -47,6 +49,22 @@ export default function ClassesPage() {
     remove: useDeleteClass(),
   });
   const bulk = useCreateClassesBulk();
+  const lessons = useLessons().data;
+  const divisions = useClassDivisions(null).data;
+  // What a class's deletion takes with it, counted as the lesson screens count.
+  const deleteMessage = (c: SchoolClass) => {
+    const own = (lessons ?? []).filter((l) => l.class_id === c.id);
+    const ownDivisions = (divisions ?? []).filter((d) => d.class_id === c.id);
+    const groups = ownDivisions.reduce((a, d) => a + d.groups.length, 0);
+    const head = t("common.deleteX", { name: c.name });
+    if (own.length === 0 && ownDivisions.length === 0) return `${head} ${t("pages.classes.deleteTakesNothing")}`;
+    const hours = simpleLoad(own.map(lessonLoadItem), divisionMapOfLessons(own));
+    return `${head} ${t("pages.classes.deleteTakes", {
+      lessons: t("pages.classes.deleteLessons", { count: own.length }),
+      hours: t("pages.classes.deleteHours", { count: hours }),
+      groups: t("pages.classes.deleteGroups", { divisions: ownDivisions.length, groups }),
+    })}`;
+  };
   const [weekOpen, setWeekOpen] = useState(false);
   const { patch } = f;
 
@@ -87,7 +105,7 @@ export default function ClassesPage() {
   const form = (
     <FormCard list="classes" form={f} canSubmit={canSubmit} onSubmit={submit}>
       <Field id="c-name" label={t("common.name")} required>
-        <Input id="c-name" maxLength={12} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+        <Input id="c-name" limit={12} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
       </Field>
       <Field
         label={t("pages.classes.lessonHours")}
@@ -138,7 +156,7 @@ export default function ClassesPage() {
             rowLabel={(c) => c.name}
             searchText={(c) => c.name}
             {...f.tableProps}
-            deleteMessage={(c) => t("common.deleteX", { name: c.name })}
+            deleteMessage={deleteMessage}
             loading={classes.isPending}
           />
         }

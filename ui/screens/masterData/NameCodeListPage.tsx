@@ -66,10 +66,10 @@ export function NameCodeListPage({ config }: { config: NameCodeConfig }) {
   const form = (
     <FormCard list={config.list} form={f} canSubmit={canSubmit} onSubmit={submit}>
       <Field id="nc-name" label={t("common.name")} required>
-        <Input id="nc-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+        <Input id="nc-name" limit={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
       </Field>
       <Field id="nc-code" label={config.codeLabel} hint={config.codeHint} required>
-        <Input id="nc-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
+        <Input id="nc-code" limit={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
       </Field>
     </FormCard>
   );

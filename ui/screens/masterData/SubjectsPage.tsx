@@ -96,10 +96,10 @@ export default function SubjectsPage() {
   const form = (
     <FormCard list="subjects" form={f} canSubmit={canSubmit} onSubmit={submit}>
       <Field id="s-name" label={t("common.name")} required>
-        <Input id="s-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+        <Input id="s-name" limit={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
       </Field>
       <Field id="s-code" label={t("common.shortName")} hint={t("pages.subjects.codeHint")} required>
-        <Input id="s-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
+        <Input id="s-code" limit={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
       </Field>
       <Field id="s-weekly" label={t("pages.subjects.weeklyHours")} hint={t("pages.subjects.weeklyHoursHint")} required>
         <Input
@@ -135,7 +135,7 @@ export default function SubjectsPage() {
       <Field id="s-group" label={t("pages.subjects.groupLabel")} hint={t("pages.subjects.groupHint")}>
         <Input
           id="s-group"
-          maxLength={30}
+          limit={30}
           value={f.form.group_name}
           placeholder={t("pages.subjects.groupPlaceholder")}
           onChange={(e) => f.patch({ group_name: e.target.value })}

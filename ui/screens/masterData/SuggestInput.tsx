@@ -8,14 +8,14 @@ export function SuggestInput({
   value,
   onChange,
   suggestions,
-  maxLength,
+  limit,
   placeholder,
 }: {
   id: string;
   value: string;
   onChange(value: string): void;
   suggestions: readonly string[];
-  maxLength: number;
+  limit: number;
   placeholder?: string;
 }) {
   const [open, setOpen] = useState(false);
@@ -26,7 +26,7 @@ export function SuggestInput({
       <Input
         id={id}
         value={value}
-        maxLength={maxLength}
+        limit={limit}
         placeholder={placeholder}
         autoComplete="off"
         onClick={() => setOpen(true)}
@@ -35,7 +35,7 @@ export function SuggestInput({
           setOpen(true);
         }}
         onBlur={() => setOpen(false)}
-        onKeyDown={(e) => e.key === "Escape" && setOpen(false)}
+        onKeyDown={(e) => (e.key === "Escape" || e.key === "Enter") && setOpen(false)}
       />
       {open && shown.length > 0 && (
         <ul role="listbox" className="absolute inset-x-0 top-full z-20 mt-1 max-h-48 overflow-y-auto rounded-md border bg-popover p-1 shadow-md">

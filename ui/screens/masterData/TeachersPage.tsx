@@ -131,15 +131,15 @@ export default function TeachersPage() {
   const form = (
     <FormCard list="teachers" form={f} canSubmit={canSubmit} onSubmit={submit}>
       <Field id="t-name" label={t("common.name")} required>
-        <Input id="t-name" maxLength={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
+        <Input id="t-name" limit={50} value={f.form.name} onChange={(e) => f.patch({ name: e.target.value })} />
       </Field>
       <Field id="t-code" label={t("common.shortName")} hint={t("pages.teachers.codeHint")} required>
-        <Input id="t-code" maxLength={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
+        <Input id="t-code" limit={12} value={f.form.code} onChange={(e) => f.patch({ code: e.target.value })} />
       </Field>
       <Field id="t-branch" label={t("pages.teachers.branchLabel")} hint={t("pages.teachers.branchHint")}>
         <SuggestInput
           id="t-branch"
-          maxLength={50}
+          limit={50}
           value={f.form.branch}
           placeholder={t("pages.teachers.branchPlaceholder")}
           suggestions={distinctSorted(rows.map((r) => r.branch))}
@@ -166,7 +166,7 @@ export default function TeachersPage() {
       <Field id="t-club" label={t("pages.teachers.clubLabel")} hint={t("pages.teachers.clubHint")}>
         <SuggestInput
           id="t-club"
-          maxLength={50}
+          limit={50}
           value={f.form.social_club}
           placeholder={t("pages.teachers.clubPlaceholder")}
           suggestions={distinctSorted(rows.map((r) => r.social_club))}

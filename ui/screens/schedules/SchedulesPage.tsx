@@ -97,7 +97,7 @@ export default function SchedulesPage() {
       <Field id="schedule-name" label={t("common.name")} required>
         <Input
           id="schedule-name"
-          maxLength={NAME_MAX}
+          limit={NAME_MAX}
           value={f.form.name}
           onChange={(e) => f.patch({ name: e.target.value })}
         />

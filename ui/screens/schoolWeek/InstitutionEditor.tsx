@@ -67,7 +67,7 @@ export function InstitutionEditor({
         <Field id="institution-name" label={t("pages.institution.institutionName")}>
           <Input
             id="institution-name"
-            maxLength={100}
+            limit={100}
             value={form.name}
             placeholder={t("pages.institution.institutionNamePlaceholder")}
             onChange={(e) => set("name", e.target.value)}
@@ -81,7 +81,7 @@ export function InstitutionEditor({
         <Field id="signer-name" label={t("pages.institution.signerName")}>
           <Input
             id="signer-name"
-            maxLength={50}
+            limit={50}
             value={form.signer_name}
             placeholder={t("pages.institution.signerNamePlaceholder")}
             onChange={(e) => set("signer_name", e.target.value)}
@@ -90,7 +90,7 @@ export function InstitutionEditor({
         <Field id="signer-title" label={t("pages.institution.signerTitle")}>
           <Input
             id="signer-title"
-            maxLength={50}
+            limit={50}
             value={form.signer_title}
             placeholder={t("pages.institution.signerTitlePlaceholder")}
             onChange={(e) => set("signer_title", e.target.value)}

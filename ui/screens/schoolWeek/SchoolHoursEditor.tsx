@@ -49,14 +49,18 @@ export function useSchoolHoursEditor() {
   // A refused time is shown on its field; nothing is saved while one is there.
   const invalid = hasTimeProblems(periodTimes, rows);
 
-  // Both commands at once; true only when both succeeded.
+  // Both commands at once; true only when both succeeded. What was stored becomes the
+  // screen's state: times of rows no longer shown are not kept, so nothing is left
+  // counting as a change after a save.
   const save = async (): Promise<boolean> => {
     if (invalid) return false;
-    const results = await Promise.allSettled([
+    const [storedHours, storedTimes] = await Promise.allSettled([
       updateHours.mutateAsync(hours),
       setPeriodTimes.mutateAsync(timesToSend(periodTimes, rows)),
     ]);
-    return results.every((r) => r.status === "fulfilled");
+    if (storedHours.status === "fulfilled") setSelected(sortedHours(storedHours.value.hours));
+    if (storedTimes.status === "fulfilled") setTimes(timesFromStored(storedTimes.value));
+    return storedHours.status === "fulfilled" && storedTimes.status === "fulfilled";
   };
 
   return {

@@ -13,6 +13,7 @@ import { saveWorkbook } from "./saveList";
 import {
   chooseCandidates,
   scanSheet,
+  type SkippedRow,
   selectionKey,
   type CandidatesByList,
   type ExistingLists,
@@ -75,10 +76,16 @@ export function ImportDialog<K extends ListKey>({
   }, [open]);
 
   const scan = step.kind === "results" ? step.scan : null;
-  const candidates = useMemo(
-    () => (scan ? chooseCandidates(list, scan.valid as never, setup.existing) : []) as CandidatesByList[K][],
-    [scan, list, setup.existing],
-  );
+  // The rows offered, and every row left out with its line and reason, in file order.
+  const { candidates, skippedRows } = useMemo(() => {
+    if (!scan) return { candidates: [] as CandidatesByList[K][], skippedRows: [] as SkippedRow[] };
+    const left: SkippedRow[] = [...(scan.refused ?? [])];
+    const chosenRows = chooseCandidates(list, scan.valid as never, setup.existing, (index, reason) =>
+      left.push({ line: scan.lines?.[index] ?? 0, name: (scan.valid[index] as { name: string }).name, reason }),
+    ) as CandidatesByList[K][];
+    left.sort((a, b) => a.line - b.line);
+    return { candidates: chosenRows, skippedRows: left };
+  }, [scan, list, setup.existing]);
   const keyOf = (row: CandidatesByList[K]) => selectionKey(list, row as { name: string; code?: string });
 
   const choose = async () => {
@@ -117,6 +124,25 @@ export function ImportDialog<K extends ListKey>({
       {t("io.chooseAnother")}
     </Button>
   );
+  const templateButton = (
+    <Button variant="outline" data-track={`${list}.import_template`} onClick={() => void saveWorkbook(list, [TEMPLATE_ROWS[list]], translate, true)}>
+      {t("io.template")}
+    </Button>
+  );
+  const skippedList =
+    skippedRows.length > 0 ? (
+      <div className="rounded-lg border border-amber-300/60 bg-amber-50/50 p-2 text-sm dark:bg-amber-950/20" data-testid="import-skipped">
+        <p className="mb-1 font-medium">{t("io.skippedTitle")}</p>
+        <ul className="max-h-40 space-y-0.5 overflow-y-auto text-xs">
+          {skippedRows.map((r) => (
+            <li key={r.line} data-skipped-line={r.line} data-reason={r.reason}>
+              <span className="font-medium">{t("io.skippedRow", { line: r.line })}</span>
+              {r.name !== "" && <span> · {r.name}</span>}: {t(`io.skip.${r.reason}` as never)}
+            </li>
+          ))}
+        </ul>
+      </div>
+    ) : null;
 
   let body: ReactNode;
   if (step.kind === "intro") {
@@ -135,13 +161,7 @@ export function ImportDialog<K extends ListKey>({
         </div>
         {setup.note}
         <div className="flex flex-wrap gap-2">
-          <Button
-            variant="outline"
-            data-track={`${list}.import_template`}
-            onClick={() => void saveWorkbook(list, [TEMPLATE_ROWS[list]], translate, true)}
-          >
-            {t("io.template")}
-          </Button>
+          {templateButton}
           <Button onClick={() => void choose()} data-track={`${list}.import_select_file`}>
             {t("io.selectFile")}
           </Button>
@@ -170,7 +190,10 @@ export function ImportDialog<K extends ListKey>({
     body = (
       <div className="space-y-3" role="alert">
         <p className="text-sm text-destructive">{t("io.headersUnrecognized")}</p>
-        {chooseAnother}
+        <div className="flex flex-wrap gap-2">
+          {templateButton}
+          {chooseAnother}
+        </div>
       </div>
     );
   } else if (candidates.length === 0) {
@@ -178,6 +201,7 @@ export function ImportDialog<K extends ListKey>({
       <div className="space-y-3">
         <p className="text-sm font-medium">{t("io.noRows")}</p>
         <p className="text-sm text-muted-foreground">{t("io.noRowsHint", { scanned: step.scan.scanned })}</p>
+        {skippedList}
         {chooseAnother}
       </div>
     );
@@ -185,6 +209,7 @@ export function ImportDialog<K extends ListKey>({
     body = (
       <div className="space-y-3">
         {list === "classes" && setup.note}
+        {skippedList}
         <div className="max-h-[50vh] overflow-auto rounded-lg border">
           <table className="w-full text-sm" data-import-table>
             <thead className="sticky top-0 bg-muted text-left text-xs text-muted-foreground">

@@ -37,10 +37,35 @@ export interface RowsByList {
   duty_locations: NameCodeRow;
 }
 
+// Why a row of the file is not offered.
+export type SkipReason =
+  | "nameMissing"
+  | "nameTooLong"
+  | "codeMissing"
+  | "codeTooLong"
+  | "hoursInvalid"
+  | "patternMismatch"
+  | "groupTooLong"
+  | "clubTooLong"
+  | "branchTooLong"
+  | "exists"
+  | "dupInFile";
+
+export interface SkippedRow {
+  // The row's number in the sheet, its header row being 1.
+  line: number;
+  name: string;
+  reason: SkipReason;
+}
+
 export interface ImportScan<K extends ListKey = ListKey> {
   scanned: number;
   valid: RowsByList[K][];
   headersUnrecognized: boolean;
+  // The sheet row of each valid row, in the same order.
+  lines?: number[];
+  // The rows refused by their own values, in file order.
+  refused?: SkippedRow[];
 }
 
 // Which sheet column (0-based) each list column reads; null when required ones are missing.
@@ -65,35 +90,43 @@ export function matchHeaders(list: ListKey, header: readonly string[]): Record<s
   return columns.every((c) => !c.required || found[c.key] !== undefined) ? found : null;
 }
 
-const within = (text: string, min: number, max: number) => [...text].length >= min && [...text].length <= max;
 const orNull = (text: string) => (text === "" ? null : text);
 
-function checkRow(list: ListKey, cell: (key: string) => string): RowsByList[ListKey] | null {
+// The first fault of a text against its limits: missing, or longer than `max`.
+function lengthFault(text: string, max: number, missing: SkipReason | null, tooLong: SkipReason): SkipReason | null {
+  if (missing !== null && text === "") return missing;
+  return [...text].length > max ? tooLong : null;
+}
+
+function checkRow(list: ListKey, cell: (key: string) => string): RowsByList[ListKey] | SkipReason {
   const name = cell("name");
+  const nameFault = lengthFault(name, list === "classes" ? 12 : 50, "nameMissing", "nameTooLong");
+  if (nameFault) return nameFault;
+  if (list === "classes") return { name };
+  const code = cell("code");
+  const codeFault = lengthFault(code, 12, "codeMissing", "codeTooLong");
+  if (codeFault) return codeFault;
   switch (list) {
     case "subjects": {
-      const code = cell("code");
       const hours = weeklyHoursOf(cell("hds"));
+      if (hours === null) return "hoursInvalid";
       const group = cell("group");
-      if (!within(name, 1, 50) || !within(code, 1, 12) || hours === null || !within(group, 0, 30)) return null;
+      const groupFault = lengthFault(group, 30, null, "groupTooLong");
+      if (groupFault) return groupFault;
       const typed = cell("pattern");
       const pattern = typed === "" ? defaultPatternBlocks(hours) : parsePattern(typed);
-      if (pattern.length === 0 || pattern.reduce((a, b) => a + b, 0) !== hours) return null;
+      if (pattern.length === 0 || pattern.reduce((a, b) => a + b, 0) !== hours) return "patternMismatch";
       return { name, code, weekly_hours: hours, pattern, group_name: orNull(group), patternText: formatPattern(pattern) };
     }
     case "teachers": {
-      const code = cell("code");
       const club = cell("club");
       const branch = cell("branch");
-      if (!within(name, 1, 50) || !within(code, 1, 12) || !within(club, 0, 50) || !within(branch, 0, 50)) return null;
+      const fault = lengthFault(club, 50, null, "clubTooLong") ?? lengthFault(branch, 50, null, "branchTooLong");
+      if (fault) return fault;
       return { name, code, homeroomText: cell("homeroom"), social_club: orNull(club), branch: orNull(branch) };
     }
-    case "classes":
-      return within(name, 1, 12) ? { name } : null;
-    default: {
-      const code = cell("code");
-      return within(name, 1, 50) && within(code, 1, 12) ? { name, code } : null;
-    }
+    default:
+      return { name, code };
   }
 }
 
@@ -104,16 +137,22 @@ export function scanSheet<K extends ListKey>(list: K, rows: readonly (readonly s
   if (!columns) return none;
   let scanned = 0;
   const valid: RowsByList[K][] = [];
-  for (const row of rows.slice(1)) {
+  const lines: number[] = [];
+  const refused: SkippedRow[] = [];
+  rows.slice(1).forEach((row, index) => {
     const cell = (key: string) => (columns[key] === undefined ? "" : (row[columns[key]] ?? "").trim());
     // Blank rows are passed over and not counted; for classes only the name is read.
     const read = Object.keys(columns).map(cell);
-    if (read.every((c) => c === "")) continue;
+    if (read.every((c) => c === "")) return;
     scanned += 1;
     const checked = checkRow(list, cell);
-    if (checked) valid.push(checked as RowsByList[K]);
-  }
-  return { scanned, valid, headersUnrecognized: false };
+    if (typeof checked === "string") refused.push({ line: index + 2, name: cell("name"), reason: checked });
+    else {
+      valid.push(checked as RowsByList[K]);
+      lines.push(index + 2);
+    }
+  });
+  return { scanned, valid, headersUnrecognized: false, lines, refused };
 }
 
 // ---- candidates ------------------------------------------------------------------------
@@ -147,19 +186,30 @@ function keySet(values: readonly string[]): Set<string> {
 }
 
 // In file order, the first row winning; an earlier kept row counts as existing.
+// `onSkip` hears of each valid row left out: by its index in `valid`, and whether the list
+// has it already or an earlier row of the file does.
 export function chooseCandidates<K extends ListKey>(
   list: K,
   valid: readonly RowsByList[K][],
   existing: ExistingLists,
+  onSkip: (index: number, reason: "exists" | "dupInFile") => void = () => {},
 ): CandidatesByList[K][] {
   const out: CandidatesByList[K][] = [];
+  let index = -1;
+  // Whether a row's keys were in the list before the file; else an earlier row took them.
+  const skip = (had: boolean) => onSkip(index, had ? "exists" : "dupInFile");
   switch (list) {
     case "subjects": {
       const names = keySet((existing.subjects ?? []).map((s) => s.name));
       const codes = keySet((existing.subjects ?? []).map((s) => s.code));
+      const [listed, listedCodes] = [new Set(names), new Set(codes)];
       for (const row of valid as readonly SubjectRow[]) {
+        index += 1;
         const [n, c] = [sameKey(row.name), sameKey(row.code)];
-        if (names.has(n) || codes.has(c)) continue;
+        if (names.has(n) || codes.has(c)) {
+          skip(listed.has(n) || listedCodes.has(c));
+          continue;
+        }
         names.add(n);
         codes.add(c);
         out.push(row as CandidatesByList[K]);
@@ -172,9 +222,14 @@ export function chooseCandidates<K extends ListKey>(
       for (const c of existing.classes ?? []) if (!classByName.has(sameKey(c.name))) classByName.set(sameKey(c.name), c.id);
       const takenBefore = new Set((existing.teachers ?? []).map((t) => t.homeroom_class_id).filter((id) => id !== null));
       const takenInFile = new Set<number>();
+      const listed = new Set(codes);
       for (const row of valid as readonly TeacherRow[]) {
+        index += 1;
         const c = sameKey(row.code);
-        if (codes.has(c)) continue;
+        if (codes.has(c)) {
+          skip(listed.has(c));
+          continue;
+        }
         codes.add(c);
         let homeroom: number | null = null;
         let cleared: ClearedReason | null = null;
@@ -194,9 +249,14 @@ export function chooseCandidates<K extends ListKey>(
     }
     case "classes": {
       const names = keySet((existing.classes ?? []).map((c) => c.name));
+      const listed = new Set(names);
       for (const row of valid as readonly ClassRow[]) {
+        index += 1;
         const n = sameKey(row.name);
-        if (names.has(n)) continue;
+        if (names.has(n)) {
+          skip(listed.has(n));
+          continue;
+        }
         names.add(n);
         out.push(row as CandidatesByList[K]);
       }
@@ -206,9 +266,14 @@ export function chooseCandidates<K extends ListKey>(
       const have = (list === "classrooms" ? existing.classrooms : existing.duty_locations) ?? [];
       const names = keySet(have.map((r) => r.name));
       const codes = keySet(have.map((r) => r.code));
+      const [listed, listedCodes] = [new Set(names), new Set(codes)];
       for (const row of valid as readonly NameCodeRow[]) {
+        index += 1;
         const [n, c] = [sameKey(row.name), sameKey(row.code)];
-        if (codes.has(c) || names.has(n)) continue;
+        if (codes.has(c) || names.has(n)) {
+          skip(listed.has(n) || listedCodes.has(c));
+          continue;
+        }
         codes.add(c);
         names.add(n);
         out.push(row as CandidatesByList[K]);
