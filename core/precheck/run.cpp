@@ -9,6 +9,7 @@
 #include "core/precheck/day_checks.h"
 #include "core/precheck/day_load_phase.h"
 #include "core/precheck/lesson_checks.h"
+#include "core/precheck/link_checks.h"
 #include "core/precheck/pinned_checks.h"
 #include "core/precheck/teacher_loads.h"
 #include "core/precheck/teacher_supply.h"
@@ -36,12 +37,13 @@ PrecheckIssues run_precheck(const solver::SolverInput& input, PrecheckProfile* p
   if (!has_lessons) return {NoLessons{}};
 
   std::optional<PrecheckRun> run;
-  timed(profile, "index", [&] { run.emplace(PrecheckRun{input, index_solver_input(input), {}, {}, {}, {}, {}, {}, {}}); });
+  timed(profile, "index", [&] { run.emplace(PrecheckRun{input, index_solver_input(input), {}, {}, {}, {}, {}, {}, {}, {}}); });
   timed(profile, "lesson checks", [&] { check_lessons(*run); });
   timed(profile, "candidate hours", [&] { run->candidate_hours_by_lesson = candidate_hours_by_lesson(run->index); });
   timed(profile, "day and lock checks", [&] { check_lesson_days_and_locks(*run); });
   timed(profile, "fixed-hour and gap checks", [&] { check_pinned_hours(*run); });
   timed(profile, "teacher load checks", [&] { check_teacher_loads(*run); });
+  timed(profile, "classroom, group and link checks", [&] { check_lesson_links(*run); });
   // The closing phase: it reads what the list already names and stays silent about it.
   timed(profile, "teacher rooms", [&] { check_teacher_rooms(*run); });
   timed(profile, "teacher day model and day loads", [&] { check_teacher_day_loads(*run); });

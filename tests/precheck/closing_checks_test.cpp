@@ -22,7 +22,7 @@ struct ClosingRun {
   SolverInput input;
   PrecheckRun run;
   explicit ClosingRun(SolverInput in, PrecheckIssues earlier = {})
-      : input(std::move(in)), run{input, index_solver_input(input), std::move(earlier), {}, {}, {}, {}, {}, {}} {
+      : input(std::move(in)), run{input, index_solver_input(input), std::move(earlier), {}, {}, {}, {}, {}, {}, {}} {
     run.candidate_hours_by_lesson = candidate_hours_by_lesson(run.index);
   }
 };
