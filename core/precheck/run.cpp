@@ -8,6 +8,7 @@
 #include "core/precheck/closing_phase.h"
 #include "core/precheck/day_checks.h"
 #include "core/precheck/day_load_phase.h"
+#include "core/precheck/hour_coverage.h"
 #include "core/precheck/lesson_checks.h"
 #include "core/precheck/link_checks.h"
 #include "core/precheck/pinned_checks.h"
@@ -44,6 +45,7 @@ PrecheckIssues run_precheck(const solver::SolverInput& input, PrecheckProfile* p
   timed(profile, "fixed-hour and gap checks", [&] { check_pinned_hours(*run); });
   timed(profile, "teacher load checks", [&] { check_teacher_loads(*run); });
   timed(profile, "classroom, group and link checks", [&] { check_lesson_links(*run); });
+  timed(profile, "hour coverage and fixed-hour conflicts", [&] { check_hour_coverage_and_pins(*run); });
   // The closing phase: it reads what the list already names and stays silent about it.
   timed(profile, "teacher rooms", [&] { check_teacher_rooms(*run); });
   timed(profile, "teacher day model and day loads", [&] { check_teacher_day_loads(*run); });

@@ -14,11 +14,11 @@
 //   6. the fixed-hour checks with the minimum-gap checks (pinned_checks.h);
 //   7. the teacher load checks, which also sum the classrooms' loads (teacher_loads.h);
 //   8. the classroom, lesson-group and parallel-link checks (link_checks.h);
-//   9. the closing phase (closing_phase.h): teacher_lessons_no_room, the day-load checks
+//   9. hour coverage and fixed-hour conflicts (hour_coverage.h);
+//  10. the closing phase (closing_phase.h): teacher_lessons_no_room, the day-load checks
 //      on the teacher day model (day_load_phase.h), the class closing checks
 //      (class_closing.h) and, on a still empty list, the teacher supply shortage and the
-//      day totals check. The hour coverage and fixed-hour conflict phase, which comes
-//      before it, is not built yet.
+//      day totals check.
 #include <string_view>
 #include <vector>
 

@@ -15,11 +15,7 @@ using test::Hours;
 using test::make_class;
 using test::make_input;
 using test::make_lesson;
-
-SolverLesson pinned(SolverLesson l, Hours hours) {
-  l.assigned_lesson_hours = std::move(hours);
-  return l;
-}
+using test::pinned;
 
 SolverLesson linked(SolverLesson l, std::int64_t sync) {
   l.sync_id = sync;
