@@ -6,6 +6,7 @@
 #include "core/precheck/class_closing.h"
 #include "core/precheck/closing_phase.h"
 #include "core/precheck/run.h"
+#include "core/precheck/teacher_supply.h"
 #include "precheck/input.h"
 
 namespace orv::precheck {
@@ -165,6 +166,31 @@ TEST(PrecheckClassClosing, LessonsWithoutRoom) {
   check_class_closing(complete.run);
   ASSERT_EQ(complete.run.issues.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<ClassDayFill>(complete.run.issues[0]));
+}
+
+TEST(PrecheckClosingPhase, SupplyShortageDaySets) {
+  // Three one-hour days; teacher 1 teaches every lesson, so each hour gets one of them.
+  const Hours days = {0, 100, 200};
+  auto classes = [&](bool third) {
+    std::vector<solver::SolverClass> out = {make_class(1, days, {make_lesson(11, 101, 3, {1, 1, 1})}),
+                                            make_class(2, days, {make_lesson(21, 102, 3, {1, 1, 1})})};
+    if (third) out.push_back(make_class(3, {100}, {make_lesson(31, 103, 1, {1})}));
+    return out;
+  };
+  // Every day one short: the first day wins.
+  ClosingRun equal(make_input(classes(false), days));
+  check_teacher_supply(equal.run);
+  ASSERT_EQ(equal.run.issues.size(), 1u);
+  EXPECT_EQ(equal.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{0}, false, {1, 2}, 2, 1}));
+  // A third class on day 1 makes that day two short: the larger deficit wins.
+  ClosingRun larger(make_input(classes(true), days));
+  check_teacher_supply(larger.run);
+  ASSERT_EQ(larger.run.issues.size(), 1u);
+  EXPECT_EQ(larger.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{1}, false, {1, 2, 3}, 3, 1}));
+  // Any earlier issue keeps the check silent.
+  ClosingRun named(make_input(classes(true), days), {issue<ClassCapacity>([](auto& i) { i.class_id = 9; })});
+  check_teacher_supply(named.run);
+  EXPECT_EQ(named.run.issues.size(), 1u);
 }
 
 TEST(PrecheckClosingPhase, RunOrder) {
