@@ -283,6 +283,7 @@ void check_lesson_days_and_locks(PrecheckRun& run) {
   for (const auto& c : run.input.classes)
     for (const auto& l : c.lessons)
       if (!l.assigned_lesson_hours.empty() && !l.pattern.empty()) check_lesson_lock(run, c, l, keys);
+  run.lock_pattern_mismatch_keys = std::move(keys.pattern_mismatch);
   for (const auto& c : run.input.classes)
     for (const auto& l : c.lessons)
       if (!l.pattern.empty()) check_block_over_daily_max(run, c, l);

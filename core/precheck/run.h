@@ -13,9 +13,12 @@
 //   5. the lesson day and lock checks (day_checks.h);
 //   6. the fixed-hour checks with the minimum-gap checks (pinned_checks.h);
 //   7. the teacher load checks, which also sum the classrooms' loads (teacher_loads.h);
-//   8. the day-load checks on the teacher day model, and, on an otherwise empty list, the
-//      day totals check (day_load_phase.h). These belong to the closing checks, which the
-//      classroom, group, coverage and closing phases will come before.
+//   8. the classroom, lesson-group and parallel-link checks (link_checks.h);
+//   9. hour coverage and fixed-hour conflicts (hour_coverage.h);
+//  10. the closing phase (closing_phase.h): teacher_lessons_no_room, the day-load checks
+//      on the teacher day model (day_load_phase.h), the class closing checks
+//      (class_closing.h) and, on a still empty list, the teacher supply shortage and the
+//      day totals check.
 #include <string_view>
 #include <vector>
 

@@ -34,6 +34,9 @@ struct PrecheckRun {
   std::unordered_set<std::int64_t> flagged_lessons;
   // Built after the lesson checks, which compute their own candidate hours.
   CandidateHourMap candidate_hours_by_lesson;
+  // Occupant keys whose lessons got lesson_lock_pattern_mismatch; the group checks skip
+  // their lock comparison.
+  std::unordered_set<std::int64_t> lock_pattern_mismatch_keys;
   // Built by the fixed-hour checks; the teacher load checks read it again.
   TeacherPinnedDays teacher_pinned_days;
   // Classroom id -> the hours its lessons may use and the hours they need, for the

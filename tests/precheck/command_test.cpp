@@ -41,6 +41,16 @@ constexpr std::string_view kLongBlock = R"sql(
   INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (2, 4);
 )sql";
 
+// Teacher 2 teaches Tarih in 9-D, 9-E and 9-F, which all sit at hours 0 and 1 only, and
+// in 9-G, which sits at hours 2 and 3: enough hours in all, but three lessons on two.
+constexpr std::string_view kThreeOnTwo = R"sql(
+  INSERT INTO classes (id, name) VALUES (4, '9-D'), (5, '9-E'), (6, '9-F'), (7, '9-G');
+  INSERT INTO class_hours (class_id, hour) VALUES (4, 0), (4, 1), (5, 0), (5, 1), (6, 0), (6, 1), (7, 2), (7, 3);
+  INSERT INTO subjects (id, name, code, weekly_hours, pattern) VALUES (4, 'Tarih', 'TAR', 1, '[1]');
+  INSERT INTO class_subjects (id, class_id, subject_id) VALUES (14, 4, 4), (15, 5, 4), (16, 6, 4), (17, 7, 4);
+  INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (2, 14), (2, 15), (2, 16), (2, 17);
+)sql";
+
 // 9-A blocked at four of its five hours, hard or soft.
 std::string blocked_9a(int kind) {
   std::string rows = "INSERT INTO schedule_blocked_hours (schedule_id, class_id, hour, kind) VALUES ";
@@ -82,6 +92,9 @@ TEST(PrecheckCommand, Answers) {
       {"hard blocked hours are taken away", {kOneLesson, hard_blocks}, R"({"scheduleId":1})", Answer::Resolved,
        R"([{"kind":"class_capacity","class_id":1,"required":2,"available":1},{"kind":"lesson_no_room","class_id":1,"subject_id":1,"required":2,"available":1},)"
        R"({"kind":"teacher_capacity","teacher_id":1,"required":2,"available":1,"pinned":0}])"},
+      {"a teacher whose lessons share too few hours", {kThreeOnTwo}, R"({"scheduleId":1})", Answer::Resolved,
+       R"([{"kind":"teacher_lessons_no_room","teacher_id":2,"lessons":[{"class_id":4,"subject_id":4,"class_lesson_id":14},)"
+       R"({"class_id":5,"subject_id":4,"class_lesson_id":15},{"class_id":6,"subject_id":4,"class_lesson_id":16}],"required":3,"available":2}])"},
       {"soft blocked hours stay free", {kOneLesson, soft_blocks}, R"({"scheduleId":1})", Answer::Resolved, "[]"},
       {"a class scope without an id", {kOneLesson}, R"({"scheduleId":1,"scope":{"kind":"class"}})", Answer::Rejected,
        R"({"error_code":"VALIDATION_FAILED"})"},

@@ -17,6 +17,7 @@ using test::Hours;
 using test::make_class;
 using test::make_input;
 using test::make_lesson;
+using test::pinned;
 using test::week;
 
 const std::set<std::string_view> kPhaseKinds = {
@@ -31,11 +32,6 @@ std::string phase_json(const SolverInput& in) {
   for (auto& issue : run_precheck(in))
     if (kPhaseKinds.contains(kind_of(issue))) kept.push_back(issue);
   return precheck_issues_to_json(kept);
-}
-
-SolverLesson pinned(SolverLesson l, Hours hours) {
-  l.assigned_lesson_hours = std::move(hours);
-  return l;
 }
 
 solver::SolverTeacherConfig teacher_rule(std::int64_t id) {

@@ -26,6 +26,11 @@ inline solver::SolverLesson grouped(solver::SolverLesson l, std::int64_t divisio
   return l;
 }
 
+inline solver::SolverLesson pinned(solver::SolverLesson l, Hours hours) {
+  l.assigned_lesson_hours = std::move(hours);
+  return l;
+}
+
 inline solver::SolverClass make_class(std::int64_t id, Hours hours, std::vector<solver::SolverLesson> lessons) {
   solver::SolverClass c;
   c.class_id = id;

@@ -1,0 +1,215 @@
+// The closing checks: the teacher room check and the class closing checks, each on a run
+// whose earlier phases are left out so that only the check under test speaks; and the
+// run as a whole for the order in which they push.
+#include <gtest/gtest.h>
+
+#include "core/precheck/class_closing.h"
+#include "core/precheck/closing_phase.h"
+#include "core/precheck/run.h"
+#include "core/precheck/teacher_supply.h"
+#include "precheck/input.h"
+
+namespace orv::precheck {
+namespace {
+
+using solver::SolverInput;
+using test::Hours;
+using test::make_class;
+using test::make_input;
+using test::make_lesson;
+
+// A run that has got as far as the closing phase with `earlier` in its list.
+struct ClosingRun {
+  SolverInput input;
+  PrecheckRun run;
+  explicit ClosingRun(SolverInput in, PrecheckIssues earlier = {})
+      : input(std::move(in)), run{input, index_solver_input(input), std::move(earlier), {}, {}, {}, {}, {}, {}, {}} {
+    run.candidate_hours_by_lesson = candidate_hours_by_lesson(run.index);
+  }
+};
+
+// An issue with the named fields set and the others left at their defaults.
+template <class Issue, class Set>
+PrecheckIssue issue(Set set) {
+  Issue i;
+  set(i);
+  return i;
+}
+
+// Teacher 5: three one-hour lessons that can only use hours 0 and 1, and one lesson that
+// has hours 2 to 4 to itself.
+SolverInput three_on_two_hours() {
+  const Hours two = {0, 1}, rest = {2, 3, 4};
+  return make_input({make_class(1, two, {make_lesson(11, 101, 1, {1}, 5)}),
+                     make_class(2, two, {make_lesson(21, 102, 1, {1}, 5)}),
+                     make_class(3, two, {make_lesson(31, 103, 1, {1}, 5)}),
+                     make_class(4, rest, {make_lesson(41, 104, 1, {1}, 5)})},
+                    test::week(1, 5));
+}
+
+TEST(PrecheckTeacherRooms, ThreeLessonsOnTwoHours) {
+  ClosingRun c(three_on_two_hours());
+  check_teacher_rooms(c.run);
+  ASSERT_EQ(c.run.issues.size(), 1u);
+  EXPECT_EQ(c.run.issues[0], PrecheckIssue(TeacherLessonsNoRoom{
+                                 .teacher_id = 5, .lessons = {{1, 101, 11}, {2, 102, 21}, {3, 103, 31}}, .required = 3, .available = 2}));
+}
+
+TEST(PrecheckTeacherRooms, StaysSilentAboutWhatIsNamed) {
+  const std::vector<std::pair<const char*, PrecheckIssues>> named = {
+      {"teacher capacity", {issue<TeacherCapacity>([](auto& i) { i.teacher_id = 5; })}},
+      {"teacher pinned conflict", {issue<PinnedConflict>([](auto& i) { i.resource = PinnedResource::Teacher, i.entity_id = 5; })}},
+      {"lesson of the bottleneck", {issue<LessonNoRoom>([](auto& i) { i.class_id = 2, i.subject_id = 102; })}},
+      {"group of the bottleneck", {issue<LessonMinGapNoFit>([](auto& i) { i.subject_id = 103, i.class_ids = {3}; })}},
+  };
+  for (const auto& [what, earlier] : named) {
+    ClosingRun c(three_on_two_hours(), earlier);
+    check_teacher_rooms(c.run);
+    EXPECT_EQ(c.run.issues.size(), 1u) << what;
+  }
+  // A lesson outside the bottleneck being named does not matter.
+  ClosingRun outside(three_on_two_hours(), {issue<LessonNoRoom>([](auto& i) { i.class_id = 4, i.subject_id = 104; })});
+  check_teacher_rooms(outside.run);
+  EXPECT_EQ(outside.run.issues.size(), 2u);
+  // Nor does a class pinned_conflict on the teacher's id.
+  ClosingRun other(three_on_two_hours(), {issue<PinnedConflict>([](auto& i) { i.resource = PinnedResource::Class, i.entity_id = 5; })});
+  check_teacher_rooms(other.run);
+  EXPECT_EQ(other.run.issues.size(), 2u);
+  // A flagged lesson of the bottleneck silences the teacher too.
+  ClosingRun flagged(three_on_two_hours());
+  flagged.run.flagged_lessons.insert(31);
+  check_teacher_rooms(flagged.run);
+  EXPECT_TRUE(flagged.run.issues.empty());
+}
+
+TEST(PrecheckTeacherRooms, UnitsOfALessonGroup) {
+  // Two classes' lessons in one group need their hour once: no shortage.
+  SolverInput in = three_on_two_hours();
+  in.lesson_groups = {{101, {1, 2}, {}}};
+  in.classes[1].lessons[0].lesson_id = 101;
+  ClosingRun grouped(in);
+  check_teacher_rooms(grouped.run);
+  EXPECT_TRUE(grouped.run.issues.empty());
+  // A unit whose lessons differ in duration keeps its teacher out of the check.
+  in.classes[1].lessons[0].duration = 2;
+  in.classes[1].lessons[0].pattern = {2};
+  ClosingRun mixed(in);
+  check_teacher_rooms(mixed.run);
+  EXPECT_TRUE(mixed.run.issues.empty());
+  // A lesson whose pattern does not add up takes no part.
+  SolverInput loose = three_on_two_hours();
+  loose.classes[2].lessons[0].pattern = {2};
+  ClosingRun without(loose);
+  check_teacher_rooms(without.run);
+  EXPECT_TRUE(without.run.issues.empty());
+}
+
+TEST(PrecheckClassClosing, DayFill) {
+  // Two days of two hours; a lesson of four single blocks fills one hour a day.
+  ClosingRun short_days(make_input({make_class(1, test::week(2, 2), {make_lesson(11, 101, 4, {1, 1, 1, 1})})}, test::week(2, 2)));
+  check_class_closing(short_days.run);
+  ASSERT_EQ(short_days.run.issues.size(), 1u);
+  EXPECT_EQ(short_days.run.issues[0],
+            PrecheckIssue(ClassDayFill{.class_id = 1, .capacity = 4, .demand = 4, .slack = 0,
+                                       .days = {{.day = 0, .hours = 2, .fillable = 1, .subject_ids = {101}},
+                                                {.day = 1, .hours = 2, .fillable = 1, .subject_ids = {101}}}}));
+  // A shortfall equal to the slack is no issue.
+  ClosingRun equal(make_input({make_class(1, test::week(2, 2), {make_lesson(11, 101, 2, {1, 1})})}, test::week(2, 2)));
+  check_class_closing(equal.run);
+  EXPECT_TRUE(equal.run.issues.empty());
+  // A class already named, or with a group lesson, gets nothing.
+  for (PrecheckIssues earlier : {PrecheckIssues{issue<ClassCapacity>([](auto& i) { i.class_id = 1; })},
+                                 PrecheckIssues{issue<LessonMinGapNoFit>([](auto& i) { i.subject_id = 9, i.class_ids = {1}; })},
+                                 PrecheckIssues{issue<LessonMinGapDaysOverload>([](auto& i) { i.class_id = 1; })}}) {
+    ClosingRun named(short_days.input, earlier);
+    check_class_closing(named.run);
+    EXPECT_EQ(named.run.issues.size(), 1u);
+  }
+  SolverInput grouped = short_days.input;
+  grouped.classes[0].lessons[0] = test::grouped(grouped.classes[0].lessons[0], 1, 2);
+  ClosingRun with_group(grouped);
+  check_class_closing(with_group.run);
+  EXPECT_TRUE(with_group.run.issues.empty());
+}
+
+TEST(PrecheckClassClosing, OddDayBlocks) {
+  // Two days of three hours and only two-hour blocks: neither odd day gets an odd block.
+  SolverInput in = make_input(
+      {make_class(1, test::week(2, 3), {make_lesson(11, 101, 4, {2, 2}), make_lesson(12, 102, 2, {2}, 2)})}, test::week(2, 3));
+  ClosingRun none_odd(in);
+  check_class_closing(none_odd.run);
+  ASSERT_EQ(none_odd.run.issues.size(), 1u);
+  EXPECT_EQ(none_odd.run.issues[0],
+            PrecheckIssue(ClassOddDayBlocks{.class_id = 1, .capacity = 6, .demand = 6, .slack = 0, .odd_days = {0, 1},
+                                            .odd_day_hours = {3, 3}, .coverable = 0, .unreachable_days = {0, 1}}));
+  // Split into single hours, the [2] lesson covers both odd days.
+  in.classes[0].lessons[1].split_two_hour_blocks = true;
+  ClosingRun split(in);
+  check_class_closing(split.run);
+  EXPECT_TRUE(split.run.issues.empty());
+}
+
+TEST(PrecheckClassClosing, LessonsWithoutRoom) {
+  // One day of four hours: a [1, 1] lesson gets one hour of it; the lesson without a
+  // usable pattern keeps the class from the day checks and out of the network.
+  SolverInput in = make_input({make_class(1, test::week(1, 4),
+                                          {make_lesson(11, 101, 2, {1, 1}), make_lesson(12, 102, 2, {2}, 2),
+                                           make_lesson(13, 103, 1, {}, 3)})},
+                              test::week(1, 4));
+  ClosingRun c(in);
+  check_class_closing(c.run);
+  ASSERT_EQ(c.run.issues.size(), 1u);
+  EXPECT_EQ(c.run.issues[0], PrecheckIssue(ClassLessonsNoRoom{.class_id = 1, .subject_ids = {101}, .required = 2, .available = 1}));
+  // The whole class complete: the day fill reports it and the room check stays silent.
+  in.classes[0].lessons.pop_back();
+  ClosingRun complete(in);
+  check_class_closing(complete.run);
+  ASSERT_EQ(complete.run.issues.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<ClassDayFill>(complete.run.issues[0]));
+}
+
+TEST(PrecheckClosingPhase, SupplyShortageDaySets) {
+  // Three one-hour days; teacher 1 teaches every lesson, so each hour gets one of them.
+  const Hours days = {0, 100, 200};
+  auto classes = [&](bool third) {
+    std::vector<solver::SolverClass> out = {make_class(1, days, {make_lesson(11, 101, 3, {1, 1, 1})}),
+                                            make_class(2, days, {make_lesson(21, 102, 3, {1, 1, 1})})};
+    if (third) out.push_back(make_class(3, {100}, {make_lesson(31, 103, 1, {1})}));
+    return out;
+  };
+  // Every day one short: the first day wins.
+  ClosingRun equal(make_input(classes(false), days));
+  check_teacher_supply(equal.run);
+  ASSERT_EQ(equal.run.issues.size(), 1u);
+  EXPECT_EQ(equal.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{0}, false, {1, 2}, 2, 1}));
+  // A third class on day 1 makes that day two short: the larger deficit wins.
+  ClosingRun larger(make_input(classes(true), days));
+  check_teacher_supply(larger.run);
+  ASSERT_EQ(larger.run.issues.size(), 1u);
+  EXPECT_EQ(larger.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{1}, false, {1, 2, 3}, 3, 1}));
+  // Any earlier issue keeps the check silent.
+  ClosingRun named(make_input(classes(true), days), {issue<ClassCapacity>([](auto& i) { i.class_id = 9; })});
+  check_teacher_supply(named.run);
+  EXPECT_EQ(named.run.issues.size(), 1u);
+}
+
+TEST(PrecheckClosingPhase, RunOrder) {
+  // Through the whole run: the teacher room issue comes before the class closing issues.
+  SolverInput in = three_on_two_hours();
+  // Class 6: two lessons that can only use hour 100, beside a lesson without a pattern.
+  auto only_first = [](solver::SolverLesson l) {
+    l.blocked_lesson_hours = {101, 102};
+    return l;
+  };
+  in.classes.push_back(make_class(6, {100, 101, 102},
+                                  {only_first(make_lesson(61, 106, 1, {1}, 7)), only_first(make_lesson(62, 107, 1, {1}, 8)),
+                                   make_lesson(63, 108, 1, {1}, 9), make_lesson(64, 109, 0, {}, 9)}));
+  in.school_hours = {0, 1, 2, 3, 4, 100, 101, 102};
+  const PrecheckIssues issues = run_precheck(in);
+  ASSERT_EQ(issues.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<TeacherLessonsNoRoom>(issues[0]));
+  EXPECT_EQ(issues[1], PrecheckIssue(ClassLessonsNoRoom{.class_id = 6, .subject_ids = {106, 107}, .required = 2, .available = 1}));
+}
+
+}  // namespace
+}  // namespace orv::precheck
