@@ -219,11 +219,15 @@ TEST(DesktopWindow, TheProgramLoadsItsWindowPartAndEndsOnSigterm) {
   std::vector<std::string> env_text;
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
-    if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME="))
+    if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME=") &&
+        !v.starts_with("ASAN_OPTIONS="))
       env_text.emplace_back(v);
   }
   env_text.push_back("DISPLAY=" + display.name());
   env_text.push_back("XDG_DATA_HOME=" + dir.path().string());
+  // In the sanitizer pass: the leak check's stop of every thread at exit crashes among the web
+  // view's threads; the window's own code is leak-checked in process by the test above.
+  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<char*> env;
   for (auto& e : env_text) env.push_back(e.data());
   env.push_back(nullptr);
