@@ -33,6 +33,8 @@
 #include "core/commands/schedule_locks.h"
 #include "core/commands/schedule_precheck.h"
 #include "core/commands/schedule_settings.h"
+#include "core/commands/schedule_sheet.h"
+#include "core/commands/schedule_views.h"
 #include "core/commands/schedules.h"
 #include "core/commands/solve_output.h"
 #include "core/commands/school_hours.h"
@@ -232,6 +234,18 @@ std::span<const Command> command_table() {
       // Grid editing: what stands against placing lessons at each school hour.
       {"get_lesson_placements",   Async, params(pool, req<int64_t>("scheduleId"),
                                                 req<vector<int64_t>>("classSubjectIds")),  lesson_placements::get},
+
+      // Grid views: one class, teacher or classroom, every entity of a kind, print pages.
+      {"get_schedule_view_for_class",     Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("classId")),
+                                                                           schedule_views::get_for_class},
+      {"get_schedule_view_for_teacher",   Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("teacherId")),
+                                                                           schedule_views::get_for_teacher},
+      {"get_schedule_view_for_classroom", Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("classroomId")),
+                                                                           schedule_views::get_for_classroom},
+      {"get_schedule_sheet",              Async, params(pool, req<int64_t>("scheduleId"), req<string>("entityType")),
+                                                                           schedule_sheet::get_sheet},
+      {"get_schedule_print_data",         Async, params(pool, req<int64_t>("scheduleId"), req<string>("entityType")),
+                                                                           schedule_sheet::get_print_data},
 
       // Solve runs: the timetable solve, its previews, storing a previewed result, cancel.
       {"solve_schedule",          Waiting, params(app, pool, control, req<int64_t>("scheduleId"),

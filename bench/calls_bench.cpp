@@ -1,4 +1,4 @@
-// Every list and get command of the interface on the large school of the benchmark
+// Every list and get command of the interface, and the grid views, on the large school of the benchmark
 // generator, three ways in the same run, interleaved:
 //  - in process: through the dispatcher on the calling thread, as the loopback server's
 //    connection threads run a call;
@@ -157,6 +157,11 @@ int run(int runs) {
         {"list_subjects", "{}"},
         {"list_classrooms", "{}"},
         {"get_teacher", R"({"id":57})"},
+        // Grid views (targets: a view under 5 ms, the sheet and the print data under 50 ms).
+        {"get_schedule_view_for_class", R"({"scheduleId":)" + s + R"(,"classId":7})"},
+        {"get_schedule_view_for_teacher", R"({"scheduleId":)" + s + R"(,"teacherId":57})"},
+        {"get_schedule_sheet", R"({"scheduleId":)" + s + R"(,"entityType":"teacher"})"},
+        {"get_schedule_print_data", R"({"scheduleId":)" + s + R"(,"entityType":"teacher"})"},
     };
 
     std::printf("%-44s %10s %10s %10s %8s %8s %9s\n", "median of runs (ms)", "process", "HTTP", "raw", "process",

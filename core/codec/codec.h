@@ -474,6 +474,25 @@ struct Codec<std::variant<Ts...>> {
         },
         v);
   }
+
+  // The text of write(v) in compact form: the alternative's record text with the kind
+  // put first, without building the value (a timetable print holds some 100,000 cells).
+  static void write_text(const std::variant<Ts...>& v, std::string& out) {
+    std::visit(
+        [&](const auto& alt) {
+          using A = std::decay_t<decltype(alt)>;
+          out += R"({"kind":)";
+          append_json_string(Codec<A>::kind, out);
+          const std::size_t body = out.size();
+          append_compact(alt, out);  // "{}" or "{fields}"
+          if (out.size() == body + 2) {
+            out.erase(body, 1);  // keeps the closing brace
+          } else {
+            out[body] = ',';
+          }
+        },
+        v);
+  }
 };
 
 // ---------------------------------------------------------------------------------------

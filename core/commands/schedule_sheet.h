@@ -1,0 +1,26 @@
+#pragma once
+// Every class, teacher or classroom of a timetable version at once: the sheet, one row of
+// school-hour cells per entity built from one set of reads, and the print data, one page
+// per entity that equals the entity's own view. Read-only.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/db/pool.h"
+#include "core/models/grid.h"
+
+namespace orv::schedule_sheet {
+
+// One header per day with school hours, ascending, each with its periods ascending.
+std::vector<DayHeader> day_headers(const std::set<std::int64_t>& school_hours);
+
+// An unknown `entityType` fails with VALIDATION_FAILED, field "entity_type", before any
+// read; an unknown version with NOT_FOUND.
+Result<ScheduleSheet> get_sheet(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type);
+
+// An unknown version fails with NOT_FOUND, then an unknown `entityType` with
+// VALIDATION_FAILED without a field. All pages are read in one transaction.
+Result<PrintData> get_print_data(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type);
+
+}  // namespace orv::schedule_sheet
