@@ -61,12 +61,12 @@ TEST(DeleteScheduleAssignments, CountsEveryRowOnce) {
   });
 }
 
-// Far more ids than SQLite takes parameters in one statement.
+// More ids than SQLite takes parameters in one statement (250,000 in the system library).
 TEST(DeleteScheduleAssignments, AnyNumberOfIds) {
   GridSchool school;
   school.sql(place(10, {0, 1, 2}) + place(11, {3}));
   std::string list = "[";
-  for (int id = 40000; id >= 2; --id) list += std::to_string(id) + ",";
+  for (int id = 260000; id >= 2; --id) list += std::to_string(id) + ",";
   list += "2]";
   EXPECT_EQ(school.ok("delete_schedule_assignments", ids(list)), "3");
   EXPECT_EQ(grid_state(school), "a:10@0 c: t: r:");
