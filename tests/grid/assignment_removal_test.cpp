@@ -17,10 +17,6 @@ std::string cleared(int assignments, int locks) {
   return R"({"assignments":)" + std::to_string(assignments) + R"(,"locks":)" + std::to_string(locks) + "}";
 }
 
-// 12 (9-B), 15 and 16 (two groups of one division of 9-A) move together.
-const std::string kTrio = lesson_group(1, {12, 15}) +
-                          "INSERT INTO class_parallel_links (id, division_id) VALUES (1, 1);"
-                          "UPDATE class_subjects SET parallel_link_id = 1 WHERE id IN (15, 16);";
 
 TEST(DeleteScheduleAssignment, RemovesTheHourWithItsSetAndReleasesItsLocks) {
   const std::string d = "delete_schedule_assignment";

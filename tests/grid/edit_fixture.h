@@ -50,6 +50,12 @@ inline void run_edit_cases(const std::vector<EditCase>& cases) {
   }
 }
 
+// Lesson 12 (9-B) taught together with 15 (group A of 9-A's first division), which runs
+// parallel to 16 (group B): one co-move set of three.
+inline const std::string kTrio = lesson_group(1, {12, 15}) +
+                                 "INSERT INTO class_parallel_links (id, division_id) VALUES (1, 1);"
+                                 "UPDATE class_subjects SET parallel_link_id = 1 WHERE id IN (15, 16);";
+
 inline std::string class_lock(int class_id, int hour) {
   return "INSERT INTO schedule_class_locks (schedule_id, class_id, hour) VALUES (1, " + std::to_string(class_id) +
          ", " + std::to_string(hour) + ");";

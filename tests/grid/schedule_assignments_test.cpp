@@ -23,11 +23,6 @@ std::string placed(const std::string& rows, const std::string& warnings = "") {
   return R"({"created":[)" + rows + R"(],"warnings":[)" + warnings + "]}";
 }
 
-// Lesson 12 (9-B) taught together with 15 (group A of 9-A's first division), which runs
-// parallel to 16 (group B): one co-move set of three.
-const std::string kTrio = lesson_group(1, {12, 15}) +
-                          "INSERT INTO class_parallel_links (id, division_id) VALUES (1, 1);"
-                          "UPDATE class_subjects SET parallel_link_id = 1 WHERE id IN (15, 16);";
 
 // The refusal of a placement, as the answer writes it.
 std::string blocked(const std::string& blockers) {
