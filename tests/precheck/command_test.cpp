@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/large_school.h"
 #include "master_data/school.h"
 
 namespace orv::test {
@@ -135,6 +136,18 @@ TEST(PrecheckCommand, PlacedHoursOutsideTheClass) {
   const Answer a = school.call("precheck_schedule", R"({"scheduleId":1,"scope":{"kind":"class","id":2}})");
   EXPECT_EQ(a.json,
             R"([{"kind":"lock_off_class_hours","items":[{"class_id":1,"subject_id":1,"class_lesson_id":1,"hours":[300,301],"from_placement":true}]}])");
+}
+
+// The generated large school, which the engine solves, holds nothing that blocks a solve.
+TEST(PrecheckCommand, GeneratedLargeSchoolHasNoFinding) {
+  AppFixture fx;
+  auto school = bench::generate_school(fx.dir.path() / "school", bench::SchoolSize::large());
+  ASSERT_TRUE(school.ok()) << to_diagnostic(school.error());
+  fx.app->manage(school->db.pool);
+  const dispatch::Dispatcher dispatcher(command_table());
+  const Answer a = call(dispatcher, *fx.app, "precheck_schedule", R"({"scheduleId":)" + std::to_string(school->schedule_id) + "}");
+  EXPECT_EQ(a.kind, Answer::Resolved);
+  EXPECT_EQ(a.json, "[]");
 }
 
 }  // namespace
