@@ -100,6 +100,19 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
   return out;
 }
 
+std::vector<Ids> supply_day_sets(const Ids& days) {
+  std::vector<Ids> sets;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    sets.push_back({days[i]});
+    for (std::size_t j = i + 1; j < days.size(); ++j) {
+      sets.push_back({days[i], days[j]});
+      for (std::size_t k = j + 1; k < days.size(); ++k) sets.push_back({days[i], days[j], days[k]});
+    }
+  }
+  std::stable_sort(sets.begin(), sets.end(), [](const Ids& a, const Ids& b) { return a.size() < b.size(); });
+  return sets;
+}
+
 void check_teacher_supply(PrecheckRun& run) {
   if (!run.issues.empty()) return;
   const HourSet& school = run.index.school_hours;
@@ -108,16 +121,7 @@ void check_teacher_supply(PrecheckRun& run) {
     if (fills_exactly(c, school)) exact.insert(c.class_id);
   const std::set<std::int64_t> week = collect_sorted_ids(run.input.school_hours);
   const std::vector<std::int64_t> days(week.begin(), week.end());
-  std::vector<std::vector<std::int64_t>> day_sets;
-  if (!exact.empty())
-    for (std::size_t i = 0; i < days.size(); ++i) {
-      day_sets.push_back({days[i]});
-      for (std::size_t j = i + 1; j < days.size(); ++j) {
-        day_sets.push_back({days[i], days[j]});
-        for (std::size_t k = j + 1; k < days.size(); ++k) day_sets.push_back({days[i], days[j], days[k]});
-      }
-    }
-  std::stable_sort(day_sets.begin(), day_sets.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  const std::vector<Ids> day_sets = exact.empty() ? std::vector<Ids>{} : supply_day_sets(days);
   std::optional<std::pair<std::size_t, SupplyCount>> best;
   for (std::size_t s = 0; s < day_sets.size(); ++s) {
     HourSet window;
