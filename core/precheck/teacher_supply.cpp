@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <numeric>
 #include <set>
 #include <tuple>
@@ -47,6 +46,13 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
   // (class, hour, group), a lesson without a group under the smallest number.
   std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, solver::IdTripleHash> slot_nodes;
   std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>, solver::IdPairHash> teacher_nodes;
+  // The whole week takes every usable hour, at most three edges each beside a few a
+  // lesson: room for them at once.
+  if (!window) {
+    std::size_t hours_in_all = 0;
+    for (const auto& [lesson, hours] : usable) hours_in_all += hours.size();
+    net.reserve_edges(3 * hours_in_all + 8 * usable.size());
+  }
   for (const auto& c : input.classes) {
     if (classes && !classes->contains(c.class_id)) continue;
     if (window)
@@ -69,12 +75,14 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
       const auto group = first_group_of(input, c.class_id, l);
       const bool teacher_path = !group || groups_seen.insert(*group).second;
       const std::int64_t teacher = l.teacher_ids.empty() ? l.teacher_id : l.teacher_ids.front();
-      std::map<std::int64_t, int> day_nodes;
+      // The hours are ascending, so each day's node is made at its first hour.
+      std::optional<std::int64_t> day;
+      int day_node = 0;
       for (std::int64_t h : hours) {
-        auto [day, new_day] = day_nodes.try_emplace(h / 100, 0);
-        if (new_day) {
-          day->second = net.add_node();
-          net.add_edge(lesson, day->second, block);
+        if (day != h / 100) {
+          day = h / 100;
+          day_node = net.add_node();
+          net.add_edge(lesson, day_node, block);
         }
         const std::int64_t group = l.student_group_id.value_or(std::numeric_limits<std::int64_t>::min());
         auto [slot, new_slot] = slot_nodes.try_emplace({c.class_id, h, group}, 0);
@@ -83,7 +91,7 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
           net.add_edge(slot->second, FlowNetwork::kSink, 1);
         }
         if (!teacher_path) {
-          net.add_edge(day->second, slot->second, 1);
+          net.add_edge(day_node, slot->second, 1);
           continue;
         }
         auto [gate, new_gate] = teacher_nodes.try_emplace({teacher, h});
@@ -91,7 +99,7 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
           gate->second = {net.add_node(), net.add_node()};
           net.add_edge(gate->second.first, gate->second.second, 1);
         }
-        net.add_edge(day->second, gate->second.first, 1);
+        net.add_edge(day_node, gate->second.first, 1);
         net.add_edge(gate->second.second, slot->second, 1);
       }
     }
