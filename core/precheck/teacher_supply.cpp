@@ -23,6 +23,8 @@ std::optional<std::size_t> first_group_of(const solver::SolverInput& input, std:
   return std::nullopt;
 }
 
+// A class whose lessons, all whole-class with a pattern that sums to their duration,
+// fill exactly its class hours that are school hours (an hour listed twice counts twice).
 bool fills_exactly(const solver::SolverClass& c, const HourSet& school) {
   if (c.lessons.empty()) return false;
   std::int64_t durations = 0;
@@ -108,6 +110,13 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
   return out;
 }
 
+std::unordered_set<std::int64_t> exact_fit_class_ids(const std::vector<solver::SolverClass>& classes, const HourSet& school) {
+  std::unordered_set<std::int64_t> ids;
+  for (const auto& c : classes)
+    if (fills_exactly(c, school)) ids.insert(c.class_id);
+  return ids;
+}
+
 std::vector<Ids> supply_day_sets(const Ids& days) {
   std::vector<Ids> sets;
   for (std::size_t i = 0; i < days.size(); ++i) {
@@ -124,9 +133,7 @@ std::vector<Ids> supply_day_sets(const Ids& days) {
 void check_teacher_supply(PrecheckRun& run) {
   if (!run.issues.empty()) return;
   const HourSet& school = run.index.school_hours;
-  std::unordered_set<std::int64_t> exact;
-  for (const auto& c : run.input.classes)
-    if (fills_exactly(c, school)) exact.insert(c.class_id);
+  const std::unordered_set<std::int64_t> exact = exact_fit_class_ids(run.input.classes, school);
   const std::set<std::int64_t> week = collect_sorted_ids(run.input.school_hours);
   const std::vector<std::int64_t> days(week.begin(), week.end());
   const std::vector<Ids> day_sets = exact.empty() ? std::vector<Ids>{} : supply_day_sets(days);
