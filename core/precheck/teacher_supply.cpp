@@ -42,19 +42,17 @@ bool fills_exactly(const solver::SolverClass& c, const HourSet& school) {
 SupplyCount count_teacher_supply(const solver::SolverInput& input, const CandidateHourMap& usable,
                                  const HourSet& class_hours, const HourSet* window,
                                  const std::unordered_set<std::int64_t>* classes) {
-  FlowNetwork net;
   SupplyCount out;
-  std::set<std::size_t> groups_seen;
-  // (class, hour, group), a lesson without a group under the smallest number.
-  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, solver::IdTripleHash> slot_nodes;
-  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>, solver::IdPairHash> teacher_nodes;
-  // The whole week takes every usable hour, at most three edges each beside a few a
-  // lesson: room for them at once.
-  if (!window) {
-    std::size_t hours_in_all = 0;
-    for (const auto& [lesson, hours] : usable) hours_in_all += hours.size();
-    net.reserve_edges(3 * hours_in_all + 8 * usable.size());
-  }
+  // First the lessons that take part with their hours, ascending, so that the network and
+  // its node tables get their room at once.
+  struct Taking {
+    std::int64_t class_id;
+    const solver::SolverLesson* lesson;
+    std::int64_t weekly;
+    std::vector<std::int64_t> hours;
+  };
+  std::vector<Taking> taking;
+  std::size_t hours_in_all = 0;
   for (const auto& c : input.classes) {
     if (classes && !classes->contains(c.class_id)) continue;
     if (window)
@@ -64,46 +62,60 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
       const std::int64_t w = std::accumulate(l.pattern.begin(), l.pattern.end(), std::int64_t{0});
       if (l.pattern.empty() || w <= 0 || w != l.duration) continue;
       std::vector<std::int64_t> hours;
-      auto it = usable.find(l.class_lesson_id);
-      if (it != usable.end())
+      if (auto it = usable.find(l.class_lesson_id); it != usable.end())
         for (std::int64_t h : it->second)
           if (!window || window->contains(h)) hours.push_back(h);
       if (window && hours.empty()) continue;
       std::sort(hours.begin(), hours.end());
       if (!window) out.need += w;
-      const int lesson = net.add_node();
-      net.add_edge(FlowNetwork::kSource, lesson, w);
-      const std::int64_t block = *std::max_element(l.pattern.begin(), l.pattern.end());
-      const auto group = first_group_of(input, c.class_id, l);
-      const bool teacher_path = !group || groups_seen.insert(*group).second;
-      const std::int64_t teacher = l.teacher_ids.empty() ? l.teacher_id : l.teacher_ids.front();
-      // The hours are ascending, so each day's node is made at its first hour.
-      std::optional<std::int64_t> day;
-      int day_node = 0;
-      for (std::int64_t h : hours) {
-        if (day != h / 100) {
-          day = h / 100;
-          day_node = net.add_node();
-          net.add_edge(lesson, day_node, block);
-        }
-        const std::int64_t group = l.student_group_id.value_or(std::numeric_limits<std::int64_t>::min());
-        auto [slot, new_slot] = slot_nodes.try_emplace({c.class_id, h, group}, 0);
-        if (new_slot) {
-          slot->second = net.add_node();
-          net.add_edge(slot->second, FlowNetwork::kSink, 1);
-        }
-        if (!teacher_path) {
-          net.add_edge(day_node, slot->second, 1);
-          continue;
-        }
-        auto [gate, new_gate] = teacher_nodes.try_emplace({teacher, h});
-        if (new_gate) {
-          gate->second = {net.add_node(), net.add_node()};
-          net.add_edge(gate->second.first, gate->second.second, 1);
-        }
-        net.add_edge(day_node, gate->second.first, 1);
-        net.add_edge(gate->second.second, slot->second, 1);
+      hours_in_all += hours.size();
+      taking.push_back({c.class_id, &l, w, std::move(hours)});
+    }
+  }
+
+  FlowNetwork net;
+  // At most three edges an hour beside a few a lesson.
+  net.reserve_edges(3 * hours_in_all + 2 * taking.size());
+  std::set<std::size_t> groups_seen;
+  // (class, hour, group), a lesson without a group under the smallest number.
+  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, solver::IdTripleHash> slot_nodes;
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>, solver::IdPairHash> teacher_nodes;
+  slot_nodes.reserve(hours_in_all);
+  teacher_nodes.reserve(hours_in_all);
+  for (const Taking& t : taking) {
+    const solver::SolverLesson& l = *t.lesson;
+    const int lesson = net.add_node();
+    net.add_edge(FlowNetwork::kSource, lesson, t.weekly);
+    const std::int64_t block = *std::max_element(l.pattern.begin(), l.pattern.end());
+    const auto group = first_group_of(input, t.class_id, l);
+    const bool teacher_path = !group || groups_seen.insert(*group).second;
+    const std::int64_t teacher = l.teacher_ids.empty() ? l.teacher_id : l.teacher_ids.front();
+    const std::int64_t student_group = l.student_group_id.value_or(std::numeric_limits<std::int64_t>::min());
+    // The hours are ascending, so each day's node is made at its first hour.
+    std::optional<std::int64_t> day;
+    int day_node = 0;
+    for (std::int64_t h : t.hours) {
+      if (day != h / 100) {
+        day = h / 100;
+        day_node = net.add_node();
+        net.add_edge(lesson, day_node, block);
       }
+      auto [slot, new_slot] = slot_nodes.try_emplace({t.class_id, h, student_group}, 0);
+      if (new_slot) {
+        slot->second = net.add_node();
+        net.add_edge(slot->second, FlowNetwork::kSink, 1);
+      }
+      if (!teacher_path) {
+        net.add_edge(day_node, slot->second, 1);
+        continue;
+      }
+      auto [gate, new_gate] = teacher_nodes.try_emplace({teacher, h});
+      if (new_gate) {
+        gate->second = {net.add_node(), net.add_node()};
+        net.add_edge(gate->second.first, gate->second.second, 1);
+      }
+      net.add_edge(day_node, gate->second.first, 1);
+      net.add_edge(gate->second.second, slot->second, 1);
     }
   }
   out.avail = net.max_flow();
