@@ -75,14 +75,14 @@ void split_rules_of_class(AuditData& run, const solver::SolverClass& c) {
   for (const auto& [key, lessons] : by_teacher_day) {
     const std::set<std::int64_t> subjects = clashing_subjects(lessons);
     if (subjects.empty()) continue;
-    run.findings.push_back(finding::SplitSameTeacher{c.class_id, key.first, key.second,
-                                                     Ids(subjects.begin(), subjects.end()), focus(key.second, subjects)});
+    run.findings.push_back(finding::SplitSameTeacher{
+        c.class_id, key.first, key.second, Ids(subjects.begin(), subjects.end()), focus(key.second, subjects)});
   }
   for (const auto& [key, lessons] : by_group_day) {
     const std::set<std::int64_t> subjects = clashing_subjects(lessons);
     if (subjects.empty()) continue;
-    run.findings.push_back(
-        finding::SplitGroupName{c.class_id, key.second, Ids(subjects.begin(), subjects.end()), focus(key.second, subjects)});
+    run.findings.push_back(finding::SplitGroupName{c.class_id, key.second, Ids(subjects.begin(), subjects.end()),
+                                                   focus(key.second, subjects)});
   }
 }
 
@@ -116,9 +116,9 @@ void check_shared_group_resources(AuditData& run) {
       if (e.groups.size() < 2) continue;
       const auto& [division, kind, id] = key;
       AuditFocus focus = focus_on(FocusView::Class, c.class_id, hours_of_lessons(run, e.lessons));
-      run.findings.push_back(finding::GroupResourceShared{
-          c.class_id, kind == Teacher ? OptId(id) : std::nullopt, kind == Classroom ? OptId(id) : std::nullopt,
-          std::move(e.lessons), e.hours, std::move(focus)});
+      run.findings.push_back(finding::GroupResourceShared{c.class_id, kind == Teacher ? OptId(id) : std::nullopt,
+                                                          kind == Classroom ? OptId(id) : std::nullopt,
+                                                          std::move(e.lessons), e.hours, std::move(focus)});
     }
   }
 }
@@ -147,8 +147,8 @@ void check_group_hours(AuditData& run) {
       }
       if (heaviest == lightest) continue;
       AuditFocus focus = focus_on(FocusView::Class, c.class_id, hours_of_lessons(run, lessons));
-      run.findings.push_back(
-          finding::GroupHoursUnbalanced{c.class_id, division, heaviest, lightest, std::move(lessons), std::move(focus)});
+      run.findings.push_back(finding::GroupHoursUnbalanced{c.class_id, division, heaviest, lightest, std::move(lessons),
+                                                           std::move(focus)});
     }
   }
 }

@@ -44,7 +44,8 @@ void check_pattern(AuditData& run, std::int64_t id, const grid::PlacementLesson&
                                                 focus_on(FocusView::Class, l.class_id, collect_matching_ids(on, day))});
 }
 
-void check_no_split(AuditData& run, std::int64_t id, const grid::PlacementLesson& l, const solver::SolverLesson& entry) {
+void check_no_split(AuditData& run, std::int64_t id, const grid::PlacementLesson& l,
+                    const solver::SolverLesson& entry) {
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> first_last;  // day -> (first, last)
   for (std::int64_t h : run.on_grid(id)) {
     auto [it, fresh] = first_last.try_emplace(grid::day_of(h), h, h);
@@ -55,8 +56,8 @@ void check_no_split(AuditData& run, std::int64_t id, const grid::PlacementLesson
     if (first >= last) continue;
     for (std::int64_t n : entry.nosplit_lesson_hours) {
       if (first <= n && n + 1 <= last) {  // the day's block runs across the boundary after n
-        run.findings.push_back(
-            finding::NoSplitBoundary{id, l.class_id, l.subject_id, n, focus_on(FocusView::Class, l.class_id, {n, n + 1})});
+        run.findings.push_back(finding::NoSplitBoundary{id, l.class_id, l.subject_id, n,
+                                                        focus_on(FocusView::Class, l.class_id, {n, n + 1})});
         break;
       }
     }

@@ -45,13 +45,14 @@ HourTotals check_lesson_hours(AuditData& run) {
     totals.total_hours += needed;
     totals.placed_hours += std::min(needed, placed);
     if (placed < needed)
-      run.findings.push_back(
-          finding::LessonMissing{id, l.class_id, l.subject_id, placed, needed, focus_on(FocusView::Class, l.class_id, on)});
+      run.findings.push_back(finding::LessonMissing{id, l.class_id, l.subject_id, placed, needed,
+                                                    focus_on(FocusView::Class, l.class_id, on)});
     else if (placed > needed)
-      run.findings.push_back(
-          finding::LessonOver{id, l.class_id, l.subject_id, placed, needed, focus_on(FocusView::Class, l.class_id, on)});
+      run.findings.push_back(finding::LessonOver{id, l.class_id, l.subject_id, placed, needed,
+                                                 focus_on(FocusView::Class, l.class_id, on)});
     if (const Ids& off = run.off_grid(id); !off.empty())
-      run.findings.push_back(finding::OffGrid{id, l.class_id, l.subject_id, off, focus_on(FocusView::Class, l.class_id)});
+      run.findings.push_back(
+          finding::OffGrid{id, l.class_id, l.subject_id, off, focus_on(FocusView::Class, l.class_id)});
   }
   return totals;
 }
@@ -61,7 +62,8 @@ void check_locks_off_grid(AuditData& run) {
   for (const auto& [class_id, hour] : run.ctx.class_locks) {
     if (run.on_class_grid(class_id, hour)) continue;
     // A lesson placed there pins the lock; off_grid reports that lesson.
-    if (auto it = run.ctx.class_occupancy.find({class_id, hour}); it != run.ctx.class_occupancy.end() && !it->second.empty())
+    if (auto it = run.ctx.class_occupancy.find({class_id, hour});
+        it != run.ctx.class_occupancy.end() && !it->second.empty())
       continue;
     by_class[class_id].push_back(hour);
   }
@@ -102,8 +104,8 @@ void check_parallel_links(AuditData& run) {
   for (const auto& [link, members] : members_of_link) {
     if (members.size() < 2) continue;
     const Ids& first = run.on_grid(members.front());
-    const bool apart = std::any_of(members.begin() + 1, members.end(),
-                                   [&](std::int64_t m) { return run.on_grid(m) != first; });
+    const bool apart =
+        std::any_of(members.begin() + 1, members.end(), [&](std::int64_t m) { return run.on_grid(m) != first; });
     if (!apart) continue;
     const std::int64_t class_id = run.lesson(members.front())->class_id;
     run.findings.push_back(finding::ParallelSplit{class_id, members, focus_on(FocusView::Class, class_id, first)});

@@ -43,9 +43,8 @@ TeacherRules rules_of(const solver::SolverInput& input, std::int64_t t, std::siz
   r.daily_max = kept(value(&TC::teacher_daily_max_lesson_hour, &GC::teacher_daily_max_lesson_hour),
                      [](std::int64_t v) { return v >= 0; });
   r.max_gap = kept(value(&TC::teacher_max_gap, &GC::teacher_max_gap), [](std::int64_t v) { return v >= 0 && v <= 3; });
-  r.max_free = kept(value(&TC::teacher_weekly_max_free, &GC::teacher_weekly_max_free), [&](std::int64_t v) {
-    return v >= 0 && v < static_cast<std::int64_t>(school_hour_count);
-  });
+  r.max_free = kept(value(&TC::teacher_weekly_max_free, &GC::teacher_weekly_max_free),
+                    [&](std::int64_t v) { return v >= 0 && v < static_cast<std::int64_t>(school_hour_count); });
   r.min_days = kept(value(&TC::teacher_min_days, &GC::teacher_min_days), [](std::int64_t v) { return v >= 2; });
   r.daily_min = kept(value(&TC::teacher_daily_min_lesson_hour, &GC::teacher_daily_min_lesson_hour),
                      [](std::int64_t v) { return v >= 2; });
@@ -96,7 +95,8 @@ void check_rules(AuditData& run, std::int64_t t, const HourSet& busy, const Days
         if (soft->contains(span)) gaps.emplace_back(span.first, span.second, gap);
       std::sort(gaps.begin(), gaps.end());
       for (const auto& [from, to, gap] : gaps)
-        run.findings.push_back(finding::TeacherMaxGap{t, grid::day_of(from), gap, *r.max_gap, from, to, focus({from, to})});
+        run.findings.push_back(
+            finding::TeacherMaxGap{t, grid::day_of(from), gap, *r.max_gap, from, to, focus({from, to})});
     }
   }
   if (r.max_free && free > *r.max_free)
@@ -108,8 +108,8 @@ void check_rules(AuditData& run, std::int64_t t, const HourSet& busy, const Days
     if (r.daily_min)
       for (const auto& [day, hours] : days)
         if (static_cast<std::int64_t>(hours.size()) < *r.daily_min)
-          run.findings.push_back(finding::TeacherDailyMin{t, day, static_cast<std::int64_t>(hours.size()),
-                                                          *r.daily_min, focus(hours_of(hours))});
+          run.findings.push_back(finding::TeacherDailyMin{t, day, static_cast<std::int64_t>(hours.size()), *r.daily_min,
+                                                          focus(hours_of(hours))});
   }
   if (r.max_days && day_count > *r.max_days)
     run.findings.push_back(finding::TeacherMaxDays{t, day_count, *r.max_days, focus(hours_of(busy))});
@@ -145,8 +145,7 @@ std::optional<std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>> fin
       for (std::int64_t h : c.lesson_hours)
         if (school_hours.contains(h) && !blocked.contains(h)) available.insert(h);
     }
-  if (units.size() < 2 || available.empty() ||
-      static_cast<double>(load) / static_cast<double>(available.size()) > 0.95)
+  if (units.size() < 2 || available.empty() || static_cast<double>(load) / static_cast<double>(available.size()) > 0.95)
     return std::nullopt;
   available.insert(busy.begin(), busy.end());
   std::map<std::int64_t, Ids> days;
@@ -194,8 +193,8 @@ std::vector<AuditTeacherRow> check_teachers(AuditData& run) {
       longest = std::max(longest, static_cast<std::int64_t>(hours.size()));
     }
     const std::int64_t free = free_hours(school_days, days);
-    rows.push_back({t, static_cast<std::int64_t>(busy.size()), static_cast<std::int64_t>(days.size()), free, single,
-                    longest});
+    rows.push_back(
+        {t, static_cast<std::int64_t>(busy.size()), static_cast<std::int64_t>(days.size()), free, single, longest});
     if (!busy.empty()) check_rules(run, t, busy, days, free, complete[t]);
   }
   return rows;

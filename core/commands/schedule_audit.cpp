@@ -10,8 +10,9 @@ namespace orv::schedule_audit {
 Result<audit::AuditReport> run_schedule_audit(db::DbPool& pool, std::int64_t schedule_id) {
   ORV_TRY(db::PooledConn conn, pool.acquire());
   ORV_TRY(db::ReadSnapshot snapshot, db::ReadSnapshot::begin(conn.connection()));
-  ORV_TRY(solver::BuiltSolverInput built, solver::build_solver_input(conn.connection(), schedule_id,
-                                                                     solver::SolveScope::full(), /*skip_untaught=*/true));
+  ORV_TRY(
+      solver::BuiltSolverInput built,
+      solver::build_solver_input(conn.connection(), schedule_id, solver::SolveScope::full(), /*skip_untaught=*/true));
   ORV_TRY(grid::PlacementContext ctx, placement_context::load(conn.connection(), schedule_id));
   ORV_CHECK(snapshot.end());
   return audit::audit_timetable(ctx, built.input, built.untaught_class_subject_ids);
