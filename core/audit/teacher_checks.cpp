@@ -87,8 +87,9 @@ void check_rules(AuditData& run, std::int64_t t, const HourSet& busy, const Days
                                                         focus(hours_of(hours))});
   if (r.max_gap) {
     // Reported only when too long even with the soft-blocked hours counted as unusable.
-    auto hard = find_teacher_gaps(run.input, t, run.ctx.school_hours, busy, *r.max_gap, false);
-    auto soft = find_teacher_gaps(run.input, t, run.ctx.school_hours, busy, *r.max_gap, true);
+    const TaughtLessons taught = lessons_taught_by(run.input, t);
+    auto hard = find_teacher_gaps(run.input, taught, run.ctx.school_hours, busy, *r.max_gap, false);
+    auto soft = find_teacher_gaps(run.input, taught, run.ctx.school_hours, busy, *r.max_gap, true);
     if (hard && soft) {
       std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> gaps;
       for (const auto& [span, gap] : *hard)
@@ -124,27 +125,41 @@ void check_rules(AuditData& run, std::int64_t t, const HourSet& busy, const Days
 
 }  // namespace
 
+TaughtLessons lessons_taught_by(const solver::SolverInput& input, std::int64_t teacher_id) {
+  TaughtLessons taught;
+  for (const solver::SolverClass& c : input.classes)
+    for (const solver::SolverLesson& s : c.lessons)
+      if (solver::lesson_has_teacher(s, teacher_id)) taught.emplace_back(&c, &s);
+  return taught;
+}
+
 std::optional<std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>> find_teacher_gaps(
     const solver::SolverInput& input, std::int64_t teacher_id, const HourSet& school_hours, const HourSet& busy,
+    std::int64_t max_gap, bool with_soft) {
+  return find_teacher_gaps(input, lessons_taught_by(input, teacher_id), school_hours, busy, max_gap, with_soft);
+}
+
+std::optional<std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>> find_teacher_gaps(
+    const solver::SolverInput& input, const TaughtLessons& taught, const HourSet& school_hours, const HourSet& busy,
     std::int64_t max_gap, bool with_soft) {
   std::unordered_set<std::int64_t> units;  // a lesson group (complemented index) or a lesson
   std::int64_t load = 0;
   HourSet available;
-  for (const solver::SolverClass& c : input.classes)
-    for (const solver::SolverLesson& s : c.lessons) {
-      if (!solver::lesson_has_teacher(s, teacher_id)) continue;
-      std::int64_t unit = s.class_lesson_id;
-      for (std::size_t g = 0; g < input.lesson_groups.size(); ++g)
-        if (precheck::list_contains_entry(input.lesson_groups[g], c.class_id, s.class_lesson_id, s.lesson_id)) {
-          unit = ~static_cast<std::int64_t>(g);
-          break;
-        }
-      if (units.insert(unit).second) load += s.duration;
-      HourSet blocked(s.blocked_lesson_hours.begin(), s.blocked_lesson_hours.end());
-      if (with_soft) blocked.insert(s.soft_blocked_lesson_hours.begin(), s.soft_blocked_lesson_hours.end());
-      for (std::int64_t h : c.lesson_hours)
-        if (school_hours.contains(h) && !blocked.contains(h)) available.insert(h);
-    }
+  for (const auto& [c, s] : taught) {
+    std::int64_t unit = s->class_lesson_id;
+    for (std::size_t g = 0; g < input.lesson_groups.size(); ++g)
+      if (precheck::list_contains_entry(input.lesson_groups[g], c->class_id, s->class_lesson_id, s->lesson_id)) {
+        unit = ~static_cast<std::int64_t>(g);
+        break;
+      }
+    if (units.insert(unit).second) load += s->duration;
+    auto blocked = [&](std::int64_t h) {
+      auto in = [h](const Ids& hours) { return std::find(hours.begin(), hours.end(), h) != hours.end(); };
+      return in(s->blocked_lesson_hours) || (with_soft && in(s->soft_blocked_lesson_hours));
+    };
+    for (std::int64_t h : c->lesson_hours)
+      if (school_hours.contains(h) && !available.contains(h) && !blocked(h)) available.insert(h);
+  }
   if (units.size() < 2 || available.empty() || static_cast<double>(load) / static_cast<double>(available.size()) > 0.95)
     return std::nullopt;
   available.insert(busy.begin(), busy.end());

@@ -22,4 +22,12 @@ std::optional<std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>> fin
     const solver::SolverInput& input, std::int64_t teacher_id, const std::set<std::int64_t>& school_hours,
     const std::set<std::int64_t>& busy, std::int64_t max_gap, bool with_soft);
 
+// A teacher's lessons in input order, each with its class.
+using TaughtLessons = std::vector<std::pair<const solver::SolverClass*, const solver::SolverLesson*>>;
+TaughtLessons lessons_taught_by(const solver::SolverInput& input, std::int64_t teacher_id);
+// The same over the teacher's lessons found beforehand.
+std::optional<std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>> find_teacher_gaps(
+    const solver::SolverInput& input, const TaughtLessons& taught, const std::set<std::int64_t>& school_hours,
+    const std::set<std::int64_t>& busy, std::int64_t max_gap, bool with_soft);
+
 }  // namespace orv::audit
