@@ -31,6 +31,7 @@
 #include "core/commands/lesson_placements.h"
 #include "core/commands/lessons.h"
 #include "core/commands/schedule_assignments.h"
+#include "core/commands/schedule_audit.h"
 #include "core/commands/schedule_blocked_hours.h"
 #include "core/commands/schedule_flexibility.h"
 #include "core/commands/schedule_locks.h"
@@ -280,6 +281,11 @@ std::span<const Command> command_table() {
                                                                                            schedule_precheck::precheck_schedule},
       // Sync: a cancel gets through at once, however busy the workers are.
       {"cancel_solve",            Sync,  params(control),                                  solve::cancel_solve},
+
+      // The audit of a placed timetable: the whole report, or only its soft-blocked hours.
+      {"audit_schedule",          Async, params(pool, req<int64_t>("scheduleId")),       schedule_audit::audit_schedule},
+      {"get_soft_hours_used",     Async, params(pool, req<int64_t>("scheduleId")),
+                                                                                           schedule_audit::get_soft_hours_used},
 
       // Duty rosters.
       {"list_duty_schedules",     Async, params(pool),                                     duty_schedules::list},

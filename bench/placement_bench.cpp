@@ -19,39 +19,13 @@
 #include <vector>
 
 #include "bench/large_school.h"
-#include "bench/raw_reads.h"
+#include "bench/placement_reads.h"
 #include "core/codec/codec.h"
 #include "core/commands/lesson_placements.h"
 #include "core/commands/placement_context.h"
 
 namespace orv {
 namespace {
-
-// The loader's statements; "?" is the version.
-const char* const kReads[] = {
-    "SELECT hour FROM school_hours",
-    "SELECT class_id, hour FROM class_hours",
-    "SELECT cs.id, cs.class_id, cs.subject_id, cs.group_id, g.division_id, cs.parallel_link_id,"
-    " COALESCE(cs.weekly_hours, s.weekly_hours), COALESCE(cs.pattern, s.pattern) FROM class_subjects cs"
-    " JOIN subjects s ON s.id = cs.subject_id LEFT JOIN class_groups g ON g.id = cs.group_id",
-    "SELECT class_subject_id, teacher_id FROM teacher_class_subjects ORDER BY id",
-    "SELECT class_subject_id, classroom_id FROM classroom_class_subjects ORDER BY id",
-    "SELECT class_subject_id, lesson_group_id FROM lesson_group_members",
-    "SELECT class_subject_id, hour FROM schedule_assignments WHERE schedule_id = ?",
-    "SELECT class_id, hour FROM schedule_class_locks WHERE schedule_id = ?",
-    "SELECT teacher_id, hour FROM schedule_teacher_locks WHERE schedule_id = ?",
-    "SELECT classroom_id, hour FROM schedule_classroom_locks WHERE schedule_id = ?",
-    "SELECT class_id, subject_id, teacher_id, group_id, hour, kind FROM schedule_blocked_hours WHERE schedule_id = ?",
-    "SELECT id, group_name FROM subjects",
-    "SELECT subject_id, hour FROM schedule_subject_no_split_hours WHERE schedule_id = ?",
-    "SELECT teacher_daily_max_lesson_hour, split_class_same_teacher_lessons, split_class_lesson_groups,"
-    " split_two_hour_blocks FROM schedule_global_configs WHERE schedule_id = ?",
-    "SELECT teacher_id, teacher_daily_max_lesson_hour, split_class_same_teacher_lessons"
-    " FROM schedule_teacher_configs WHERE schedule_id = ?",
-    "SELECT subject_id, split_two_hour_blocks FROM schedule_subject_configs WHERE schedule_id = ?",
-    "SELECT class_id, subject_id, group_id, split_two_hour_blocks FROM schedule_class_subject_configs"
-    " WHERE schedule_id = ?",
-};
 
 template <class T>
 T or_exit(Result<T> r, const char* what) {
@@ -81,10 +55,10 @@ int run(int runs) {
       placed = or_exit(placement_context::load(conn.connection(), schedule), "load").placed.size();
     });
     std::int64_t sink = 0;
-    const double raw = bench::median_ms(runs, [&] { sink += bench::raw_reads(conn.handle(), kReads, schedule); });
+    const double raw = bench::median_ms(runs, [&] { sink += bench::raw_placement_reads(conn.handle(), schedule); });
     const auto [load_in_turns, raw_in_turns] = bench::medians_in_turns_ms(
         runs, [&] { placed = or_exit(placement_context::load(conn.connection(), schedule), "load").placed.size(); },
-        [&] { sink += bench::raw_reads(conn.handle(), kReads, schedule); });
+        [&] { sink += bench::raw_placement_reads(conn.handle(), schedule); });
 
     const auto all = or_exit(pool.query_all<std::int64_t>("SELECT id FROM class_subjects ORDER BY id"), "ids");
     const auto one_class = or_exit(

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "core/db/read_snapshot.h"
 #include "core/models/pattern.h"
 #include "core/solver/lesson_entry.h"
 
@@ -14,14 +15,13 @@ using OptBool = std::optional<bool>;
 
 // The reads share one connection and one read transaction: a write that commits between
 // two of them cannot give a lesson whose teacher or group is already gone. (The first
-// SELECT after "BEGIN" fixes the snapshot; the connection goes back rolled back if a read
-// fails.)
+// SELECT after "BEGIN" fixes the snapshot; inside a caller's read transaction the reads
+// join it.)
 class Snapshot {
  public:
-  static Result<Snapshot> begin(db::DbPool& pool) {
-    ORV_TRY(db::PooledConn conn, pool.acquire());
-    ORV_CHECK(conn.exec("BEGIN"));
-    return Snapshot(std::move(conn));
+  static Result<Snapshot> begin(db::Connection& conn) {
+    ORV_TRY(db::ReadSnapshot tx, db::ReadSnapshot::begin(conn));
+    return Snapshot(conn, std::move(tx));
   }
   template <class T, class... Ps>
   Result<std::vector<T>> all(std::string_view sql, const Ps&... ps) {
@@ -30,7 +30,7 @@ class Snapshot {
   // Each row handed to `f` as it is stepped, without collecting the rows first.
   template <class T, class F, class... Ps>
   Status each(std::string_view sql, F&& f, const Ps&... ps) {
-    ORV_TRY(db::Statement st, conn_.connection().prepare_cached(sql));
+    ORV_TRY(db::Statement st, conn_.prepare_cached(sql));
     ORV_CHECK(st.bind_all(ps...));
     std::optional<db::ColumnLayout<T>> layout;
     while (true) {
@@ -45,14 +45,12 @@ class Snapshot {
   Result<std::optional<T>> optional(std::string_view sql, const Ps&... ps) {
     return conn_.query_optional<T>(sql, ps...);
   }
-  Status end() {
-    ORV_CHECK(conn_.exec("COMMIT"));
-    return {};
-  }
+  Status end() { return tx_.end(); }
 
  private:
-  explicit Snapshot(db::PooledConn conn) : conn_(std::move(conn)) {}
-  db::PooledConn conn_;
+  Snapshot(db::Connection& conn, db::ReadSnapshot tx) : conn_(conn), tx_(std::move(tx)) {}
+  db::Connection& conn_;
+  db::ReadSnapshot tx_;
 };
 
 // Queries 1 to 10 and the teacher check.
@@ -236,10 +234,16 @@ std::vector<SolverLessonGroup> make_lesson_groups(const VersionData& d) {
 
 Result<BuiltSolverInput> build_solver_input(db::DbPool& pool, std::int64_t schedule_id, const SolveScope& scope,
                                             bool skip_untaught) {
+  ORV_TRY(db::PooledConn conn, pool.acquire());
+  return build_solver_input(conn.connection(), schedule_id, scope, skip_untaught);
+}
+
+Result<BuiltSolverInput> build_solver_input(db::Connection& conn, std::int64_t schedule_id, const SolveScope& scope,
+                                            bool skip_untaught) {
   BuiltSolverInput built;
   VersionData d;
   {
-    ORV_TRY(Snapshot snapshot, Snapshot::begin(pool));
+    ORV_TRY(Snapshot snapshot, Snapshot::begin(conn));
     ORV_CHECK(load_school(snapshot, schedule_id, skip_untaught, d, built));
     ORV_CHECK(load_version(snapshot, schedule_id, d));
     ORV_CHECK(snapshot.end());

@@ -38,5 +38,9 @@ struct BuiltSolverInput {
 // them; database errors pass through.
 Result<BuiltSolverInput> build_solver_input(db::DbPool& pool, std::int64_t schedule_id, const SolveScope& scope,
                                             bool skip_untaught);
+// The same on the caller's connection; inside the caller's transaction the reads see its
+// view, so further reads in that transaction see the same state as the input.
+Result<BuiltSolverInput> build_solver_input(db::Connection& conn, std::int64_t schedule_id, const SolveScope& scope,
+                                            bool skip_untaught);
 
 }  // namespace orv::solver
