@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <future>
+#include <sstream>
 #include <thread>
 
+#include "app/engine/child_process.h"
 #include "app/engine/engine_paths.h"
 #include "fake_engine.h"
 #include "support/coded.h"
@@ -190,6 +192,33 @@ TEST(RunEngine, ACancelEndsTheEnginesWholeTree) {
     EXPECT_TRUE(eventually([&] { return process_ended(read_file(pid_file)); }));
     EXPECT_TRUE(process_ended(std::to_string(fake.calls().at(0)["pid"].get<int>())));
   }
+}
+
+// The niceness of a running process as the kernel reports it (field 19 of its stat line,
+// counted after the name in parentheses, which may itself hold spaces).
+int niceness_of(const std::string& pid) {
+  const std::string stat = read_file("/proc/" + pid + "/stat");
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 19 && rest >> field; ++i) {
+  }
+  return std::stoi(field);
+}
+
+// While it works the engine runs below the program's priority; the program itself and
+// other children it starts keep theirs.
+TEST(RunEngine, TheEngineRunsAtLowPriorityAndTheProgramKeepsItsOwn) {
+  FakeEngine fake;
+  fake.script({{"hang", true}});
+  const int own = niceness_of(std::to_string(::getpid()));
+  ASSERT_LT(own, engine::kEngineNice) << "the test must not itself run at the engine's niceness";
+  auto run = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control); });
+  ASSERT_TRUE(eventually([&] { return fake.calls().size() == 1; }));
+  const std::string engine_pid = std::to_string(fake.calls().at(0)["pid"].get<int>());
+  EXPECT_EQ(niceness_of(engine_pid), engine::kEngineNice);
+  EXPECT_EQ(niceness_of(std::to_string(::getpid())), own);
+  fake.control.request_cancel();
+  EXPECT_EQ(coded(run.get()), "SOLVER_CANCELLED");
 }
 
 // An engine that ignores SCHED_BOOL_MAX_TIME is stopped, with the helper it left, once the
