@@ -34,7 +34,7 @@ struct ChildCommand {
   int nice = 0;
 };
 
-// The niceness of a solver run: the engine uses every core, and the window must stay
+// The niceness of every engine run: a solve uses every core, and the window must stay
 // responsive while it works.
 inline constexpr int kEngineNice = 10;
 

@@ -88,6 +88,12 @@ export function useSolveFlow(scheduleId: number) {
         try {
           if (!force) {
             const findings = await solveCommands.precheck(scheduleId, scope);
+            // A stop pressed during the pre-check finds no engine to stop: the solve
+            // itself must not start then.
+            if (solveState(scheduleId).cancelling) {
+              toast(t("toasts.solveCancelled"));
+              return;
+            }
             if (findings.length > 0) {
               patchSolveState(scheduleId, { block: { findings, scope } });
               send("precheck", {
