@@ -94,7 +94,7 @@ export const schedule = {
     noGaps: "The teachers have no gaps within the day; nothing to change.",
     resultTitle: "Teacher gaps can be reduced",
     resultBody:
-      "The teachers' gaps within the day go down from {{before}} to {{after}} hours in all. For this {{lessons}} lessons ({{hours}} lesson hours) move; locked lessons and the other placements stay.",
+      "The teachers' gaps within the day go down from {{before}} to {{after}} hours in all. Lessons moved for this: {{lessons}} ({{hours}} lesson hours); locked lessons and the other placements stay.",
     applyNote: "If you apply, the moved lessons are written at their new hours; you can go back with Undo.",
     noImprovementTitle: "Gaps could not be reduced",
     noImprovementBody:

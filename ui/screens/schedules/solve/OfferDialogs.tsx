@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "@/components/ui/button";
 import { Dialog } from "@/components/ui/dialog";
-import { prefs } from "@/lib/prefs";
+import { prefs, TIME_LIMIT_MAX, TIME_LIMIT_MIN } from "@/lib/prefs";
 import { MinutesInput } from "./MinutesInput";
 import { patchSolveState, useSolveState } from "./solveStore";
 import type { SolveFlow } from "./useSolveFlow";
@@ -105,6 +105,9 @@ export function TimeoutOfferDialog({ scheduleId, flow }: { scheduleId: number; f
               {t("schedule.solverSettings.timeLabel")}
             </label>
             <MinutesInput id="timeout-minutes" value={minutes} onChange={setMinutes} onEnter={start} />
+            <p className="mt-1 text-xs text-muted-foreground">
+              {t("schedule.solverSettings.timeRange", { min: TIME_LIMIT_MIN, max: TIME_LIMIT_MAX })}
+            </p>
           </div>
           <Button data-track="schedule.timeout_start" onClick={() => start(minutes)}>
             {t("schedule.timeoutOffer.start")}

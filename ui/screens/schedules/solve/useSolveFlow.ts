@@ -58,7 +58,7 @@ export function useSolveFlow(scheduleId: number) {
   const history = useSolveHistory();
   const engine = useEngineVersion();
   const machine = useMachineInfo();
-  const gates = engineGates(engine.data);
+  const gates = useMemo(() => engineGates(engine.data), [engine.data]);
   const cores = machine.data?.cpu_cores;
 
   const refresh = useCallback(() => {
