@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <future>
-#include <sstream>
 #include <thread>
 
 #include "app/engine/child_process.h"
@@ -192,17 +191,6 @@ TEST(RunEngine, ACancelEndsTheEnginesWholeTree) {
     EXPECT_TRUE(eventually([&] { return process_ended(read_file(pid_file)); }));
     EXPECT_TRUE(process_ended(std::to_string(fake.calls().at(0)["pid"].get<int>())));
   }
-}
-
-// The niceness of a running process as the kernel reports it (field 19 of its stat line,
-// counted after the name in parentheses, which may itself hold spaces).
-int niceness_of(const std::string& pid) {
-  const std::string stat = read_file("/proc/" + pid + "/stat");
-  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 19 && rest >> field; ++i) {
-  }
-  return std::stoi(field);
 }
 
 // While it works the engine runs below the program's priority; the program itself and
