@@ -7,7 +7,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   SCHEDULER_EXE_PATH the engine (default: ../build/engine/scheduler.exe)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
-import { readdirSync, readFileSync, readlinkSync } from "node:fs";
+import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { resolve } from "node:path";
 import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
 
@@ -78,14 +78,17 @@ async function openVersion(page, server, lang = "tr") {
 
 const tile = (page, label) => page.locator("div.rounded-lg", { has: page.getByText(label, { exact: true }) }).locator("div.text-lg");
 
-// The niceness of every running process of the engine binary (field 19 of its stat line).
+// The niceness of every running engine that the program started (field 19 of its stat
+// line; field 4 is its parent), leaving out engines that other tests run meanwhile.
 function engineNiceness() {
   const out = [];
   for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
     try {
-      if (readlinkSync(`/proc/${pid}/exe`) !== engine) continue;
+      if (readlinkSync(`/proc/${pid}/exe`) !== realpathSync(engine)) continue;
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      out.push(Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[16]));
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (readlinkSync(`/proc/${fields[1]}/exe`) !== realpathSync(exe)) continue;
+      out.push(Number(fields[16]));
     } catch {
       // gone meanwhile
     }
