@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -108,6 +109,7 @@ struct SpawnPlan {
   const char* working_dir = nullptr;  // none: the program's own
   int stdout_fd = -1;
   bool discard_stderr = false;
+  int nice = 0;
   pid_t parent = 0;
   int error = 0;  // set by the child when a step fails, read by the parent after the exec
 };
@@ -163,6 +165,15 @@ __attribute__((no_sanitize("address", "undefined"))) int child_main(void* arg) {
   if (!open_null_onto(0, O_RDONLY)) fail_in_child(plan);
   if (plan.discard_stderr && !open_null_onto(2, O_WRONLY)) fail_in_child(plan);
   if (plan.working_dir && ::chdir(plan.working_dir) != 0) fail_in_child(plan);
+  // Set here rather than from the parent after the start, so that no thread of the
+  // engine ever runs at the program's own priority. Lowering needs no privilege; should
+  // it fail all the same, the engine runs as it would have.
+  if (plan.nice > 0) {
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && current < plan.nice) (void)::setpriority(PRIO_PROCESS, 0, plan.nice);
+    errno = 0;
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -193,6 +204,7 @@ int spawn(const ChildCommand& command, int stdout_write, pid_t& pid) {
   plan.working_dir = command.working_dir ? working_dir.c_str() : nullptr;
   plan.stdout_fd = stdout_write;
   plan.discard_stderr = command.discard_stderr;
+  plan.nice = command.nice;
   plan.parent = ::getpid();
 
   std::unique_ptr<char[]> stack(new char[kSpawnStackSize]);

@@ -29,7 +29,14 @@ struct ChildCommand {
   std::optional<std::filesystem::path> working_dir;  // none: the program's own
   std::vector<std::pair<std::string, std::string>> set_env;  // set over the inherited environment
   bool discard_stderr = false;                       // else inherited
+  // The child's niceness, raised to this in the child alone before the exec (never
+  // lowered: a program already run below it keeps its own). 0 leaves it as inherited.
+  int nice = 0;
 };
+
+// The niceness of every engine run: a solve uses every core, and the window must stay
+// responsive while it works.
+inline constexpr int kEngineNice = 10;
 
 struct ChildWatch {
   std::optional<std::chrono::milliseconds> time_limit;  // for the whole run

@@ -11,6 +11,7 @@ namespace orv::engine {
 Result<std::string> run_engine_command(const std::vector<std::string>& arguments, std::size_t output_cap) {
   const std::string path = resolve_engine_path();
   ChildCommand command{path, arguments, std::nullopt, {}, /*discard_stderr=*/true};
+  command.nice = kEngineNice;
   ChildWatch watch{kEngineCommandTimeLimit, output_cap, -1};
   ChildOutcome run = run_child(command, watch);
   using End = ChildOutcome::End;

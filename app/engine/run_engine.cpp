@@ -103,6 +103,7 @@ Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_secon
   line("[solver] input written to " + run_file.string());
 
   ChildCommand command{exe_path, {}, dir, {}, false};
+  command.nice = kEngineNice;
   if (lead_argument) command.arguments.push_back(*lead_argument);
   command.arguments.push_back(run_file.string());
   if (time_limit_seconds) command.set_env.emplace_back("SCHED_BOOL_MAX_TIME", std::to_string(*time_limit_seconds));

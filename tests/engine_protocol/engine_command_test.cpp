@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "app/engine/child_process.h"
 #include "fake_engine.h"
 #include "support/coded.h"
@@ -55,10 +59,15 @@ TEST(EngineCommand, AnEngineThatCannotStart) {
   }
 }
 
+// While it waits, the query's engine runs at the solver's low priority too.
 TEST(EngineCommand, AHungEngineIsStoppedAfterTheTimeLimit) {
   FakeEngine fake;
   fake.script({{"version", {{"hang", true}}}});
-  EXPECT_EQ(coded(run_engine_command({"--version"})), "ENGINE_NOT_RUNNABLE");
+  auto query = std::async(std::launch::async, [] { return run_engine_command({"--version"}); });
+  for (int i = 0; i < 500 && fake.calls().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(fake.calls().size(), 1u);
+  EXPECT_EQ(niceness_of(std::to_string(fake.calls()[0]["pid"].get<int>())), engine::kEngineNice);
+  EXPECT_EQ(coded(query.get()), "ENGINE_NOT_RUNNABLE");
 }
 
 // The runner's bounds themselves, with small limits so that the cases stay short. (A

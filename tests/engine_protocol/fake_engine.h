@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,17 @@
 #include "support/app_fixture.h"
 
 namespace orv::test {
+
+// The niceness of a running process as the kernel reports it (field 19 of its stat line,
+// counted after the name in parentheses, which may itself hold spaces).
+inline int niceness_of(const std::string& pid) {
+  const std::string stat = read_file("/proc/" + pid + "/stat");
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 19 && rest >> field; ++i) {
+  }
+  return std::stoi(field);
+}
 
 class FakeEngine {
  public:

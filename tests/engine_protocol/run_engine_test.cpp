@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "app/engine/child_process.h"
 #include "app/engine/engine_paths.h"
 #include "fake_engine.h"
 #include "support/coded.h"
@@ -190,6 +191,22 @@ TEST(RunEngine, ACancelEndsTheEnginesWholeTree) {
     EXPECT_TRUE(eventually([&] { return process_ended(read_file(pid_file)); }));
     EXPECT_TRUE(process_ended(std::to_string(fake.calls().at(0)["pid"].get<int>())));
   }
+}
+
+// While it works the engine runs below the program's priority; the program itself and
+// other children it starts keep theirs.
+TEST(RunEngine, TheEngineRunsAtLowPriorityAndTheProgramKeepsItsOwn) {
+  FakeEngine fake;
+  fake.script({{"hang", true}});
+  const int own = niceness_of(std::to_string(::getpid()));
+  ASSERT_LT(own, engine::kEngineNice) << "the test must not itself run at the engine's niceness";
+  auto run = std::async(std::launch::async, [&] { return run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control); });
+  ASSERT_TRUE(eventually([&] { return fake.calls().size() == 1; }));
+  const std::string engine_pid = std::to_string(fake.calls().at(0)["pid"].get<int>());
+  EXPECT_EQ(niceness_of(engine_pid), engine::kEngineNice);
+  EXPECT_EQ(niceness_of(std::to_string(::getpid())), own);
+  fake.control.request_cancel();
+  EXPECT_EQ(coded(run.get()), "SOLVER_CANCELLED");
 }
 
 // An engine that ignores SCHED_BOOL_MAX_TIME is stopped, with the helper it left, once the

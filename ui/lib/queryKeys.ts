@@ -5,6 +5,8 @@ type Id = number | string;
 export const QueryKeys = {
   engine: ["engine"] as const,
   engineVersion: ["engine-version"] as const,
+  machineInfo: ["machine-info"] as const,
+  scheduleAudit: (id: Id) => ["schedule-audit", id] as const,
   engineUpdate: ["engine-update"] as const,
   appUpdate: ["app-update"] as const,
   trainingVideos: ["training-videos"] as const,

@@ -27,19 +27,22 @@ export function MenuItem({
   onSelect,
   track,
   className,
+  disabled,
 }: {
   children: ReactNode;
   onSelect(): void;
   track?: string;
   className?: string;
+  disabled?: boolean;
 }) {
   return (
     <M.Item
       onSelect={onSelect}
+      disabled={disabled}
       data-track={track}
       className={cn(
         "flex cursor-default items-center gap-2 rounded-md px-2 py-1.5 text-sm outline-none select-none",
-        "data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground [&>svg]:size-4",
+        "data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground data-[disabled]:opacity-50 [&>svg]:size-4",
         className,
       )}
     >

@@ -2,6 +2,7 @@
 import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
+import * as solve from "./solve.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -130,7 +131,8 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
+  schedule: solve.schedule,
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",

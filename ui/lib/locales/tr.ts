@@ -3,6 +3,7 @@
 import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
+import * as solve from "./solve.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -131,7 +132,8 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
+  schedule: solve.schedule,
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
