@@ -2,6 +2,7 @@
 import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
+import * as printing from "./print.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -130,7 +131,8 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...printing.toasts },
+  print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -244,6 +246,7 @@ const en = {
     goHome: "Home page",
   },
   pages: {
+    print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },

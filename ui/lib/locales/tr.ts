@@ -3,6 +3,7 @@
 import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
+import * as printing from "./print.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -131,7 +132,8 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...printing.toasts },
+  print: printing.print,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -243,6 +245,7 @@ const tr = {
     goHome: "Ana sayfa",
   },
   pages: {
+    print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
