@@ -125,6 +125,8 @@ export async function measurePdfPositions(doc: DocDefinition): Promise<Map<strin
   await g
     .createPdf({
       ...copyDefinition(doc),
+      // Only the layout is wanted: no page is drawn or written.
+      maxPagesNumber: 0,
       pageBreakBefore: (node: NodeInfo) => {
         if (node.id && node.startPosition && !positions.has(node.id)) {
           positions.set(node.id, { page: node.startPosition.pageNumber, top: node.startPosition.top });

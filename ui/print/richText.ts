@@ -84,7 +84,14 @@ function flagsOf(el: HTMLElement, up: Flags): Flags {
 }
 
 // Paragraphs of the stored text, each run passed through `text` (the variable replacement).
+// Every sheet of a document has the same text, so the last one parsed is kept.
+let parsed: { html: string; paragraphs: Paragraph[] } | null = null;
 export function htmlToParagraphs(html: string, text: (s: string) => string = (s) => s): Paragraph[] {
+  if (parsed?.html !== html) parsed = { html, paragraphs: parseParagraphs(html) };
+  return parsed.paragraphs.map((p) => ({ ...p, text: p.text.map((r) => ({ ...r, text: r.text === "\n" ? r.text : text(r.text) })) }));
+}
+
+function parseParagraphs(html: string): Paragraph[] {
   const doc = new DOMParser().parseFromString(`<body>${sanitizeRichText(html)}</body>`, "text/html");
   const paragraphs: Paragraph[] = [];
   let open: Paragraph | null = null;
@@ -99,7 +106,7 @@ export function htmlToParagraphs(html: string, text: (s: string) => string = (s)
     if (node.nodeType === Node.TEXT_NODE) {
       const s = node.textContent ?? "";
       if (s === "") return;
-      run({ text: text(s), bold: f.bold, italics: f.italics, ...(f.underline ? { decoration: "underline" } : {}) }, f.alignment);
+      run({ text: s, bold: f.bold, italics: f.italics, ...(f.underline ? { decoration: "underline" } : {}) }, f.alignment);
       return;
     }
     if (!(node instanceof HTMLElement)) return;
