@@ -9,6 +9,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import ExcelJS from "exceljs";
 import { SPLASH, artifactsDir, command, expect, expectEqual, runAgainstProgram, runner } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
@@ -116,7 +117,13 @@ async function savePdf(page, tab, name) {
 
 const t = runner();
 const only = process.env.E2E_ONLY;
-const check = (name, fn) => (!only || name.includes(only)) && t.check(name, fn);
+const check = (name, fn) =>
+  (!only || name.includes(only)) &&
+  t.check(name, async (args) => {
+    const started = Date.now();
+    await fn(args);
+    console.log(`        (${Math.round((Date.now() - started) / 1000)} s)`);
+  });
 
 check("the hand preview shows every class until one is chosen", async ({ server, page }) => {
   await start(page, server, "hand");
@@ -158,6 +165,19 @@ check("the master sheet PDF has every class in one table", async ({ server, page
   for (const want of ["HAFTALIK DERS PROGRAMI", "9-A", "9-B", "Pazartesi", "Cuma", "08:30", "MAT", "TÜR", "İŞ", "ĞI"])
     expect(sheet.text.includes(want), `the master PDF holds ${want}:\n${sheet.text}`);
   await shot(page, "master-preview");
+
+  // The same selection as a workbook: one sheet, the days merged over their periods.
+  await page.getByRole("button", { name: "Baskı", exact: true }).click();
+  const dialog = page.locator('[data-testid="print-dialog"]');
+  await dialog.getByRole("button", { name: "Tümünü seç" }).click();
+  const [download] = await Promise.all([page.waitForEvent("download"), dialog.getByRole("button", { name: "Excel", exact: true }).click()]);
+  expectEqual(download.suggestedFilename(), "Sınıf_carsaf.xlsx", "the workbook's name");
+  const path = join(files, "master.xlsx");
+  await download.saveAs(path);
+  const wb = new ExcelJS.Workbook();
+  await wb.xlsx.readFile(path);
+  const ws = wb.worksheets[0];
+  expectEqual([ws.name, ws.getCell("B1").value, ws.getCell("B2").value, ws.getCell("A3").value, ws.getCell("B3").value], ["Çarşaf", "Pazartesi", 1, "9-A", "MAT\nİŞ"], "the master workbook");
 });
 
 check("template changes are kept, held to the editor's ranges and pasted markup never runs", async ({ server, page }) => {

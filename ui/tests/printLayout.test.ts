@@ -164,3 +164,15 @@ describe("sheet names and duties", () => {
     expect(dutyTexts([week(0, 7, 9)], locations, 1, t)).toEqual(["#7 - Gün 10"]);
   });
 });
+
+describe("the preview's entities", () => {
+  it("take at most 60 sheets with the copies counted, the chosen one alone, and every one for the master sheet", async () => {
+    const { previewEntities, docKindOf } = await import("@/screens/schedules/print/PrintPage");
+    const fifty = Array.from({ length: 50 }, (_, i) => entity(i + 1, 1, 1));
+    expect(previewEntities("hand", fifty, null, 3)).toHaveLength(20);
+    expect(previewEntities("hand", fifty, null, 20)).toHaveLength(3);
+    expect(previewEntities("hand", fifty, 7, 3).map((e) => e.id)).toEqual([7]);
+    expect(previewEntities("carsaf", fifty, 7, 1)).toHaveLength(50);
+    expect(["carsaf", "hand", "CARSAF", null].map(docKindOf)).toEqual(["carsaf", "hand", "hand", "hand"]);
+  });
+});

@@ -1,25 +1,13 @@
 // The entity-type tabs and the list of entities (by code) of the print page and dialog.
 import { useTranslation } from "react-i18next";
 import { cn } from "@/components/ui/cn";
+import { TabBar } from "./TabBar";
 import { ENTITY_TYPES, type EntityType, type PrintEntity } from "@/print/printData";
 
 export function EntityTypeTabs({ value, onChange }: { value: EntityType; onChange(type: EntityType): void }) {
   const { t } = useTranslation();
   return (
-    <div role="tablist" className="flex gap-1 rounded-md bg-muted p-1">
-      {ENTITY_TYPES.map((type) => (
-        <button
-          key={type}
-          type="button"
-          role="tab"
-          aria-selected={value === type}
-          onClick={() => onChange(type)}
-          className={cn("flex-1 rounded px-2 py-1 text-sm", value === type ? "bg-background font-medium shadow-sm" : "text-muted-foreground")}
-        >
-          {t(`entityType.${type}`)}
-        </button>
-      ))}
-    </div>
+    <TabBar tabs={ENTITY_TYPES} value={value} onChange={onChange} label={(type) => t(`entityType.${type}`)} className="rounded-md bg-muted p-1 [&>button]:flex-1" />
   );
 }
 

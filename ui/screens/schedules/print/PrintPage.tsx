@@ -4,7 +4,6 @@ import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useParams, useSearchParams } from "react-router";
 import { Button } from "@/components/ui/button";
-import { cn } from "@/components/ui/cn";
 import { Routes } from "@/app/paths";
 import { shellParts } from "@/app/shellUi";
 import { errorText } from "@/lib/command";
@@ -16,6 +15,7 @@ import { canShowPdfFrame } from "@/print/pdfPages";
 import { PrintTemplateEditor } from "./TemplateEditor";
 import { EntityList, EntityTypeTabs } from "./EntityList";
 import { PdfPreview } from "./PdfPreview";
+import { TabBar } from "./TabBar";
 import { PrintDialog } from "./PrintDialog";
 import { usePrintTemplates } from "./usePrintTemplates";
 import { usePrintInputs } from "./usePrintInputs";
@@ -178,20 +178,13 @@ export default function PrintPage() {
         </div>
       ) : (
         <div className="flex min-h-0 flex-1 flex-col">
-          <div role="tablist" className="flex gap-1 border-b px-4 py-1">
-            {(["settings", "preview"] as const).map((x) => (
-              <button
-                key={x}
-                role="tab"
-                type="button"
-                aria-selected={tab === x}
-                onClick={() => setTab(x)}
-                className={cn("rounded px-3 py-1 text-sm", tab === x ? "bg-accent font-medium" : "text-muted-foreground")}
-              >
-                {t(x === "settings" ? "pages.print.mobileSettingsTab" : "pages.print.mobilePreviewTab")}
-              </button>
-            ))}
-          </div>
+          <TabBar<"settings" | "preview">
+            tabs={["settings", "preview"] as const}
+            value={tab}
+            onChange={setTab}
+            label={(x) => t(x === "settings" ? "pages.print.mobileSettingsTab" : "pages.print.mobilePreviewTab")}
+            className="border-b px-4 py-1"
+          />
           <div className="min-h-0 flex-1">{tab === "settings" ? settings : previewPane}</div>
         </div>
       )}

@@ -8,12 +8,12 @@ import { ArrowDown, ArrowUp, Minus, Plus, Trash2 } from "lucide-react";
 import { Button } from "@/components/ui/button";
 import { Field, Select } from "@/components/ui/input";
 import { ConfirmPopover } from "@/components/list/ConfirmPopover";
-import { cn } from "@/components/ui/cn";
 import { useDutySchedules } from "@/lib/api/dutySchedules";
 import { ENTITY_TYPES, type DocKind, type EntityType } from "@/print/printData";
 import { newRowId, RANGES, sectionsOf, withSection, type PrintTemplate, type RangedField, type Section } from "@/print/templates";
 import { VariableInput } from "./VariableMenu";
 import { RichTextField } from "./RichTextField";
+import { TabBar } from "./TabBar";
 import type { PrintTemplates } from "./usePrintTemplates";
 
 const TAB_LABEL: Record<Section, string> = {
@@ -45,20 +45,7 @@ function EditorBody({ kind, type, templates, chosenFontSize }: { kind: DocKind; 
 
   return (
     <div className="space-y-3" data-testid="template-editor">
-      <div role="tablist" className="flex flex-wrap gap-1 border-b pb-1">
-        {sectionsOf(kind).map((s) => (
-          <button
-            key={s}
-            role="tab"
-            type="button"
-            aria-selected={tab === s}
-            onClick={() => setTab(s)}
-            className={cn("rounded-md px-2.5 py-1 text-sm", tab === s ? "bg-accent font-medium" : "text-muted-foreground hover:bg-accent/60")}
-          >
-            {t(TAB_LABEL[s] as "print.tabGeneral")}
-          </button>
-        ))}
-      </div>
+      <TabBar<Section> tabs={sectionsOf(kind)} value={tab} onChange={setTab} label={(s) => t(TAB_LABEL[s] as "print.tabGeneral")} className="border-b pb-1" />
       <div role="tabpanel" className="space-y-3">
         {tab === "genel" && <GeneralTab kind={kind} tpl={tpl} set={set} chosenFontSize={chosenFontSize} />}
         {tab === "baslik" && <TitleTab kind={kind} tpl={tpl} set={set} />}
