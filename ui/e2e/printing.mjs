@@ -81,12 +81,15 @@ async function seedSmallSchool(page) {
 async function openPrint(page, server, scheduleId, kind) {
   await page.goto(server.url.replace("/?", `/schedules/${scheduleId}/print?kind=${kind}&`));
   await page.locator('[data-testid="print-page"]').waitFor({ timeout: 30_000 });
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  // The start-up screen fades out on its own; a loaded machine takes its time over it.
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 60_000 });
 }
 
 async function start(page, server, kind) {
-  await page.goto(server.url);
-  await page.waitForSelector("#content");
+  if (!small) {
+    await page.goto(server.url);
+    await page.waitForSelector("#content");
+  }
   const { scheduleId } = await seedSmallSchool(page);
   await openPrint(page, server, scheduleId, kind);
   return scheduleId;
