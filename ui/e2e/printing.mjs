@@ -138,6 +138,16 @@ check("the hand preview shows every class until one is chosen", async ({ server,
   await page.getByRole("option", { name: "9-A" }).click();
   await caption.filter({ hasText: "Tümü · 2 öğe" }).waitFor();
   await shot(page, "hand-preview");
+
+  // Printing hands the PDF to an invisible frame, whose window opens the print dialog.
+  await page.getByRole("button", { name: "Baskı", exact: true }).click();
+  const dialog = page.locator('[data-testid="print-dialog"]');
+  await dialog.getByRole("option", { name: "9-B" }).click();
+  await dialog.getByRole("button", { name: "Yazdır", exact: true }).click();
+  const frame = page.locator("iframe[data-print-frame]");
+  await frame.waitFor({ state: "attached", timeout: 60_000 });
+  expectEqual(await frame.evaluate((f) => [f.getBoundingClientRect().width, f.getBoundingClientRect().height, f.src.startsWith("blob:")]), [0, 0, true], "the print frame");
+  await page.keyboard.press("Escape");
 });
 
 check("class and teacher PDFs hold the lessons, names and times of their grids", async ({ server, page, events }) => {
