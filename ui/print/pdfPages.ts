@@ -70,6 +70,7 @@ export async function printDrawnPages(bytes: Uint8Array): Promise<void> {
   const done = () => block.remove();
   window.addEventListener("afterprint", done, { once: true });
   window.print();
-  // A print dialog that returns at once (or never says it closed) still frees the pages.
-  window.setTimeout(done, 60_000);
+  // The dialog says when it has closed; one that never does still frees the pages, long
+  // after any user has finished with it.
+  window.setTimeout(done, 600_000);
 }

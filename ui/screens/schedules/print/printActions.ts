@@ -1,6 +1,7 @@
 // The print dialog's three outputs of a selection: a workbook, a PDF file, or the PDF on
 // the printer; each successful one is recorded as an "export" usage event.
 import type { TFunction } from "i18next";
+import { isDesktop } from "@/lib/bridge";
 import { saveFileAs, EXCEL_FILTER } from "@/lib/files";
 import { send } from "@/lib/telemetry";
 import { buildPrintDocument, type DocumentInput } from "@/print/documents";
@@ -28,7 +29,9 @@ export async function runPrintAction(action: PrintAction, input: DocumentInput, 
     if (action === "pdf") {
       done = await saveFileAs(exportFileName(input, t, "pdf"), await pdfBytes(doc), PDF_FILTER);
     } else {
-      if (canShowPdfFrame()) await printPdfInHiddenFrame(doc);
+      // The desktop window shows a PDF in a frame, but a frame's PDF viewer cannot be
+      // printed reliably from the page there: it prints pages it has drawn itself.
+      if (canShowPdfFrame() && !isDesktop()) await printPdfInHiddenFrame(doc);
       else await printDrawnPages(await pdfBytes(doc));
       done = true;
     }
