@@ -66,6 +66,8 @@ function periodHeader(period: number, ctx: SheetContext): Content {
 const SEPARATOR = { text: "- - - - -", fontSize: 5, color: "#9a9a9a" };
 
 function lessonsContent(lessons: string[][]): Content {
+  // One lesson is one text: the fewer blocks, the faster a long document is laid out.
+  if (lessons.length <= 1) return { text: (lessons[0] ?? []).join("\n"), alignment: "center" };
   const stack: Content[] = [];
   lessons.forEach((lines, i) => {
     if (i > 0) stack.push(SEPARATOR);

@@ -1,3 +1,7 @@
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { makeTexts } from "./texts";
 import { cellLines, type GridCell, type PrintEntity } from "@/print/printData";
@@ -96,6 +100,19 @@ describe("hand layouts", () => {
     const pages = pageCount(await pdfBytes(doc));
     const alone = pageCount(await pdfBytes(await layoutHandPortrait([tall], c.template, t)));
     expect(pages).toBe(alone + 1);
+  });
+
+  it("print both groups of a division in one cell, a dashed line between them, in readable Turkish letters", async () => {
+    const c = ctx();
+    const cell = lesson({ group_name: "A", parallel: [{ ...(lesson({ subject_code: "KİM", group_name: "B" }) as object) } as never] });
+    const bytes = await pdfBytes(await layoutHandPortrait([buildHandSheet(entity(1, 1, 1, () => cell), c)], c.template, t));
+    const dir = mkdtempSync(join(tmpdir(), "print-test-"));
+    writeFileSync(join(dir, "a.pdf"), bytes);
+    const text = execFileSync("pdftotext", [join(dir, "a.pdf"), "-"]).toString("utf8");
+    rmSync(dir, { recursive: true });
+    for (const want of ["FİZ · A", "KİM · B", "ŞI", "Toplam Ders Saati: 1"]) expect(text).toContain(want);
+    // The small separator's blanks may be read back closed up.
+    expect(text).toMatch(/FİZ · A\s+ŞI\s+(- ?){4}-\s+KİM · B/);
   });
 
   it("report a landscape sheet too tall for half a page", async () => {
