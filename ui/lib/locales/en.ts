@@ -3,6 +3,7 @@ import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
 import * as solve from "./solve.en";
+import * as printing from "./print.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -132,7 +133,8 @@ const en = {
     unseenDot: "New release notes",
   },
   schedule: solve.schedule,
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts },
+  print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -246,6 +248,7 @@ const en = {
     goHome: "Home page",
   },
   pages: {
+    print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },

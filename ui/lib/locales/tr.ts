@@ -4,6 +4,7 @@ import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
 import * as solve from "./solve.tr";
+import * as printing from "./print.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -133,7 +134,8 @@ const tr = {
     unseenDot: "Yeni sürüm notu var",
   },
   schedule: solve.schedule,
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts },
+  print: printing.print,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -245,6 +247,7 @@ const tr = {
     goHome: "Ana sayfa",
   },
   pages: {
+    print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },

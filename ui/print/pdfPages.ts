@@ -1,0 +1,76 @@
+// PDF pages drawn by the page itself, with the PDF renderer and its worker (loaded once):
+// for the preview where no PDF frame is wanted or possible, and for printing in a window
+// that cannot show a PDF (the drawn pages go to the window's own print dialog).
+type PdfJs = typeof import("pdfjs-dist");
+let renderer: Promise<PdfJs> | null = null;
+
+function loadRenderer(): Promise<PdfJs> {
+  renderer ??= Promise.all([import("pdfjs-dist"), import("pdfjs-dist/build/pdf.worker.min.mjs?url")]).then(([pdfjs, worker]) => {
+    pdfjs.GlobalWorkerOptions.workerSrc = worker.default;
+    return pdfjs;
+  });
+  renderer.catch(() => (renderer = null));
+  return renderer;
+}
+
+// Every page at the scale that fits `cssWidth` (at least 200 px), sharpened by the device
+// pixel ratio up to 2.
+export async function renderPdfPages(bytes: Uint8Array, cssWidth: number): Promise<HTMLCanvasElement[]> {
+  const pdfjs = await loadRenderer();
+  const doc = await pdfjs.getDocument({ data: bytes.slice() }).promise;
+  const ratio = Math.min(2, globalThis.devicePixelRatio || 1);
+  const width = Math.max(200, cssWidth);
+  const canvases: HTMLCanvasElement[] = [];
+  try {
+    for (let i = 1; i <= doc.numPages; i += 1) {
+      const page = await doc.getPage(i);
+      const scale = (width / page.getViewport({ scale: 1 }).width) * ratio;
+      const viewport = page.getViewport({ scale });
+      const canvas = document.createElement("canvas");
+      canvas.width = Math.ceil(viewport.width);
+      canvas.height = Math.ceil(viewport.height);
+      canvas.style.width = "100%";
+      canvas.setAttribute("data-pdf-page", String(i));
+      await page.render({ canvas, viewport }).promise;
+      canvases.push(canvas);
+    }
+  } finally {
+    await doc.destroy();
+  }
+  return canvases;
+}
+
+// Whether the window shows a PDF in a frame. A window that says it has no PDF viewer (the
+// desktop window's engine on some systems) gets drawn pages instead.
+export function canShowPdfFrame(): boolean {
+  const forced = (globalThis as { __orvantaDrawPdfPages?: boolean }).__orvantaDrawPdfPages === true;
+  const nav = globalThis.navigator as Navigator & { pdfViewerEnabled?: boolean };
+  return !forced && nav?.pdfViewerEnabled !== false;
+}
+
+// Prints drawn pages through the window's print dialog: the pages go into a block that
+// alone is printed, one page per sheet of paper, and leave when the dialog closes.
+export async function printDrawnPages(bytes: Uint8Array): Promise<void> {
+  const canvases = await renderPdfPages(bytes, 1240);
+  const block = document.createElement("div");
+  block.setAttribute("data-print-pages", "");
+  const style = document.createElement("style");
+  style.textContent =
+    "@media screen{[data-print-pages]{display:none}}" +
+    "@media print{body>*:not([data-print-pages]){display:none!important}" +
+    "[data-print-pages] img{display:block;width:100%;break-after:page}@page{margin:0}}";
+  block.appendChild(style);
+  for (const canvas of canvases) {
+    const img = document.createElement("img");
+    img.src = canvas.toDataURL("image/png");
+    block.appendChild(img);
+  }
+  document.body.appendChild(block);
+  await Promise.all([...block.querySelectorAll("img")].map((img) => img.decode().catch(() => {})));
+  const done = () => block.remove();
+  window.addEventListener("afterprint", done, { once: true });
+  window.print();
+  // The dialog says when it has closed; one that never does still frees the pages, long
+  // after any user has finished with it.
+  window.setTimeout(done, 600_000);
+}

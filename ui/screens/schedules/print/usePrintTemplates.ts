@@ -1,0 +1,47 @@
+// The page's print templates: read once from the preferences, written back after every
+// change; the template shown is the current language's for (kind, type).
+import { useCallback, useMemo, useState } from "react";
+import { useTranslation } from "react-i18next";
+import type { DocKind, EntityType } from "@/print/printData";
+import {
+  defaultTemplate,
+  loadPrintTemplates,
+  normalizeTemplate,
+  savePrintTemplates,
+  templateFor,
+  templateKey,
+  type PrintTemplate,
+  type TemplateMap,
+} from "@/print/templates";
+
+export function usePrintTemplates() {
+  const { t, i18n } = useTranslation();
+  const defaults = useCallback(
+    (lang: string, kind: DocKind, type: EntityType) => defaultTemplate(kind, type, i18n.getFixedT(lang)),
+    [i18n],
+  );
+  const [map, setMap] = useState<TemplateMap>(() => loadPrintTemplates(defaults));
+  const lang = i18n.language;
+
+  const get = useCallback(
+    (kind: DocKind, type: EntityType, from: TemplateMap = map) =>
+      templateFor(from, templateKey(lang, kind, type), () => defaultTemplate(kind, type, t)),
+    [map, lang, t],
+  );
+
+  // Every edit passes the same checks as a stored template, so nothing out of range or
+  // unsanitised reaches the layout or the storage.
+  const put = useCallback(
+    (kind: DocKind, type: EntityType, next: PrintTemplate) => {
+      setMap((prev) => {
+        const merged = { ...prev, [templateKey(lang, kind, type)]: normalizeTemplate(next, defaultTemplate(kind, type, t)) };
+        savePrintTemplates(merged);
+        return merged;
+      });
+    },
+    [lang, t],
+  );
+
+  return useMemo(() => ({ map, get, put, defaultOf: (k: DocKind, ty: EntityType) => defaultTemplate(k, ty, t) }), [map, get, put, t]);
+}
+export type PrintTemplates = ReturnType<typeof usePrintTemplates>;
