@@ -2,6 +2,7 @@
 import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
+import * as editor from "./editor.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -130,6 +131,7 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
+  schedule: editor.schedule,
   toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",

@@ -3,6 +3,7 @@
 import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
+import * as editor from "./editor.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -131,6 +132,7 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
+  schedule: editor.schedule,
   toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
