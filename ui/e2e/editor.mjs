@@ -289,7 +289,7 @@ async function timeLargeSchool(browser) {
       window.history.pushState({}, "", `/schedules/${id}${location.search}`);
       window.dispatchEvent(new PopStateEvent("popstate"));
       await new Promise((r) => {
-        const check = () => (document.querySelectorAll('[data-testid="schedule-sheet"] tbody tr').length >= 200 ? r() : requestAnimationFrame(check));
+        const check = () => (document.querySelectorAll('[data-testid="schedule-sheet"] tbody tr[data-sheet-row]').length >= 20 ? r() : requestAnimationFrame(check));
         check();
       });
       return performance.now() - start;

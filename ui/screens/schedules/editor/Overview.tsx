@@ -127,7 +127,7 @@ export function Overview(props: OverviewProps) {
         <Cards {...props} rows={rows} />
       ) : (
         <div ref={box} className="max-h-[70vh] overflow-auto rounded border">
-          {sheet.data && <Sheet {...props} sheet={sheet.data} zoom={zoom} tableRef={table} />}
+          {sheet.data && <Sheet {...props} sheet={sheet.data} zoom={zoom} tableRef={table} boxRef={box} />}
         </div>
       )}
     </div>
@@ -188,7 +188,32 @@ interface Popup {
   y: number;
 }
 
-function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: number[] }[]; rows: GridRow[] }; zoom: number; tableRef: React.RefObject<HTMLTableElement | null> }) {
+// Rows drawn at a time: the visible ones and a margin. A school of hundreds of entities
+// would otherwise draw tens of thousands of cells before the sheet first shows.
+const ROW_PX = 28;
+const ROW_MARGIN = 20;
+
+function useRowWindow(box: React.RefObject<HTMLDivElement | null>, count: number, zoom: number, pinned: number | null) {
+  const [range, setRange] = useState<[number, number]>([0, Math.min(count, 40)]);
+  useEffect(() => {
+    const el = box.current;
+    if (!el) return;
+    const update = () => {
+      const h = ROW_PX * zoom;
+      const first = Math.max(0, Math.floor(el.scrollTop / h) - ROW_MARGIN);
+      const last = Math.min(count, Math.ceil((el.scrollTop + el.clientHeight) / h) + ROW_MARGIN);
+      setRange((r) => (r[0] === first && r[1] === last ? r : [first, last]));
+    };
+    update();
+    el.addEventListener("scroll", update, { passive: true });
+    return () => el.removeEventListener("scroll", update);
+  }, [box, count, zoom]);
+  // A row being painted is always drawn, so that it can be scrolled to.
+  if (pinned !== null && (pinned < range[0] || pinned >= range[1])) return [Math.max(0, pinned - ROW_MARGIN), Math.min(count, pinned + ROW_MARGIN)] as const;
+  return range;
+}
+
+function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: number[] }[]; rows: GridRow[] }; zoom: number; tableRef: React.RefObject<HTMLTableElement | null>; boxRef: React.RefObject<HTMLDivElement | null> }) {
   const { t } = useTranslation();
   const dayNames = t("days.short", { returnObjects: true }) as unknown as string[];
   const [popup, setPopup] = useState<Popup | null>(null);
@@ -206,6 +231,9 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
   }, [paintRow, props]);
 
   const columns = props.sheet.days.flatMap((d) => d.periods.map((p) => d.day * 100 + p));
+  const paintIndex = paintRow === null ? null : props.sheet.rows.findIndex((r) => r.id === paintRow);
+  const [first, last] = useRowWindow(props.boxRef, props.sheet.rows.length, props.zoom, paintIndex !== null && paintIndex >= 0 ? paintIndex : null);
+  const spacer = (rows: number) => rows > 0 && <tr aria-hidden style={{ height: rows * ROW_PX }} />;
   return (
     <>
       <table ref={props.tableRef} data-testid="schedule-sheet" className="border-separate border-spacing-0 text-[11px]" style={{ zoom: props.zoom }}>
@@ -229,10 +257,11 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
           </tr>
         </thead>
         <tbody>
-          {props.sheet.rows.map((row) => {
+          {spacer(first)}
+          {props.sheet.rows.slice(first, last).map((row) => {
             const f = props.figures.get(row.id);
             return (
-              <tr key={row.id} data-sheet-row={row.id}>
+              <tr key={row.id} data-sheet-row={row.id} style={{ height: ROW_PX }}>
                 <th className="sticky left-0 z-[5] border-b bg-background px-2 text-left font-normal">
                   <button type="button" className="flex w-full items-center gap-1 hover:underline" onClick={() => props.onOpen(row.id)}>
                     <span className="font-semibold">{row.code || row.name}</span>
@@ -281,6 +310,7 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
               </tr>
             );
           })}
+          {spacer(props.sheet.rows.length - last)}
         </tbody>
       </table>
       {popup && (

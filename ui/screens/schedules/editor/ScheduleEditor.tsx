@@ -11,7 +11,8 @@ import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
 import { Tooltip } from "@/components/ui/tooltip";
 import { ValidityBadge } from "@/components/validity/ValidityBadge";
 import { useSchedule, useSchedules } from "@/lib/api/schedules";
-import type { EntityKind } from "@/lib/api/scheduleGrid";
+import { useScheduleSheet, type EntityKind } from "@/lib/api/scheduleGrid";
+import { prefs } from "@/lib/prefs";
 import { useToday } from "@/lib/useToday";
 import { validityState } from "@/lib/validity";
 import { RulesDialog } from "../rules/RulesDialog";
@@ -32,6 +33,8 @@ export function ScheduleEditor({ scheduleId }: { scheduleId: number }) {
   const { t } = useTranslation();
   const schedule = useSchedule(scheduleId);
   const model = useEditorData(scheduleId);
+  // The overview's first sheet is asked for with the master data, not after it.
+  useScheduleSheet(scheduleId, "teacher", prefs.scheduleAllView.read() === "sheet");
   const [solving, setSolving] = useState(false);
   const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
   if (schedule.isError) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("errors.NOT_FOUND")}</p>;
