@@ -95,7 +95,10 @@ async function openTeacherAy(page) {
   await cell(page, 0).waitFor();
 }
 
-const t = runner();
+// ORVANTA_E2E_ONLY: run only the checks whose name holds this text (while working on one).
+const only = process.env.ORVANTA_E2E_ONLY;
+const all = runner();
+const t = { check: (name, fn) => (!only || name.includes(only)) && all.check(name, fn), run: (setup) => all.run(setup) };
 
 t.check("the editor opens on the solved version with its sheet, cards and teacher week", async ({ page, server }) => {
   await page.setViewportSize({ width: 1366, height: 768 });

@@ -236,7 +236,14 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
   const spacer = (rows: number) => rows > 0 && <tr aria-hidden style={{ height: rows * ROW_PX }} />;
   return (
     <>
-      <table ref={props.tableRef} data-testid="schedule-sheet" className="border-separate border-spacing-0 text-[11px]" style={{ zoom: props.zoom }}>
+      <table
+        ref={props.tableRef}
+        data-testid="schedule-sheet"
+        // A fixed layout with the columns' widths given: the browser sizes the table without
+        // measuring every cell, which for hundreds of rows is most of the time to show it.
+        className="table-fixed border-separate border-spacing-0 text-[11px]"
+        style={{ zoom: props.zoom, width: 176 + 60 * columns.length }}
+      >
         <thead className="sticky top-0 z-10 bg-background">
           <tr>
             <th rowSpan={2} className="sticky left-0 z-20 w-[176px] min-w-[176px] border-b bg-background px-2 text-left">
@@ -285,7 +292,7 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
                       data-track="schedule.sheet.cell"
                       title={check ? shortReasons(reasons(check, props.model.names, t), t) || undefined : undefined}
                       className={cn(
-                        "h-7 cursor-pointer border-b border-l px-0.5 text-center",
+                        "h-7 cursor-pointer overflow-hidden border-b border-l px-0.5 text-center whitespace-nowrap",
                         c.kind === "off" && "bg-muted/40",
                         locked && "bg-red-500/20",
                         c.kind === "assigned" && c.conflicts.length > 0 && "outline outline-2 outline-amber-500",

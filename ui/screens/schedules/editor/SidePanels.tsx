@@ -16,7 +16,7 @@ export function EntityList({ kind, entities, figures, onOpen }: { kind: EntityKi
         {t(`schedule.panels.${LIST_TITLE[kind]}` as never)} ({entities.length})
       </h3>
       <div className="max-h-64 overflow-y-auto">
-        <table className="w-full text-xs">
+        <table className="w-full table-fixed text-xs">
           <thead>
             <tr className="text-muted-foreground">
               <th className="px-3 text-left font-normal">{t("common.code")}</th>
