@@ -209,6 +209,9 @@ t.check("a teacher's blocked hours are painted and the flexibility line follows;
   await page.getByRole("button", { name: "Ayarlar" }).click();
   const dialog = page.locator('[data-testid="rules-dialog"]');
   await dialog.waitFor();
+  // Nothing is set yet: the general settings carry no mark of their own.
+  const general = dialog.locator('[data-testid="rules-list"] button', { hasText: "Genel Ayarlar" });
+  expect(!(await general.textContent()).includes("Özel ayar"), "the general settings marked before any change");
   await dialog.locator('[data-testid="rules-list"]').getByRole("button", { name: "AY", exact: true }).click();
   await dialog.locator('[data-testid="teacher-form"]').waitFor();
   const slack = dialog.locator('[data-testid="flexibility-slack"]');
@@ -236,6 +239,7 @@ t.check("a teacher's blocked hours are painted and the flexibility line follows;
   await min.fill("5");
   await min.press("Tab");
   await dialog.getByText("Günde en az 5, en fazla 4 ders birlikte sağlanamaz; program çözülmez.").waitFor();
+  await general.filter({ hasText: "Özel ayar" }).waitFor();
   await shot(page, "tr-rules-general");
   await min.fill("");
   await min.press("Tab");

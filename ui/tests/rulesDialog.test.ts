@@ -108,3 +108,18 @@ describe("the writes of one painter", () => {
     expect(writer.busy).toBe(false);
   });
 });
+
+describe("the engine's age for soft blocked hours", () => {
+  it.each([
+    ["1.0.7", true],
+    ["0.9.12", true],
+    ["v1.0.8", false],
+    ["1.1.0", false],
+    ["2.0.0-beta", false],
+    [null, false],
+    ["unknown", false],
+  ])("%s", async (version, old) => {
+    const { olderThanSoftHours } = await import("@/screens/schedules/rules/engineAge");
+    expect(olderThanSoftHours(version)).toBe(old);
+  });
+});

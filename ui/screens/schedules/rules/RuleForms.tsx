@@ -22,6 +22,7 @@ import {
 import { BlockedHoursEditor } from "./BlockedHoursEditor";
 import { buildMaps, classSubjectKey, scopeArgs, type BlockedScope } from "./blockedHours";
 import { CheckRule, minOverMax, NumberRule, TriRule } from "./fields";
+import { useOldEngine } from "./engineAge";
 import { NoSplitPicker } from "./NoSplitPicker";
 import type { RulesSelection } from "./RulesDialog";
 import type { RulesData } from "./useRulesData";
@@ -57,9 +58,11 @@ const Section = ({ title, children }: { title: string; children: React.ReactNode
 
 export function GeneralForm({ scheduleId, data }: { scheduleId: number; data: RulesData }) {
   const { t } = useTranslation();
+  const oldEngine = useOldEngine();
   const save = useSaveGlobalConfig(scheduleId);
   const clear = useClearBlocked(scheduleId);
-  const g = data.global;
+  // Exactly the twelve rule keys: the stored record also carries its ids and stamps.
+  const g = Object.fromEntries(Object.keys(EMPTY_GLOBAL).map((k) => [k, data.global[k as keyof GlobalConfig]])) as unknown as GlobalConfig;
   const maps = buildMaps(data.blocked).all;
   const put = (patch: Partial<GlobalConfig>) => save.mutateAsync({ ...g, ...patch }).catch(() => undefined);
   const num = (key: keyof GlobalConfig, label: string, extra: { warning?: string } = {}) => (
@@ -69,7 +72,7 @@ export function GeneralForm({ scheduleId, data }: { scheduleId: number; data: Ru
     <CheckRule label={t(`schedule.config.global.${label}` as never)} hint={t(`schedule.config.global.${label}Hint` as never)} value={g[key] as boolean} onSave={(v) => void put({ [key]: v })} />
   );
   const warn = minOverMax(g.teacher_daily_min_lesson_hour, g.teacher_daily_max_lesson_hour);
-  const canReset = JSON.stringify({ ...g }) !== JSON.stringify({ ...g, ...EMPTY_GLOBAL }) || maps.global.length > 0;
+  const canReset = JSON.stringify(g) !== JSON.stringify(EMPTY_GLOBAL) || maps.global.length > 0;
   return (
     <div className="space-y-5" data-testid="general-form">
       <FormHead
@@ -93,7 +96,7 @@ export function GeneralForm({ scheduleId, data }: { scheduleId: number; data: Ru
         <div>
           <p className="text-sm font-medium">{t("schedule.config.global.blockedHours")}</p>
           <p className="mb-1 text-xs text-muted-foreground">{t("schedule.config.global.blockedHoursHint")}</p>
-          <BlockedHoursEditor scheduleId={scheduleId} scope={{ kind: "global" }} selectable={data.schoolHours} rows={data.blocked} label={t("schedule.config.global.blockedHours")} />
+          <BlockedHoursEditor oldEngine={oldEngine} scheduleId={scheduleId} scope={{ kind: "global" }} selectable={data.schoolHours} rows={data.blocked} label={t("schedule.config.global.blockedHours")} />
         </div>
       </Section>
       <Section title={t("schedule.config.sections.subject")}>
@@ -115,6 +118,7 @@ const allNull = (o: object) => Object.values(o).every((v) => v === null);
 
 export function TeacherForm({ scheduleId, data, teacherId }: { scheduleId: number; data: RulesData; teacherId: number }) {
   const { t } = useTranslation();
+  const oldEngine = useOldEngine();
   const save = useSaveTeacherConfig(scheduleId);
   const clear = useClearBlocked(scheduleId);
   const teacher = data.teachers.find((x) => x.id === teacherId);
@@ -157,6 +161,7 @@ export function TeacherForm({ scheduleId, data, teacherId }: { scheduleId: numbe
       <div>
         <p className="mb-1 text-sm font-medium">{t("schedule.config.teacher.blockedHours")}</p>
         <BlockedHoursEditor
+          oldEngine={oldEngine}
           scheduleId={scheduleId}
           scope={{ kind: "teacher", id: teacherId }}
           selectable={data.schoolHours}
@@ -171,6 +176,7 @@ export function TeacherForm({ scheduleId, data, teacherId }: { scheduleId: numbe
 
 export function ClassForm({ scheduleId, data, classId }: { scheduleId: number; data: RulesData; classId: number }) {
   const { t } = useTranslation();
+  const oldEngine = useOldEngine();
   const clear = useClearBlocked(scheduleId);
   const klass = data.classes.find((c) => c.id === classId);
   const own = buildMaps(data.blocked).all.byClass.get(classId) ?? [];
@@ -181,6 +187,7 @@ export function ClassForm({ scheduleId, data, classId }: { scheduleId: number; d
       <p className="text-sm font-medium">{t("schedule.config.class.blockedHours")}</p>
       {klass && klass.hours.length === 0 && <p className="text-xs text-muted-foreground">{t("schedule.config.class.schoolHoursShown")}</p>}
       <BlockedHoursEditor
+          oldEngine={oldEngine}
         scheduleId={scheduleId}
         scope={{ kind: "class", id: classId }}
         selectable={hours}
@@ -217,6 +224,7 @@ function exceptionEntries(data: RulesData, subjectId: number, allGroups: string)
 
 export function SubjectForm({ scheduleId, data, subjectId, onChoose }: { scheduleId: number; data: RulesData; subjectId: number; onChoose(s: RulesSelection): void }) {
   const { t } = useTranslation();
+  const oldEngine = useOldEngine();
   const save = useSaveSubjectConfig(scheduleId);
   const saveException = useSaveClassSubjectConfig(scheduleId);
   const clear = useClearBlocked(scheduleId);
@@ -272,7 +280,7 @@ export function SubjectForm({ scheduleId, data, subjectId, onChoose }: { schedul
       </div>
       <div>
         <p className="mb-1 text-sm font-medium">{t("schedule.config.subject.blockedHours")}</p>
-        <BlockedHoursEditor scheduleId={scheduleId} scope={{ kind: "subject", id: subjectId }} selectable={data.schoolHours} rows={data.blocked} label={t("schedule.config.subject.blockedHours")} />
+        <BlockedHoursEditor oldEngine={oldEngine} scheduleId={scheduleId} scope={{ kind: "subject", id: subjectId }} selectable={data.schoolHours} rows={data.blocked} label={t("schedule.config.subject.blockedHours")} />
       </div>
       <section className="space-y-3 border-t pt-3">
         <h4 className="text-sm font-semibold">{t("schedule.config.subject.exceptions")}</h4>
@@ -316,6 +324,7 @@ function ExceptionEditor(props: {
   placeholderGap: number | null;
 }) {
   const { t } = useTranslation();
+  const oldEngine = useOldEngine();
   const save = useSaveClassSubjectConfig(props.scheduleId);
   const { chosen, data, subjectId } = props;
   const put = (patch: Partial<ClassSubjectConfigInput>) => {
@@ -371,6 +380,7 @@ function ExceptionEditor(props: {
       <div>
         <p className="mb-1 text-sm font-medium">{t("schedule.config.subject.blockedHoursOf", { name: chosen.label })}</p>
         <BlockedHoursEditor
+          oldEngine={oldEngine}
           key={chosen.key}
           scheduleId={props.scheduleId}
           scope={{ kind: "class_subject", classId: chosen.classId, subjectId, groupId: chosen.groupId }}

@@ -8,23 +8,34 @@ import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
 import { Dialog } from "@/components/ui/dialog";
 import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
+import { EMPTY_GLOBAL, EMPTY_TEACHER } from "@/lib/api/scheduleRules";
 import { buildMaps } from "./blockedHours";
 import { ClassForm, GeneralForm, SubjectForm, TeacherForm } from "./RuleForms";
 import { useRulesData, type RulesData } from "./useRulesData";
 
 export type RulesSelection = { kind: "genel" } | { kind: "teacher" | "class" | "subject"; id: number };
 
-function hasValue(o: object): boolean {
-  return Object.entries(o).some(([k, v]) => !k.endsWith("_id") && v !== null && v !== false && !(Array.isArray(v) && v.length === 0));
+// A record has settings of its own when any of its rule values (not its ids or stamps) is
+// set, switched on or lists hours.
+function hasValue(o: object, keys: readonly string[]): boolean {
+  const rec = o as Record<string, unknown>;
+  return keys.some((k) => {
+    const v = rec[k];
+    return v !== null && v !== undefined && v !== false && !(Array.isArray(v) && v.length === 0);
+  });
 }
+
+const GLOBAL_KEYS = Object.keys(EMPTY_GLOBAL);
+const TEACHER_KEYS = Object.keys(EMPTY_TEACHER);
+const SUBJECT_KEYS = ["pattern_min_gap", "split_two_hour_blocks", "no_split_lesson_hours"];
 
 function marks(d: RulesData) {
   const m = buildMaps(d.blocked).all;
-  const general = hasValue(d.global) || m.global.length > 0;
-  const teacher = new Set<number>([...d.teacherConfigs.filter(hasValue).map((c) => c.teacher_id), ...m.byTeacher.keys()]);
+  const general = hasValue(d.global, GLOBAL_KEYS) || m.global.length > 0;
+  const teacher = new Set<number>([...d.teacherConfigs.filter((c) => hasValue(c, TEACHER_KEYS)).map((c) => c.teacher_id), ...m.byTeacher.keys()]);
   const klass = new Set<number>(m.byClass.keys());
   const subject = new Set<number>([
-    ...d.subjectConfigs.filter(hasValue).map((c) => c.subject_id),
+    ...d.subjectConfigs.filter((c) => hasValue(c, SUBJECT_KEYS)).map((c) => c.subject_id),
     ...m.bySubject.keys(),
     ...[...m.byClassSubject.keys()].map((k) => Number(k.split(":")[1])),
     ...d.classSubjectConfigs.map((c) => c.subject_id),
