@@ -1,7 +1,7 @@
 // The timetable editor of one version: the header with the view tabs, history buttons,
 // print and settings; the overview of all entities or one entity's week; the entity list
 // and the unplaced lessons beside it (in a bottom sheet on narrow screens).
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Printer, Redo2, Settings, Undo2 } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
@@ -17,7 +17,7 @@ import { useToday } from "@/lib/useToday";
 import { validityState } from "@/lib/validity";
 import { RulesDialog } from "../rules/RulesDialog";
 import { totals } from "./editorModel";
-import { EditorSolveContext, SolveSlot } from "./editorSolve";
+import { EditorSolveContext, SolveSlot, type AuditFocus } from "./editorSolve";
 import { entityFigures } from "./entityFigures";
 import { EntityView } from "./EntityView";
 import { HistoryProvider, useGridHistory } from "./history/HistoryProvider";
@@ -37,12 +37,22 @@ export function ScheduleEditor({ scheduleId }: { scheduleId: number }) {
   useScheduleSheet(scheduleId, "teacher", prefs.scheduleAllView.read() === "sheet");
   const [solving, setSolving] = useState(false);
   const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
+  const focusRef = useRef<(target: AuditFocus) => void>(() => undefined);
   if (schedule.isError) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("errors.NOT_FOUND")}</p>;
   if (!schedule.data || !model) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("common.loading")}</p>;
   return (
-    <EditorSolveContext.Provider value={{ scheduleId, solving, setSolving }}>
+    <EditorSolveContext.Provider value={{ scheduleId, solving, setSolving, focus: (target) => focusRef.current(target) }}>
       <HistoryProvider scheduleId={scheduleId} disabled={solving} names={model.names} onApplied={() => setSelected(new Set())}>
-        <EditorBody key={scheduleId} scheduleId={scheduleId} name={schedule.data.name} model={model} solving={solving} selected={selected} setSelected={setSelected} />
+        <EditorBody
+          key={scheduleId}
+          scheduleId={scheduleId}
+          name={schedule.data.name}
+          model={model}
+          solving={solving}
+          selected={selected}
+          setSelected={setSelected}
+          focusRef={focusRef}
+        />
       </HistoryProvider>
     </EditorSolveContext.Provider>
   );
@@ -85,9 +95,10 @@ interface BodyProps {
   solving: boolean;
   selected: ReadonlySet<number>;
   setSelected(s: ReadonlySet<number>): void;
+  focusRef: React.RefObject<(target: AuditFocus) => void>;
 }
 
-function EditorBody({ scheduleId, name, model, solving, selected, setSelected }: BodyProps) {
+function EditorBody({ scheduleId, name, model, solving, selected, setSelected, focusRef }: BodyProps) {
   const { t } = useTranslation();
   const today = useToday();
   const schedules = useSchedules();
@@ -127,6 +138,14 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected }:
   const switchKind = (k: EntityKind) => {
     setKind(k);
     open(null);
+  };
+  focusRef.current = (target) => {
+    setKind(target.view);
+    open(target.entity_id);
+    setSelected(new Set(target.hours));
+    const first = [...target.hours].sort((a, b) => a - b)[0];
+    if (first !== undefined)
+      setTimeout(() => document.querySelector(`[data-testid="week-grid"] [data-hour="${first}"]`)?.scrollIntoView({ block: "center" }), 250);
   };
 
   useEffect(() => {
