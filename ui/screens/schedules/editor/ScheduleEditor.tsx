@@ -39,7 +39,15 @@ export function ScheduleEditor({ scheduleId }: { scheduleId: number }) {
   const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
   const focusRef = useRef<(target: AuditFocus) => void>(() => undefined);
   if (schedule.isError) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("errors.NOT_FOUND")}</p>;
-  if (!schedule.data || !model) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("common.loading")}</p>;
+  if (!schedule.data) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("common.loading")}</p>;
+  // The version's name shows at once; the grid follows when its data is in.
+  if (!model)
+    return (
+      <div>
+        <PageHeader title={schedule.data.name} helpKey="scheduleDetail" />
+        <p className="px-6 text-sm text-muted-foreground">{t("common.loading")}</p>
+      </div>
+    );
   return (
     <EditorSolveContext.Provider value={{ scheduleId, solving, setSolving, focus: (target) => focusRef.current(target) }}>
       <HistoryProvider scheduleId={scheduleId} disabled={solving} names={model.names} onApplied={() => setSelected(new Set())}>
