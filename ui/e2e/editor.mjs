@@ -348,8 +348,15 @@ async function missingGridCommands(server, browser) {
   const page = await browser.context.newPage();
   try {
     await openScreen(page, server, "/");
-    const answer = await command(page, "list_schedule_assignments", { scheduleId: 0 });
-    return Array.isArray(answer) ? null : JSON.stringify(answer);
+    const answer = await page.evaluate(async () => {
+      const res = await fetch("/invoke/list_schedule_assignments", {
+        method: "POST",
+        headers: { "X-Orvanta-Token": sessionStorage.getItem("orvanta-token") },
+        body: JSON.stringify({ scheduleId: 0 }),
+      });
+      return res.text();
+    });
+    return answer.trim() === "[]" ? null : answer;
   } finally {
     await page.close();
   }
