@@ -16,18 +16,21 @@
 #include "app/engine/engine_version.h"
 #include "app/shell/commands.h"
 #include "app/solve/solve_commands.h"
+#include "core/commands/assignment_removal.h"
 #include "core/commands/class_hours.h"
 #include "core/commands/classes.h"
 #include "core/commands/class_divisions.h"
 #include "core/commands/class_subjects.h"
 #include "core/commands/classrooms.h"
 #include "core/commands/duty_schedules.h"
+#include "core/commands/grid_history.h"
 #include "core/commands/institution.h"
 #include "core/commands/lesson_copy.h"
 #include "core/commands/lesson_groups.h"
 #include "core/commands/lesson_links.h"
 #include "core/commands/lesson_placements.h"
 #include "core/commands/lessons.h"
+#include "core/commands/schedule_assignments.h"
 #include "core/commands/schedule_blocked_hours.h"
 #include "core/commands/schedule_flexibility.h"
 #include "core/commands/schedule_locks.h"
@@ -231,9 +234,24 @@ std::span<const Command> command_table() {
                                                           req<int64_t>("classroomId"), req<vector<int64_t>>("hours")),
                                                                            schedule_locks::bulk_set_classroom_locks},
 
-      // Grid editing: what stands against placing lessons at each school hour.
+      // Grid editing: what stands against placing lessons at each school hour, placing
+      // and removing them by hand, the plain list of placed hours, undo snapshots.
       {"get_lesson_placements",   Async, params(pool, req<int64_t>("scheduleId"),
                                                 req<vector<int64_t>>("classSubjectIds")),  lesson_placements::get},
+      {"create_schedule_assignment",   Async, params(pool, req<int64_t>("scheduleId"),
+                                                     req<ScheduleAssignmentInput>("input")), schedule_assignments::create},
+      {"replace_schedule_assignments", Async, params(pool, req<int64_t>("scheduleId"),
+                                                     req<vector<ScheduleAssignmentInput>>("items")),
+                                                                           schedule_assignments::replace},
+      {"list_schedule_assignments",    Async, params(pool, req<int64_t>("scheduleId")), schedule_assignments::list},
+      {"delete_schedule_assignment",   Async, params(pool, req<int64_t>("id")),         assignment_removal::remove_one},
+      {"delete_schedule_assignments",  Async, params(pool, req<vector<int64_t>>("ids")), assignment_removal::remove_many},
+      {"clear_off_hours_pins",         Async, params(pool, req<int64_t>("scheduleId"),
+                                                     req<vector<ScheduleAssignmentInput>>("items")),
+                                                                           assignment_removal::clear_off_hours_pins},
+      {"get_schedule_grid_snapshot",   Async, params(pool, req<int64_t>("scheduleId")), grid_history::get_snapshot},
+      {"restore_schedule_grid",        Async, params(pool, req<int64_t>("scheduleId"), req<GridSnapshot>("snapshot")),
+                                                                           grid_history::restore},
 
       // Grid views: one class, teacher or classroom, every entity of a kind, print pages.
       {"get_schedule_view_for_class",     Async, params(pool, req<int64_t>("scheduleId"), req<int64_t>("classId")),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -33,6 +34,13 @@ std::string pattern_text(const std::vector<std::int64_t>& p) {
   std::string s = "[";
   for (std::size_t i = 0; i < p.size(); ++i) s += (i ? "," : "") + std::to_string(p[i]);
   return s + "]";
+}
+
+// The subject group that the version asks to keep on separate days in a class.
+std::optional<std::string> subject_group(int i) {
+  if (i % 5 == 0) return "Sayısal";
+  if (i % 7 == 0) return "Sözel";
+  return std::nullopt;
 }
 
 std::string teacher_name(int i) {
@@ -118,13 +126,10 @@ class Writer {
     }
     for (int i = 0; i < size_.subjects; ++i) {
       const int hours = i >= size_.subjects - kReserved ? 2 : 2 + i % 4;
-      std::optional<std::string> label;
-      if (i % 5 == 0) label = "Sayısal";
-      else if (i % 7 == 0) label = "Sözel";
       ORV_TRY(std::int64_t id, insert("INSERT INTO subjects (name, code, weekly_hours, pattern, group_name)\n"
                                       "VALUES (?, ?, ?, ?, ?)",
                                       subject_name(i, size_.subjects), fmt::format("D{}", i + 1), hours,
-                                      pattern_text(pattern_for(hours)), label));
+                                      pattern_text(pattern_for(hours)), subject_group(i)));
       subjects_.push_back({id, hours});
     }
     const int per_grade = (size_.classes + 3) / 4;
@@ -237,6 +242,16 @@ class Writer {
     std::vector<std::int64_t> co_subject;
     for (int c = 0; c < size_.classes; ++c) {
       int used = 0;
+      // The version keeps the lessons of one subject group on separate days of a class,
+      // so their blocks in a class stay within the days of the week.
+      std::map<std::string, std::size_t> group_blocks;
+      auto count_group = [&](int subject, std::size_t blocks) {
+        if (auto group = subject_group(subject)) group_blocks[*group] += blocks;
+      };
+      auto group_full = [&](int subject, std::size_t blocks) {
+        const auto group = subject_group(subject);
+        return group && group_blocks[*group] + blocks > static_cast<std::size_t>(kDays);
+      };
       const int in_grade = c % per_grade;
       const int grade = c / per_grade;
       if (in_grade < 5) {
@@ -244,6 +259,7 @@ class Writer {
         ORV_TRY(std::size_t at, add_lesson(c, is_sports ? sports : music, std::nullopt, std::nullopt, std::nullopt));
         co_taught[static_cast<std::size_t>(grade * 2 + (is_sports ? 0 : 1))].push_back(at);
         used += lessons_[at].duration;
+        count_group(is_sports ? sports : music, pattern_for(lessons_[at].duration).size());
       }
       if (c % 4 == 1) {
         ORV_TRY(std::int64_t division,
@@ -256,7 +272,10 @@ class Writer {
         units_.push_back({{a, b}});
         used += lessons_[a].duration;
         // A lesson of one group alone, outside any link (every other such class).
-        if (c % 8 == 1) ORV_CHECK(add_lesson(c, 0, 1, g1, std::nullopt));
+        if (c % 8 == 1) {
+          ORV_CHECK(add_lesson(c, 0, 1, g1, std::nullopt));
+          count_group(0, 1);
+        }
       }
       std::vector<int> order(static_cast<std::size_t>(size_.subjects - kReserved));
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
@@ -268,7 +287,9 @@ class Writer {
         if (used >= size_.class_week_hours) break;
         const int hours = subjects_[static_cast<std::size_t>(s)].second;
         const int left = size_.class_week_hours - used;
-        if (pattern_for(std::min(hours, left)).size() >= 3 && ++three_blocks > 3) continue;
+        const std::size_t blocks = pattern_for(std::min(hours, left)).size();
+        if (group_full(s, blocks) || (blocks >= 3 && ++three_blocks > 3)) continue;
+        count_group(s, blocks);
         ORV_TRY(std::size_t at, add_lesson(c, s, hours > left ? std::optional<int>(left) : std::nullopt, std::nullopt,
                                            std::nullopt));
         units_.push_back({{at}});
@@ -310,13 +331,21 @@ class Writer {
                          "VALUES (?, ?, ?, ?)",
                          schedule_id_, subjects_[i].first, static_cast<std::int64_t>(i % 3), static_cast<std::int64_t>(i % 2)));
     for (std::size_t i = 0; i < lessons_.size(); i += 9) {
-      const Lesson& l = lessons_[i];
-      ORV_CHECK(tx_.exec("INSERT OR IGNORE INTO schedule_class_subject_configs (schedule_id, class_id, subject_id, group_id,\n"
-                         "  pattern_min_gap, split_two_hour_blocks) VALUES (?, ?, ?, ?, ?, ?)",
-                         schedule_id_, classes_[static_cast<std::size_t>(l.class_index)], l.subject_id, l.group_id,
-                         // Three blocks two days apart do not fit a five-day week.
-                         pattern_for(l.duration).size() >= 3 ? 1 : static_cast<std::int64_t>(1 + i % 2),
-                         i % 4 ? std::optional<std::int64_t>(1) : std::nullopt));
+      // Lessons of one parallel link stand at the same hours in the same blocks, so they
+      // all take the settings of the link's first lesson.
+      const std::optional<std::int64_t> link = lessons_[i].link_id;
+      std::size_t j = 0;
+      while (j < i && (!link || lessons_[j].link_id != link)) ++j;
+      // Three blocks two days apart do not fit a five-day week.
+      const std::int64_t min_gap = pattern_for(lessons_[j].duration).size() >= 3 ? 1 : static_cast<std::int64_t>(1 + j % 2);
+      const std::optional<std::int64_t> split = j % 4 ? std::optional<std::int64_t>(1) : std::nullopt;
+      for (const Lesson& l : lessons_) {
+        if (&l != &lessons_[i] && (!link || l.link_id != link)) continue;
+        ORV_CHECK(tx_.exec("INSERT OR IGNORE INTO schedule_class_subject_configs (schedule_id, class_id, subject_id, group_id,\n"
+                           "  pattern_min_gap, split_two_hour_blocks) VALUES (?, ?, ?, ?, ?, ?)",
+                           schedule_id_, classes_[static_cast<std::size_t>(l.class_index)], l.subject_id, l.group_id,
+                           min_gap, split));
+      }
     }
     for (int d = 0; d < kDays; ++d)
       ORV_CHECK(tx_.exec("INSERT INTO schedule_subject_no_split_hours (schedule_id, subject_id, hour) VALUES (?, NULL, ?)",

@@ -1,8 +1,10 @@
 // The placement context of the large school (80 classes, 200 teachers, about 2,500
 // weekly lesson hours with divisions, co-taught groups, locks, blocked hours and
 // placements), loaded beside the same 17 reads stepped raw on one connection in one read
-// transaction, in the same run; then get_lesson_placements for the lessons of one class
-// and for every lesson. Prints medians and the load's ratio; there is no pass or fail.
+// transaction, in the same run: each timed alone, then the two in turns (on a loaded
+// machine the ratio of the first swings with the load). Then get_lesson_placements for
+// the lessons of one class and for every lesson. Prints medians and the load's ratios;
+// there is no pass or fail.
 //
 //   ./build/bench/placement_bench [runs]
 #include <unistd.h>
@@ -80,6 +82,9 @@ int run(int runs) {
     });
     std::int64_t sink = 0;
     const double raw = bench::median_ms(runs, [&] { sink += bench::raw_reads(conn.handle(), kReads, schedule); });
+    const auto [load_in_turns, raw_in_turns] = bench::medians_in_turns_ms(
+        runs, [&] { placed = or_exit(placement_context::load(conn.connection(), schedule), "load").placed.size(); },
+        [&] { sink += bench::raw_reads(conn.handle(), kReads, schedule); });
 
     const auto all = or_exit(pool.query_all<std::int64_t>("SELECT id FROM class_subjects ORDER BY id"), "ids");
     const auto one_class = or_exit(
@@ -97,6 +102,8 @@ int run(int runs) {
     std::printf("raw SQL, the same 17 reads                median %8.3f ms   (checksum %lld)\n", raw,
                 static_cast<long long>(sink % 1000));
     std::printf("ratio load / raw                          %8.2f   (target within 2)\n", raw > 0 ? load / raw : 0.0);
+    std::printf("the two in turns: load %.3f ms, raw %.3f ms, ratio %.2f\n", load_in_turns, raw_in_turns,
+                raw_in_turns > 0 ? load_in_turns / raw_in_turns : 0.0);
     std::printf("get_lesson_placements, one class (%zu lessons, %zu bytes)  median %8.3f ms   (target under 10)\n",
                 one_class.size(), bytes_one, query_one);
     std::printf("get_lesson_placements, all %zu lessons (%zu bytes)        median %8.3f ms\n", all.size(), bytes_all,

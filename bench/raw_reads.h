@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orv::bench {
@@ -40,6 +41,20 @@ inline double median_ms(int runs, const std::function<void()>& f) {
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
+}
+
+// The medians of f and of its baseline g run in turns, so that a change in the load of a
+// shared machine falls on both alike (each then also starts on caches the other left).
+inline std::pair<double, double> medians_in_turns_ms(int runs, const std::function<void()>& f,
+                                                     const std::function<void()>& g) {
+  std::vector<double> f_ms, g_ms;
+  for (int i = 0; i < runs; ++i) {
+    f_ms.push_back(median_ms(1, f));
+    g_ms.push_back(median_ms(1, g));
+  }
+  std::sort(f_ms.begin(), f_ms.end());
+  std::sort(g_ms.begin(), g_ms.end());
+  return {f_ms[f_ms.size() / 2], g_ms[g_ms.size() / 2]};
 }
 
 }  // namespace orv::bench

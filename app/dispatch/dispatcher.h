@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/dispatch/params.h"
+#include "core/codec/written.h"
 
 namespace orv::dispatch {
 
@@ -37,6 +38,8 @@ void answer_value(Responder& answer, R&& value) {
     (void)answer;  // the channel is released unanswered
   } else if constexpr (std::is_same_v<V, OJson>) {
     answer.resolve(std::forward<R>(value));
+  } else if constexpr (codec::IsWritten<V>::value && !std::is_lvalue_reference_v<R>) {
+    answer.resolve_text(std::move(value.compact));
   } else {
     answer.resolve_text(codec::to_compact(value));
   }

@@ -1,6 +1,7 @@
 #include "core/commands/placement_context.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/db/read_snapshot.h"
@@ -68,8 +69,11 @@ Status read_lessons(db::Connection& conn, PlacementContext& ctx) {
       conn,
       "SELECT cs.id, cs.class_id, cs.subject_id, cs.group_id, g.division_id,\n                    cs.parallel_link_id,\n                    COALESCE(cs.weekly_hours, s.weekly_hours),\n                    COALESCE(cs.pattern, s.pattern)\n             FROM class_subjects cs\n             JOIN subjects s ON s.id = cs.subject_id\n             LEFT JOIN class_groups g ON g.id = cs.group_id",
       [&](const db::Row& row) -> Status {
-        PlacementLesson l;
         ORV_TRY(std::int64_t id, column<std::int64_t>(row, 0));
+        // Filled where it is kept: a lesson is built once, not built and moved.
+        auto [entry, fresh] = ctx.lessons.try_emplace(id);
+        PlacementLesson& l = entry->second;
+        if (!fresh) l = PlacementLesson{};
         ORV_CHECK(row.get_at(1, l.class_id));
         ORV_CHECK(row.get_at(2, l.subject_id));
         ORV_CHECK(row.get_at(3, l.group_id));
@@ -80,7 +84,6 @@ Status read_lessons(db::Connection& conn, PlacementContext& ctx) {
         l.weekly_hours = weekly.value_or(0);
         // An unreadable pattern is no pattern; loading goes on.
         if (pattern) l.pattern = parse_pattern(*pattern).value_or(std::vector<std::int64_t>{});
-        ctx.lessons.insert_or_assign(id, std::move(l));
         return {};
       });
 }
@@ -158,13 +161,20 @@ Status read_all(db::Connection& conn, std::int64_t schedule_id, PlacementContext
     ctx.school_hours.insert(hour);
     return {};
   }));
+  // The rows of one class mostly come together: the set of the previous row is kept.
+  std::int64_t last_class = 0;
+  std::unordered_set<std::int64_t>* last_hours = nullptr;
   ORV_CHECK(each_row(conn, "SELECT class_id, hour FROM class_hours", [&](const db::Row& row) -> Status {
     ORV_TRY(std::int64_t class_id, column<std::int64_t>(row, 0));
     ORV_TRY(std::int64_t hour, column<std::int64_t>(row, 1));
-    // A class's hours are mostly the school's: its set is sized for them once.
-    auto [set, fresh] = ctx.class_hours.try_emplace(class_id);
-    if (fresh) set->second.reserve(ctx.school_hours.size());
-    set->second.insert(hour);
+    if (!last_hours || class_id != last_class) {
+      // A class's hours are mostly the school's: its set is sized for them once.
+      auto [set, fresh] = ctx.class_hours.try_emplace(class_id);
+      if (fresh) set->second.reserve(ctx.school_hours.size());
+      last_class = class_id;
+      last_hours = &set->second;
+    }
+    last_hours->insert(hour);
     return {};
   }));
   ORV_CHECK(read_lessons(conn, ctx));

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <ranges>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -74,66 +75,113 @@ std::unordered_map<std::int64_t, std::vector<PlacedLessonRow>> lessons_by_entity
   return by_entity;
 }
 
+// Everything the rows of one kind are built from, read in one go whatever the number of
+// entities: the sheet and the print pages share it.
+struct KindData {
+  schedule_views::SchoolData school;
+  std::vector<EntityRow> entities;
+  std::unordered_map<std::int64_t, std::vector<PlacedLessonRow>> lessons_of;
+  HoursById locks;
+  HoursById class_hours;  // classes only
+};
+
+Result<KindData> read_kind_data(db::Connection& conn, std::int64_t schedule_id, EntityKind kind) {
+  KindData data;
+  ORV_TRY(data.school, schedule_views::load_school_data(conn));
+  ORV_TRY(data.entities, load_entities(conn, kind));
+  static const std::string all_lessons_sql = schedule_views::placed_lessons_sql("WHERE sa.schedule_id = ?");
+  ORV_TRY(std::vector<PlacedLessonRow> lessons, conn.query_all<PlacedLessonRow>(all_lessons_sql, schedule_id));
+  const EntityTables t = tables_of(kind);
+  ORV_TRY(data.locks,
+          load_hours_by_id(conn, fmt::format("SELECT {}, hour FROM {} WHERE schedule_id = ?", t.lock_column, t.lock_table),
+                           schedule_id));
+  if (kind == EntityKind::Class) {
+    ORV_TRY(data.class_hours, load_hours_by_id(conn, "SELECT class_id, hour FROM class_hours"));
+  }
+  data.lessons_of = lessons_by_entity(std::move(lessons), kind, data.school.resources);
+  return data;
+}
+
+// The cells of one entity at `hours`: "free" where `usable` says so, else "off", then its
+// lessons and locks. `class_hours` as CellRules takes it.
+template <class Usable>
+std::map<std::int64_t, GridCell> entity_cells(KindData& data, EntityKind kind, std::int64_t entity_id,
+                                              const auto& hours, const std::set<std::int64_t>* class_hours,
+                                              Usable&& usable) {
+  static const std::set<std::int64_t> no_hours;
+  static const co_groups::CoGroupMap no_co_groups;
+  const bool is_class = kind == EntityKind::Class;
+  std::map<std::int64_t, GridCell> cells;
+  for (std::int64_t hour : hours)
+    cells.emplace_hint(cells.end(), hour, usable(hour) ? GridCell(cell::Free{}) : GridCell(cell::Off{}));
+  auto entity_locks = data.locks.find(entity_id);
+  std::vector<PlacedLessonRow> entity_lessons;
+  if (auto it = data.lessons_of.find(entity_id); it != data.lessons_of.end()) entity_lessons = std::move(it->second);
+  grid::fill_cells(cells, std::move(entity_lessons),
+                   grid::CellRules{data.school.school_hours, class_hours,
+                                   entity_locks == data.locks.end() ? no_hours : entity_locks->second,
+                                   data.school.resources, is_class, is_class ? no_co_groups : data.school.co_groups});
+  return cells;
+}
+
+const std::set<std::int64_t>* class_hours_of(const KindData& data, std::int64_t entity_id) {
+  auto it = data.class_hours.find(entity_id);
+  return it == data.class_hours.end() ? nullptr : &it->second;
+}
+
 Result<ScheduleSheet> read_sheet(db::Connection& conn, std::int64_t schedule_id, EntityKind kind) {
   ORV_TRY(std::optional<std::int64_t> found,
           conn.query_optional<std::int64_t>("SELECT id FROM schedules WHERE id = ?", schedule_id));
   if (!found) return AppError::coded(ErrorCode::NotFound);
-  ORV_TRY(const schedule_views::SchoolData school, schedule_views::load_school_data(conn));
-  ORV_TRY(std::vector<EntityRow> entities, load_entities(conn, kind));
-  static const std::string all_lessons_sql = schedule_views::placed_lessons_sql("WHERE sa.schedule_id = ?");
-  ORV_TRY(std::vector<PlacedLessonRow> lessons, conn.query_all<PlacedLessonRow>(all_lessons_sql, schedule_id));
-  const EntityTables t = tables_of(kind);
-  ORV_TRY(const HoursById locks,
-          load_hours_by_id(conn, fmt::format("SELECT {}, hour FROM {} WHERE schedule_id = ?", t.lock_column, t.lock_table),
-                           schedule_id));
-  HoursById class_hours;
-  if (kind == EntityKind::Class) {
-    ORV_TRY(class_hours, load_hours_by_id(conn, "SELECT class_id, hour FROM class_hours"));
-  }
-  auto lessons_of = lessons_by_entity(std::move(lessons), kind, school.resources);
-
-  static const std::set<std::int64_t> no_hours;
-  static const co_groups::CoGroupMap no_co_groups;
-  const bool is_class = kind == EntityKind::Class;
-  ScheduleSheet sheet{day_headers(school.school_hours), {}};
-  sheet.rows.reserve(entities.size());
-  for (EntityRow& entity : entities) {
+  ORV_TRY(KindData data, read_kind_data(conn, schedule_id, kind));
+  ScheduleSheet sheet{day_headers(data.school.school_hours), {}};
+  sheet.rows.reserve(data.entities.size());
+  for (EntityRow& entity : data.entities) {
     // Only a class with class hours is restricted to them.
-    const std::set<std::int64_t>* own_hours = nullptr;
-    if (auto it = class_hours.find(entity.id); it != class_hours.end()) own_hours = &it->second;
-    GridRow row{entity.id, std::move(entity.name), std::move(entity.code), {}};
-    for (std::int64_t hour : school.school_hours) {
-      const bool usable = !own_hours || own_hours->contains(hour);
-      row.cells.emplace_hint(row.cells.end(), hour, usable ? GridCell(cell::Free{}) : GridCell(cell::Off{}));
-    }
-    auto entity_locks = locks.find(entity.id);
-    std::vector<PlacedLessonRow> entity_lessons;
-    if (auto it = lessons_of.find(entity.id); it != lessons_of.end()) entity_lessons = std::move(it->second);
-    grid::fill_cells(row.cells, std::move(entity_lessons),
-                     grid::CellRules{school.school_hours, own_hours,
-                                     entity_locks == locks.end() ? no_hours : entity_locks->second, school.resources,
-                                     is_class, is_class ? no_co_groups : school.co_groups});
-    sheet.rows.push_back(std::move(row));
+    const std::set<std::int64_t>* own_hours = class_hours_of(data, entity.id);
+    auto cells = entity_cells(data, kind, entity.id, data.school.school_hours, own_hours,
+                              [&](std::int64_t hour) { return !own_hours || own_hours->contains(hour); });
+    sheet.rows.push_back(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)});
   }
   return sheet;
 }
 
-Result<PrintData> read_print_data(db::Connection& conn, std::int64_t schedule_id, const std::string& entity_type) {
+// Each page is the view of its entity, built from the reads of the whole kind and written
+// to the answer's text as soon as it is built, so that a print of hundreds of pages holds
+// one page's cells at a time.
+Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::int64_t schedule_id,
+                                                   const std::string& entity_type) {
   ORV_TRY(std::optional<std::string> name,
           conn.query_optional<std::string>("SELECT name FROM schedules WHERE id = ?", schedule_id));
   if (!name) return AppError::coded(ErrorCode::NotFound);
-  ORV_TRY(const schedule_views::SchoolData school, schedule_views::load_school_data(conn));
   const std::optional<EntityKind> kind = schedule_views::parse_entity_kind(entity_type);
   if (!kind) return AppError::coded(ErrorCode::ValidationFailed);
-  ORV_TRY(std::vector<EntityRow> entities, load_entities(conn, *kind));
-  PrintData data{std::move(*name), day_headers(school.school_hours), {}};
-  data.entities.reserve(entities.size());
-  for (EntityRow& entity : entities) {
-    ORV_TRY(ScheduleView view, schedule_views::build_view(conn, school, *kind, schedule_id, entity.id));
-    data.entities.push_back(
-        GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(view.grid.cells)});
+  ORV_TRY(KindData data, read_kind_data(conn, schedule_id, *kind));
+  const bool is_class = *kind == EntityKind::Class;
+
+  // The fields of PrintData in its order, its pages one by one.
+  std::string out = R"({"schedule_name":)";
+  codec::append_compact(*name, out);
+  out += R"(,"days":)";
+  codec::append_compact(day_headers(data.school.school_hours), out);
+  out += R"(,"entities":[)";
+  static const std::set<std::int64_t> no_hours;
+  const auto week = std::views::iota(std::int64_t{0}, schedule_views::kHoursInWeek);  // every view's hour codes
+  for (std::size_t i = 0; i < data.entities.size(); ++i) {
+    EntityRow& entity = data.entities[i];
+    // A class's view is held to its class hours; a class without them is all "off".
+    const std::set<std::int64_t>* own_hours = nullptr;
+    if (is_class) own_hours = class_hours_of(data, entity.id) ? class_hours_of(data, entity.id) : &no_hours;
+    auto cells = entity_cells(data, *kind, entity.id, week, own_hours, [&](std::int64_t hour) {
+      return data.school.school_hours.contains(hour) && (!own_hours || own_hours->contains(hour));
+    });
+    if (i) out += ',';
+    codec::append_compact(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)}, out);
+    // The first page tells about the size of the others: the text grows once.
+    if (i == 0) out.reserve(out.size() * (data.entities.size() + 1));
   }
-  return data;
+  out += "]}";
+  return codec::Written<PrintData>{std::move(out)};
 }
 
 }  // namespace
@@ -155,9 +203,10 @@ Result<ScheduleSheet> get_sheet(db::DbPool& pool, std::int64_t schedule_id, cons
       pool, [&](db::Connection& conn) { return read_sheet(conn, schedule_id, *kind); });
 }
 
-Result<PrintData> get_print_data(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type) {
+Result<codec::Written<PrintData>> get_print_data(db::DbPool& pool, std::int64_t schedule_id,
+                                                 const std::string& entity_type) {
   return schedule_views::read_in_one_state(
-      pool, [&](db::Connection& conn) { return read_print_data(conn, schedule_id, entity_type); });
+      pool, [&](db::Connection& conn) { return write_print_data(conn, schedule_id, entity_type); });
 }
 
 }  // namespace orv::schedule_sheet

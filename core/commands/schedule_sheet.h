@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codec/written.h"
 #include "core/db/pool.h"
 #include "core/models/grid.h"
 
@@ -20,7 +21,9 @@ std::vector<DayHeader> day_headers(const std::set<std::int64_t>& school_hours);
 Result<ScheduleSheet> get_sheet(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type);
 
 // An unknown version fails with NOT_FOUND, then an unknown `entityType` with
-// VALIDATION_FAILED without a field. All pages are read in one transaction.
-Result<PrintData> get_print_data(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type);
+// VALIDATION_FAILED without a field. All pages are read in one transaction. The answer is
+// the text of the PrintData, written page by page as the pages are built.
+Result<codec::Written<PrintData>> get_print_data(db::DbPool& pool, std::int64_t schedule_id,
+                                                 const std::string& entity_type);
 
 }  // namespace orv::schedule_sheet

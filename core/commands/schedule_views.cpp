@@ -10,8 +10,6 @@
 namespace orv::schedule_views {
 namespace {
 
-constexpr std::int64_t kHoursInWeek = 700;
-
 // One teacher or classroom link with the resource it names.
 struct ResourceLinkRow {
   std::int64_t class_subject_id;

@@ -17,6 +17,9 @@ namespace orv::schedule_views {
 
 enum class EntityKind { Class, Teacher, Classroom };
 
+// Every view has a cell for each hour code 0..699.
+inline constexpr std::int64_t kHoursInWeek = 700;
+
 // "class", "teacher" or "classroom", byte for byte; anything else is no kind.
 std::optional<EntityKind> parse_entity_kind(std::string_view word);
 

@@ -181,7 +181,8 @@ std::unordered_set<std::int64_t> reported_class_ids(const PrecheckIssues& issues
           if constexpr (std::is_same_v<Kind, ClassCapacity> || std::is_same_v<Kind, BlockTooLong> ||
                         std::is_same_v<Kind, LessonNoRoom> || std::is_same_v<Kind, LessonDaysInfeasible> ||
                         std::is_same_v<Kind, LessonSplitNoFit> || std::is_same_v<Kind, LessonLockBlockNoFit> ||
-                        std::is_same_v<Kind, LessonLockPatternMismatch> || std::is_same_v<Kind, ClassDayParity>)
+                        std::is_same_v<Kind, LessonLockPatternMismatch> || std::is_same_v<Kind, ClassDayParity> ||
+                        std::is_same_v<Kind, ClassDayFill>)
             ids.insert(i.class_id);
           else if constexpr (std::is_same_v<Kind, LessonMinGapDaysOverload>) {
             if (i.class_id) ids.insert(*i.class_id);

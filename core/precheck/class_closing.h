@@ -11,9 +11,9 @@
 
 namespace orv::precheck {
 
-// The classes the earlier issues already name: those of class_capacity, the lesson-level
-// kinds, class_day_parity, a minimum-gap overload of a class and every class of a
-// minimum-gap no-fit.
+// The classes the issues already name: those of class_capacity, the lesson-level kinds,
+// class_day_parity, class_day_fill, a minimum-gap overload of a class and every class of
+// a minimum-gap no-fit.
 std::unordered_set<std::int64_t> reported_class_ids(const PrecheckIssues& issues);
 
 void check_class_closing(PrecheckRun& run);

@@ -1,33 +1,41 @@
 #include "core/precheck/flow_network.h"
 
 #include <algorithm>
-#include <queue>
 
 namespace orv::precheck {
 
-FlowNetwork::FlowNetwork() : edges_of_(2) {}
+FlowNetwork::FlowNetwork() : first_(2, kNone), last_(2, kNone) {}
 
 int FlowNetwork::add_node() {
-  edges_of_.emplace_back();
+  first_.push_back(kNone);
+  last_.push_back(kNone);
   return node_count() - 1;
 }
 
+void FlowNetwork::append(int from, int to, std::int64_t capacity) {
+  const int e = static_cast<int>(edges_.size());
+  edges_.push_back({to, kNone, capacity});
+  int& last = last_[static_cast<std::size_t>(from)];
+  (last == kNone ? first_[static_cast<std::size_t>(from)] : edges_[static_cast<std::size_t>(last)].next) = e;
+  last = e;
+}
+
 void FlowNetwork::add_edge(int from, int to, std::int64_t capacity) {
-  const int back = static_cast<int>(edges_of_[to].size()) + (from == to ? 1 : 0);
-  edges_of_[from].push_back({to, capacity, back});
-  edges_of_[to].push_back({from, 0, static_cast<int>(edges_of_[from].size()) - 1});
+  append(from, to, capacity);
+  append(to, from, 0);
 }
 
 std::int64_t FlowNetwork::push(int u, std::int64_t limit) {
   if (u == kSink) return limit;
-  for (std::size_t& i = next_edge_[u]; i < edges_of_[u].size(); ++i) {
-    Edge& e = edges_of_[u][i];
-    if (e.capacity <= 0 || level_[e.to] != level_[u] + 1) continue;
-    const std::int64_t r = push(e.to, std::min(e.capacity, limit));
+  const int next_level = level_[static_cast<std::size_t>(u)] + 1;
+  for (int& e = current_[static_cast<std::size_t>(u)]; e != kNone; e = edges_[static_cast<std::size_t>(e)].next) {
+    Edge& edge = edges_[static_cast<std::size_t>(e)];
+    if (edge.capacity <= 0 || level_[static_cast<std::size_t>(edge.to)] != next_level) continue;
+    const std::int64_t r = push(edge.to, std::min(edge.capacity, limit));
     if (r > 0) {
-      e.capacity -= r;
-      Edge& back = edges_of_[e.to][e.partner];
-      back.capacity = back.capacity > kPushLimit - r ? kPushLimit : back.capacity + r;  // never overflows
+      edge.capacity -= r;
+      std::int64_t& back = edges_[static_cast<std::size_t>(e ^ 1)].capacity;
+      back = back > kPushLimit - r ? kPushLimit : back + r;  // never overflows
       return r;
     }
   }
@@ -35,33 +43,39 @@ std::int64_t FlowNetwork::push(int u, std::int64_t limit) {
 }
 
 std::int64_t FlowNetwork::max_flow() {
+  const std::size_t n = first_.size();
   std::int64_t total = 0;
+  std::vector<int> queue;
+  queue.reserve(n);
   while (true) {
-    level_.assign(edges_of_.size(), -1);
+    level_.assign(n, -1);
     level_[kSource] = 0;
-    std::queue<int> queue;
-    queue.push(kSource);
-    while (!queue.empty()) {
-      const int u = queue.front();
-      queue.pop();
-      for (const Edge& e : edges_of_[u])
-        if (e.capacity > 0 && level_[e.to] < 0) level_[e.to] = level_[u] + 1, queue.push(e.to);
+    queue.assign(1, kSource);
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const auto u = static_cast<std::size_t>(queue[q]);
+      for (int e = first_[u]; e != kNone; e = edges_[static_cast<std::size_t>(e)].next) {
+        const Edge& edge = edges_[static_cast<std::size_t>(e)];
+        if (edge.capacity > 0 && level_[static_cast<std::size_t>(edge.to)] < 0)
+          level_[static_cast<std::size_t>(edge.to)] = level_[u] + 1, queue.push_back(edge.to);
+      }
     }
     if (level_[kSink] < 0) return total;
-    next_edge_.assign(edges_of_.size(), 0);
+    current_ = first_;
     while (const std::int64_t pushed = push(kSource, kPushLimit)) total = total > kPushLimit - pushed ? kPushLimit : total + pushed;
   }
 }
 
 std::vector<bool> FlowNetwork::source_side() const {
-  std::vector<bool> seen(edges_of_.size(), false);
+  std::vector<bool> seen(first_.size(), false);
   std::vector<int> stack{kSource};
   seen[kSource] = true;
   while (!stack.empty()) {
-    const int u = stack.back();
+    const auto u = static_cast<std::size_t>(stack.back());
     stack.pop_back();
-    for (const Edge& e : edges_of_[u])
-      if (e.capacity >= 1 && !seen[e.to]) seen[e.to] = true, stack.push_back(e.to);
+    for (int e = first_[u]; e != kNone; e = edges_[static_cast<std::size_t>(e)].next) {
+      const Edge& edge = edges_[static_cast<std::size_t>(e)];
+      if (edge.capacity >= 1 && !seen[static_cast<std::size_t>(edge.to)]) seen[static_cast<std::size_t>(edge.to)] = true, stack.push_back(edge.to);
+    }
   }
   return seen;
 }

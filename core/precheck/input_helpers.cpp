@@ -169,7 +169,8 @@ HourList lesson_block_start_hours(const HourContext& context, const solver::Solv
   HourSet class_fixed;
   for (const auto& other : cls.lessons) {
     if (&other == &lesson || other.lesson_id == lesson.lesson_id) continue;
-    if (grouped && other.division_id == lesson.division_id && other.student_group_id != lesson.student_group_id)
+    if (grouped && other.division_id == lesson.division_id && other.student_group_id &&
+        other.student_group_id != lesson.student_group_id)
       continue;
     class_fixed.insert(other.assigned_lesson_hours.begin(), other.assigned_lesson_hours.end());
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <numeric>
 #include <set>
 #include <tuple>
@@ -24,6 +23,8 @@ std::optional<std::size_t> first_group_of(const solver::SolverInput& input, std:
   return std::nullopt;
 }
 
+// A class whose lessons, all whole-class with a pattern that sums to their duration,
+// fill exactly its class hours that are school hours (an hour listed twice counts twice).
 bool fills_exactly(const solver::SolverClass& c, const HourSet& school) {
   if (c.lessons.empty()) return false;
   std::int64_t durations = 0;
@@ -41,12 +42,17 @@ bool fills_exactly(const solver::SolverClass& c, const HourSet& school) {
 SupplyCount count_teacher_supply(const solver::SolverInput& input, const CandidateHourMap& usable,
                                  const HourSet& class_hours, const HourSet* window,
                                  const std::unordered_set<std::int64_t>* classes) {
-  FlowNetwork net;
   SupplyCount out;
-  std::set<std::size_t> groups_seen;
-  // (class, hour, group), a lesson without a group under the smallest number.
-  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, solver::IdTripleHash> slot_nodes;
-  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>, solver::IdPairHash> teacher_nodes;
+  // First the lessons that take part with their hours, ascending, so that the network and
+  // its node tables get their room at once.
+  struct Taking {
+    std::int64_t class_id;
+    const solver::SolverLesson* lesson;
+    std::int64_t weekly;
+    std::vector<std::int64_t> hours;
+  };
+  std::vector<Taking> taking;
+  std::size_t hours_in_all = 0;
   for (const auto& c : input.classes) {
     if (classes && !classes->contains(c.class_id)) continue;
     if (window)
@@ -56,68 +62,93 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
       const std::int64_t w = std::accumulate(l.pattern.begin(), l.pattern.end(), std::int64_t{0});
       if (l.pattern.empty() || w <= 0 || w != l.duration) continue;
       std::vector<std::int64_t> hours;
-      auto it = usable.find(l.class_lesson_id);
-      if (it != usable.end())
+      if (auto it = usable.find(l.class_lesson_id); it != usable.end())
         for (std::int64_t h : it->second)
           if (!window || window->contains(h)) hours.push_back(h);
       if (window && hours.empty()) continue;
       std::sort(hours.begin(), hours.end());
       if (!window) out.need += w;
-      const int lesson = net.add_node();
-      net.add_edge(FlowNetwork::kSource, lesson, w);
-      const std::int64_t block = *std::max_element(l.pattern.begin(), l.pattern.end());
-      const auto group = first_group_of(input, c.class_id, l);
-      const bool teacher_path = !group || groups_seen.insert(*group).second;
-      const std::int64_t teacher = l.teacher_ids.empty() ? l.teacher_id : l.teacher_ids.front();
-      std::map<std::int64_t, int> day_nodes;
-      for (std::int64_t h : hours) {
-        auto [day, new_day] = day_nodes.try_emplace(h / 100, 0);
-        if (new_day) {
-          day->second = net.add_node();
-          net.add_edge(lesson, day->second, block);
-        }
-        const std::int64_t group = l.student_group_id.value_or(std::numeric_limits<std::int64_t>::min());
-        auto [slot, new_slot] = slot_nodes.try_emplace({c.class_id, h, group}, 0);
-        if (new_slot) {
-          slot->second = net.add_node();
-          net.add_edge(slot->second, FlowNetwork::kSink, 1);
-        }
-        if (!teacher_path) {
-          net.add_edge(day->second, slot->second, 1);
-          continue;
-        }
-        auto [gate, new_gate] = teacher_nodes.try_emplace({teacher, h});
-        if (new_gate) {
-          gate->second = {net.add_node(), net.add_node()};
-          net.add_edge(gate->second.first, gate->second.second, 1);
-        }
-        net.add_edge(day->second, gate->second.first, 1);
-        net.add_edge(gate->second.second, slot->second, 1);
+      hours_in_all += hours.size();
+      taking.push_back({c.class_id, &l, w, std::move(hours)});
+    }
+  }
+
+  FlowNetwork net;
+  // At most three edges an hour beside a few a lesson.
+  net.reserve_edges(3 * hours_in_all + 2 * taking.size());
+  std::set<std::size_t> groups_seen;
+  // (class, hour, group), a lesson without a group under the smallest number.
+  std::unordered_map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, int, solver::IdTripleHash> slot_nodes;
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>, solver::IdPairHash> teacher_nodes;
+  slot_nodes.reserve(hours_in_all);
+  teacher_nodes.reserve(hours_in_all);
+  for (const Taking& t : taking) {
+    const solver::SolverLesson& l = *t.lesson;
+    const int lesson = net.add_node();
+    net.add_edge(FlowNetwork::kSource, lesson, t.weekly);
+    const std::int64_t block = *std::max_element(l.pattern.begin(), l.pattern.end());
+    const auto group = first_group_of(input, t.class_id, l);
+    const bool teacher_path = !group || groups_seen.insert(*group).second;
+    const std::int64_t teacher = l.teacher_ids.empty() ? l.teacher_id : l.teacher_ids.front();
+    const std::int64_t student_group = l.student_group_id.value_or(std::numeric_limits<std::int64_t>::min());
+    // The hours are ascending, so each day's node is made at its first hour.
+    std::optional<std::int64_t> day;
+    int day_node = 0;
+    for (std::int64_t h : t.hours) {
+      if (day != h / 100) {
+        day = h / 100;
+        day_node = net.add_node();
+        net.add_edge(lesson, day_node, block);
       }
+      auto [slot, new_slot] = slot_nodes.try_emplace({t.class_id, h, student_group}, 0);
+      if (new_slot) {
+        slot->second = net.add_node();
+        net.add_edge(slot->second, FlowNetwork::kSink, 1);
+      }
+      if (!teacher_path) {
+        net.add_edge(day_node, slot->second, 1);
+        continue;
+      }
+      auto [gate, new_gate] = teacher_nodes.try_emplace({teacher, h});
+      if (new_gate) {
+        gate->second = {net.add_node(), net.add_node()};
+        net.add_edge(gate->second.first, gate->second.second, 1);
+      }
+      net.add_edge(day_node, gate->second.first, 1);
+      net.add_edge(gate->second.second, slot->second, 1);
     }
   }
   out.avail = net.max_flow();
   return out;
 }
 
+std::unordered_set<std::int64_t> exact_fit_class_ids(const std::vector<solver::SolverClass>& classes, const HourSet& school) {
+  std::unordered_set<std::int64_t> ids;
+  for (const auto& c : classes)
+    if (fills_exactly(c, school)) ids.insert(c.class_id);
+  return ids;
+}
+
+std::vector<Ids> supply_day_sets(const Ids& days) {
+  std::vector<Ids> sets;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    sets.push_back({days[i]});
+    for (std::size_t j = i + 1; j < days.size(); ++j) {
+      sets.push_back({days[i], days[j]});
+      for (std::size_t k = j + 1; k < days.size(); ++k) sets.push_back({days[i], days[j], days[k]});
+    }
+  }
+  std::stable_sort(sets.begin(), sets.end(), [](const Ids& a, const Ids& b) { return a.size() < b.size(); });
+  return sets;
+}
+
 void check_teacher_supply(PrecheckRun& run) {
   if (!run.issues.empty()) return;
   const HourSet& school = run.index.school_hours;
-  std::unordered_set<std::int64_t> exact;
-  for (const auto& c : run.input.classes)
-    if (fills_exactly(c, school)) exact.insert(c.class_id);
+  const std::unordered_set<std::int64_t> exact = exact_fit_class_ids(run.input.classes, school);
   const std::set<std::int64_t> week = collect_sorted_ids(run.input.school_hours);
   const std::vector<std::int64_t> days(week.begin(), week.end());
-  std::vector<std::vector<std::int64_t>> day_sets;
-  if (!exact.empty())
-    for (std::size_t i = 0; i < days.size(); ++i) {
-      day_sets.push_back({days[i]});
-      for (std::size_t j = i + 1; j < days.size(); ++j) {
-        day_sets.push_back({days[i], days[j]});
-        for (std::size_t k = j + 1; k < days.size(); ++k) day_sets.push_back({days[i], days[j], days[k]});
-      }
-    }
-  std::stable_sort(day_sets.begin(), day_sets.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  const std::vector<Ids> day_sets = exact.empty() ? std::vector<Ids>{} : supply_day_sets(days);
   std::optional<std::pair<std::size_t, SupplyCount>> best;
   for (std::size_t s = 0; s < day_sets.size(); ++s) {
     HourSet window;

@@ -24,6 +24,15 @@ SupplyCount count_teacher_supply(const solver::SolverInput& input, const Candida
                                  const HourSet& class_hours, const HourSet* window,
                                  const std::unordered_set<std::int64_t>* classes);
 
+// The classes without a free hour: every lesson whole-class with a pattern that sums to
+// its duration, and as many class hours that are school hours as their durations.
+std::unordered_set<std::int64_t> exact_fit_class_ids(const std::vector<solver::SolverClass>& classes, const HourSet& school);
+
+// The day sets the shortage is looked for on, in the order tried: every single day, then
+// every pair, then every triple of the (ascending) week days, each size in lexicographic
+// order.
+std::vector<Ids> supply_day_sets(const Ids& days);
+
 // Appends teacher_supply_shortage when the list is still empty.
 void check_teacher_supply(PrecheckRun& run);
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 
 #include "core/models/day_rows.h"
@@ -309,6 +311,29 @@ TEST(PatternText, OnlyAnArrayOf64BitIntegers) {
   EXPECT_EQ(parse_pattern("[1] x"), std::nullopt);
   EXPECT_EQ(parse_pattern(""), std::nullopt);
   EXPECT_EQ(parse_pattern("[[1]]"), std::nullopt);
+  // The stored compact form and its near misses, read as the JSON reader would.
+  const std::pair<std::string_view, P> compact_cases[] = {
+      {"[2,2,1]", std::vector<std::int64_t>{2, 2, 1}},
+      {"[]", std::vector<std::int64_t>{}},
+      {"[0]", std::vector<std::int64_t>{0}},
+      {"[-0]", std::vector<std::int64_t>{0}},
+      {"[-12,3]", std::vector<std::int64_t>{-12, 3}},
+      {"[123456789012345678]", std::vector<std::int64_t>{123456789012345678}},
+      {"[1234567890123456789]", std::vector<std::int64_t>{1234567890123456789}},
+      {"[-9223372036854775808]", std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min()}},
+      {"[ 2 ]", std::vector<std::int64_t>{2}},
+      {"[01]", std::nullopt},
+      {"[1,]", std::nullopt},
+      {"[,1]", std::nullopt},
+      {"[1,,2]", std::nullopt},
+      {"[1.5]", std::nullopt},
+      {"[1e2]", std::nullopt},
+      {"[-]", std::nullopt},
+      {"[1]]", std::nullopt},
+      {"[", std::nullopt},
+      {"]", std::nullopt},
+  };
+  for (const auto& [text, expected] : compact_cases) EXPECT_EQ(parse_pattern(text), expected) << text;
 }
 
 TEST_F(RecordTest, TuplesReadByPositionWhateverTheNames) {

@@ -26,6 +26,14 @@ constexpr std::string_view kBusyWeek = R"(
   INSERT INTO schedule_classroom_locks (schedule_id, classroom_id, hour) VALUES (1, 2, 401);
 )";
 
+// Each entity type with the command of its own view and that command's id argument.
+struct ViewKind {
+  std::string type, command, key;
+};
+const ViewKind kViewKinds[] = {{"class", "get_schedule_view_for_class", "classId"},
+                               {"teacher", "get_schedule_view_for_teacher", "teacherId"},
+                               {"classroom", "get_schedule_view_for_classroom", "classroomId"}};
+
 Json row_of(const Json& rows, std::int64_t id) {
   for (const Json& r : rows)
     if (r["id"] == id) return r;
@@ -104,12 +112,7 @@ TEST(ScheduleSheet, EmptyWeeksAndEntities) {
 TEST(ScheduleSheet, EachPrintPageEqualsTheViewOfItsEntityInSheetOrder) {
   GridSchool school;
   school.sql(kBusyWeek);
-  struct Kind {
-    std::string type, command, key;
-  };
-  for (const Kind& k : {Kind{"class", "get_schedule_view_for_class", "classId"},
-                        Kind{"teacher", "get_schedule_view_for_teacher", "teacherId"},
-                        Kind{"classroom", "get_schedule_view_for_classroom", "classroomId"}}) {
+  for (const ViewKind& k : kViewKinds) {
     SCOPED_TRACE(k.type);
     Json print = school.ok_json("get_schedule_print_data", args(1, k.type));
     Json sheet = school.ok_json("get_schedule_sheet", args(1, k.type));
@@ -126,6 +129,31 @@ TEST(ScheduleSheet, EachPrintPageEqualsTheViewOfItsEntityInSheetOrder) {
   // 9-C without class hours: all "off" on its page, free in its sheet row.
   Json page = school.ok_json("get_schedule_print_data", args(1, "class"))["entities"][2];
   EXPECT_EQ(kinds(page["cells"], {2, 3}), "off off ");
+}
+
+// The print answer is written page by page: its whole text must be, byte for byte, the
+// record of the name, the days and each entity's view in sheet order.
+TEST(ScheduleSheet, ThePrintAnswerIsTheTextOfTheViewsOfEveryEntity) {
+  GridSchool school;
+  school.sql(kBusyWeek);
+  school.sql("UPDATE schedules SET name = 'Güz \"A\"\\1' WHERE id = 1");
+  for (const ViewKind& k : kViewKinds) {
+    SCOPED_TRACE(k.type);
+    const OJson sheet = OJson::parse(school.call("get_schedule_sheet", args(1, k.type)).json);
+    OJson expected = OJson::object();
+    expected["schedule_name"] = "Güz \"A\"\\1";
+    expected["days"] = sheet["days"];
+    expected["entities"] = OJson::array();
+    for (const OJson& row : sheet["rows"]) {
+      const OJson view = OJson::parse(
+          school.call(k.command, R"({"scheduleId":1,")" + k.key + R"(":)" + row["id"].dump() + "}").json);
+      OJson page = OJson::object();
+      for (const char* field : {"id", "name", "code"}) page[field] = row[field];
+      page["cells"] = view["grid"]["cells"];
+      expected["entities"].push_back(page);
+    }
+    EXPECT_EQ(school.call("get_schedule_print_data", args(1, k.type)).json, codec::compact(expected));
+  }
 }
 
 TEST(ScheduleSheet, ErrorsOfAnUnknownKindAndVersion) {

@@ -58,7 +58,8 @@ TEST(ScheduleViews, EveryViewHasSevenHundredCellsOffOutsideTheEntitysHours) {
   EXPECT_EQ(view(school, "class", 1, 7)["grid"]["cells"]["1"]["kind"], "free");
   // No school hours at all: every cell "off", even where lessons are placed.
   school.sql("DELETE FROM school_hours;");
-  for (auto& [hour, x] : view(school, "teacher", 1)["grid"]["cells"].items()) ASSERT_EQ(x["kind"], "off") << hour;
+  const Json off_week = view(school, "teacher", 1);  // held: the loop walks into it
+  for (auto& [hour, x] : off_week["grid"]["cells"].items()) ASSERT_EQ(x["kind"], "off") << hour;
 }
 
 TEST(ScheduleViews, ParallelGroupsAndConflictsInAClassCell) {

@@ -17,6 +17,7 @@ using test::Hours;
 using test::make_class;
 using test::make_input;
 using test::make_lesson;
+using Ids = std::vector<std::int64_t>;
 
 // A run that has got as far as the closing phase with `earlier` in its list.
 struct ClosingRun {
@@ -193,6 +194,97 @@ TEST(PrecheckClosingPhase, SupplyShortageDaySets) {
   EXPECT_EQ(named.run.issues.size(), 1u);
 }
 
+TEST(PrecheckClosingPhase, SupplyDaySetsOfAFiveDayWeek) {
+  const std::vector<Ids> sets = supply_day_sets({0, 1, 2, 3, 4});
+  ASSERT_EQ(sets.size(), 25u);
+  const std::vector<Ids> expected = {{0}, {1}, {2}, {3}, {4},
+                                     {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4},
+                                     {0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 2, 4}, {0, 3, 4},
+                                     {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
+  EXPECT_EQ(sets, expected);
+}
+
+// A five-day week of one hour a day. A "pair class" has hours on
+// two days and on hour 200 of day 2; one lesson can use either of its two days, the other
+// two only hour 200. So no single day of it is short, but its two days together lack a
+// lesson.
+solver::SolverClass pair_class(std::int64_t id, std::int64_t day_a, std::int64_t day_b) {
+  const std::int64_t first = id * 10;
+  auto only = [](solver::SolverLesson l, Hours blocked) {
+    l.blocked_lesson_hours = std::move(blocked);
+    return l;
+  };
+  return make_class(id, {day_a * 100, day_b * 100, 200},
+                    {only(make_lesson(first + 1, first + 1, 1, {1}, first + 1), {200}),
+                     only(make_lesson(first + 2, first + 2, 1, {1}, first + 2), {day_a * 100, day_b * 100}),
+                     only(make_lesson(first + 3, first + 3, 1, {1}, first + 3), {day_a * 100, day_b * 100})});
+}
+
+// A "triple class": hours on days 0, 1 and 3 and at hour 200; a two-hour lesson of single
+// blocks can use the three days, two lessons only hour 200. Only the three days together
+// lack an hour.
+solver::SolverClass triple_class(std::int64_t id) {
+  const std::int64_t first = id * 10;
+  solver::SolverClass c = make_class(id, {0, 100, 200, 300},
+                                     {make_lesson(first + 1, first + 1, 2, {1, 1}, first + 1),
+                                      make_lesson(first + 2, first + 2, 1, {1}, first + 2),
+                                      make_lesson(first + 3, first + 3, 1, {1}, first + 3)});
+  c.lessons[0].blocked_lesson_hours = {200};
+  c.lessons[1].blocked_lesson_hours = c.lessons[2].blocked_lesson_hours = {0, 100, 300};
+  return c;
+}
+
+TEST(PrecheckClosingPhase, SupplyShortageWalksTheSizesInOrder) {
+  const Hours week = {0, 100, 200, 300, 400};
+  // Days 0 and 1 lack one hour; days 3 and 4, in three classes, lack three: among the pairs
+  // the larger deficit wins, though it comes later. Days 0, 1 and 3 lack five, but no
+  // triple is looked at once a pair is short.
+  ClosingRun pairs(make_input({pair_class(1, 0, 1), pair_class(2, 3, 4), pair_class(3, 3, 4), pair_class(4, 3, 4),
+                               triple_class(5), triple_class(6), triple_class(7), triple_class(8)},
+                              week));
+  check_teacher_supply(pairs.run);
+  ASSERT_EQ(pairs.run.issues.size(), 1u);
+  EXPECT_EQ(pairs.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{3, 4}, false, {2, 3, 4, 5, 6, 7, 8}, 10, 7}));
+  // Without the pair classes the triple is the smallest short set.
+  ClosingRun triples(make_input({triple_class(5), triple_class(6)}, week));
+  check_teacher_supply(triples.run);
+  ASSERT_EQ(triples.run.issues.size(), 1u);
+  EXPECT_EQ(triples.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{0, 1, 3}, false, {5, 6}, 6, 4}));
+  // Beside the pair class, a class that does not fill its week exactly is left out of the
+  // day sets; its two lessons that share one hour are short only over the whole week,
+  // which lists every day and the exact-fit classes.
+  solver::SolverClass loose = make_class(9, {0, 100, 300}, {make_lesson(91, 191, 1, {1}, 7), make_lesson(92, 192, 1, {1}, 8)});
+  for (auto& l : loose.lessons) l.blocked_lesson_hours = {100, 300};
+  SolverInput in = make_input({pair_class(1, 0, 1), loose}, week);
+  in.classes[0].lessons[2].blocked_lesson_hours.clear();  // the pair class is no longer short
+  ClosingRun whole(in);
+  check_teacher_supply(whole.run);
+  ASSERT_EQ(whole.run.issues.size(), 1u);
+  EXPECT_EQ(whole.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{0, 1, 2, 3, 4}, true, {1}, 5, 4}));
+  // Without any exact-fit class no day set is tried, and the whole week names no class.
+  ClosingRun only_loose(make_input({loose}, week));
+  check_teacher_supply(only_loose.run);
+  ASSERT_EQ(only_loose.run.issues.size(), 1u);
+  EXPECT_EQ(only_loose.run.issues[0], PrecheckIssue(TeacherSupplyShortage{{0, 1, 2, 3, 4}, true, {}, 2, 1}));
+}
+
+// The last check speaks only when nothing else has: the two teachers of class 1 can give
+// day 0 one or three hours, never two.
+TEST(PrecheckClosingPhase, DayTotalsOnlyInAnOtherwiseEmptyList) {
+  auto school = [](bool with_full_class) {
+    std::vector<solver::SolverClass> classes = {make_class(1, {0, 1, 100, 101}, {make_lesson(1, 101, 2, {2}, 2), make_lesson(2, 102, 2, {1, 1}, 1)})};
+    classes[0].lessons[1].blocked_lesson_hours = {101};
+    // Class 2 needs two hours and has one.
+    if (with_full_class) classes.push_back(make_class(2, {1}, {make_lesson(3, 103, 2, {1, 1}, 3)}));
+    return make_input(classes, test::week(2, 2));
+  };
+  const PrecheckIssues alone = run_precheck(school(false));
+  EXPECT_EQ(alone, (PrecheckIssues{TeacherDayTotalsInfeasible{.days = {0}, .need = 2, .below = 1, .above = 3, .teacher_ids = {1, 2}}}));
+  const PrecheckIssues beside = run_precheck(school(true));
+  ASSERT_FALSE(beside.empty());
+  for (const PrecheckIssue& i : beside) EXPECT_FALSE(std::holds_alternative<TeacherDayTotalsInfeasible>(i)) << precheck_issues_to_json(beside);
+}
+
 TEST(PrecheckClosingPhase, RunOrder) {
   // Through the whole run: the teacher room issue comes before the class closing issues.
   SolverInput in = three_on_two_hours();
@@ -209,6 +301,16 @@ TEST(PrecheckClosingPhase, RunOrder) {
   ASSERT_EQ(issues.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<TeacherLessonsNoRoom>(issues[0]));
   EXPECT_EQ(issues[1], PrecheckIssue(ClassLessonsNoRoom{.class_id = 6, .subject_ids = {106, 107}, .required = 2, .available = 1}));
+  // Class 7, first in the input, needs two hours of its one, on two days of its one: the
+  // lesson checks and the day checks push first, and the list stays in the run's order
+  // rather than by kind, class or teacher.
+  in.classes.insert(in.classes.begin(), make_class(7, {4}, {make_lesson(71, 110, 2, {1, 1}, 9)}));
+  std::vector<std::size_t> kinds;
+  for (const PrecheckIssue& i : run_precheck(in)) kinds.push_back(i.index());
+  const std::vector<std::size_t> in_run_order = {
+      PrecheckIssue(ClassCapacity{}).index(), PrecheckIssue(LessonNoRoom{}).index(), PrecheckIssue(LessonDaysInfeasible{}).index(),
+      PrecheckIssue(TeacherLessonsNoRoom{}).index(), PrecheckIssue(ClassLessonsNoRoom{}).index()};
+  EXPECT_EQ(kinds, in_run_order);
 }
 
 }  // namespace

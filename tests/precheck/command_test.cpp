@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/large_school.h"
 #include "master_data/school.h"
 
 namespace orv::test {
@@ -56,6 +57,47 @@ std::string blocked_9a(int kind) {
   std::string rows = "INSERT INTO schedule_blocked_hours (schedule_id, class_id, hour, kind) VALUES ";
   for (int h : {0, 1, 2, 100}) rows += (h ? ", " : "") + ("(1, 1, " + std::to_string(h) + ", " + std::to_string(kind) + ")");
   return rows + ";";
+}
+
+// A small school for the closing checks: version 1, a week of `days` x `periods` hours,
+// teachers 1 to 3, and classes whose lessons each have a subject of their own (subject
+// id = 100 + lesson id) and may be hard-blocked at some of the class's hours.
+struct LessonRow {
+  int id, teacher;
+  std::vector<int> pattern;
+  std::vector<int> blocked = {};
+};
+struct ClassRow {
+  int id;
+  std::vector<int> hours;
+  std::vector<LessonRow> lessons;
+};
+
+std::string closing_school(int days, int periods, const std::vector<ClassRow>& classes) {
+  std::string sql = "DELETE FROM school_hours;\n";
+  for (int d = 0; d < days; ++d)
+    for (int p = 0; p < periods; ++p) sql += "INSERT INTO school_hours (hour) VALUES (" + std::to_string(d * 100 + p) + ");\n";
+  sql += "INSERT INTO teachers (id, name, code) VALUES (1, 'Ayşe', 'AY'), (2, 'Bora', 'BO'), (3, 'Cem', 'CE');\n"
+         "INSERT INTO schedules (id, name) VALUES (1, 'Güz');\n";
+  for (const ClassRow& c : classes) {
+    const std::string cls = std::to_string(c.id);
+    sql += "INSERT INTO classes (id, name) VALUES (" + cls + ", '10-" + cls + "');\n";
+    for (int h : c.hours) sql += "INSERT INTO class_hours (class_id, hour) VALUES (" + cls + ", " + std::to_string(h) + ");\n";
+    for (const LessonRow& l : c.lessons) {
+      const std::string id = std::to_string(l.id), subject = std::to_string(100 + l.id);
+      int weekly = 0;
+      std::string pattern = "[";
+      for (int b : l.pattern) pattern += (weekly ? "," : "") + std::to_string(b), weekly += b;
+      sql += "INSERT INTO subjects (id, name, code, weekly_hours, pattern) VALUES (" + subject + ", 'Ders " + id + "', 'D" +
+             id + "', " + std::to_string(weekly) + ", '" + pattern + "]');\n";
+      sql += "INSERT INTO class_subjects (id, class_id, subject_id) VALUES (" + id + ", " + cls + ", " + subject + ");\n";
+      sql += "INSERT INTO teacher_class_subjects (teacher_id, class_subject_id) VALUES (" + std::to_string(l.teacher) + ", " + id + ");\n";
+      for (int h : l.blocked)
+        sql += "INSERT INTO schedule_blocked_hours (schedule_id, class_id, subject_id, hour, kind) VALUES (1, " + cls + ", " +
+               subject + ", " + std::to_string(h) + ", 0);\n";
+    }
+  }
+  return sql;
 }
 
 struct CommandCase {
@@ -118,6 +160,49 @@ TEST(PrecheckCommand, Answers) {
   }
 }
 
+// Each closing check on a school that only it can tell apart from a solvable one.
+TEST(PrecheckCommand, ClosingChecks) {
+  struct ClosingCase {
+    const char* what;
+    std::string rows;
+    std::string answer;
+  };
+  const ClosingCase cases[] = {
+      {"day 1 has three hours, but one lesson reaches only one of them and the other puts one hour a day",
+       closing_school(2, 3, {{1, {1, 2, 100, 101, 102}, {{1, 3, {1, 1}, {1}}, {2, 2, {2, 1}, {101, 102}}}}}),
+       R"([{"kind":"class_day_fill","class_id":1,"capacity":5,"demand":5,"slack":0,"days":[{"day":1,"hours":3,"fillable":2,"subject_ids":[101,102]}]}])"},
+      {"the odd days 0 and 2 of class 2 can only take the same one-hour lesson",
+       closing_school(3, 2, {{1, {0, 100, 101, 200, 201}, {{1, 1, {1, 1}, {200}}}},
+                             {2, {0, 100, 101, 200}, {{2, 1, {2}}, {3, 2, {1}, {0, 200}}, {4, 2, {1}}}}}),
+       R"([{"kind":"class_odd_day_blocks","class_id":2,"capacity":4,"demand":4,"slack":0,"odd_days":[0,2],"odd_day_hours":[1,1],"coverable":1,"unreachable_days":[]}])"},
+      {"two lessons of class 3 need five of the four hours that neither has blocked",
+       closing_school(3, 3, {{1, {0, 1, 2, 101, 102, 201, 202}, {{1, 1, {1, 1}, {102}}}},
+                             {2, {2, 100, 101, 102, 200, 201, 202}, {{2, 1, {2}, {2, 102, 201}}}},
+                             {3, {0, 2, 100, 101, 201, 202}, {{3, 1, {1, 1}, {2, 101}}, {4, 2, {2, 1}, {2, 101}}, {5, 3, {1}, {202}}}}}),
+       R"([{"kind":"class_lessons_no_room","class_id":3,"subject_ids":[103,104],"required":5,"available":4}])"},
+      {"teacher 1 cannot be in both classes at hour 1 and 100 as their lessons need",
+       closing_school(2, 3, {{1, {1, 100, 102}, {{1, 1, {1}, {102}}}},
+                             {2, {0, 1, 100, 101, 102}, {{2, 1, {2, 1}, {102}}, {3, 2, {1, 1}, {1, 100}}}}}),
+       R"([{"kind":"teacher_supply_shortage","days":[0,1],"whole_week":true,"class_ids":[2],"need":6,"avail":5}])"},
+      {"teacher 1's blocks give at most 3, 3 and 1 hours on the three days, one short of eight",
+       closing_school(3, 3, {{1, {0, 1, 2, 100, 101}, {{1, 1, {2, 1}, {0}}, {2, 1, {2}, {101}}}},
+                             {2, {0, 1, 2, 100, 101, 102, 200, 202}, {{3, 1, {1}, {102}}}},
+                             {3, {0, 1, 2, 100, 101, 102, 200, 202}, {{4, 1, {2}, {202}}}}}),
+       R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":8,"cause":"blocks","available":7,"days":[{"day":0,"max_load":3},{"day":1,"max_load":3},{"day":2,"max_load":1}],)"
+       R"("daily_max":null,"min_days":null,"max_days":null,"no_consecutive":false,"daily_min":null,"max_free":null,"forced_free":null,"free_days":[]}])"},
+      {"day 0's two hours take one or three hours of the two teachers, never two",
+       closing_school(2, 2, {{1, {0, 1, 100, 101}, {{1, 2, {2}}, {2, 1, {1, 1}, {101}}}}}),
+       R"([{"kind":"teacher_day_totals_infeasible","days":[0],"need":2,"below":1,"above":3,"teacher_ids":[1,2]}])"},
+  };
+  for (const auto& c : cases) {
+    School school;
+    school.sql(c.rows);
+    const Answer a = school.call("precheck_schedule", R"({"scheduleId":1})");
+    EXPECT_EQ(a.kind, Answer::Resolved) << c.what;
+    EXPECT_EQ(a.json, c.answer) << c.what;
+  }
+}
+
 TEST(PrecheckCommand, RefusesAnArgumentItCannotRead) {
   School school;
   school.sql(kVersion);
@@ -135,6 +220,18 @@ TEST(PrecheckCommand, PlacedHoursOutsideTheClass) {
   const Answer a = school.call("precheck_schedule", R"({"scheduleId":1,"scope":{"kind":"class","id":2}})");
   EXPECT_EQ(a.json,
             R"([{"kind":"lock_off_class_hours","items":[{"class_id":1,"subject_id":1,"class_lesson_id":1,"hours":[300,301],"from_placement":true}]}])");
+}
+
+// The generated large school, which the engine solves, holds nothing that blocks a solve.
+TEST(PrecheckCommand, GeneratedLargeSchoolHasNoFinding) {
+  AppFixture fx;
+  auto school = bench::generate_school(fx.dir.path() / "school", bench::SchoolSize::large());
+  ASSERT_TRUE(school.ok()) << to_diagnostic(school.error());
+  fx.app->manage(school->db.pool);
+  const dispatch::Dispatcher dispatcher(command_table());
+  const Answer a = call(dispatcher, *fx.app, "precheck_schedule", R"({"scheduleId":)" + std::to_string(school->schedule_id) + "}");
+  EXPECT_EQ(a.kind, Answer::Resolved);
+  EXPECT_EQ(a.json, "[]");
 }
 
 }  // namespace

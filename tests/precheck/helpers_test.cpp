@@ -207,6 +207,15 @@ TEST(PrecheckInputHelpers, BlockStartHours) {
          in.classes[0].lessons.push_back(other);
        },
        false, {100, 101}},
+      {"a lesson of the division without a group is fixed there",
+       [](solver::SolverInput& in) {
+         in.classes[0].lessons[0] = test::grouped(in.classes[0].lessons[0], 1, 1);
+         auto other = make_lesson(2, 2, 1, {1}, 6);
+         other.division_id = 1;
+         other.assigned_lesson_hours = {100};
+         in.classes[0].lessons.push_back(other);
+       },
+       false, {101}},
       {"the teacher is fixed in another class",
        [](solver::SolverInput& in) {
          auto other = make_lesson(2, 1, 1, {1}, 5);
