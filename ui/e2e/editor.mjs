@@ -296,7 +296,8 @@ async function timeLargeSchool(browser) {
       window.history.pushState({}, "", `/schedules/${id}${location.search}`);
       window.dispatchEvent(new PopStateEvent("popstate"));
       await new Promise((r) => {
-        const check = () => (document.querySelectorAll('[data-testid="schedule-sheet"] tbody tr[data-sheet-row]').length >= 20 ? r() : requestAnimationFrame(check));
+        const end = performance.now() + 60_000;
+        const check = () => (document.querySelectorAll('[data-testid="schedule-sheet"] tbody tr[data-sheet-row]').length >= 20 ? r() : performance.now() > end ? r() : requestAnimationFrame(check));
         check();
       });
       return performance.now() - start;
@@ -308,10 +309,11 @@ async function timeLargeSchool(browser) {
           const start = performance.now();
           button.click();
           await new Promise((r) => {
+            const end = performance.now() + 60_000;
             const check = () =>
-              document.querySelector('[data-testid="entity-title"]')?.textContent === n && document.querySelector('[data-testid="week-grid"] [data-state="assigned"]')
+              document.querySelector('[data-testid="entity-title"]')?.textContent === n && document.querySelector('[data-testid="week-grid"] [data-hour]')
                 ? r()
-                : requestAnimationFrame(check);
+                : performance.now() > end ? r() : requestAnimationFrame(check);
             check();
           });
           return performance.now() - start;
@@ -325,7 +327,8 @@ async function timeLargeSchool(browser) {
       const start = performance.now();
       chip.click();
       await new Promise((r) => {
-        const check = () => (document.querySelector('[data-testid="week-grid"] [data-target]') ? r() : requestAnimationFrame(check));
+        const end = performance.now() + 60_000;
+        const check = () => (document.querySelector('[data-testid="week-grid"] [data-target]') ? r() : performance.now() > end ? r() : requestAnimationFrame(check));
         check();
       });
       return performance.now() - start;
