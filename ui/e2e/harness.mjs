@@ -20,10 +20,10 @@ const CHROMIUM_ARGS = [
   "--disable-sync",
 ];
 
-// Starts `exe --serve --port 0` on a fresh XDG_DATA_HOME; resolves with the address it
-// prints and a stop function.
-export async function startServer(exe) {
-  const xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-data-"));
+// Starts `exe --serve --port 0` on a fresh XDG_DATA_HOME (or on `xdg`, a folder prepared
+// beforehand, which the stop removes too); resolves with the address it prints and a stop
+// function.
+export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-data-")) } = {}) {
   const child = spawn(exe, ["--serve", "--port", "0"], {
     env: { ...process.env, XDG_DATA_HOME: xdg },
     stdio: ["ignore", "pipe", "pipe"],

@@ -96,11 +96,11 @@ t.check("two dated versions and a draft: their status, their order and the one i
   await shot(page, "in-force");
   await popover.getByRole("link", { name: "Güz Dönemi" }).click();
   await page.waitForURL(/\/schedules\/\d+$/, WAIT);
-  // The editor's address: the version's name and the plain not-ready notice.
+  // The editor of the version, under its name; no not-ready notice any more.
   await page.getByRole("heading", { name: "Güz Dönemi" }).waitFor(WAIT);
-  await page.locator("[data-not-ready]").waitFor(WAIT);
+  expectEqual(await page.locator("[data-not-ready]").count(), 0, "not-ready notices on the editor's address");
   expectEqual(await page.locator("[data-sonner-toast][data-type=error]").count(), 0, "error notifications on the editor's address");
-  await shot(page, "editor-not-yet");
+  await shot(page, "editor-opened");
 });
 
 t.check("copying a version takes its settings and names it with the copy suffix", async ({ server, page }) => {

@@ -61,6 +61,7 @@ export const QueryKeys = {
     ["lesson-placements", id, [...ids].sort((a, b) => a - b).join(",")] as const,
   scheduleBlockedHours: (id: Id) => ["schedule-blocked-hours", id] as const,
   scheduleFlexibility: (id: Id) => ["schedule-flexibility", id] as const,
+  scheduleAudit: (id: Id) => ["schedule-audit", id] as const,
   scheduleGlobalConfig: (id: Id) => ["schedule-global-config", id] as const,
   scheduleTeacherConfigs: (id: Id) => ["schedule-teacher-configs", id] as const,
   scheduleSubjectConfigs: (id: Id) => ["schedule-subject-configs", id] as const,

@@ -4,6 +4,7 @@ import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
 import * as solve from "./solve.en";
 import * as printing from "./print.en";
+import * as editor from "./editor.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -132,7 +133,8 @@ const en = {
   whatsNew: {
     unseenDot: "New release notes",
   },
-  schedule: solve.schedule,
+  // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
+  schedule: { ...solve.schedule, ...editor.schedule },
   toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts },
   print: printing.print,
   errors: {

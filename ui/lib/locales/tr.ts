@@ -5,6 +5,7 @@ import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
 import * as solve from "./solve.tr";
 import * as printing from "./print.tr";
+import * as editor from "./editor.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -133,7 +134,8 @@ const tr = {
   whatsNew: {
     unseenDot: "Yeni sürüm notu var",
   },
-  schedule: solve.schedule,
+  // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
+  schedule: { ...solve.schedule, ...editor.schedule },
   toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts },
   print: printing.print,
   errors: {

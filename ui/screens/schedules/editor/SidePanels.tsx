@@ -1,0 +1,94 @@
+// The right-hand panels: the entities of the view type with their weekly hours, and the
+// lessons still missing hours, per entity, each a chip that arms the lesson.
+import { useTranslation } from "react-i18next";
+import type { EntityKind } from "@/lib/api/scheduleGrid";
+import type { EditorLesson } from "./editorModel";
+import type { EntityFigures } from "./entityFigures";
+import type { EntityRow } from "./useEditorData";
+
+const LIST_TITLE: Record<EntityKind, string> = { teacher: "teachers", class: "classes", classroom: "classrooms" };
+
+export function EntityList({ kind, entities, figures, onOpen }: { kind: EntityKind; entities: EntityRow[]; figures: Map<number, EntityFigures>; onOpen(id: number): void }) {
+  const { t } = useTranslation();
+  return (
+    <section className="rounded-lg border" data-testid="entity-list">
+      <h3 className="border-b px-3 py-2 text-sm font-semibold">
+        {t(`schedule.panels.${LIST_TITLE[kind]}` as never)} ({entities.length})
+      </h3>
+      <div className="max-h-64 overflow-y-auto">
+        <table className="w-full table-fixed text-xs">
+          <thead>
+            <tr className="text-muted-foreground">
+              <th className="px-3 text-left font-normal">{t("common.code")}</th>
+              <th className="px-3 text-right font-normal">{t("common.hds")}</th>
+            </tr>
+          </thead>
+          <tbody>
+            {entities.map((e) => (
+              <tr key={e.id} className="cursor-pointer hover:bg-accent" onClick={() => onOpen(e.id)}>
+                <td className="px-3 py-0.5">
+                  <button type="button" className="hover:underline">
+                    {e.code}
+                  </button>
+                </td>
+                <td className="px-3 text-right">{figures.get(e.id)?.weekly ?? 0}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </section>
+  );
+}
+
+export function UnplacedPanel({
+  entities,
+  figures,
+  hasLessons,
+  onOpen,
+  onPick,
+}: {
+  entities: EntityRow[];
+  figures: Map<number, EntityFigures>;
+  hasLessons: boolean;
+  onOpen(id: number): void;
+  onPick(entityId: number, lesson: EditorLesson): void;
+}) {
+  const { t } = useTranslation();
+  const missing = entities
+    .map((e) => ({ e, lessons: (figures.get(e.id)?.lessons ?? []).filter((l) => l.placed < l.needed) }))
+    .filter((x) => x.lessons.length > 0);
+  return (
+    <section className="rounded-lg border" data-testid="unplaced-panel">
+      <h3 className="border-b px-3 py-2 text-sm font-semibold">
+        {t("schedule.panels.unplaced")} ({missing.length})
+      </h3>
+      <div className="max-h-72 space-y-2 overflow-y-auto p-2 text-xs">
+        {missing.length === 0 && <p className="text-muted-foreground">{hasLessons ? t("schedule.panels.allPlaced") : t("schedule.panels.noLessons")}</p>}
+        {missing.map(({ e, lessons }) => (
+          <div key={e.id}>
+            <button type="button" className="font-semibold hover:underline" data-track="schedule.unplaced.pick_item" onClick={() => onOpen(e.id)}>
+              {e.code}
+            </button>
+            <div className="mt-0.5 flex flex-wrap gap-1">
+              {lessons.map((l) => (
+                <button
+                  key={l.classSubjectId}
+                  type="button"
+                  data-testid="unplaced-chip"
+                  data-track="schedule.unplaced.pick_lesson"
+                  title={[t("schedule.panels.pickHint"), l.isGroup ? l.className : ""].filter(Boolean).join(" · ")}
+                  className="rounded-full border px-2 py-0.5 hover:bg-accent"
+                  onClick={() => onPick(e.id, l)}
+                >
+                  {l.subjectCode}
+                  {l.groupName ? ` ${l.groupName}` : ""} ×{l.needed - l.placed}
+                </button>
+              ))}
+            </div>
+          </div>
+        ))}
+      </div>
+    </section>
+  );
+}

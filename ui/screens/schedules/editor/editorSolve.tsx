@@ -1,0 +1,56 @@
+// What the editor shares with the solve flow that is mounted into its toolbar: whether a
+// solve of this version runs (the grid is read-only meanwhile) and the slot it fills.
+import { createContext, useContext, useEffect } from "react";
+import type { EntityKind } from "@/lib/api/scheduleGrid";
+import { SolveGroup } from "../solve/SolveGroup";
+import { SolveHistoryContext, type SolveHistoryRunner } from "../solve/solveHistory";
+import { useSheetTotals } from "../solve/sheetTotals";
+import { useSolveRunning } from "../solve/solveStore";
+import { useGridHistory } from "./history/HistoryProvider";
+
+export interface AuditFocus {
+  view: EntityKind;
+  entity_id: number;
+  hours: number[];
+}
+
+export interface EditorSolveState {
+  scheduleId: number;
+  solving: boolean;
+  setSolving(solving: boolean): void;
+  // Shows a finding: its view type and entity open, nothing armed, its hours selected and
+  // the first of them scrolled to the middle.
+  focus(target: AuditFocus): void;
+}
+
+export const EditorSolveContext = createContext<EditorSolveState | null>(null);
+
+export function useEditorSolve(): EditorSolveState | null {
+  return useContext(EditorSolveContext);
+}
+
+// The place of the solve buttons in the editor's toolbar. The solve group mounts here; it
+// takes the version and the running flag from the context above and its history from
+// `useGridHistory`.
+export function SolveSlot() {
+  const editor = useEditorSolve();
+  if (!editor) return null;
+  return <EditorSolveGroup editor={editor} />;
+}
+
+function EditorSolveGroup({ editor }: { editor: EditorSolveState }) {
+  const { scheduleId, setSolving, focus } = editor;
+  const history = useGridHistory();
+  const totals = useSheetTotals(scheduleId);
+  const running = useSolveRunning(scheduleId);
+  useEffect(() => setSolving(running), [running, setSolving]);
+  // Every solve change that writes the grid becomes one step of the editor's history.
+  const runner: SolveHistoryRunner = (label, change) => (history ? history.run(label, change) : change());
+  return (
+    <SolveHistoryContext.Provider value={runner}>
+      <div data-slot="solve" className="w-72">
+        <SolveGroup scheduleId={scheduleId} totals={totals} onFocus={focus} />
+      </div>
+    </SolveHistoryContext.Provider>
+  );
+}
