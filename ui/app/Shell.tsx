@@ -41,6 +41,7 @@ function NavItem({ entry }: { entry: NavEntry }) {
         >
           <Icon aria-hidden />
           <span className="truncate">{label}</span>
+          {entry.label === "nav.whatsNew" && !active && shellParts.whatsNewDot && <shellParts.whatsNewDot />}
         </Link>
       </li>
     );

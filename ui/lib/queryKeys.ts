@@ -8,6 +8,8 @@ export const QueryKeys = {
   engineUpdate: ["engine-update"] as const,
   appUpdate: ["app-update"] as const,
   trainingVideos: ["training-videos"] as const,
+  consent: ["consent"] as const,
+  machineInfo: ["machine-info"] as const,
   youtubeProbe: (id: string) => ["youtube-probe", id] as const,
   changelog: ["whats-new", "changelog"] as const,
   roadmap: ["whats-new", "roadmap"] as const,

@@ -2,6 +2,7 @@
 import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
+import * as updates from "./updates.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -127,10 +128,14 @@ const en = {
   warnings: {
     badgeAria: "Warnings ({{count}})",
   },
-  whatsNew: {
-    unseenDot: "New release notes",
-  },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
+  whatsNew: updates.whatsNew,
+  gates: updates.gates,
+  help: updates.help,
+  settings: updates.settings,
+  telemetryConsent: updates.telemetryConsent,
+  feedback: updates.feedback,
+  schedule: { solver: updates.solver },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...updates.toasts },
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -248,6 +253,7 @@ const en = {
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
     lessonPlanning: lessons.lessonPlanning,
+    home: updates.home,
     classSubjects: lessons.classSubjects,
   },
 };

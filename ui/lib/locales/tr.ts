@@ -3,6 +3,7 @@
 import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
+import * as updates from "./updates.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -128,10 +129,14 @@ const tr = {
   warnings: {
     badgeAria: "Uyarılar ({{count}})",
   },
-  whatsNew: {
-    unseenDot: "Yeni sürüm notu var",
-  },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts },
+  whatsNew: updates.whatsNew,
+  gates: updates.gates,
+  help: updates.help,
+  settings: updates.settings,
+  telemetryConsent: updates.telemetryConsent,
+  feedback: updates.feedback,
+  schedule: { solver: updates.solver },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...updates.toasts },
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -247,6 +252,7 @@ const tr = {
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
     lessonPlanning: lessons.lessonPlanning,
+    home: updates.home,
     classSubjects: lessons.classSubjects,
   },
 };
