@@ -101,3 +101,21 @@ describe("setup checklist", () => {
     expect(needsAssignments(base)).toBe(false);
   });
 });
+
+describe("low-core warning", async () => {
+  const { warnLowCores } = await import("@/lib/lowCores");
+  const { resetPrefsMemory } = await import("@/lib/prefs");
+
+  it("warns once on fewer than four cores and never on four or on unknown counts", () => {
+    localStorage.clear();
+    resetPrefsMemory();
+    expect(warnLowCores({ cpu_cores: 4 })).toBe(false);
+    expect(warnLowCores({ cpu_cores: 0 })).toBe(false);
+    expect(warnLowCores(undefined)).toBe(false);
+    expect(warnLowCores({ cpu_cores: 2 })).toBe(true);
+    expect(localStorage.getItem("low-core-warned")).toBe("1");
+    // A later run reads the stored flag.
+    resetPrefsMemory();
+    expect(warnLowCores({ cpu_cores: 2 })).toBe(false);
+  });
+});
