@@ -37,7 +37,7 @@ const check = (name, fn) => (!only || name.includes(only)) && t.check(name, fn);
 
 check("the usage-data card asks once and the answer is stored", async ({ server, page }) => {
   await openScreen(page, server, "/");
-  const card = page.locator('[data-card="consent"]');
+  const card = page.locator('[data-stack-card="consent"]');
   await card.waitFor();
   await shot(page, "consent-card-tr");
   await card.getByRole("button", { name: "Onayla" }).click();
@@ -77,7 +77,7 @@ check("an offered update shows its card, its progress and its failure", async ({
     "GET /packages/p.zip": { body: "PK.." },
   });
   await openScreen(page, server, "/");
-  const card = page.locator('[data-card="app-update"]');
+  const card = page.locator('[data-stack-card="app-update"]');
   await card.getByText("v99.0.0").waitFor();
   await shot(page, "update-card-tr");
   // The browser shell carries no progress channel: the messages the native side sends are

@@ -27,7 +27,7 @@ import { progressView } from "@/lib/versions";
 function Card({ title, track, children }: { title: string; track: string; children: ReactNode }) {
   return (
     <section
-      data-card={track}
+      data-stack-card={track}
       aria-label={title}
       className="rounded-lg border bg-background p-3 text-sm shadow-lg"
     >
