@@ -7,6 +7,8 @@
 #include "app/app_update/commands.h"
 #include "app/app_update/release.h"
 #include "app/command_table.h"
+#include "app/telemetry/session.h"
+#include "app/telemetry/upload.h"
 #include "support/app_fixture.h"
 #include "support/coded.h"
 #include "support/fake_servers.h"
@@ -126,8 +128,19 @@ TEST(AppUpdate, ServerAndEndpointFailuresAreCheckFailures) {
 
 TEST(AppUpdate, InstallPutsTheSignedReleaseInPlaceAndRestarts) {
   UpdateFixture f;
+  telemetry::init_telemetry_session(*f.fx.app);
+  telemetry::init_telemetry_upload(*f.fx.app);
   f.serve_release(new_program_entries("new program"), Json::object(), {{"chunked", true}});
   Answer got = f.install();
+  // The "update" event was sent before the restart.
+  Json batches = f.fake.requests("/api/v1/telemetry/event/batch");
+  ASSERT_FALSE(batches.empty());
+  bool sent = false;
+  const Json batch = Json::parse(batches.back()["body"].get<std::string>());
+  for (const auto& event : batch["events"])
+    sent = sent || (event["type"] == "update" && event["name"] == "app" && event["status"] == "success" &&
+                    event["meta"] == Json{{"target", "app"}, {"version", "9.0.0"}});
+  EXPECT_TRUE(sent) << batches.back()["body"];
   EXPECT_EQ(got.kind, Answer::Unanswered) << got.json;
   EXPECT_EQ(f.fx.shell.restarts, 1);
   EXPECT_EQ(read_file(f.folder() / "brenu-orvanta"), "#!/bin/sh\necho \"new program $*\"\n");
