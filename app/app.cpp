@@ -30,6 +30,10 @@ Result<std::filesystem::path> App::data_dir() const {
   return platform::app_data_dir();
 }
 
+std::filesystem::path App::program_file() const {
+  return config_.program_file ? *config_.program_file : platform::program_file();
+}
+
 Result<std::filesystem::path> App::local_data_dir() const {
   if (config_.local_data_dir) return *config_.local_data_dir;
   return platform::app_local_data_dir();

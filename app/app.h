@@ -47,6 +47,8 @@ struct AppConfig {
   // Where the machine identity is read; empty: the platform's files.
   std::vector<std::filesystem::path> machine_id_files;
   std::size_t workers = 0;  // 0: the runtime's default
+  // The program's executable, which an update replaces (tests); unset: the running one.
+  std::optional<std::filesystem::path> program_file;
 };
 
 // The application handle: the version, the data folders, the task runtime, the registry of
@@ -61,6 +63,8 @@ class App {
   const std::string& version() const { return config_.version; }
   Result<std::filesystem::path> data_dir() const;
   Result<std::filesystem::path> local_data_dir() const;
+  // The executable an update replaces: the configured one, else platform::program_file().
+  std::filesystem::path program_file() const;
   const std::vector<std::filesystem::path>& machine_id_files() const { return config_.machine_id_files; }
 
   TaskRuntime& runtime() { return runtime_; }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "app/app_update/commands.h"
 #include "app/commands/backup.h"
 #include "app/dispatch/states.h"
 #include "app/engine/engine_install.h"
@@ -17,6 +18,8 @@
 #include "app/shell/commands.h"
 #include "app/solve/solve_commands.h"
 #include "core/commands/assignment_removal.h"
+#include "app/web/training_videos.h"
+#include "app/web/whats_new.h"
 #include "core/commands/class_hours.h"
 #include "core/commands/classes.h"
 #include "core/commands/class_divisions.h"
@@ -78,6 +81,15 @@ std::span<const Command> command_table() {
                                                                                  shell::report_telemetry_event},
       {"restart_app",            Sync,  params(app),                             shell::restart_app},
       {"set_consent",            Sync,  params(app, req<ConsentState>("state")), shell::set_consent},
+
+      // Web services: the program's own updates, what's new and the training videos.
+      {"check_app_update",       Async, params(app),                             app_update::check_app_update},
+      {"install_app_update",     Async, params(app, on_progress),                app_update::install_app_update},
+      {"get_roadmap",            Async, params(app),                             whats_new::get_roadmap},
+      {"list_changelog",         Async, params(opt<string>("cursor"), opt<std::uint64_t>("limit"), app),
+                                                                                 whats_new::list_changelog},
+      {"list_training_videos",   Async, params(app),                             training_videos::list_training_videos},
+      {"probe_youtube_video",    Async, params(req<string>("youtubeId")),        training_videos::probe_youtube_video},
 
       // Master data: teachers, classes and their hours, subjects, classrooms, the
       // institution, the school hours and the period times.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless/headless_shell.h"
+#include "app/platform/system.h"
 #include "app/version.h"
 #include "app/window_part.h"
 
@@ -27,6 +28,8 @@ bool parse_port(std::string_view text, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Recorded before anything can rename the executable (an update), for the restart.
+  orv::platform::program_file();
   std::vector<std::string> args(argv, argv + argc);
   if (args.size() == 2 && args[1] == "--version") {
     std::printf("brenu-orvanta %s\n", std::string(orv::kAppVersion).c_str());

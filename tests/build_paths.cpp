@@ -10,4 +10,7 @@ const char* const fake_engine_exe = BUILD_FAKE_ENGINE_EXE;
 const char* const scheduler_exe = BUILD_SCHEDULER_EXE;
 const char* const minisign_exe = BUILD_MINISIGN_EXE;
 const char* const test_engine_secret_key = BUILD_TEST_ENGINE_SECRET_KEY;
+// Declared by the tests that use it.
+extern const char* const orvanta_test_key_exe;
+const char* const orvanta_test_key_exe = BUILD_ORVANTA_TEST_KEY_EXE;
 }  // namespace orv::test::build_paths

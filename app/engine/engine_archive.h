@@ -1,32 +1,23 @@
 #pragma once
-// Unpacking a verified engine package. The signature proves who made the package, but the
-// unpacking is still written so that no archive can reach outside the scratch folder or
-// fill the disk: a package signed by mistake, or with a stolen key, is not trusted to be
-// well-formed.
-#include <cstdint>
+// Unpacking a verified engine package: the shared package extraction, with the engine as
+// the file that must be at the archive's top.
 #include <filesystem>
 #include <string>
 
+#include "app/engine/engine_paths.h"
+#include "app/package/archive.h"
 #include "core/result.h"
 
 namespace orv::engine {
 
-struct ArchiveLimits {
-  std::uint64_t max_unpacked = std::uint64_t{1} << 30;  // all files together, 1 GiB
-  std::uint64_t max_entries = 10'000;
-};
+using package::ArchiveLimits;
 
-// Extracts the whole archive below `dest` (an empty folder that exists), keeping its
-// folder structure. Refused, with the reason as text: an entry name that is empty,
-// absolute, holds a backslash or a ".." step; a name given twice; a symbolic link or any
-// entry that is neither a file nor a folder; an encrypted entry; an archive on several
-// disks; a bad CRC-32; more than max_entries entries or max_unpacked bytes; and an
-// archive without a file "scheduler.exe" at its top, which would leave no engine behind.
-// Every check that the archive's directory allows (names, kinds, the sizes it states) is
-// made before anything is written; the bytes are still counted as they are written,
-// whatever the archive states, and the unpacking stops at the chunk that passes the
-// limit. The engine gets mode 0755, every other file 0644.
-Result<void> extract_engine_archive(const std::filesystem::path& zip, const std::filesystem::path& dest,
-                                    const ArchiveLimits& limits, std::string& reason);
+// package::extract_archive with "scheduler.exe" as the executable; a refusal is
+// ENGINE_DOWNLOAD_FAILED with the reason in `reason`.
+inline Result<void> extract_engine_archive(const std::filesystem::path& zip, const std::filesystem::path& dest,
+                                           const ArchiveLimits& limits, std::string& reason) {
+  if (!package::extract_archive(zip, dest, limits, kEngineFileName, reason)) return ErrorCode::EngineDownloadFailed;
+  return {};
+}
 
 }  // namespace orv::engine

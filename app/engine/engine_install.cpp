@@ -1,13 +1,8 @@
 #include "app/engine/engine_install.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +11,8 @@
 #include "app/engine/engine_signature.h"
 #include "app/engine/small_document.h"
 #include "app/http/servers.h"
+#include "app/package/download.h"
+#include "app/package/scratch_folder.h"
 
 namespace orv::engine {
 namespace fs = std::filesystem;
@@ -27,43 +24,20 @@ std::string lower(std::string s) {
   return s;
 }
 
-// The length an answer states exactly: a Content-Length of digits only.
-std::optional<std::uint64_t> stated_length(const http::Headers& headers) {
-  for (const auto& [name, value] : headers) {
-    if (lower(name) != "content-length") continue;
-    std::uint64_t n = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (ec == std::errc() && end == value.data() + value.size() && !value.empty()) return n;
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 void remove_quietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
 }
 
-// The package as it arrives: written and hashed chunk by chunk, never held whole.
-class PackageDownload {
+// What the package's chunks tell as they arrive: hashed and counted, never held whole.
+class PackageCheck {
  public:
-  PackageDownload(const fs::path& file, const Manifest& manifest, const ProgressSink& progress)
-      : file_(file), manifest_(manifest), progress_(progress) {
+  PackageCheck(const Manifest& manifest, const ProgressSink& progress) : manifest_(manifest), progress_(progress) {
     crypto_hash_sha256_init(&sha_);
   }
-  ~PackageDownload() {
-    if (fd_ >= 0) ::close(fd_);
-  }
 
-  // Steps 6 to 8: once the answer is known to be usable.
   bool begin(const http::Headers& headers) {
-    started_ = true;
-    total_ = stated_length(headers).value_or(manifest_.size);
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      failure_ = engine_io_error(std::string("cannot create ") + file_.string() + ": " + std::strerror(errno));
-      return false;
-    }
+    total_ = package::stated_length(headers).value_or(manifest_.size);
     send("download");
     return true;
   }
@@ -77,29 +51,11 @@ class PackageDownload {
       oversized_ = true;
       return false;
     }
-    for (std::size_t off = 0; off < data.size();) {
-      ssize_t w = ::write(fd_, data.data() + off, data.size() - off);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        failure_ = engine_io_error(std::string("cannot write ") + file_.string() + ": " + std::strerror(errno));
-        return false;
-      }
-      off += static_cast<std::size_t>(w);
-    }
     if (downloaded_ - last_reported_ >= kProgressStep) {
       last_reported_ = downloaded_;
       send("download");
     }
     return true;
-  }
-
-  // Step 10.
-  Result<void> finish() {
-    int fd = fd_;
-    fd_ = -1;
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
-      return engine_io_error(std::string("cannot write ") + file_.string() + ": " + std::strerror(errno));
-    return {};
   }
 
   std::string digest() {
@@ -112,59 +68,47 @@ class PackageDownload {
     if (progress_) progress_(DownloadProgress{phase, downloaded_, total_});
   }
 
-  bool started() const { return started_; }
   bool oversized() const { return oversized_; }
   std::uint64_t downloaded() const { return downloaded_; }
-  std::optional<AppError>& failure() { return failure_; }
 
  private:
-  fs::path file_;
   const Manifest& manifest_;
   const ProgressSink& progress_;
   crypto_hash_sha256_state sha_;
-  int fd_ = -1;
-  bool started_ = false;
   bool oversized_ = false;
   std::uint64_t downloaded_ = 0;
   std::uint64_t last_reported_ = 0;
   std::uint64_t total_ = 0;
-  std::optional<AppError> failure_;
 };
 
 Result<void> download_package(const http::Client& client, const fs::path& file, const Manifest& manifest,
                               const ProgressSink& progress) {
   if (sodium_init() < 0) return engine_io_error("the hashing library cannot start");
-  PackageDownload download(file, manifest, progress);
-  std::optional<std::string> refused_status;
-  http::Request request = http::get(http::api_base_url() + std::string(kDownloadPath));
-  request.on_response = [&](int status, const http::Headers& headers) {
-    if (status >= 400 && status <= 599) {
-      refused_status = "HTTP status " + std::to_string(status);
-      return false;
-    }
-    return download.begin(headers);
-  };
-  request.on_body = [&](std::string_view data) { return download.chunk(data); };
-  http::Outcome got = client.send(request);
-
-  if (refused_status) return engine_net_error(*refused_status);
-  if (download.failure()) return *download.failure();
-  if (!download.oversized()) {
-    if (auto failure = request_failure(got)) {
-      if (download.started()) download.finish().ok();  // the partial file stays as it is
-      return engine_net_error(*failure);
-    }
-    // An answer without a body never reached on_response.
-    if (!download.started() && !download.begin(std::get<http::Response>(got).headers)) return *download.failure();
-    if (auto r = download.finish(); !r.ok()) return r;
-    download.send("download");
+  PackageCheck check(manifest, progress);
+  package::DownloadHooks hooks;
+  hooks.status_ok = [](int status) { return status < 400 || status > 599; };
+  hooks.on_start = [&](const http::Headers& headers) { return check.begin(headers); };
+  hooks.on_chunk = [&](std::string_view data) { return check.chunk(data); };
+  using Kind = package::DownloadOutcome::Kind;
+  package::DownloadOutcome got =
+      package::download_to_file(client, http::get(http::api_base_url() + std::string(kDownloadPath)), file, hooks);
+  switch (got.kind) {
+    case Kind::Status:
+    case Kind::Transport:
+      return engine_net_error(got.message);
+    case Kind::Io:
+      return engine_io_error(got.message);
+    case Kind::Stopped:  // only the length check stops it
+    case Kind::Done:
+      break;
   }
+  if (got.kind == Kind::Done) check.send("download");
 
-  const std::string digest = download.digest();
-  if (download.oversized() || download.downloaded() != manifest.size || digest != lower(manifest.sha256)) {
+  const std::string digest = check.digest();
+  if (check.oversized() || check.downloaded() != manifest.size || digest != lower(manifest.sha256)) {
     remove_quietly(file);
     std::fprintf(stderr, "[engine] verify FAILED: size got=%llu want=%llu | sha got=%s want=%s\n",
-                 static_cast<unsigned long long>(download.downloaded()),
+                 static_cast<unsigned long long>(check.downloaded()),
                  static_cast<unsigned long long>(manifest.size), digest.c_str(), log_excerpt(manifest.sha256).c_str());
     return ErrorCode::EngineVerificationFailed;
   }
@@ -172,34 +116,13 @@ Result<void> download_package(const http::Client& client, const fs::path& file, 
     remove_quietly(file);
     return r;
   }
-  download.send("extract");
+  check.send("extract");
   return {};
 }
 
 CodedError busy(const char* reason) {
   return CodedError{ErrorCode::EngineDownloadFailed, std::nullopt, Json{{"reason", reason}}};
 }
-
-// The scratch folder is removed however the install ends: a refused package (an archive
-// that unpacks to a gigabyte, say) must not keep its space until the next install, and a
-// folder left by an install that was killed goes too. A successful install has renamed
-// it into place by then, so there is nothing to remove.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(fs::path path) : path_(std::move(path)) { remove(); }
-  ~ScratchFolder() { remove(); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  void remove() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -237,7 +160,7 @@ Result<EngineStatus> install_engine_with(App& app, SolveControl& control, const 
   std::error_code ec;
   fs::create_directories(local, ec);
   if (ec) return engine_io_error(ec);
-  const ScratchFolder scratch(local / kScratchFolderName);
+  const package::ScratchFolder scratch(local / kScratchFolderName);
 
   http::Client client(http::ClientOptions{limits.manifest_total, limits.connect, 0});
   auto manifest = fetch_manifest(client);

@@ -5,22 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/package/signature.h"
+
 namespace orv::engine {
 namespace {
-
-// Standard base64 with padding, nothing else allowed (no white space, nothing after it),
-// and exactly `want` bytes.
-std::optional<std::vector<unsigned char>> decode_exact(std::string_view text, std::size_t want) {
-  std::vector<unsigned char> out(want + 3);
-  std::size_t len = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, &end,
-                        sodium_base64_VARIANT_ORIGINAL) != 0)
-    return std::nullopt;
-  if (end != text.data() + text.size() || len != want) return std::nullopt;
-  out.resize(len);
-  return out;
-}
 
 AppError refused() {
   std::fprintf(stderr, "[engine] motor imza doğrulaması BAŞARISIZ (A0) → motor reddedildi\n");
@@ -46,18 +34,12 @@ Status verify_engine_signature_with(std::string_view key_base64, std::string_vie
     std::fprintf(stderr, "[engine] manifest imzası yok (A0) → motor reddedildi\n");
     return ErrorCode::EngineVerificationFailed;
   }
-  if (sodium_init() < 0) return refused();
-  auto key = decode_exact(key_base64, crypto_sign_PUBLICKEYBYTES);
-  // A point of the main subgroup, not of small order: libsodium's verification refuses
-  // small-order keys too, but a key that is no point at all is refused here first.
-  if (!key || crypto_core_ed25519_is_valid_point(key->data()) != 1) return refused();
-  auto sig = decode_exact(*signature, crypto_sign_BYTES);
+  auto key = package::decode_base64_exact(key_base64, crypto_sign_PUBLICKEYBYTES);
+  if (!key) return refused();
+  auto sig = package::decode_base64_exact(*signature, crypto_sign_BYTES);
   if (!sig) return refused();
-  // libsodium's verification is the strict one: it refuses an S not below the group
-  // order and an R or key of small order.
-  if (crypto_sign_verify_detached(sig->data(), reinterpret_cast<const unsigned char*>(message.data()),
-                                  message.size(), key->data()) != 0)
-    return refused();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
+  if (!package::verify_ed25519(*key, std::span<const unsigned char>(bytes, message.size()), *sig)) return refused();
   return {};
 }
 

@@ -177,6 +177,11 @@ Outcome Client::send(const Request& request) const {
   // of default settings would have.
   if (options_.total) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total->count()));
   if (options_.connect) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect->count()));
+  if (options_.stall) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>((options_.stall->count() + 999) / 1000)));
+  }
   // curl refuses at once an answer whose stated length passes the cap; one that states
   // none is cut off in on_write.
   if (request.max_body)

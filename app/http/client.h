@@ -31,6 +31,9 @@ struct ClientOptions {
   std::optional<std::chrono::milliseconds> total;    // from connecting to the end of the answer
   std::optional<std::chrono::milliseconds> connect;  // until the connection (and TLS) is up
   int max_redirects = 0;                             // 0: a redirect answer is returned as it is
+  // Ends the transfer (TransportError::Timeout) when not one byte arrives for this long,
+  // so that a stalled server fails a long download well before its total limit.
+  std::optional<std::chrono::milliseconds> stall;
 };
 
 struct Request {

@@ -33,13 +33,23 @@ std::optional<std::string> read_machine_identity(const std::vector<std::filesyst
   return std::nullopt;
 }
 
+const std::filesystem::path& program_file() {
+  static const std::filesystem::path file = [] {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : p;
+  }();
+  return file;
+}
+
 Status restart_process(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  ::execv("/proc/self/exe", args.data());
-  return AppError::io(std::error_code(errno, std::generic_category()), "restarting /proc/self/exe");
+  const std::string file = program_file().empty() ? std::string("/proc/self/exe") : program_file().string();
+  ::execv(file.c_str(), args.data());
+  return AppError::io(std::error_code(errno, std::generic_category()), "restarting " + file);
 }
 
 }  // namespace orv::platform

@@ -108,8 +108,10 @@ class FakeShell : public ShellHost {
 
 // An App on a temporary data folder with its own machine identity file.
 struct AppFixture {
-  explicit AppFixture(std::size_t workers = 4, bool with_machine_id = true) {
+  explicit AppFixture(std::size_t workers = 4, bool with_machine_id = true,
+                      std::optional<std::filesystem::path> program_file = std::nullopt) {
     AppConfig c;
+    c.program_file = std::move(program_file);
     c.data_dir = dir.path() / "data";
     c.local_data_dir = dir.path() / "local";
     c.machine_id_files = {dir.path() / "machine-id"};

@@ -47,7 +47,8 @@ inline Reply invoke(const Endpoint& at, const std::string& name, const std::stri
 class ServedProgram {
  public:
   // `xdg` becomes XDG_DATA_HOME; the diagnostic lines are appended to `errors` when given.
-  explicit ServedProgram(const std::filesystem::path& xdg, const std::filesystem::path& errors = {}) {
+  explicit ServedProgram(const std::filesystem::path& xdg, const std::filesystem::path& errors = {},
+                         const std::string& program = ORVANTA_EXE) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -65,7 +66,7 @@ class ServedProgram {
     std::vector<char*> env;
     for (auto& s : env_text) env.push_back(s.data());
     env.push_back(nullptr);
-    std::string exe = ORVANTA_EXE, serve = "--serve", port_flag = "--port", port = "0";
+    std::string exe = program, serve = "--serve", port_flag = "--port", port = "0";
     char* argv[] = {exe.data(), serve.data(), port_flag.data(), port.data(), nullptr};
 
     if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;

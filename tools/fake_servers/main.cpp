@@ -56,17 +56,21 @@ fake::Recorded record_of(const httplib::Request& req) {
 // total. A piece that cannot be written (the client has gone) ends the answer.
 class BodyMaker {
  public:
-  BodyMaker(std::string start, std::uint64_t fill_to, char fill_byte)
-      : start_(std::move(start)), size_(std::max<std::uint64_t>(fill_to, start_.size())), fill_(65536, fill_byte) {}
+  BodyMaker(std::string start, std::uint64_t fill_to, char fill_byte, std::uint64_t cut_at = 0)
+      : start_(std::move(start)), size_(std::max<std::uint64_t>(fill_to, start_.size())), fill_(65536, fill_byte),
+        cut_at_(cut_at) {}
 
   std::size_t size() const { return static_cast<std::size_t>(size_); }
 
   bool send(std::size_t offset, httplib::DataSink& sink) const {
+    // Past the cut the answer ends without its remaining bytes: the connection closes.
+    if (cut_at_ > 0 && offset >= cut_at_) return false;
     if (offset >= size_) {
       sink.done();
       return true;
     }
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(fill_.size(), size_ - offset));
+    if (cut_at_ > 0) n = static_cast<std::size_t>(std::min<std::uint64_t>(n, cut_at_ - offset));
     if (offset < start_.size()) return sink.write(start_.data() + offset, std::min(n, start_.size() - offset));
     return sink.write(fill_.data(), n);
   }
@@ -75,6 +79,7 @@ class BodyMaker {
   std::string start_;
   std::uint64_t size_;
   std::string fill_;
+  std::uint64_t cut_at_;
 };
 
 void serve_control(httplib::Server& svr, fake::Script& script) {
@@ -112,8 +117,8 @@ void serve_routes(httplib::Server& svr, fake::Script& script) {
       a.body.assign(std::istreambuf_iterator<char>(in), {});
     }
     const bool filled = a.fill_to > a.body.size();
-    if (a.chunked || filled) {
-      auto body = std::make_shared<const BodyMaker>(std::move(a.body), a.fill_to, a.fill_byte);
+    if (a.chunked || filled || a.cut_at > 0) {
+      auto body = std::make_shared<const BodyMaker>(std::move(a.body), a.fill_to, a.fill_byte, a.cut_at);
       if (a.chunked) {
         res.set_chunked_content_provider(a.content_type, [body](std::size_t offset, httplib::DataSink& sink) {
           return body->send(offset, sink);

@@ -1,6 +1,8 @@
 #include "tools/fake_servers/script.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace fake {
 namespace {
@@ -18,8 +20,49 @@ const std::map<std::string, Answer>& builtin_routes() {
       {"POST /api/v1/telemetry/event/batch", json_answer(200, "{}")},
       {"POST /api/v1/telemetry/event", json_answer(200, "{}")},
       {"POST /api/v1/telemetry/snapshot", json_answer(200, "{}")},
+      // Nothing newer for any target, architecture or version.
+      {"GET /api/v1/updates/app/*", json_answer(204, "")},
+      {"GET /api/v1/roadmap",
+       json_answer(200, R"({"in_progress":[{"id":"r1","text":"Nöbet çizelgesinde sürükle bırak"}],)"
+                        R"("planned":[{"id":"r2","text":"Veli bilgilendirme"}],)"
+                        R"("known_bug":[{"id":"r3","text":"Uzun sınıf adları yazdırmada kesiliyor"}]})")},
+      {"GET /api/v1/training-videos",
+       json_answer(200, R"([{"key":"home","youtube_id":"aqz-KE-bpKQ","title":"Brenu Orvanta'ya giriş",)"
+                        R"("description":"İlk adımlar"},{"key":"settings","youtubeId":"ScMzIvxBSi4","title":"Ayarlar"}])")},
+      {"GET /oembed", json_answer(200, R"({"title":"Brenu Orvanta'ya giriş","type":"video"})")},
   };
   return routes;
+}
+
+// The built-in changelog: 25 releases, newest first, alternating between the program
+// (1.0.26 down to 1.0.14) and the engine (2.12 down to 2.1), paged by "limit" and a cursor
+// that is the offset of the page's first item ("c" and the number).
+Answer changelog_page(const std::string& query) {
+  std::size_t limit = 10, offset = 0;
+  for (std::size_t start = 0; start < query.size();) {
+    std::size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string pair = query.substr(start, end - start);
+    if (pair.rfind("limit=", 0) == 0) limit = std::strtoul(pair.c_str() + 6, nullptr, 10);
+    if (pair.rfind("cursor=c", 0) == 0) offset = std::strtoul(pair.c_str() + 8, nullptr, 10);
+    start = end + 1;
+  }
+  constexpr std::size_t kTotal = 25;
+  Json items = Json::array();
+  for (std::size_t i = offset; i < kTotal && i < offset + limit; ++i) {
+    const bool app = i % 2 == 0;
+    const std::string version = app ? "1.0." + std::to_string(26 - i / 2) : "2." + std::to_string(12 - i / 2);
+    const std::string kind = app ? "app" : "engine";
+    char date[16];
+    std::snprintf(date, sizeof date, "2026-%02zu-%02zu", 12 - i / 3 % 12, 28 - i % 27);
+    items.push_back({{"id", kind + "-" + version},
+                     {"kind", kind},
+                     {"version", version},
+                     {"released_at", date},
+                     {"markdown", "## Yenilikler\n\n- " + kind + " " + version + " ile gelen iyileştirme\n- [site](https://example.com) ve [yerel](javascript:alert(1))\n"}});
+  }
+  Json next = offset + limit < kTotal ? Json("c" + std::to_string(offset + limit)) : Json(nullptr);
+  return json_answer(200, Json{{"items", items}, {"next_cursor", next}}.dump());
 }
 
 bool covers(const std::string& route, const std::string& key) {
@@ -42,6 +85,7 @@ Answer answer_from_json(const Json& j) {
   a.fill_to = j.value("fill_to", std::uint64_t{0});
   const std::string fill = j.value("fill_byte", std::string(" "));
   if (!fill.empty()) a.fill_byte = fill[0];
+  a.cut_at = j.value("cut_at", std::uint64_t{0});
   return a;
 }
 
@@ -87,6 +131,7 @@ Answer Script::take(const Recorded& request) {
   recorded_.push_back(request);
   std::string key = request.method + " " + request.path;
   if (auto a = scripted(key)) return *a;
+  if (key == "GET /api/v1/changelog") return changelog_page(request.query);
   for (const auto& [route, answer] : builtin_routes())
     if (covers(route, key)) return answer;
   return json_answer(404, R"({"error_code":"NOT_FOUND"})");

@@ -38,11 +38,15 @@ struct Answer {
   // hundreds of megabytes.
   std::uint64_t fill_to = 0;
   char fill_byte = ' ';
+  // When above 0: the answer states the whole body's length but the connection is
+  // closed after this many bytes of it (an interrupted download).
+  std::uint64_t cut_at = 0;
 };
 
 // {"status": 503, "body": "text" or any JSON value, "content_type": "...",
 //  "headers": {"Name": "value"}, "delay_ms": 3000, "body_file": "/path/package.zip",
-//  "chunked": true, "fill_to": 419430400, "fill_byte": "9"}; every key may be left out.
+//  "chunked": true, "fill_to": 419430400, "fill_byte": "9", "cut_at": 1000}; every key may be
+//  left out.
 Answer answer_from_json(const Json& j);
 
 struct Recorded {

@@ -41,6 +41,7 @@ function NavItem({ entry }: { entry: NavEntry }) {
         >
           <Icon aria-hidden />
           <span className="truncate">{label}</span>
+          {entry.label === "nav.whatsNew" && !active && shellParts.whatsNewDot && <shellParts.whatsNewDot />}
         </Link>
       </li>
     );
@@ -134,14 +135,18 @@ function HeaderBar() {
   );
 }
 
+// Below the content rather than over it: a card must never cover a screen's own buttons
+// (a form's save, a list's floating add). A card with nothing to say renders nothing, so
+// the stack takes no room then.
 function CardStack() {
   const { narrow } = useSidebar();
   if (shellParts.cards.length === 0) return null;
   return (
     <div
+      data-card-stack
       className={cn(
-        "z-40 flex flex-col gap-2",
-        narrow ? "static border-t p-2" : "fixed right-4 bottom-[calc(var(--notice-strip)+1rem)] w-[18rem]",
+        "flex gap-2 empty:hidden",
+        narrow ? "flex-col border-t p-2" : "flex-row flex-wrap justify-end px-4 pb-[calc(var(--notice-strip)+0.5rem)] [&>*]:w-[18rem]",
       )}
     >
       {shellParts.cards.map((Card, i) => (

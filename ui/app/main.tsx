@@ -21,6 +21,7 @@ import {
   trackPageViews,
 } from "@/lib/telemetry";
 import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
+import { registerUpdateParts } from "@/screens/updates/register";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -32,6 +33,7 @@ adoptTokenFromAddress();
 applyTheme(prefs.theme.read());
 reserveNoticeStrip();
 shellParts.warningsBadge = WarningsBadge;
+registerUpdateParts();
 
 const texts = initTexts();
 const queryClient = createQueryClient();

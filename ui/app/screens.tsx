@@ -20,6 +20,9 @@ export function lazyScreen(load: () => Promise<{ default: ComponentType }>) {
 const LESSON_REDIRECTS = ["assignments/lessons", "assignments/teachers", "assignments/classrooms", "lesson-groups"];
 
 const builtScreens: RouteObject[] = [
+  { index: true, element: lazyScreen(() => import("@/screens/home/HomePage")) },
+  { path: "settings", element: lazyScreen(() => import("@/screens/home/SettingsPage")) },
+  { path: "whats-new", element: lazyScreen(() => import("@/screens/updates/WhatsNewPage")) },
   { path: "subjects", element: lazyScreen(() => import("@/screens/masterData/SubjectsPage")) },
   { path: "teachers", element: lazyScreen(() => import("@/screens/masterData/TeachersPage")) },
   { path: "classes", element: lazyScreen(() => import("@/screens/masterData/ClassesPage")) },

@@ -23,6 +23,8 @@ export const shellParts: {
   cards: ComponentType[];
   // The help button of a page header (given the screen's help key).
   helpButton: ComponentType<{ helpKey: string }> | null;
+  // The dot of the navigation's what's-new entry.
+  whatsNewDot: ComponentType | null;
 } = {
   loginDialog: null,
   registerDialog: null,
@@ -34,6 +36,7 @@ export const shellParts: {
   accountMenu: null,
   cards: [],
   helpButton: null,
+  whatsNewDot: null,
 };
 
 export interface AccountUi {

@@ -2,7 +2,7 @@
 // folder, Debian's chromium on a fresh profile, and a tiny runner that prints
 // "N passed, N failed".
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, mkdirSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
@@ -24,8 +24,9 @@ const CHROMIUM_ARGS = [
 // beforehand, which the stop removes too); resolves with the address it prints and a stop
 // function.
 export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-data-")) } = {}) {
+  const servers = await startStandIn();
   const child = spawn(exe, ["--serve", "--port", "0"], {
-    env: { ...process.env, XDG_DATA_HOME: xdg },
+    env: { ...process.env, ...servers.env, XDG_DATA_HOME: xdg },
     stdio: ["ignore", "pipe", "pipe"],
   });
   const errors = [];
@@ -55,6 +56,31 @@ export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvan
         if (child.exitCode === null) child.kill("SIGKILL");
       }
       rmSync(xdg, { recursive: true, force: true });
+      servers.stop();
+    },
+  };
+}
+
+// The stand-in for the maker's servers (tools/fake_servers), so that the program's update
+// check and feeds get answers instead of failing on an unreachable address. A suite that
+// points the program elsewhere itself (SCHEDULER_API_SERVER already set) keeps its own.
+//   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
+async function startStandIn() {
+  const here = new URL(".", import.meta.url).pathname;
+  const exe = process.env.FAKE_SERVERS_EXE ?? join(here, "../../build/tools/fake_servers/fake-servers");
+  if (process.env.SCHEDULER_API_SERVER || !existsSync(exe)) return { env: {}, stop() {} };
+  const child = spawn(exe, [], { stdio: ["ignore", "pipe", "inherit"] });
+  const base = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("the stand-in servers did not start")), 30_000);
+    createInterface({ input: child.stdout }).once("line", (line) => {
+      clearTimeout(timer);
+      resolve(line.replace("listening ", ""));
+    });
+  });
+  return {
+    env: { SCHEDULER_API_SERVER: base, ORVANTA_WEB_SERVER: base, ORVANTA_OEMBED_SERVER: base },
+    stop() {
+      child.kill("SIGTERM");
     },
   };
 }

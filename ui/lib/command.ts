@@ -50,10 +50,20 @@ const QUIET_CODES = new Set([
   "FIELD_TOO_SHORT",
   "FIELD_OUT_OF_RANGE",
 ]);
+// The background reads of the update cards and what's new: offline they fail at every
+// start, which is no fault worth recording; their screens show the failure in place.
+const QUIET_COMMANDS = new Set([
+  "check_app_update",
+  "check_engine_update",
+  "get_roadmap",
+  "list_changelog",
+  "list_training_videos",
+  "probe_youtube_video",
+]);
 const duplicateRecorded = new Set<string>();
 
 export function recordCommandFailure(command: string, code: string): void {
-  if (command === "report_telemetry_event" || QUIET_CODES.has(code)) return;
+  if (command === "report_telemetry_event" || QUIET_CODES.has(code) || QUIET_COMMANDS.has(command)) return;
   if (code === "DUPLICATE") {
     if (duplicateRecorded.has(command)) return;
     duplicateRecorded.add(command);

@@ -74,13 +74,7 @@ export function useEngineVersion() {
 }
 
 // Asked once per run of the interface.
-export function useMachineInfo() {
-  return useQuery({
-    queryKey: QueryKeys.machineInfo,
-    queryFn: () => call<{ cpu_cores: number }>("machine_info"),
-    staleTime: Number.POSITIVE_INFINITY,
-  });
-}
+export { useMachineInfo } from "./updates";
 
 // ---- commands ------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@ import * as lessons from "./lessons.en";
 import * as solve from "./solve.en";
 import * as printing from "./print.en";
 import * as editor from "./editor.en";
+import * as updates from "./updates.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -130,12 +131,15 @@ const en = {
   warnings: {
     badgeAria: "Warnings ({{count}})",
   },
-  whatsNew: {
-    unseenDot: "New release notes",
-  },
+  whatsNew: updates.whatsNew,
+  gates: updates.gates,
+  help: updates.help,
+  settings: updates.settings,
+  telemetryConsent: updates.telemetryConsent,
+  feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
@@ -255,6 +259,7 @@ const en = {
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
     lessonPlanning: lessons.lessonPlanning,
+    home: updates.home,
     classSubjects: lessons.classSubjects,
   },
 };

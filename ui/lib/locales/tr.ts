@@ -6,6 +6,7 @@ import * as lessons from "./lessons.tr";
 import * as solve from "./solve.tr";
 import * as printing from "./print.tr";
 import * as editor from "./editor.tr";
+import * as updates from "./updates.tr";
 const tr = {
   splash: {
     welcome: "Brenu Orvanta'e Hoş Geldiniz",
@@ -131,12 +132,15 @@ const tr = {
   warnings: {
     badgeAria: "Uyarılar ({{count}})",
   },
-  whatsNew: {
-    unseenDot: "Yeni sürüm notu var",
-  },
+  whatsNew: updates.whatsNew,
+  gates: updates.gates,
+  help: updates.help,
+  settings: updates.settings,
+  telemetryConsent: updates.telemetryConsent,
+  feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
@@ -254,6 +258,7 @@ const tr = {
     ...schedules.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
     lessonPlanning: lessons.lessonPlanning,
+    home: updates.home,
     classSubjects: lessons.classSubjects,
   },
 };

@@ -9,6 +9,7 @@ import { engineGates, placementKeys, solveCommands, useEngineVersion, useMachine
 import { ApiError, errorText } from "@/lib/command";
 import type { PrecheckIssue } from "@/lib/findings/kinds";
 import { rows, ids, num, flag } from "@/lib/findings/wording";
+import { warnLowCores } from "@/lib/lowCores";
 import { prefs } from "@/lib/prefs";
 import { send } from "@/lib/telemetry";
 import { useSolveHistory, type SolveHistoryLabel } from "./solveHistory";
@@ -43,23 +44,12 @@ export function fromPlacement(findings: readonly PrecheckIssue[]): boolean {
   );
 }
 
-// Once per installation, before the first solve on a machine of fewer than 4 cores.
-function warnLowCores(cores: number | undefined) {
-  if (cores === undefined || cores <= 0 || cores >= 4 || prefs.lowCoreWarned.read()) return;
-  prefs.lowCoreWarned.write(true);
-  toast.warning(t("schedule.solver.lowCoresTitle"), {
-    description: t("schedule.solver.lowCores", { cores }),
-    duration: 12_000,
-  });
-}
-
 export function useSolveFlow(scheduleId: number) {
   const qc = useQueryClient();
   const history = useSolveHistory();
   const engine = useEngineVersion();
   const machine = useMachineInfo();
   const gates = useMemo(() => engineGates(engine.data), [engine.data]);
-  const cores = machine.data?.cpu_cores;
 
   const refresh = useCallback(() => {
     for (const queryKey of placementKeys(scheduleId)) void qc.invalidateQueries({ queryKey });
@@ -81,7 +71,7 @@ export function useSolveFlow(scheduleId: number) {
 
   const solve = useCallback(
     (scope: SolveScope | null, force = false, fromGroup = false) => {
-      if (fromGroup) warnLowCores(cores);
+      if (fromGroup) warnLowCores(machine.data);
       return run("solve", async () => {
         const minutes = prefs.solverTimeLimitMin.read();
         patchSolveState(scheduleId, { partialOffer: null, partialResult: null, timeoutOffer: null, softUsed: null });
@@ -126,7 +116,7 @@ export function useSolveFlow(scheduleId: number) {
         }
       });
     },
-    [cores, gates.partial, history, refresh, run, scheduleId],
+    [machine.data, gates.partial, history, refresh, run, scheduleId],
   );
 
   const partial = useCallback(
@@ -148,7 +138,7 @@ export function useSolveFlow(scheduleId: number) {
   );
 
   const compact = useCallback(() => {
-    warnLowCores(cores);
+    warnLowCores(machine.data);
     return run("compact", async () => {
       try {
         const result = await solveCommands.compact(scheduleId);
@@ -167,7 +157,7 @@ export function useSolveFlow(scheduleId: number) {
         else toast.error(errorText(error));
       }
     });
-  }, [cores, run, scheduleId]);
+  }, [machine.data, run, scheduleId]);
 
   const applyPartial = useCallback(async () => {
     const held = solveState(scheduleId).partialResult;

@@ -1,4 +1,4 @@
-#include "app/engine/engine_archive.h"
+#include "app/package/archive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "app/engine/engine_paths.h"
 
-namespace orv::engine {
+namespace orv::package {
 namespace {
 
 struct ArchiveCloser {
@@ -68,21 +67,21 @@ struct PlannedEntry {
   std::string name;
   std::vector<std::string> steps;
   bool folder;
-  bool is_engine;
+  bool is_executable;
 };
 
 // Every check that the archive's directory allows, made before a byte is written: so a
 // refused archive costs no unpacking, and a bomb whose sizes are stated honestly is
 // refused without inflating any of it.
-bool plan_entries(zip_t* z, zip_uint64_t count, const ArchiveLimits& limits, std::vector<PlannedEntry>& plan,
-                  std::string& reason) {
+bool plan_entries(zip_t* z, zip_uint64_t count, const ArchiveLimits& limits, std::string_view executable,
+                  std::vector<PlannedEntry>& plan, std::string& reason) {
   auto fail = [&](std::string why) {
     reason = std::move(why);
     return false;
   };
   std::set<std::string> seen;
   std::uint64_t stated = 0;
-  bool engine_found = false;
+  bool executable_found = false;
   for (zip_uint64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -104,21 +103,21 @@ bool plan_entries(zip_t* z, zip_uint64_t count, const ArchiveLimits& limits, std
       if (st.size > limits.max_unpacked || stated > limits.max_unpacked)
         return fail("the archive states more than " + std::to_string(limits.max_unpacked) + " unpacked bytes");
     }
-    entry.is_engine = !entry.folder && entry.steps.size() == 1 && entry.steps[0] == kEngineFileName;
-    engine_found = engine_found || entry.is_engine;
+    entry.is_executable = !entry.folder && entry.steps.size() == 1 && entry.steps[0] == executable;
+    executable_found = executable_found || entry.is_executable;
     plan.push_back(std::move(entry));
   }
-  if (!engine_found) return fail(std::string("the archive holds no ") + std::string(kEngineFileName));
+  if (!executable_found) return fail(std::string("the archive holds no ") + std::string(executable));
   return true;
 }
 
 }  // namespace
 
-Result<void> extract_engine_archive(const std::filesystem::path& zip, const std::filesystem::path& dest,
-                                    const ArchiveLimits& limits, std::string& reason) {
-  auto fail = [&](std::string why) -> Result<void> {
+bool extract_archive(const std::filesystem::path& zip, const std::filesystem::path& dest, const ArchiveLimits& limits,
+                     std::string_view executable, std::string& reason) {
+  auto fail = [&](std::string why) {
     reason = std::move(why);
-    return ErrorCode::EngineDownloadFailed;
+    return false;
   };
   int error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(zip.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -135,7 +134,7 @@ Result<void> extract_engine_archive(const std::filesystem::path& zip, const std:
   if (static_cast<std::uint64_t>(count) > limits.max_entries)
     return fail("more than " + std::to_string(limits.max_entries) + " entries");
   std::vector<PlannedEntry> plan;
-  if (!plan_entries(z, static_cast<zip_uint64_t>(count), limits, plan, reason)) return ErrorCode::EngineDownloadFailed;
+  if (!plan_entries(z, static_cast<zip_uint64_t>(count), limits, executable, plan, reason)) return false;
 
   // The stated sizes are not trusted: the bytes are counted again as they are written.
   std::uint64_t written = 0;
@@ -146,17 +145,17 @@ Result<void> extract_engine_archive(const std::filesystem::path& zip, const std:
     std::filesystem::path target = dest;
     for (std::size_t k = 0; k + 1 < e.steps.size(); ++k) {
       target /= e.steps[k];
-      if (!make_folder(target, reason)) return ErrorCode::EngineDownloadFailed;
+      if (!make_folder(target, reason)) return false;
     }
     target /= e.steps.back();
     if (e.folder) {
-      if (!make_folder(target, reason)) return ErrorCode::EngineDownloadFailed;
+      if (!make_folder(target, reason)) return false;
       continue;
     }
 
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z, e.index, 0));
     if (!entry) return fail("cannot open entry " + e.name + ": " + zip_strerror(z));
-    const mode_t mode = e.is_engine ? 0755 : 0644;
+    const mode_t mode = e.is_executable ? 0755 : 0644;
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return fail("cannot create " + target.string() + ": " + std::strerror(errno));
     struct FdCloser {
@@ -177,10 +176,10 @@ Result<void> extract_engine_archive(const std::filesystem::path& zip, const std:
         off += w;
       }
     }
-    // The mode of creation is cut by the umask; the engine must be runnable whatever it is.
+    // The mode of creation is cut by the umask; the program must be runnable whatever it is.
     if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of " + target.string() + ": " + std::strerror(errno));
   }
-  return {};
+  return true;
 }
 
-}  // namespace orv::engine
+}  // namespace orv::package

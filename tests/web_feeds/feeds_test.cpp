@@ -1,0 +1,164 @@
+// get_roadmap, list_changelog, list_training_videos and probe_youtube_video through the
+// real dispatcher, against the stand-in server over loopback, with their cache files.
+#include "app/command_table.h"
+#include "support/app_fixture.h"
+#include "support/fake_servers.h"
+
+namespace orv::test {
+namespace {
+namespace fs = std::filesystem;
+
+class FeedFixture {
+ public:
+  FeedFixture() : dispatcher(command_table()), api("SCHEDULER_API_SERVER", fake.base()) {}
+
+  fs::path local(const std::string& name) const { return fx.dir.path() / "local" / name; }
+  Answer command(const std::string& name, const std::string& args = "{}") {
+    return call(dispatcher, *fx.app, name, args);
+  }
+
+  FakeServers fake;
+  AppFixture fx;
+  dispatch::Dispatcher dispatcher;
+  ScopedEnv api;
+};
+
+// Members in byte order, as every feed is passed on.
+constexpr const char* kEmptyRoadmap = R"({"in_progress":[],"known_bug":[],"planned":[]})";
+
+TEST(WhatsNew, TheRoadmapFallsBackToItsCacheOfTheSameServerThenToEmptyLists) {
+  FeedFixture f;
+  f.fake.script({{"GET /api/v1/roadmap", {{"body", R"({"planned":[{"text":"b","id":"2"}],"in_progress":[]})"}}}});
+  // Passed on compact, its members in byte order, and cached with the server it came from.
+  const std::string doc = R"({"in_progress":[],"planned":[{"id":"2","text":"b"}]})";
+  EXPECT_EQ(f.command("get_roadmap").json, doc);
+  EXPECT_EQ(read_file(f.local("roadmap_cache.json")), R"({"data":)" + doc + R"(,"server":")" + f.fake.base() + "\"}");
+  EXPECT_FALSE(fs::exists(f.local("roadmap_cache.json.tmp")));
+
+  for (Json failure : {Json{{"status", 500}}, Json{{"body", "not json"}}}) {
+    f.fake.script({{"GET /api/v1/roadmap", failure}});
+    EXPECT_EQ(f.command("get_roadmap").json, doc) << failure.dump();
+  }
+  {
+    // The same port under another spelling is another server: its cache is not shown.
+    ScopedEnv other("SCHEDULER_API_SERVER", "http://localhost:" + std::to_string(f.fake.port()));
+    f.fake.script({{"GET /api/v1/roadmap", {{"status", 503}}}});
+    EXPECT_EQ(f.command("get_roadmap").json, kEmptyRoadmap);
+  }
+  write_file(f.local("roadmap_cache.json"), R"({"data":null,"server":")" + f.fake.base() + "\"}");
+  EXPECT_EQ(f.command("get_roadmap").json, "null");
+  f.fake.stop();
+  fs::remove(f.local("roadmap_cache.json"));
+  EXPECT_EQ(f.command("get_roadmap").json, kEmptyRoadmap);
+}
+
+TEST(WhatsNew, ChangelogPageSizesAndCursors) {
+  FeedFixture f;
+  struct Case {
+    std::string args;
+    std::string query;  // none: refused without a request
+  } cases[] = {
+      {"{}", "limit=10"},
+      {R"({"limit":null})", "limit=10"},
+      {R"({"limit":0})", "limit=1"},
+      {R"({"limit":7})", "limit=7"},
+      {R"({"limit":500})", "limit=50"},
+      {R"({"cursor":""})", "limit=10&cursor="},
+      {R"({"cursor":"c10"})", "limit=10&cursor=c10"},
+      {R"({"cursor":")" + std::string(64, 'a') + R"("})", "limit=10&cursor=" + std::string(64, 'a')},
+      {R"({"cursor":")" + std::string(65, 'a') + R"("})", ""},
+      {R"({"cursor":"a_b"})", ""},
+      {R"({"cursor":"a+b"})", ""},
+      {R"({"cursor":"a/b"})", ""},
+      {R"({"cursor":"ç"})", ""},
+  };
+  for (const auto& c : cases) {
+    f.fake.reset();
+    Answer got = f.command("list_changelog", c.args);
+    Json asked = f.fake.requests("/api/v1/changelog");
+    if (c.query.empty()) {
+      EXPECT_EQ(got.json, R"({"error_code":"VALIDATION_FAILED"})") << c.args;
+      EXPECT_TRUE(asked.empty()) << c.args;
+    } else {
+      ASSERT_EQ(asked.size(), 1u) << c.args;
+      EXPECT_EQ(asked[0]["query"], c.query);
+    }
+  }
+}
+
+TEST(WhatsNew, OnlyTheFirstPageIsCachedAndServedOffline) {
+  FeedFixture f;
+  Answer first = f.command("list_changelog", R"({"limit":10})");
+  Json page = Json::parse(first.json);
+  ASSERT_EQ(page["items"].size(), 10u);
+  EXPECT_EQ(page["next_cursor"], "c10");
+  const std::string cached = read_file(f.local("changelog_cache.json"));
+  Answer second = f.command("list_changelog", R"({"limit":10,"cursor":"c10"})");
+  EXPECT_EQ(Json::parse(second.json)["items"][0]["id"], "app-1.0.21");
+  EXPECT_EQ(read_file(f.local("changelog_cache.json")), cached);
+
+  f.fake.stop();
+  EXPECT_EQ(f.command("list_changelog", R"({"limit":10})").json, first.json);
+  EXPECT_EQ(f.command("list_changelog", R"({"cursor":"c10"})").json, R"({"error_code":"BRIDGE_UNREACHABLE"})");
+  fs::remove(f.local("changelog_cache.json"));
+  EXPECT_EQ(f.command("list_changelog").json, R"({"error_code":"BRIDGE_UNREACHABLE"})");
+}
+
+TEST(TrainingVideos, TheListIsReadStrictlyAndFallsBackToItsCache) {
+  FeedFixture f;
+  // The stand-in's own list: one element names its id "youtubeId" and has no description.
+  const std::string list =
+      R"([{"key":"home","youtube_id":"aqz-KE-bpKQ","title":"Brenu Orvanta'ya giriş","description":"İlk adımlar"},)"
+      R"({"key":"settings","youtube_id":"ScMzIvxBSi4","title":"Ayarlar","description":null}])";
+  EXPECT_EQ(f.command("list_training_videos").json, list);
+  EXPECT_EQ(read_file(f.local("training_videos_cache.json")), list);
+
+  for (std::string refused : {
+           R"([{"key":"a","youtube_id":"x"}])",                                   // no title
+           R"([{"key":"a","youtube_id":"x","youtubeId":"y","title":"t"}])",       // the id twice
+           R"([{"key":"a","youtube_id":"x\"><script>","title":"t"}])",            // not a plain id
+           R"([{"key":"a","youtube_id":"x/../../evil?autoplay=1","title":"t"}])",  // not a plain id
+           R"({"key":"a"})",
+       }) {
+    f.fake.script({{"GET /api/v1/training-videos", {{"body", refused}}}});
+    EXPECT_EQ(f.command("list_training_videos").json, list) << refused;
+    EXPECT_EQ(read_file(f.local("training_videos_cache.json")), list);
+  }
+  f.fake.stop();
+  EXPECT_EQ(f.command("list_training_videos").json, list);
+  fs::remove(f.local("training_videos_cache.json"));
+  EXPECT_EQ(f.command("list_training_videos").json, "[]");
+}
+
+TEST(TrainingVideos, TheProbeAsksTheOembedEndpointWithinItsLimit) {
+  FeedFixture f;
+  ScopedEnv oembed("ORVANTA_OEMBED_SERVER", f.fake.base());
+  struct Case {
+    const char* id;
+    Json answer;
+    const char* result;
+    bool asks;
+  } cases[] = {
+      {"aqz-KE-bpKQ", {{"body", R"({"title":"A"})"}}, "true", true},
+      {"aqz-KE-bpKQ", {{"body", R"({"title":null})"}}, "true", true},
+      {"aqz-KE-bpKQ", {{"body", R"({"author":"A"})"}}, "false", true},
+      {"aqz-KE-bpKQ", {{"status", 404}, {"body", R"({"title":"A"})"}}, "false", true},
+      {"aqz-KE-bpKQ", {{"status", 401}}, "false", true},
+      {"aqz-KE-bpKQ", {{"body", "<html>"}}, "false", true},
+      {"aqz-KE-bpKQ", {{"delay_ms", 60000}, {"body", R"({"title":"A"})"}}, "false", true},
+      {"a/b?c", {{"body", R"({"title":"A"})"}}, "false", false},
+  };
+  for (const auto& c : cases) {
+    f.fake.reset();
+    f.fake.script({{"GET /oembed", c.answer}});
+    EXPECT_EQ(f.command("probe_youtube_video", Json{{"youtubeId", c.id}}.dump()).json, c.result) << c.answer.dump();
+    Json asked = f.fake.requests("/oembed");
+    EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
+    if (c.asks && !asked.empty())
+      EXPECT_EQ(asked[0]["query"], std::string("url=https%3A%2F%2Fyoutu.be%2F") + c.id + "&format=json");
+    f.fake.release();
+  }
+}
+
+}  // namespace
+}  // namespace orv::test

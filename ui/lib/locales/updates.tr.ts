@@ -1,0 +1,179 @@
+// Turkish texts of the update cards, what's new, help and the training videos, the home
+// and settings screens, the usage-data card and the low-core warning; merged into the
+// Turkish catalogue.
+export const gates = {
+  installing: "Kuruluyor…",
+  downloading: "İndiriliyor…",
+  downloadingPct: "İndiriliyor… %{{pct}} ({{downloaded}}/{{total}} MB)",
+  starting: "Başlatılıyor…",
+  tryAgain: "Tekrar dene",
+  seeWhatsNew: "Yenilikleri Gör",
+  appUpdate: {
+    title: "Uygulama güncellemesi var",
+    newVersion: "Yeni sürüm:",
+    note: "Güncelleme indirilip kurulacak ve uygulama yeniden başlatılacak.",
+    update: "Güncelle",
+    installingRestart: "Kuruluyor, yeniden başlatılıyor…",
+    managed:
+      "Uygulama sistemin paket yöneticisiyle kurulmuş; bu klasöre yazılamıyor. Güncellemek için paket yöneticinizi kullanın (örneğin: sudo apt update && sudo apt upgrade).",
+  },
+  engine: {
+    title: "Gerekli kaynaklar eksik",
+    note: "Ders programlarını çözebilmek için yerleştirme motorunun (yaklaşık 25 MB) indirilmesi gerekiyor.",
+    download: "İndir",
+  },
+  engineUpdate: {
+    title: "Motor güncellemesi var",
+    newVersion: "Yeni motor sürümü:",
+    current: "(mevcut v{{version}}).",
+    update: "Güncelle",
+    updated: "Motor güncellendi.",
+  },
+};
+
+export const toasts = {
+  engineDownloaded: "Gerekli kaynaklar indirildi; artık ders programlarını çözebilirsiniz.",
+};
+
+export const whatsNew = {
+  unseenDot: "Yeni sürüm notu var",
+  title: "Yenilikler",
+  description: "Brenu Orvanta'e gelen yenilikler ve düzeltmeler",
+  sections: {
+    in_progress: "Şu Anda Yapılıyor",
+    planned: "Planlanan",
+    known_bug: "Bilinen Hatalar",
+  },
+  releaseNotes: "Sürüm Notları",
+  loadError: "Yenilikler yüklenemedi.",
+  retry: "Tekrar dene",
+  empty: "Henüz sürüm notu yok.",
+  kind: { app: "Uygulama", engine: "Motor" },
+  installed: "Yüklü",
+  new: "Yeni",
+  showMore: "Devamını göster",
+  showLess: "Daha az göster",
+  loadingMore: "Eski sürümler yükleniyor…",
+};
+
+export const feedback = { title: "Geri Bildirim" };
+
+function slide(title: string, ...paragraphs: string[]) {
+  return { title, paragraphs };
+}
+
+export const help = {
+  button: "Yardım",
+  slideOf: "Slayt {{n}}",
+  prev: "Geri",
+  next: "İleri",
+  watchVideo: "Eğitim Videosu",
+  video: {
+    unreachable: "YouTube'a ulaşılamıyor. İnternet bağlantınızı veya erişim engelini kontrol edin.",
+    offline: "Videoyu izlemek için internet bağlantısı gerekli.",
+    retry: "Tekrar Dene",
+    openInYoutube: "YouTube'da Aç",
+  },
+  pages: {
+    home: {
+      title: "Ana Sayfa",
+      slides: [
+        slide("Hoş geldiniz", "Ana sayfa okulunuzun kayıtlarını ve uygulamanın durumunu bir bakışta gösterir."),
+        slide(
+          "Kurulum rehberi",
+          "Üst çubuktaki Kurulum rozeti okulunuzu tanıtmak için kalan adımları gösterir.",
+          "Her adım sizi ilgili sayfaya götürür.",
+        ),
+      ],
+    },
+    settings: {
+      title: "Ayarlar",
+      slides: [
+        slide(
+          "Ayarlar",
+          "Tema, dil ve kullanım verisi tercihlerinizi buradan değiştirin.",
+          "Sürümler kartından güncellemeleri kontrol edebilirsiniz.",
+        ),
+      ],
+    },
+  },
+};
+
+export const settings = {
+  title: "Ayarlar",
+  description: "Görünüm, dil, sürümler ve güncellemeler",
+  versions: {
+    title: "Sürümler",
+    description: "Uygulamanın ve yerleştirme motorunun sürümleri",
+    app: "Uygulama",
+    engine: "Motor",
+    updateAvailable: "Güncelleme var",
+    engineNotRunnable: "çalıştırılamadı",
+    engineNotInstalled: "kurulu değil",
+    checkUpdates: "Güncellemeleri kontrol et",
+  },
+  theme: {
+    title: "Tema",
+    description: "Uygulamanın görünümü",
+    light: "Açık",
+    dark: "Koyu",
+    system: "Sistem",
+  },
+  language: {
+    title: "Dil",
+    description: "Arayüzün dili",
+  },
+  usageData: {
+    title: "Yerleştirme Motorunu İyileştir",
+    description:
+      "Kullanım verilerini bizimle paylaşarak yerleştirme motorunu daha iyi hale getirmemize yardımcı olabilirsin. Hiçbir özel bilgini almayız; yalnızca motorun çalışma metriklerini isimsiz olarak toplarız. Veriler bizde kalır, kimseyle paylaşılmaz.",
+    on: "Açık",
+    off: "Kapalı",
+  },
+};
+
+export const telemetryConsent = {
+  title: "Yerleştirme Motorunu İyileştir",
+  body: settings.usageData.description,
+  privacyLink: "Aydınlatma metni",
+  accept: "Onayla",
+  decline: "Reddet",
+};
+
+export const home = {
+  overview: "Genel bakış",
+  appInfo: "Uygulama Bilgileri",
+  links: {
+    title: "Bağlantılar",
+    website: "Web Sitesi",
+    privacy: "Gizlilik & KVKK",
+    terms: "Kullanım Koşulları",
+    contact: "İletişim",
+    opensBrowser: "Tarayıcıda açılır",
+    opensEmail: "E-posta programında açılır",
+    footer: "Brenu Orvanta · okul ders programı yönetimi · Brenu Yazılım",
+  },
+  setup: {
+    badge: "Kurulum",
+    progress: "{{done}}/{{total}}",
+    badgeAria: "Kurulum rehberi: {{done}}/{{total}} adım tamam",
+    title: "Okulunuzu tanıtalım",
+    subtitle: "Ders programını çözmeden önce bu adımları tamamlayın.",
+    hint: "Öğretmen, ders ve şubeleri Excel'den topluca alabilirsiniz — sayfanın üstündeki Excel menüsü › İçe Aktar.",
+    steps: {
+      hours: { title: "Okul ders saatleri", desc: "Haftanın hangi gün ve saatlerinde ders yapıldığını girin." },
+      subjects: { title: "Dersler", desc: "Okutulan dersleri ekleyin." },
+      classes: { title: "Sınıflar", desc: "Şubeleri ekleyin." },
+      teachers: { title: "Öğretmenler", desc: "Öğretmenleri ekleyin." },
+      classSubjects: { title: "Sınıflara dersler", desc: "Her şubenin derslerini ve haftalık saatlerini belirleyin." },
+      teacherLinks: { title: "Derslere öğretmenler", desc: "Her derse bir öğretmen atayın." },
+      solve: { title: "Programı çözün", desc: "Ders programını oluşturup çözün." },
+    },
+  },
+};
+
+export const solver = {
+  lowCoresTitle: "Bilgisayarınız çözüm sürerken yavaşlayabilir",
+  lowCores:
+    "İşlemcinizde {{cores}} çekirdek var. Çözüm, programı bulabilmek için tüm işlemci gücünü kullanır; bu sırada diğer programlar yavaşlayabilir. Çözüm arka planda düşük öncelikle çalışır, dilerseniz bekleyebilir ya da Durdur'a basabilirsiniz.",
+};
