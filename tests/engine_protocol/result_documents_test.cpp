@@ -130,6 +130,13 @@ TEST(ParseDutyResult, AssignmentsAndDutyLines) {
   EXPECT_EQ(map_duty_assignments(*r, 2), (std::vector<DutyCell>{{1, 1, 2, 2}, {0, 3, 4, 5}}));
   EXPECT_EQ(map_duty_assignments(*r, 1), (std::vector<DutyCell>{{0, 1, 9, 2}, {0, 3, 4, 5}}));
   EXPECT_EQ(map_duty_assignments(*r, std::nullopt), (std::vector<DutyCell>{{0, 1, 9, 2}, {0, 3, 4, 5}}));
+  // Across a multi-week cycle the weekday stays 0..6 at the week edges, and a day before
+  // the cycle's start falls into the week before it rather than giving a negative weekday.
+  const std::vector<DutyAssignmentOut> edges = {{1, 0, 2}, {1, 6, 2}, {1, 7, 2}, {1, 13, 2}, {1, -1, 2}, {1, -7, 2}};
+  EXPECT_EQ(map_duty_assignments(edges, 3), (std::vector<DutyCell>{{0, 1, 0, 2}, {0, 1, 6, 2}, {1, 1, 0, 2},
+                                                                    {1, 1, 6, 2}, {-1, 1, 6, 2}, {-1, 1, 0, 2}}));
+  EXPECT_EQ(map_duty_assignments(edges, 0)[4], (DutyCell{0, 1, -1, 2}));
+  EXPECT_TRUE(map_duty_assignments({}, 2).empty());
 }
 
 TEST(ExtractSearchStats, TheSearchObjectOrNothing) {

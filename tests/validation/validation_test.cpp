@@ -201,6 +201,11 @@ TEST(Validation, VersionsDatesAndMonths) {
       {"beta.2.0", "1.0.0", -1}, {"+1.0.0", "1.0.0", 0}, {"1.0.0", "1.0.1", -1},
       {"", "0.0.0", 0},          {"99999999999999999999.0", "0", 0}, {"18446744073709551615", "1", 1},
       {"1..2", "1.0.2", 0},      {"1.-2", "1.0", 0},     {"++1", "0", 0},
+      // An empty last part is 0, and a part that is no number is 0 without hiding the
+      // parts after it.
+      {"1.2.", "1.2.1", -1},     {"x1.2", "0.2", 0},     {"x1.2", "0.1.9", 1},
+      {"+1.-2.3", "1.0.3", 0},   {"+", "0", 0},          {"1.2 ", "1.0", 0},
+      {"18446744073709551616", "0", 0},
   };
   for (const auto& c : versions) EXPECT_EQ(v::compare_versions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 
