@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/precheck/list_passes.h"
+
 namespace orv::precheck {
 
 namespace {
@@ -81,11 +83,8 @@ std::vector<std::int64_t> day_load_table(const TeacherDayModel& model, const Tea
   }
   const std::size_t u_min =
       rules.min_days && p.min_days ? static_cast<std::size_t>(std::min<std::int64_t>(*p.min_days, static_cast<std::int64_t>(n) + 1)) : 0;
-  std::vector<std::int64_t> out(r + 1, kUnreachable);
-  for (std::size_t h = 0; h <= r; ++h)
-    for (std::size_t u = u_min; u <= n; ++u)
-      for (std::size_t s = 0; s < 2; ++s) out[h] = std::min(out[h], cost[at(h, u, s)]);
-  return out;
+  const auto days = static_cast<std::int64_t>(n);
+  return row_minima(cost, days + 1, 0, static_cast<std::int64_t>(r), static_cast<std::int64_t>(u_min), days, kUnreachable);
 }
 
 std::optional<TeacherDayLoadInfeasible> build_day_load_issue(const TeacherDayModel& model,

@@ -61,4 +61,44 @@ void add_hours_found_in_set(const std::vector<std::int64_t>& hours, const HourSe
     if (in.contains(h)) target.insert(h);
 }
 
+std::vector<std::int64_t> spaced_days(std::int64_t first, std::int64_t a, std::int64_t b, std::int64_t gap) {
+  std::vector<std::int64_t> out;
+  for (std::int64_t j = a; j < b; ++j) out.push_back(first + j * (gap + 1));
+  return out;
+}
+
+std::vector<std::size_t> gap_raised_lessons(const std::vector<std::size_t>& positions,
+                                            const std::vector<LessonDayFit>& fits, std::size_t k) {
+  std::vector<std::size_t> out;
+  for (std::size_t n : positions) {
+    const LessonDayFit& f = fits[n];
+    const auto& gap_table = f.min_day_hours_with_gap ? f.min_day_hours_with_gap : f.min_day_hours;
+    const std::int64_t with_gap = gap_table ? (*gap_table)[k] : 0, plain = f.min_day_hours ? (*f.min_day_hours)[k] : 0;
+    if (with_gap > plain) out.push_back(n);
+  }
+  return out;
+}
+
+std::vector<std::int64_t> group_component_lessons(const LessonTeacherIndex& index, std::size_t begin, std::size_t end,
+                                                  std::size_t k) {
+  std::vector<std::int64_t> out;
+  for (std::size_t i = begin; i < end; ++i)
+    if (index.group_roots[i] == index.group_roots[k]) out.push_back(index.lessons[i].lesson->class_lesson_id);
+  return out;
+}
+
+std::vector<std::int64_t> row_minima(const std::vector<std::int64_t>& cells, std::int64_t width, std::int64_t a,
+                                     std::int64_t b, std::int64_t lo, std::int64_t hi, std::int64_t none) {
+  std::vector<std::int64_t> out;
+  for (std::int64_t i = a; i <= b; ++i) {
+    std::int64_t m = none;
+    for (std::int64_t c = std::max<std::int64_t>(lo, 0); c <= hi; ++c) {
+      const auto at = static_cast<std::size_t>((i * width + c) * 2);
+      m = std::min({m, cells[at], cells[at + 1]});
+    }
+    out.push_back(m);
+  }
+  return out;
+}
+
 }  // namespace orv::precheck

@@ -1,11 +1,12 @@
 #pragma once
-// Small list and set passes of the minimum-gap checks and the teacher day model. Pure
-// functions; none reports anything.
+// Small list and set passes of the minimum-gap checks, the teacher day model and the day
+// load checks. Pure functions; none reports anything.
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "core/precheck/lesson_day_fit.h"
 #include "core/precheck/shared_ops.h"
 
 namespace orv::precheck {
@@ -38,5 +39,24 @@ std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> block_start_hour
 
 // Inserts into `target` every hour of the list that is in `in`.
 void add_hours_found_in_set(const std::vector<std::int64_t>& hours, const HourSet& in, HourSet& target);
+
+// first + j * (gap + 1) for every j in a..b-1: the days that blocks kept gap days apart
+// take when the first one starts on `first`.
+std::vector<std::int64_t> spaced_days(std::int64_t first, std::int64_t a, std::int64_t b, std::int64_t gap);
+
+// The lesson positions whose day demand at day subset k grows under the minimum gap: the
+// gap table (else the plain table) exceeds the plain table there; a missing table counts 0.
+std::vector<std::size_t> gap_raised_lessons(const std::vector<std::size_t>& positions,
+                                            const std::vector<LessonDayFit>& fits, std::size_t k);
+
+// The class lesson ids of the lessons begin..end-1 that share lesson k's group component,
+// in index order.
+std::vector<std::int64_t> group_component_lessons(const LessonTeacherIndex& index, std::size_t begin, std::size_t end,
+                                                  std::size_t k);
+
+// Per row a..b of a table of `width` cells a row, two values a cell: the least value of the
+// columns lo..hi, or `none` when no column qualifies.
+std::vector<std::int64_t> row_minima(const std::vector<std::int64_t>& cells, std::int64_t width, std::int64_t a,
+                                     std::int64_t b, std::int64_t lo, std::int64_t hi, std::int64_t none);
 
 }  // namespace orv::precheck

@@ -92,9 +92,7 @@ DaySubsetTable capacity_table(const std::vector<std::int64_t>& per_day) {
 std::optional<LessonMinGapDaysOverload> build_min_gap_overload(const Week& week, std::size_t mask,
                                                                const std::vector<std::size_t>& lessons,
                                                                bool for_teacher) {
-  std::vector<std::size_t> contributing;
-  for (std::size_t i : lessons)
-    if (week.demands[i].with_gap[mask] > week.demands[i].plain[mask]) contributing.push_back(i);
+  const std::vector<std::size_t> contributing = gap_raised_lessons(lessons, week.fits, mask);
   if (contributing.empty()) return std::nullopt;
   LessonMinGapDaysOverload out;
   out.whole = std::all_of(contributing.begin(), contributing.end(), [&](std::size_t i) {
@@ -125,8 +123,7 @@ std::optional<LessonMinGapDaysOverload> build_min_gap_overload(const Week& week,
              l.pattern.size() == b && week.rules[i]->first == g;
   }
   if (forced) {
-    Ids forced_days;
-    for (std::size_t k = 0; k < b; ++k) forced_days.push_back(week.days.days.front() + static_cast<std::int64_t>(k) * (g + 1));
+    const Ids forced_days = spaced_days(week.days.days.front(), 0, static_cast<std::int64_t>(b), g);
     forced = std::all_of(forced_days.begin(), forced_days.end(), [&](std::int64_t d) { return week.days.index_of.contains(d); });
     if (forced && out.whole) forced = forced_days == mask_days;
     else if (forced)
@@ -147,8 +144,7 @@ std::optional<LessonMinGapDaysOverload> build_min_gap_overload(const Week& week,
       add_id(week.index.lessons[i].lesson->class_lesson_id);
       continue;
     }
-    for (std::size_t j = 0; j < week.index.lessons.size(); ++j)
-      if (week.index.group_roots[j] == week.index.group_roots[i]) add_id(week.index.lessons[j].lesson->class_lesson_id);
+    for (std::int64_t id : group_component_lessons(week.index, 0, week.index.lessons.size(), i)) add_id(id);
   }
   out.days = mask_days;
   out.week_days = week.span;

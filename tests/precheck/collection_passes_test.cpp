@@ -1,11 +1,15 @@
 // The small passes that collect the pre-check's working sets: the hours a class can use,
-// the classes without a free hour, and the classes and teachers that issues already name.
+// the classes without a free hour, the class hours of the flexibility rows, the classes and
+// teachers that issues already name, and the lists the minimum-gap and day load checks take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/precheck/class_closing.h"
+#include "core/precheck/flexibility.h"
 #include "core/precheck/index.h"
+#include "core/precheck/list_passes.h"
 #include "core/precheck/shared_ops.h"
 #include "core/precheck/teacher_supply.h"
 #include "precheck/input.h"
@@ -45,6 +49,38 @@ TEST(PrecheckCollectionPasses, ClassAvailableHours) {
   for (const Case& c : cases) EXPECT_EQ(class_available_hours(school, c.cls), c.hours) << c.what;
 }
 
+// Lesson 1 (teacher 1) is pinned at 0; lesson 2 (teacher 2) is pinned at 1; hour 9 is not a
+// school hour. Each case excludes some hours and reads the class row's fixed and free hours.
+TEST(PrecheckCollectionPasses, ClassHourFilter) {
+  using test::pinned;
+  const solver::SolverInput input = test::make_input(
+      {make_class(1, {0, 1, 2, 9, 2}, {pinned(make_lesson(1, 101, 1, {1}, 1), {0}), pinned(make_lesson(2, 102, 1, {1}, 2), {1})})},
+      {0, 1, 2});
+  const PrecheckIndex index = index_solver_input(input);
+  struct Case {
+    const char* what;
+    ExcludedHours excluded;
+    Hours fixed, free;
+  };
+  const Case cases[] = {
+      {"nothing excluded: pins are fixed, every school hour is free", {}, {0, 1}, {0, 1, 2}},
+      {"a pin whose own lesson excludes it counts only when another lesson pins it",
+       {{{1, {0}}, {2, {0}}}, {}, {}}, {1}, {1, 2}},
+      {"an hour some teacher excludes stays free through the other lesson", {{}, {{1, {2}}}, {}}, {0, 1}, {0, 1, 2}},
+      {"an hour every lesson's teacher excludes is not free", {{}, {{1, {2}}, {2, {2}}}, {}}, {0, 1}, {0, 1}},
+      {"a pinned hour passes whatever the teachers exclude", {{}, {{1, {0, 1, 2}}, {2, {0, 1, 2}}}, {}}, {0, 1}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<FlexibilityRow> rows = collect_class_flexibility(index, c.excluded);
+    ASSERT_EQ(rows.size(), 1u) << c.what;
+    Hours free = rows[0].own_hours;
+    free.insert(free.end(), rows[0].fixed_hours.begin(), rows[0].fixed_hours.end());
+    std::sort(free.begin(), free.end());
+    EXPECT_EQ(rows[0].fixed_hours, c.fixed) << c.what;
+    EXPECT_EQ(free, c.free) << c.what;
+  }
+}
+
 TEST(PrecheckCollectionPasses, ExactFitClasses) {
   const HourSet school = {0, 1, 2, 3};
   struct Case {
@@ -65,6 +101,76 @@ TEST(PrecheckCollectionPasses, ExactFitClasses) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(exact_fit_class_ids({c.cls}, school).contains(1), c.exact) << c.what;
+}
+
+TEST(PrecheckCollectionPasses, SpacedDays) {
+  struct Case {
+    std::int64_t first, a, b, gap;
+    Hours days;
+  };
+  const Case cases[] = {
+      {1, 0, 3, 1, {1, 3, 5}}, {1, 2, 2, 1, {}}, {1, 3, 2, 1, {}}, {0, 0, 2, 0, {0, 1}}, {2, 1, 3, 2, {5, 8}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(spaced_days(c.first, c.a, c.b, c.gap), c.days) << c.first << " " << c.a << ".." << c.b << " gap " << c.gap;
+}
+
+TEST(PrecheckCollectionPasses, GapRaisedLessons) {
+  const DaySubsetTable low = {0, 1}, high = {0, 2};
+  struct Case {
+    const char* what;
+    LessonDayFit fit;
+    bool raised;
+  };
+  const Case cases[] = {
+      {"the gap table exceeds the plain table", {{}, low, high, 0}, true},
+      {"equal tables", {{}, high, high, 0}, false},
+      {"the gap table below the plain table", {{}, high, low, 0}, false},
+      {"no gap table falls back to the plain table", {{}, high, std::nullopt, 0}, false},
+      {"a gap table alone exceeds the missing plain table", {{}, std::nullopt, low, 0}, true},
+      {"no table at all", {{}, std::nullopt, std::nullopt, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LessonDayFit> fits = {c.fit, {{}, low, high, 0}};
+    EXPECT_EQ(gap_raised_lessons({0}, fits, 1), c.raised ? std::vector<std::size_t>{0} : std::vector<std::size_t>{})
+        << c.what;
+  }
+  const std::vector<LessonDayFit> fits = {{{}, low, high, 0}, {{}, high, high, 0}, {{}, low, high, 0}};
+  EXPECT_EQ(gap_raised_lessons({2, 1, 0, 2}, fits, 1), (std::vector<std::size_t>{2, 0, 2})) << "walk order and repeats";
+  EXPECT_EQ(gap_raised_lessons({0, 2}, fits, 0), std::vector<std::size_t>{}) << "the subset index is the one compared";
+}
+
+TEST(PrecheckCollectionPasses, GroupComponentLessons) {
+  const solver::SolverClass cls = make_class(1, {}, {make_lesson(10, 1, 1, {1}), make_lesson(11, 1, 1, {1}),
+                                                     make_lesson(12, 1, 1, {1}), make_lesson(13, 1, 1, {1})});
+  LessonTeacherIndex index;
+  for (const auto& l : cls.lessons) index.lessons.push_back({&cls, &l});
+  index.group_roots = {0, 1, 0, 1};
+  struct Case {
+    std::size_t begin, end, k;
+    Hours ids;
+  };
+  const Case cases[] = {{0, 4, 0, {10, 12}}, {0, 4, 3, {11, 13}}, {1, 3, 0, {12}}, {2, 2, 0, {}}, {0, 2, 2, {10}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(group_component_lessons(index, c.begin, c.end, c.k), c.ids) << c.begin << ".." << c.end << " of " << c.k;
+}
+
+// Two rows of three cells, two values a cell; `none` stands for a cell never reached.
+TEST(PrecheckCollectionPasses, RowMinima) {
+  constexpr std::int64_t none = (std::int64_t{1} << 61) - 1;
+  const std::vector<std::int64_t> cells = {9, 5, 7, none, 4, 8,   // row 0
+                                           none, none, 3, 6, -2, 1};  // row 1
+  struct Case {
+    std::int64_t a, b, lo, hi;
+    Hours minima;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 2, {4, -2}}, {0, 1, 0, 0, {5, none}}, {0, 1, 1, 1, {7, 3}},  {0, 1, 2, 1, {none, none}},
+      {1, 1, 0, 1, {3}},     {1, 0, 0, 2, {}},        {0, 0, -3, 0, {5}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(row_minima(cells, 3, c.a, c.b, c.lo, c.hi, none), c.minima)
+        << "rows " << c.a << ".." << c.b << " columns " << c.lo << ".." << c.hi;
 }
 
 TEST(PrecheckCollectionPasses, ClassesNamedByIssues) {
