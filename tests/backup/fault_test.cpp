@@ -27,10 +27,11 @@ class KilledTest : public testing::Test {
     auto pool = db::init_pool(db::database_path(data));
     ASSERT_TRUE(pool.ok());
     ASSERT_TRUE((*pool)->exec("INSERT INTO teachers (name, code) VALUES ('Eski', 'E')").ok());
-    // About 32 MB that does not compress, in a table of the schema (a table of its own
-    // would make the backup one that no restore accepts).
+    // About 8 MB that does not compress, in a table of the schema (a table of its own
+    // would make the backup one that no restore accepts): enough that a copy spans many
+    // pages and writes, so a kill at a random moment lands inside it.
     ASSERT_TRUE((*pool)
-                    ->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 7999) "
+                    ->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
                            "INSERT INTO puantaj_locks (month, locked_through, snapshot) "
                            "SELECT printf('%04d-%02d', 1000 + i / 12, 1 + i % 12), '2000-01-01', randomblob(4000) FROM n")
                     .ok());

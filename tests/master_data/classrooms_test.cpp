@@ -14,7 +14,7 @@ std::string classroom(int id, const std::string& name, const std::string& code, 
          "\",\"sort_order\":" + order + "}";
 }
 
-std::string input(const std::string& name, const std::string& code) {
+std::string classroom_input(const std::string& name, const std::string& code) {
   return R"({"input":{"name":")" + name + R"(","code":")" + code + R"("}})";
 }
 
@@ -27,20 +27,20 @@ std::string repeat(const std::string& s, int n) {
 TEST(Classrooms, CreateAndItsRefusals) {
   const std::string name50 = repeat("Öğ", 25);
   test::run_cases({
-      {"the stored classroom", {ok("create_classroom", input("Fizik Lab", "FL"), classroom(1, "Fizik Lab", "FL")),
+      {"the stored classroom", {ok("create_classroom", classroom_input("Fizik Lab", "FL"), classroom(1, "Fizik Lab", "FL")),
                                 ok("get_classroom", R"({"id":1})", classroom(1, "Fizik Lab", "FL"))}},
       {"50 Turkish letters, then one more",
-       {ok("create_classroom", input(name50, "A"), classroom(1, name50, "A")),
-        fails("create_classroom", input(name50 + "ü", "B"), "FIELD_TOO_LONG", "name")}},
+       {ok("create_classroom", classroom_input(name50, "A"), classroom(1, name50, "A")),
+        fails("create_classroom", classroom_input(name50 + "ü", "B"), "FIELD_TOO_LONG", "name")}},
       {"a code of 12, then 13; a bad name hides a bad code",
-       {ok("create_classroom", input("A", "ABCDEFGHIJKL")),
-        fails("create_classroom", input("B", "ABCDEFGHIJKLM"), "FIELD_TOO_LONG", "code"),
-        fails("create_classroom", input("B", ""), "FIELD_REQUIRED", "code"),
-        fails("create_classroom", input("", ""), "FIELD_REQUIRED", "name")}},
+       {ok("create_classroom", classroom_input("A", "ABCDEFGHIJKL")),
+        fails("create_classroom", classroom_input("B", "ABCDEFGHIJKLM"), "FIELD_TOO_LONG", "code"),
+        fails("create_classroom", classroom_input("B", ""), "FIELD_REQUIRED", "code"),
+        fails("create_classroom", classroom_input("", ""), "FIELD_REQUIRED", "name")}},
       {"a leading space makes another name",
-       {ok("create_classroom", input("Salon", "S1")), ok("create_classroom", input(" Salon", "S2"), classroom(2, " Salon", "S2")),
-        fails("create_classroom", input("Salon", "S3"), "DUPLICATE"),
-        fails("create_classroom", input("Spor", "S1"), "DUPLICATE")}},
+       {ok("create_classroom", classroom_input("Salon", "S1")), ok("create_classroom", classroom_input(" Salon", "S2"), classroom(2, " Salon", "S2")),
+        fails("create_classroom", classroom_input("Salon", "S3"), "DUPLICATE"),
+        fails("create_classroom", classroom_input("Spor", "S1"), "DUPLICATE")}},
   });
 }
 
@@ -57,7 +57,7 @@ TEST(Classrooms, BulkCreate) {
        {fails("create_classrooms_bulk", R"({"inputs":[["A","K"],["B","K"]]})", "DUPLICATE"),
         ok("list_classrooms", "{}", "[]")}},
       {"every entry is validated before the first insert",
-       {ok("create_classroom", input("A", "A")),
+       {ok("create_classroom", classroom_input("A", "A")),
         fails("create_classrooms_bulk", R"({"inputs":[["A","X"],["","Y"]]})", "FIELD_REQUIRED", "name")}},
   });
 }
@@ -77,8 +77,8 @@ TEST(Classrooms, UpdateDeleteAndOrder) {
           {"deleting twice", {ok("delete_classroom", R"({"id":1})", "null"),
                               fails("delete_classroom", R"({"id":1})", "NOT_FOUND")}},
           {"an order [3,1,2], and the next classroom gets 4",
-           {ok("create_classroom", input("Bahçe", "B")), ok("set_classroom_order", R"({"ids":[3,1,2]})", "null"),
-            ok("create_classroom", input("Ahır", "AH"), classroom(4, "Ahır", "AH", "4")),
+           {ok("create_classroom", classroom_input("Bahçe", "B")), ok("set_classroom_order", R"({"ids":[3,1,2]})", "null"),
+            ok("create_classroom", classroom_input("Ahır", "AH"), classroom(4, "Ahır", "AH", "4")),
             ok("list_classrooms", "{}",
                "[" + classroom(3, "Bahçe", "B", "1") + "," + classroom(1, "Lab", "L", "2") + "," +
                    classroom(2, "Atölye", "AT", "3") + "," + classroom(4, "Ahır", "AH", "4") + "]")}},
@@ -90,7 +90,7 @@ TEST(Classrooms, UpdateDeleteAndOrder) {
             fails("set_classroom_order", R"({"ids":[1,5]})", "VALIDATION_FAILED", "ids"),
             ok("list_classrooms", "{}", "[" + classroom(2, "Atölye", "AT") + "," + classroom(1, "Lab", "L") + "]")}},
       },
-      {ok("create_classroom", input("Lab", "L")), ok("create_classroom", input("Atölye", "AT"))});
+      {ok("create_classroom", classroom_input("Lab", "L")), ok("create_classroom", classroom_input("Atölye", "AT"))});
 
   test::run_cases({{"no classrooms", {ok("list_classrooms", "{}", "[]"), ok("set_classroom_order", R"({"ids":[]})", "null")}}});
 }
@@ -98,7 +98,7 @@ TEST(Classrooms, UpdateDeleteAndOrder) {
 // An update that repeats the classroom's own name and code succeeds and renews updated_at.
 TEST(Classrooms, AnUnchangedUpdateStillCounts) {
   test::School school;
-  school.ok("create_classroom", input("Lab", "L"));
+  school.ok("create_classroom", classroom_input("Lab", "L"));
   school.backdate("classrooms");
   Json updated = school.ok_json("update_classroom", R"({"id":1,"input":["Lab","L"]})");
   EXPECT_NE(updated["updated_at"], "2000-01-01T00:00:00.000Z");

@@ -19,7 +19,7 @@ using test::Endpoint;
 using test::Reply;
 using test::ServedProgram;
 
-Reply post(const Endpoint& at, const std::string& path, const std::string& body,
+Reply post_to_path(const Endpoint& at, const std::string& path, const std::string& body,
            httplib::Headers headers = {}, bool with_token = true) {
   httplib::Client client("127.0.0.1", at.port);
   client.set_read_timeout(60, 0);
@@ -44,18 +44,18 @@ class ServeTest : public testing::Test {
 
 TEST_F(ServeTest, CallsWithoutTheTokenOrWithAForeignHostAreRefusedBeforeAnythingRuns) {
   const std::string set = R"({"state":"granted"})";
-  EXPECT_EQ(post(at, "/invoke/set_consent", set, {}, /*with_token=*/false).status, 403);
-  EXPECT_EQ(post(at, "/invoke/set_consent", set, {{std::string(headless::kTokenHeader), at.token + "0"}}, false).status,
+  EXPECT_EQ(post_to_path(at, "/invoke/set_consent", set, {}, /*with_token=*/false).status, 403);
+  EXPECT_EQ(post_to_path(at, "/invoke/set_consent", set, {{std::string(headless::kTokenHeader), at.token + "0"}}, false).status,
             403);
-  EXPECT_EQ(post(at, "/invoke/set_consent", set, {{std::string(headless::kTokenHeader), ""}}, false).status, 403);
-  Reply foreign = post(at, "/invoke/set_consent", set, {{"Host", "evil.example:" + std::to_string(at.port)}});
+  EXPECT_EQ(post_to_path(at, "/invoke/set_consent", set, {{std::string(headless::kTokenHeader), ""}}, false).status, 403);
+  Reply foreign = post_to_path(at, "/invoke/set_consent", set, {{"Host", "evil.example:" + std::to_string(at.port)}});
   EXPECT_EQ(foreign.status, 403);
   EXPECT_EQ(foreign.body, R"("forbidden")");
-  EXPECT_EQ(post(at, "/invoke/nope", "{}", {}, false).status, 403);  // not even the name is looked at
+  EXPECT_EQ(post_to_path(at, "/invoke/nope", "{}", {}, false).status, 403);  // not even the name is looked at
   EXPECT_FALSE(std::filesystem::exists(xdg.path() / "brenu-orvanta" / "consent.json"));
 
   // localhost with the port is the other name of this server.
-  EXPECT_EQ(post(at, "/invoke/get_consent", "{}", {{"Host", "localhost:" + std::to_string(at.port)}}).status, 200);
+  EXPECT_EQ(post_to_path(at, "/invoke/get_consent", "{}", {{"Host", "localhost:" + std::to_string(at.port)}}).status, 200);
 }
 
 TEST_F(ServeTest, CommandsOverHttp) {
@@ -82,7 +82,7 @@ TEST_F(ServeTest, CommandsOverHttp) {
       {"machine_info", "{not json", 400, R"("the request body is not JSON")"},
   };
   for (const auto& c : cases) {
-    Reply r = post(at, "/invoke/" + c.name, c.body);
+    Reply r = post_to_path(at, "/invoke/" + c.name, c.body);
     EXPECT_EQ(r.status, c.status) << c.name << " " << c.body;
     EXPECT_EQ(r.body, c.answer) << c.name << " " << c.body;
   }
@@ -102,7 +102,7 @@ TEST(ServeStart, MapsNoWindowLibrary) {
 }
 
 TEST_F(ServeTest, SigtermEndsTheRunCleanly) {
-  EXPECT_EQ(post(at, "/invoke/machine_info", "{}").status, 200);
+  EXPECT_EQ(post_to_path(at, "/invoke/machine_info", "{}").status, 200);
   int status = program.end_with(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -115,11 +115,11 @@ TEST_F(ServeTest, SigintEndsTheRunCleanly) {
 }
 
 TEST_F(ServeTest, RestartAppStartsTheProgramAgainWithItsArguments) {
-  EXPECT_EQ(post(at, "/invoke/restart_app", "{}").status, 204);
+  EXPECT_EQ(post_to_path(at, "/invoke/restart_app", "{}").status, 204);
   auto again = program.endpoint();  // the same process, its image replaced, serves anew
   ASSERT_TRUE(again);
   EXPECT_NE(again->token, at.token);
-  EXPECT_EQ(post(*again, "/invoke/get_consent", "{}").body, R"("unanswered")");
+  EXPECT_EQ(post_to_path(*again, "/invoke/get_consent", "{}").body, R"("unanswered")");
   int status = program.end_with(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -154,12 +154,12 @@ TEST(ServeSolve, SigtermWhileTheEngineRunsEndsTheEngineAndThenTheRun) {
   ServedProgram program(xdg.path());
   auto at = program.endpoint();
   ASSERT_TRUE(at);
-  Reply schedule = post(*at, "/invoke/create_schedule", R"({"input":{"name":"Güz"}})");
+  Reply schedule = post_to_path(*at, "/invoke/create_schedule", R"({"input":{"name":"Güz"}})");
   ASSERT_EQ(schedule.status, 200) << schedule.body;
   const std::string id = std::to_string(Json::parse(schedule.body)["id"].get<std::int64_t>());
 
   auto solving = std::async(std::launch::async, [&] {
-    return post(*at, "/invoke/solve_schedule", R"({"scheduleId":)" + id + R"(,"timeLimitSeconds":1800})");
+    return post_to_path(*at, "/invoke/solve_schedule", R"({"scheduleId":)" + id + R"(,"timeLimitSeconds":1800})");
   });
   auto engine_runs = [&] {
     auto calls = engine.calls();

@@ -28,7 +28,7 @@ std::string one_lesson_repeating_the_week(int count) {
   return "[" + placed(1, 1, 2, blocks + "]", 1) + "]";
 }
 
-struct Case {
+struct OversizedCase {
   std::string name;
   std::string engine_answer;  // "" for none
   std::string command, args, error;
@@ -39,7 +39,7 @@ TEST(Memory, ARequestOrAnswerFarLargerThanTheSchoolIsRefusedWithoutTakingMemory)
   const std::string week_apart = unknown_lessons(4000, "[[0,699]]");
   const std::string huge_answer = answer_ok(unknown_lessons(200000, "[[0,0]]"));
   const std::string invalid_output = R"({"error_code":"SOLVER_INVALID_OUTPUT"})";
-  const std::vector<Case> cases = {
+  const std::vector<OversizedCase> cases = {
       {"lessons the database does not hold, over the whole week", "", "apply_solve_output",
        R"({"scheduleId":1,"lessons":)" + week_apart + "}", R"({"error_code":"FK_VIOLATION"})"},
       {"one lesson naming every hour again and again", "", "apply_solve_output",
@@ -50,7 +50,7 @@ TEST(Memory, ARequestOrAnswerFarLargerThanTheSchoolIsRefusedWithoutTakingMemory)
        R"({"scheduleId":1})", invalid_output},
   };
   constexpr std::int64_t kPeakMib = 256, kKeptMib = 96;
-  for (const Case& c : cases) {
+  for (const OversizedCase& c : cases) {
     SCOPED_TRACE(c.name);
     SolveSchool s;
     s.place_earlier();

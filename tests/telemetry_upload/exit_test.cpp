@@ -17,7 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr const char* kBatch = "/api/v1/telemetry/event/batch";
-constexpr const char* kSnapshot = "/api/v1/telemetry/snapshot";
 // Far beyond the 2-second limits: only a hang fails it.
 constexpr auto kGuard = 30s;
 

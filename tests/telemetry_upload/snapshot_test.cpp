@@ -12,7 +12,6 @@ namespace orv::telemetry {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr const char* kSnapshot = "/api/v1/telemetry/snapshot";
 
 class SnapshotTest : public UploadTest {
  protected:

@@ -14,6 +14,9 @@
 
 namespace orv::telemetry {
 
+// Where the maker's server takes the snapshot.
+inline constexpr const char* kSnapshot = "/api/v1/telemetry/snapshot";
+
 // The events of a recorded batch request, read back as records.
 inline std::vector<QueuedEvent> batch_of(const Json& request) {
   std::vector<QueuedEvent> out;
