@@ -29,13 +29,7 @@ struct ClosingRun {
   }
 };
 
-// An issue with the named fields set and the others left at their defaults.
-template <class Issue, class Set>
-PrecheckIssue issue(Set set) {
-  Issue i;
-  set(i);
-  return i;
-}
+using test::issue;
 
 // Teacher 5: three one-hour lessons that can only use hours 0 and 1, and one lesson that
 // has hours 2 to 4 to itself.

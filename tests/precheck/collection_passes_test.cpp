@@ -21,12 +21,7 @@ using test::Hours;
 using test::make_class;
 using test::make_lesson;
 
-template <class Issue, class Set>
-PrecheckIssue issue(Set set) {
-  Issue i;
-  set(i);
-  return i;
-}
+using test::issue;
 
 TEST(PrecheckCollectionPasses, ClassAvailableHours) {
   const HourSet school = {0, 1, 2, 3};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/precheck/issues.h"
 #include "core/solver/input.h"
 
 namespace orv::test {
@@ -52,6 +53,14 @@ inline solver::SolverInput make_input(std::vector<solver::SolverClass> classes, 
   in.classes = std::move(classes);
   in.school_hours = std::move(school_hours);
   return in;
+}
+
+// An issue with the named fields set and the others left at their defaults.
+template <class Issue, class Set>
+precheck::PrecheckIssue issue(Set set) {
+  Issue i;
+  set(i);
+  return i;
 }
 
 }  // namespace orv::test
