@@ -2,12 +2,6 @@
 export const schedule = {
   tabs: { teacher: "Teacher", class: "Class", classroom: "Classroom" },
   print: "Print",
-  printTitle: "Print",
-  printDesc: "Choose the kind of document.",
-  printHand: "Individual Timetable",
-  printHandHint: "A separate timetable for each item",
-  printCarsaf: "Master Sheet",
-  printCarsafHint: "All items in one table",
   config: {
     open: "Settings",
     title: "Timetable Settings",

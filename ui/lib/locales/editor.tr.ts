@@ -3,12 +3,6 @@
 export const schedule = {
   tabs: { teacher: "Öğretmen", class: "Sınıf", classroom: "Derslik" },
   print: "Yazdır",
-  printTitle: "Yazdır",
-  printDesc: "Belge türünü seçin.",
-  printHand: "El Programı",
-  printHandHint: "Her öğe için ayrı program",
-  printCarsaf: "Çarşaf Liste",
-  printCarsafHint: "Tüm öğeler tek tabloda",
   config: {
     open: "Ayarlar",
     title: "Ders Programı Ayarları",

@@ -22,7 +22,7 @@ import { entityFigures } from "./entityFigures";
 import { EntityView } from "./EntityView";
 import { HistoryProvider, useGridHistory } from "./history/HistoryProvider";
 import { Overview, type SheetPaint } from "./Overview";
-import { PrintDialog } from "./PrintDialog";
+import { PrintEntryDialog } from "../print/PrintEntryDialog";
 import { EntityList, UnplacedPanel } from "./SidePanels";
 import { useEditorData, type EditorModel } from "./useEditorData";
 import { useGridActions } from "./useGridActions";
@@ -273,7 +273,7 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
           {side}
         </Sheet>
       )}
-      <PrintDialog scheduleId={scheduleId} open={printOpen} onOpenChange={setPrintOpen} />
+      <PrintEntryDialog scheduleId={scheduleId} open={printOpen} onOpenChange={setPrintOpen} />
       {rulesOpen && <RulesDialog scheduleId={scheduleId} open onOpenChange={setRulesOpen} />}
     </div>
   );
