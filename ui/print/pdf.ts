@@ -125,8 +125,10 @@ export async function measurePdfPositions(doc: DocDefinition): Promise<Map<strin
   await g
     .createPdf({
       ...copyDefinition(doc),
-      // Only the layout is wanted: no page is drawn or written.
-      maxPagesNumber: 0,
+      // Only the layout is wanted. The generator lays out every page but draws only the
+      // first (a limit of 0 would mean "no limit" to it, and drawing every page of a
+      // long document costs as much again as laying it out).
+      maxPagesNumber: 1,
       pageBreakBefore: (node: NodeInfo) => {
         if (node.id && node.startPosition && !positions.has(node.id)) {
           positions.set(node.id, { page: node.startPosition.pageNumber, top: node.startPosition.top });

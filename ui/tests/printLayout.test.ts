@@ -8,7 +8,7 @@ import { cellLines, type GridCell, type PrintEntity } from "@/print/printData";
 import { buildHandSheet, layoutHandLandscape, layoutHandPortrait, type SheetContext } from "@/print/handLayout";
 import { layoutMasterSheet, splitDaysToFit } from "@/print/masterLayout";
 import { estimatedWidth } from "@/print/textWidth";
-import { pdfBytes } from "@/print/pdf";
+import { loadPdfGenerator, loadedFontFiles, measurePdfPositions, pdfBytes, usePdfGenerator, type DocDefinition } from "@/print/pdf";
 import { defaultTemplate } from "@/print/templates";
 import { dutyTexts } from "@/print/extras";
 import { uniqueSheetName } from "@/print/workbooks";
@@ -113,6 +113,37 @@ describe("hand layouts", () => {
     for (const want of ["FİZ · A", "KİM · B", "ŞI", "Toplam Ders Saati: 1"]) expect(text).toContain(want);
     // The small separator's blanks may be read back closed up.
     expect(text).toMatch(/FİZ · A\s+ŞI\s+(- ?){4}-\s+KİM · B/);
+  });
+
+  it("are measured on every page while the measuring pass draws only the first", async () => {
+    const real = await loadPdfGenerator();
+    const drawn: number[] = [];
+    // The real generator, noting how many pages each of its documents came out with.
+    const counting = {
+      createPdf: (doc: DocDefinition) => {
+        const out = real.createPdf(doc);
+        return {
+          getBuffer: async () => {
+            const bytes = await out.getBuffer();
+            drawn.push(pageCount(bytes));
+            return bytes;
+          },
+        };
+      },
+    };
+    usePdfGenerator(counting, loadedFontFiles());
+    try {
+      const c = ctx();
+      const content = [1, 2, 3].map((i) => ({
+        stack: [{ ...(buildHandSheet(entity(i, 5, 4), c) as object), id: `s${i}` }],
+        pageBreak: i > 1 ? "before" : undefined,
+      }));
+      const positions = await measurePdfPositions({ content, pageMargins: [30, 30, 30, 30] });
+      expect([1, 2, 3].map((i) => positions.get(`s${i}`))).toEqual([1, 2, 3].map((page) => ({ page, top: 30 })));
+      expect(drawn).toEqual([1]);
+    } finally {
+      usePdfGenerator(real, loadedFontFiles());
+    }
   });
 
   it("report a landscape sheet too tall for half a page", async () => {
