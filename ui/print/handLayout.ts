@@ -196,9 +196,19 @@ interface Measured {
   heights: (number | null)[];
 }
 
-// Each sheet on pages of its own, followed by a tiny white marker; a sheet's height is
-// where its marker starts, when the marker lies on the sheet's first page.
-async function measureSheets(sheets: Content[], tpl: PrintTemplate, t: TFunction, pageSize?: { width: number; height: number }): Promise<Measured | null> {
+// Each distinct sheet on pages of its own, followed by a tiny white marker; a sheet's
+// height is where its marker starts, when the marker lies on the sheet's first page.
+// Copies of a sheet are measured once: laying out is most of the cost of a long document.
+async function measureSheets(all: Content[], tpl: PrintTemplate, t: TFunction, pageSize?: { width: number; height: number }): Promise<Measured | null> {
+  const keys = all.map((s) => JSON.stringify(s));
+  const firstOf = new Map<string, number>();
+  const sheets: Content[] = [];
+  keys.forEach((key, i) => {
+    if (!firstOf.has(key)) {
+      firstOf.set(key, sheets.length);
+      sheets.push(all[i]);
+    }
+  });
   const content = sheets.flatMap((s, i) => [
     i === 0 ? s : { stack: [s], pageBreak: "before" },
     { text: " ", fontSize: 1, color: "#ffffff", id: `end-${i}` },
@@ -213,7 +223,7 @@ async function measureSheets(sheets: Content[], tpl: PrintTemplate, t: TFunction
     heights.push(end.page === startPage ? end.top - tpl.margin : null);
     startPage = end.page + 1;
   }
-  return { heights };
+  return { heights: keys.map((key) => heights[firstOf.get(key) ?? 0]) };
 }
 
 export async function layoutHandPortrait(sheets: Content[], tpl: PrintTemplate, t: TFunction): Promise<DocDefinition> {

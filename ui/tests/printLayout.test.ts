@@ -115,24 +115,34 @@ describe("hand layouts", () => {
     expect(text).toMatch(/FİZ · A\s+ŞI\s+(- ?){4}-\s+KİM · B/);
   });
 
-  it("are measured on every page while the measuring pass draws only the first", async () => {
+  // The real generator, noting each document's number of blocks and the pages it came out with.
+  async function countingGenerator(run: (seen: { blocks: number; pages: number }[]) => Promise<void>) {
     const real = await loadPdfGenerator();
-    const drawn: number[] = [];
-    // The real generator, noting how many pages each of its documents came out with.
-    const counting = {
-      createPdf: (doc: DocDefinition) => {
-        const out = real.createPdf(doc);
-        return {
-          getBuffer: async () => {
-            const bytes = await out.getBuffer();
-            drawn.push(pageCount(bytes));
-            return bytes;
-          },
-        };
+    const seen: { blocks: number; pages: number }[] = [];
+    usePdfGenerator(
+      {
+        createPdf: (doc: DocDefinition) => {
+          const out = real.createPdf(doc);
+          return {
+            getBuffer: async () => {
+              const bytes = await out.getBuffer();
+              seen.push({ blocks: (doc.content as unknown[]).length, pages: pageCount(bytes) });
+              return bytes;
+            },
+          };
+        },
       },
-    };
-    usePdfGenerator(counting, loadedFontFiles());
+      loadedFontFiles(),
+    );
     try {
+      await run(seen);
+    } finally {
+      usePdfGenerator(real, loadedFontFiles());
+    }
+  }
+
+  it("are measured on every page while the measuring pass draws only the first", async () => {
+    await countingGenerator(async (seen) => {
       const c = ctx();
       const content = [1, 2, 3].map((i) => ({
         stack: [{ ...(buildHandSheet(entity(i, 5, 4), c) as object), id: `s${i}` }],
@@ -140,10 +150,19 @@ describe("hand layouts", () => {
       }));
       const positions = await measurePdfPositions({ content, pageMargins: [30, 30, 30, 30] });
       expect([1, 2, 3].map((i) => positions.get(`s${i}`))).toEqual([1, 2, 3].map((page) => ({ page, top: 30 })));
-      expect(drawn).toEqual([1]);
-    } finally {
-      usePdfGenerator(real, loadedFontFiles());
-    }
+      expect(seen.map((s) => s.pages)).toEqual([1]);
+    });
+  });
+
+  it("measure copies of a sheet once and still pair every copy", async () => {
+    await countingGenerator(async (seen) => {
+      const c = ctx();
+      const copies = [1, 1, 1, 2].map((i) => buildHandSheet(entity(i, 5, 4), c));
+      const doc = await layoutHandPortrait(copies, c.template, t);
+      // Two distinct sheets, each with its end marker.
+      expect(seen.map((s) => s.blocks)).toEqual([4]);
+      expect(pageCount(await pdfBytes(doc))).toBe(2);
+    });
   });
 
   it("report a landscape sheet too tall for half a page", async () => {
