@@ -76,7 +76,9 @@ async function openVersion(page, server, lang = "tr") {
   return s;
 }
 
-const tile = (page, label) => page.locator("div.rounded-lg", { has: page.getByText(label, { exact: true }) }).locator("div.text-lg");
+// `root` narrows the search to a dialog; the label's own locator must come from the page.
+const tile = (page, label, root = page) =>
+  root.locator("div.rounded-lg", { has: page.getByText(label, { exact: true }) }).locator("div.text-lg");
 
 // The niceness of every running engine that the program started (field 19 of its stat
 // line; field 4 is its parent), leaving out engines that other tests run meanwhile.
@@ -151,7 +153,7 @@ t.check("a pre-check problem is worded, what fits is previewed and stored, and t
     await page.getByRole("menuitem", { name: "Denetle" }).click();
     const report = dialog(page, "Program Denetimi");
     await report.locator('[data-testid="audit-report"]').waitFor();
-    expectEqual(await tile(report, "Çakışma").innerText(), "0", "no conflict in the audit");
+    expectEqual(await tile(page, "Çakışma", report).innerText(), "0", "no conflict in the audit");
     await shot(page, "audit-tr");
     await page.keyboard.press("Escape");
   } else {

@@ -201,7 +201,6 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
         description={undefined}
         actions={
           <>
-            <SolveSlot />
             <HistoryButtons solving={solving} />
             <Button variant="outline" size="sm" data-track="schedule.print" onClick={() => setPrintOpen(true)}>
               <Printer className="size-4" /> {t("schedule.print")}
@@ -257,7 +256,12 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
               />
             )}
           </div>
-          {!narrow && <aside className="w-64 shrink-0">{side}</aside>}
+          {!narrow && (
+            <aside className="w-64 shrink-0">
+              <SolveSlot totals={sum} />
+              {side}
+            </aside>
+          )}
         </div>
       </div>
       {narrow && (
@@ -270,6 +274,7 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
       )}
       {narrow && (
         <Sheet open={listsOpen} onOpenChange={setListsOpen} side="bottom" title={t("schedule.panels.lists")} closeLabel={t("common.close")}>
+          <SolveSlot totals={sum} />
           {side}
         </Sheet>
       )}

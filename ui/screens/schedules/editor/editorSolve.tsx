@@ -2,9 +2,8 @@
 // solve of this version runs (the grid is read-only meanwhile) and the slot it fills.
 import { createContext, useContext, useEffect } from "react";
 import type { EntityKind } from "@/lib/api/scheduleGrid";
-import { SolveGroup } from "../solve/SolveGroup";
+import { SolveGroup, type SolveTotals } from "../solve/SolveGroup";
 import { SolveHistoryContext, type SolveHistoryRunner } from "../solve/solveHistory";
-import { useSheetTotals } from "../solve/sheetTotals";
 import { useSolveRunning } from "../solve/solveStore";
 import { useGridHistory } from "./history/HistoryProvider";
 
@@ -29,26 +28,25 @@ export function useEditorSolve(): EditorSolveState | null {
   return useContext(EditorSolveContext);
 }
 
-// The place of the solve buttons in the editor's toolbar. The solve group mounts here; it
+// The place of the solve buttons at the head of the editor's side panel. The solve group mounts here; it
 // takes the version and the running flag from the context above and its history from
-// `useGridHistory`.
-export function SolveSlot() {
+// `useGridHistory`; the placed and unplaced hours are the editor's own.
+export function SolveSlot({ totals }: { totals: SolveTotals }) {
   const editor = useEditorSolve();
   if (!editor) return null;
-  return <EditorSolveGroup editor={editor} />;
+  return <EditorSolveGroup editor={editor} totals={totals} />;
 }
 
-function EditorSolveGroup({ editor }: { editor: EditorSolveState }) {
+function EditorSolveGroup({ editor, totals }: { editor: EditorSolveState; totals: SolveTotals }) {
   const { scheduleId, setSolving, focus } = editor;
   const history = useGridHistory();
-  const totals = useSheetTotals(scheduleId);
   const running = useSolveRunning(scheduleId);
   useEffect(() => setSolving(running), [running, setSolving]);
   // Every solve change that writes the grid becomes one step of the editor's history.
   const runner: SolveHistoryRunner = (label, change) => (history ? history.run(label, change) : change());
   return (
     <SolveHistoryContext.Provider value={runner}>
-      <div data-slot="solve" className="w-72">
+      <div data-slot="solve" className="mb-4">
         <SolveGroup scheduleId={scheduleId} totals={totals} onFocus={focus} />
       </div>
     </SolveHistoryContext.Provider>
