@@ -140,14 +140,7 @@ export function runner() {
     async run(setup) {
       let passed = 0;
       let failed = 0;
-      // Checks known to fail, named by a pattern in ORVANTA_E2E_KNOWN_FAILING, are reported
-      // as such and not run, so the rest of their file still guards what works.
-      const knownFailing = process.env.ORVANTA_E2E_KNOWN_FAILING ? new RegExp(process.env.ORVANTA_E2E_KNOWN_FAILING) : null;
       for (const { name, fn } of checks) {
-        if (knownFailing?.test(name)) {
-          console.log(`KNOWN FAILING, not run: ${name}`);
-          continue;
-        }
         try {
           await fn(await setup());
           passed += 1;
