@@ -23,9 +23,13 @@ std::optional<std::vector<std::int64_t>> parse_compact_pattern(std::string_view 
     if (negative) ++i;
     const std::size_t first_digit = i;
     std::int64_t value = 0;
-    while (i < end && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+    while (i < end && text[i] >= '0' && text[i] <= '9') {
+      // A longer number is left to the full parser before it could overflow here.
+      if (i - first_digit == 18) return std::nullopt;
+      value = value * 10 + (text[i++] - '0');
+    }
     const std::size_t digits = i - first_digit;
-    if (digits == 0 || digits > 18 || (digits > 1 && text[first_digit] == '0') || (negative && value == 0))
+    if (digits == 0 || (digits > 1 && text[first_digit] == '0') || (negative && value == 0))
       return std::nullopt;
     out.push_back(negative ? -value : value);
     if (i == end) return out;
