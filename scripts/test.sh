@@ -13,9 +13,7 @@ stage_done() {
 
 ./scripts/build.sh
 stage_done "set-up and build"
-# Left out until they pass with the solve controls inside the editor: the editor's and the
-# solve flow's interface suites (run them by name with ctest -R).
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 -E '^ui_e2e_(editor|solve_flow)$'
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 stage_done "tests"
 
 . ./scripts/compiler_cache.sh

@@ -4,7 +4,7 @@
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 import { createInterface } from "node:readline";
 import { chromium } from "playwright-core";
 
@@ -112,6 +112,12 @@ export function freshPages(server, browser) {
     if (page) await page.close();
     page = await browser.context.newPage();
     const sent = [];
+    // A script error in the page is the likeliest cause of a check timing out: print it.
+    page.on("pageerror", (error) => console.log(`        page error: ${String(error?.stack ?? error).split("\n").slice(0, 4).join(" | ")}`));
+    // A screen's own error boundary catches a render error; React still logs it.
+    page.on("console", (message) => {
+      if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) console.log(`        console error: ${message.text().split("\n").slice(0, 6).join(" | ")}`);
+    });
     page.on("request", (req) => {
       if (req.url().endsWith("/invoke/report_telemetry_event")) {
         try {
@@ -130,6 +136,14 @@ export function artifactsDir(dir) {
   return dir;
 }
 
+// What the page showed when a check failed, beside the suite's own screenshots.
+async function failureShot(page, index) {
+  if (!page || page.isClosed() || !process.env.ORVANTA_ARTIFACTS) return;
+  const dir = artifactsDir(join(process.env.ORVANTA_ARTIFACTS, "failures"));
+  const file = join(dir, `${basename(process.argv[1] ?? "suite", ".mjs")}-${index + 1}.png`);
+  await page.screenshot({ path: file, fullPage: true }).then(() => console.log(`        screenshot: ${file}`), () => undefined);
+}
+
 // Checks run in order; a failing check is reported and the rest still run.
 export function runner() {
   const checks = [];
@@ -140,14 +154,17 @@ export function runner() {
     async run(setup) {
       let passed = 0;
       let failed = 0;
-      for (const { name, fn } of checks) {
+      for (const [index, { name, fn }] of checks.entries()) {
+        let context;
         try {
-          await fn(await setup());
+          context = await setup();
+          await fn(context);
           passed += 1;
           console.log(`ok      ${name}`);
         } catch (error) {
           failed += 1;
           console.log(`FAILED  ${name}\n        ${String(error?.stack ?? error).split("\n").join("\n        ")}`);
+          await failureShot(context?.page, index);
         }
       }
       console.log(`${passed} passed, ${failed} failed`);

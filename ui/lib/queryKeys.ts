@@ -53,6 +53,9 @@ export const QueryKeys = {
   puantajLocks: ["puantaj-locks"] as const,
   calendar: (from?: string | null, to?: string | null) => ["calendar", from ?? null, to ?? null] as const,
   scheduleAssignments: (id: Id) => ["schedule-assignments", id] as const,
+  // Under the assignments' key, so that whatever refreshes them refreshes the count too;
+  // a key of its own, since it holds a number, not the rows.
+  scheduleAssignmentCount: (id: Id) => ["schedule-assignments", id, "count"] as const,
   scheduleClassLocks: (id: Id) => ["schedule-class-locks", id] as const,
   scheduleTeacherLocks: (id: Id) => ["schedule-teacher-locks", id] as const,
   scheduleClassroomLocks: (id: Id) => ["schedule-classroom-locks", id] as const,

@@ -67,7 +67,7 @@ export function SetupBadge() {
   const target = lists ? solveTarget(lists) : null;
   const readAssignments = lists !== null && target !== null && target > 0 && needsAssignments(lists);
   const assignments = useQuery({
-    queryKey: QueryKeys.scheduleAssignments(target ?? 0),
+    queryKey: QueryKeys.scheduleAssignmentCount(target ?? 0),
     queryFn: () => countAssignments(target!),
     enabled: readAssignments,
   });
