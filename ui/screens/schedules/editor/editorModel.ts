@@ -68,15 +68,54 @@ export function groupNames(divisions: readonly ClassDivision[]): Map<number, str
   return new Map(divisions.flatMap((d) => d.groups.map((g) => [g.id, g.name] as const)));
 }
 
-export function editorLessons(lessons: readonly ClassSubject[], data: EditorData, placed: ReadonlyMap<number, Set<number>>): EditorLesson[] {
-  const subjects = new Map(data.subjects.map((s) => [s.id, s]));
-  const subjectIndex = new Map(data.subjects.map((s, i) => [s.id, i]));
-  const classIndex = new Map(data.classes.map((c, i) => [c.id, i]));
-  const className = new Map(data.classes.map((c) => [c.id, c.name]));
+// The lookups by id over one set of master data, made once per set: the figures of every
+// entity of a large school read them hundreds of times, and rebuilding them per entity
+// made the overview's first draw grow with the square of the school's size.
+interface Lookups {
+  subjects: Map<number, Subject>;
+  subjectIndex: Map<number, number>;
+  classIndex: Map<number, number>;
+  className: Map<number, string>;
+  groupOfLesson: Map<number, LessonGroup>;
+  byId: Map<number, ClassSubject>;
+  groups: Map<number, string>;
+  teachersOf: Map<number, number[]>;
+  roomsOf: Map<number, number[]>;
+}
+
+const lookupCache = new WeakMap<EditorData, Lookups>();
+
+function lookupsOf(data: EditorData): Lookups {
+  const cached = lookupCache.get(data);
+  if (cached) return cached;
   const groupOfLesson = new Map<number, LessonGroup>();
   for (const g of data.lessonGroups) for (const id of g.class_subject_ids) groupOfLesson.set(id, g);
-  const byId = new Map(data.classSubjects.map((l) => [l.id, l]));
-  const groups = groupNames(data.divisions);
+  const listed = <T>(links: readonly T[], key: (l: T) => number, value: (l: T) => number) => {
+    const out = new Map<number, number[]>();
+    for (const l of links) {
+      const list = out.get(key(l));
+      if (list) list.push(value(l));
+      else out.set(key(l), [value(l)]);
+    }
+    return out;
+  };
+  const made: Lookups = {
+    subjects: new Map(data.subjects.map((s) => [s.id, s])),
+    subjectIndex: new Map(data.subjects.map((s, i) => [s.id, i])),
+    classIndex: new Map(data.classes.map((c, i) => [c.id, i])),
+    className: new Map(data.classes.map((c) => [c.id, c.name])),
+    groupOfLesson,
+    byId: new Map(data.classSubjects.map((l) => [l.id, l])),
+    groups: groupNames(data.divisions),
+    teachersOf: listed(data.teacherLinks, (l) => l.class_subject_id, (l) => l.teacher_id),
+    roomsOf: listed(data.classroomLinks, (l) => l.class_subject_id, (l) => l.classroom_id),
+  };
+  lookupCache.set(data, made);
+  return made;
+}
+
+export function editorLessons(lessons: readonly ClassSubject[], data: EditorData, placed: ReadonlyMap<number, Set<number>>): EditorLesson[] {
+  const { subjects, subjectIndex, classIndex, className, groupOfLesson, byId, groups } = lookupsOf(data);
   const sets = new Map<string, ClassSubject[]>();
   for (const l of lessons) {
     const g = groupOfLesson.get(l.id);
@@ -139,20 +178,14 @@ export function totals(data: EditorData, placed: ReadonlyMap<number, Set<number>
 // The weekly hours ("HDS") of an entity's lessons by the shared load rule; division groups
 // only count in the class view, where groups of one division may share hours.
 export function weeklyHours(kind: EntityKind, lessons: readonly ClassSubject[], data: EditorData): number {
-  const subjects = new Map(data.subjects.map((s) => [s.id, s]));
-  const teachersOf = new Map<number, number[]>();
-  for (const l of data.teacherLinks) teachersOf.set(l.class_subject_id, [...(teachersOf.get(l.class_subject_id) ?? []), l.teacher_id]);
-  const roomsOf = new Map<number, number[]>();
-  for (const l of data.classroomLinks) roomsOf.set(l.class_subject_id, [...(roomsOf.get(l.class_subject_id) ?? []), l.classroom_id]);
-  const sessionOf = new Map<number, number>();
-  for (const g of data.lessonGroups) for (const id of g.class_subject_ids) sessionOf.set(id, g.id);
+  const { subjects, teachersOf, roomsOf, groupOfLesson } = lookupsOf(data);
   const items: LoadItem[] = lessons.map((l) => ({
     id: l.id,
     group_id: kind === "class" ? l.group_id : null,
     hours: effectiveHours(l, subjects.get(l.subject_id)),
     teachers: teachersOf.get(l.id) ?? [],
     classrooms: roomsOf.get(l.id) ?? [],
-    session: kind === "class" ? null : (sessionOf.get(l.id) ?? null),
+    session: kind === "class" ? null : (groupOfLesson.get(l.id)?.id ?? null),
   }));
   if (kind !== "class") {
     // A co-taught session is one set of hours for the teacher or room that gives it.
