@@ -24,9 +24,9 @@ std::string screaming_snake(std::string_view member) {
   return out;
 }
 
-void diagnostic_line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
 }  // namespace
+
+void diagnostic_line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 std::string_view member_name(ErrorCode code) { return kMemberNames[static_cast<size_t>(code)]; }
 

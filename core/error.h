@@ -107,5 +107,7 @@ OJson serialize_app_error(const AppError& error);
 Json serialize_error_code(ErrorCode code);
 // The diagnostic text form used in start-up log lines.
 std::string to_diagnostic(const AppError& error);
+// One line of the program's diagnostic log (stderr).
+void diagnostic_line(const std::string& text);
 
 }  // namespace orv

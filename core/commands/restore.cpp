@@ -34,6 +34,7 @@
 #include "core/db/migrate.h"
 #include "core/db/paths.h"
 #include "core/durable_files.h"
+#include "core/error.h"
 #include "migrations/embedded.h"
 
 namespace orv::backup {
@@ -46,10 +47,9 @@ struct CloseDb {
 };
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 
-void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 AppError refused(std::string_view reason, const fs::path& file, std::string_view why) {
-  line(fmt::format("[backup] geri yükleme reddedildi ({}): {}: {}", reason, file.string(), why));
+  diagnostic_line(fmt::format("[backup] geri yükleme reddedildi ({}): {}: {}", reason, file.string(), why));
   return AppError::coded(ErrorCode::ValidationFailed, std::nullopt, Json{{"reason", std::string(reason)}});
 }
 
@@ -173,7 +173,7 @@ Status check_restorable(const fs::path& file) {
   if (!applied.ok()) return refused("migrations", file, to_diagnostic(applied.error()));
   for (const AppliedMigration& row : *applied) {
     if (row.version > latest_schema_version()) {
-      line(fmt::format("[backup] geri yükleme reddedildi: {} sürüm {} içeriyor (bu program {})", file.string(),
+      diagnostic_line(fmt::format("[backup] geri yükleme reddedildi: {} sürüm {} içeriyor (bu program {})", file.string(),
                        row.version, latest_schema_version()));
       return ErrorCode::BackupFromNewerVersion;
     }

@@ -7,13 +7,13 @@
 
 #include "core/db/migrate.h"
 #include "core/db/paths.h"
+#include "core/error.h"
 
 namespace orv::db {
 namespace {
 
 namespace fs = std::filesystem;
 
-void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // The error's own text: the engine's message for a database error.
 std::string error_text(const AppError& e) {
@@ -37,9 +37,9 @@ void backup_before_014(DbPool& pool, const fs::path& db_path) {
   // The target is bound as a parameter, so no character of the path can change the SQL.
   auto done = conn->exec("VACUUM main INTO ?", copy.string());
   if (done.ok())
-    line(fmt::format("[migrate] 014 öncesi emniyet kopyası: {}", copy.string()));
+    diagnostic_line(fmt::format("[migrate] 014 öncesi emniyet kopyası: {}", copy.string()));
   else
-    line(fmt::format("[migrate] 014 öncesi emniyet kopyası alınamadı: {}", error_text(done.error())));
+    diagnostic_line(fmt::format("[migrate] 014 öncesi emniyet kopyası alınamadı: {}", error_text(done.error())));
 }
 
 Result<std::shared_ptr<DbPool>> init_pool(const fs::path& db_path) {
@@ -54,7 +54,7 @@ Result<std::shared_ptr<DbPool>> init_pool(const fs::path& db_path) {
     ORV_TRY(PooledConn conn, pool->acquire());
     Status migrated = run_migrations(conn.handle());
     if (!migrated.ok()) {
-      line("[migrate] " + error_text(migrated.error()));
+      diagnostic_line("[migrate] " + error_text(migrated.error()));
       return std::move(migrated).error();
     }
   }

@@ -33,6 +33,7 @@
 #include <fmt/core.h>
 
 #include "core/db/paths.h"
+#include "core/error.h"
 
 namespace orv::db {
 namespace {
@@ -43,7 +44,6 @@ constexpr int kAttempts = 50;
 constexpr auto kPause = std::chrono::milliseconds(100);
 constexpr std::string_view kInvalidSuffix = ".invalid";
 
-void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 enum class Header { Sqlite, NotSqlite, Unreadable };
 
@@ -78,17 +78,17 @@ void apply_pending_restore(const fs::path& data_dir) {
     case Header::Sqlite:
       break;
     case Header::Unreadable:
-      line(fmt::format("[restore] pending dosyası okunamadı; uygulanmadı: {}", pending.string()));
+      diagnostic_line(fmt::format("[restore] pending dosyası okunamadı; uygulanmadı: {}", pending.string()));
       return;
     case Header::NotSqlite: {
       fs::path aside = pending;
       aside += kInvalidSuffix;
       fs::rename(pending, aside, ec);
       if (ec)
-        line(fmt::format("[restore] pending dosyası SQLite veritabanı değil; uygulanmadı: {}",
+        diagnostic_line(fmt::format("[restore] pending dosyası SQLite veritabanı değil; uygulanmadı: {}",
                          pending.string()));
       else
-        line(fmt::format("[restore] pending dosyası SQLite veritabanı değil; kenara alındı: {}",
+        diagnostic_line(fmt::format("[restore] pending dosyası SQLite veritabanı değil; kenara alındı: {}",
                          aside.string()));
       return;
     }
@@ -106,10 +106,10 @@ void apply_pending_restore(const fs::path& data_dir) {
       fs::remove(data_dir / kPendingTmpFile, ec);
       return;
     }
-    line(fmt::format("[restore] rename denemesi {}: {}", attempt, ec.message()));
+    diagnostic_line(fmt::format("[restore] rename denemesi {}: {}", attempt, ec.message()));
     std::this_thread::sleep_for(kPause);
   }
-  line("[restore] pending uygulanamadı (kilit?); korunuyor, sonraki açılışta denenecek");
+  diagnostic_line("[restore] pending uygulanamadı (kilit?); korunuyor, sonraki açılışta denenecek");
 }
 
 }  // namespace orv::db

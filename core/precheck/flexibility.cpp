@@ -11,6 +11,7 @@ namespace orv::precheck {
 using solver::SolverClass;
 using solver::SolverInput;
 using solver::SolverLesson;
+using solver::list_has_hour;
 
 namespace {
 
@@ -19,10 +20,6 @@ const HourSet kNoHours;
 const HourSet& hours_of(const std::unordered_map<std::int64_t, HourSet>& map, std::int64_t key) {
   auto it = map.find(key);
   return it == map.end() ? kNoHours : it->second;
-}
-
-bool contains(const std::vector<std::int64_t>& hours, std::int64_t h) {
-  return std::find(hours.begin(), hours.end(), h) != hours.end();
 }
 
 std::unordered_map<std::int64_t, HourSet> to_sets(const std::unordered_map<std::int64_t, std::vector<std::int64_t>>& lists) {
@@ -61,7 +58,7 @@ FlexibilityRow make_row(std::int64_t id, std::int64_t load, std::int64_t availab
 bool class_hour_passes(const SolverClass& cls, const ExcludedHours& excluded, FlexPass pass, std::int64_t h) {
   for (const SolverLesson& l : cls.lessons) {
     if (hours_of(excluded.by_class_lesson, l.class_lesson_id).contains(h)) continue;
-    if (contains(l.assigned_lesson_hours, h)) return true;
+    if (list_has_hour(l.assigned_lesson_hours, h)) return true;
     if (pass == FlexPass::Free) {
       const std::vector<std::int64_t> teachers = solver::lesson_teacher_ids(l);
       if (std::none_of(teachers.begin(), teachers.end(),
@@ -115,7 +112,7 @@ std::vector<std::int64_t> flexibility_lesson_hours(const PrecheckIndex& index, c
   std::vector<std::int64_t> out;
   for (std::int64_t h : entry.cls->lesson_hours) {
     if (!index.school_hours.contains(h) || rule_blocked.contains(h)) continue;
-    if (!contains(lesson.assigned_lesson_hours, h) && others_close_hour(entry, excluded, teacher, pass, h)) continue;
+    if (!list_has_hour(lesson.assigned_lesson_hours, h) && others_close_hour(entry, excluded, teacher, pass, h)) continue;
     if (pins_leave_hour(index, *entry.cls, lesson, entry.teachers, h)) out.push_back(h);
   }
   return out;

@@ -12,10 +12,9 @@ namespace orv::precheck {
 
 using solver::SolverInput;
 using solver::SolverLesson;
+using solver::list_has_hour;
 
 namespace {
-
-bool contains(const HourList& list, std::int64_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
 const solver::SolverLessonConfig* subject_config(const SolverInput& input, std::int64_t lesson_id) {
   for (const auto& c : input.lesson_config)
@@ -82,14 +81,14 @@ std::optional<std::int64_t> resolve_pattern_min_gap(const SolverInput& input, co
 HourList lesson_teachers_main_first(const SolverLesson& lesson) {
   HourList out{lesson.teacher_id};
   for (std::int64_t t : lesson.teacher_ids)
-    if (!contains(out, t)) out.push_back(t);
+    if (!list_has_hour(out, t)) out.push_back(t);
   return out;
 }
 
 bool list_contains_entry(const solver::SolverLessonGroup& group, std::int64_t class_id, std::int64_t class_lesson_id,
                          std::int64_t lesson_id) {
-  if (!group.class_lesson_ids.empty()) return contains(group.class_lesson_ids, class_lesson_id);
-  return lesson_id == group.lesson_id && contains(group.classes, class_id);
+  if (!group.class_lesson_ids.empty()) return list_has_hour(group.class_lesson_ids, class_lesson_id);
+  return lesson_id == group.lesson_id && list_has_hour(group.classes, class_id);
 }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> hour_runs(const HourList& hours) {

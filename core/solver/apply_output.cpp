@@ -10,6 +10,7 @@
 #include "core/commands/co_groups.h"
 #include "core/solver/output.h"
 #include "core/solver/query_helpers.h"
+#include "core/error.h"
 
 namespace orv::solver {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 using IdHour = std::pair<std::int64_t, std::int64_t>;
 using Links = std::unordered_map<std::int64_t, std::vector<std::int64_t>>;
 
-void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 struct ClassSubjectRow {
   std::int64_t class_id = 0;
@@ -87,7 +87,7 @@ bool has_hour(const ScheduledLessonOutput& lesson) {
 Status check_known_lessons(const Reference& ref, const std::vector<ScheduledLessonOutput>& lessons) {
   for (const ScheduledLessonOutput& l : lessons) {
     if (ref.class_subjects.count(l.class_lesson_id) || !has_hour(l)) continue;
-    line("[solver] tutarsiz cikti: ders " + std::to_string(l.class_lesson_id) + " veritabaninda yok");
+    diagnostic_line("[solver] tutarsiz cikti: ders " + std::to_string(l.class_lesson_id) + " veritabaninda yok");
     return ErrorCode::FkViolation;
   }
   return {};
@@ -112,20 +112,20 @@ Status check_consistency(const Reference& ref, const std::vector<ScheduledLesson
     auto takes = [&](std::int64_t h) {
       auto& there = class_index[{class_id, h}];
       if (!class_may_take(there, slot)) {
-        line("[solver] tutarsiz cikti: sinif " + std::to_string(class_id) + " saat " + std::to_string(h) +
+        diagnostic_line("[solver] tutarsiz cikti: sinif " + std::to_string(class_id) + " saat " + std::to_string(h) +
              " cift dolu (uyumsuz dersler)");
         return false;
       }
       there.push_back(slot);
       for (std::int64_t t : teachers)
         if (!unit_test(teacher_index, t, h, unit)) {
-          line("[solver] tutarsiz cikti: ogretmen " + std::to_string(t) + " saat " + std::to_string(h) +
+          diagnostic_line("[solver] tutarsiz cikti: ogretmen " + std::to_string(t) + " saat " + std::to_string(h) +
                " iki ayri oturumda");
           return false;
         }
       for (std::int64_t r : rooms)
         if (!unit_test(classroom_index, r, h, unit)) {
-          line("[solver] tutarsiz cikti: derslik " + std::to_string(r) + " saat " + std::to_string(h) +
+          diagnostic_line("[solver] tutarsiz cikti: derslik " + std::to_string(r) + " saat " + std::to_string(h) +
                " iki ayri oturumda");
           return false;
         }
@@ -142,7 +142,7 @@ Status check_school_hours(db::DbPool& pool, const std::vector<ScheduledLessonOut
   for (const ScheduledLessonOutput& l : lessons) {
     auto in_school = [&](std::int64_t h) {
       if (school.count(h)) return true;
-      line("[solver] tutarsiz cikti: saat " + std::to_string(h) + " okul saati degil");
+      diagnostic_line("[solver] tutarsiz cikti: saat " + std::to_string(h) + " okul saati degil");
       return false;
     };
     if (!visit_well_formed_hours(l, in_school)) return ErrorCode::SolverInvalidOutput;
@@ -175,7 +175,7 @@ Result<std::int64_t> apply_scheduled_lessons(db::DbPool& pool, std::int64_t sche
   // leave new placements under a failure report.
   if (options.status) ORV_CHECK(tx.exec("UPDATE schedules SET status = ? WHERE id = ?", *options.status, schedule_id));
   if (options.cancel && options.cancel->load()) {
-    line("[solver] cancelled by user");
+    diagnostic_line("[solver] cancelled by user");
     return ErrorCode::SolverCancelled;  // dropping the transaction rolls it back
   }
   ORV_CHECK(tx.commit());
@@ -191,7 +191,7 @@ Status check_output_against_input(const SolverInput& input, const std::vector<Sc
   for (const SolverClass& c : input.classes)
     for (const SolverLesson& l : c.lessons) wanted.emplace(l.class_lesson_id, Wanted{&l});
   auto refuse = [](const std::string& what) -> Status {
-    line("[solver] tutarsiz cikti: " + what);
+    diagnostic_line("[solver] tutarsiz cikti: " + what);
     return ErrorCode::SolverInvalidOutput;
   };
   for (const ScheduledLessonOutput& out : lessons) {

@@ -104,6 +104,8 @@ bool lesson_has_teacher(const SolverLesson& lesson, std::int64_t teacher_id) {
   return std::find(lesson.teacher_ids.begin(), lesson.teacher_ids.end(), teacher_id) != lesson.teacher_ids.end();
 }
 
+bool list_has_hour(const HourList& hours, std::int64_t hour) { return std::find(hours.begin(), hours.end(), hour) != hours.end(); }
+
 std::vector<std::int64_t> lesson_teacher_ids(const SolverLesson& lesson) {
   if (!lesson.teacher_ids.empty()) return lesson.teacher_ids;
   return {lesson.teacher_id};

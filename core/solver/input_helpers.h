@@ -83,6 +83,8 @@ std::int64_t unix_time_nanos();
 
 // A lesson's teachers are `teacher_ids` when it is not empty, else `teacher_id` alone.
 bool lesson_has_teacher(const SolverLesson& lesson, std::int64_t teacher_id);
+// Whether the unsorted list holds the hour.
+bool list_has_hour(const HourList& hours, std::int64_t hour);
 std::vector<std::int64_t> lesson_teacher_ids(const SolverLesson& lesson);
 // `classroom_ids` when not empty, else `classroom_id` when set, else none.
 std::vector<std::int64_t> lesson_classroom_ids(const SolverLesson& lesson);

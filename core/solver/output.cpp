@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/codec/codec.h"
+#include "core/error.h"
 
 namespace orv {
 namespace {
@@ -53,7 +54,6 @@ namespace {
 
 constexpr std::int64_t kLastHour = 699;
 
-void line(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // None, or Some("code"), as the status lines show the engine's error code.
 std::string shown_code(const std::optional<std::string>& code) {
@@ -64,7 +64,7 @@ template <class Doc>
 Result<Doc> read_document(std::string_view text, bool clean_exit, std::string_view prefix) {
   auto doc = codec::read_text<Doc>(text);
   if (!doc.ok()) {
-    line(std::string(prefix) + " stdout JSON parse failed: " + doc.error());
+    diagnostic_line(std::string(prefix) + " stdout JSON parse failed: " + doc.error());
     return clean_exit ? ErrorCode::SolverInvalidOutput : ErrorCode::SolverFailed;
   }
   return std::move(doc).value();
@@ -76,10 +76,10 @@ AppError status_error(const std::string& status, const std::optional<std::string
   if (status == "timeout") return ErrorCode::SolverTimeout;
   if (status == "no_solution") return ErrorCode::SolverNoSolution;
   if (status == "invalid_input") {
-    line("[solver] invalid_input (" + shown_code(code) + ")");
+    diagnostic_line("[solver] invalid_input (" + shown_code(code) + ")");
     return ErrorCode::SolverInvalidInput;
   }
-  line(std::string(other_prefix) + " non-ok status: " + status + " (" + shown_code(code) + ")");
+  diagnostic_line(std::string(other_prefix) + " non-ok status: " + status + " (" + shown_code(code) + ")");
   return ErrorCode::SolverFailed;
 }
 
@@ -98,7 +98,7 @@ Result<SolverOutcome> decode_solver_result(std::string_view text, bool clean_exi
   if (doc.status == "ok") return SolverOutcome{std::move(doc.lessons), std::move(doc.stats), false};
   if (doc.status == "partial") {
     if (!doc.stats) {
-      line("[solver] partial durumu stats olmadan geldi");
+      diagnostic_line("[solver] partial durumu stats olmadan geldi");
       return ErrorCode::SolverInvalidOutput;
     }
     return SolverOutcome{std::move(doc.lessons), std::move(doc.stats), true};
@@ -109,7 +109,7 @@ Result<SolverOutcome> decode_solver_result(std::string_view text, bool clean_exi
 Result<std::vector<ScheduledLessonOutput>> parse_solver_result(std::string_view text, bool clean_exit) {
   ORV_TRY(SolverOutcome outcome, decode_solver_result(text, clean_exit));
   if (outcome.partial) {
-    line("[solver] beklenmeyen 'partial' durumu (kismi mod istenmemisti)");
+    diagnostic_line("[solver] beklenmeyen 'partial' durumu (kismi mod istenmemisti)");
     return ErrorCode::SolverInvalidOutput;
   }
   return std::move(outcome.lessons);
@@ -119,7 +119,7 @@ Result<CompactOutcome> parse_compact_result(std::string_view text, bool clean_ex
   ORV_TRY(Raw doc, read_document<Raw>(text, clean_exit, "[solver]"));
   if (doc.status != "ok") return status_error(doc.status, doc.error_code, "[solver]");
   if (!doc.stats || doc.stats->mode != "compact") {
-    line("[solver] compact istendi ama motor compact istatistigi dondurmedi (eski motor)");
+    diagnostic_line("[solver] compact istendi ama motor compact istatistigi dondurmedi (eski motor)");
     return ErrorCode::EngineTooOld;
   }
   return CompactOutcome{std::move(doc.lessons), std::move(*doc.stats)};
@@ -135,7 +135,7 @@ Status check_lesson_count(std::string_view text, bool clean_exit, LessonDocument
   // The position of "lessons" in the array form of each document.
   const std::size_t slot = document == LessonDocument::SolverResult ? 3 : 2;
   if (!codec::list_longer_than(text, {"lessons", slot}, most)) return {};
-  line("[solver] tutarsiz cikti: cevap girdideki " + std::to_string(most) + " dersten fazlasini tasiyor");
+  diagnostic_line("[solver] tutarsiz cikti: cevap girdideki " + std::to_string(most) + " dersten fazlasini tasiyor");
   return clean_exit ? ErrorCode::SolverInvalidOutput : ErrorCode::SolverFailed;
 }
 
@@ -168,16 +168,16 @@ Result<std::vector<std::int64_t>> expand_lesson_hours(const ScheduledLessonOutpu
   if (!lesson.lesson_hours) return hours;
   for (const auto& block : *lesson.lesson_hours) {
     if (block.size() != 2) {
-      line("[solver] unexpected block shape: " + block_text(block));
+      diagnostic_line("[solver] unexpected block shape: " + block_text(block));
       return ErrorCode::SolverInvalidOutput;
     }
     const std::int64_t first = block[0], last = block[1];
     if (last < first) {
-      line("[solver] reversed block: [" + std::to_string(first) + ", " + std::to_string(last) + "]");
+      diagnostic_line("[solver] reversed block: [" + std::to_string(first) + ", " + std::to_string(last) + "]");
       return ErrorCode::SolverInvalidOutput;
     }
     if (!in_week(first) || !in_week(last)) {
-      line("[solver] block out of range: [" + std::to_string(first) + ", " + std::to_string(last) + "]");
+      diagnostic_line("[solver] block out of range: [" + std::to_string(first) + ", " + std::to_string(last) + "]");
       return ErrorCode::SolverInvalidOutput;
     }
     for (std::int64_t h = first; h <= last; ++h) hours.push_back(h);

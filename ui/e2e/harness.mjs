@@ -156,14 +156,16 @@ export function runner() {
       let failed = 0;
       for (const [index, { name, fn }] of checks.entries()) {
         let context;
+        const started = Date.now();
+        const took = () => `(${((Date.now() - started) / 1000).toFixed(1)} s)`;
         try {
           context = await setup();
           await fn(context);
           passed += 1;
-          console.log(`ok      ${name}`);
+          console.log(`ok      ${name} ${took()}`);
         } catch (error) {
           failed += 1;
-          console.log(`FAILED  ${name}\n        ${String(error?.stack ?? error).split("\n").join("\n        ")}`);
+          console.log(`FAILED  ${name} ${took()}\n        ${String(error?.stack ?? error).split("\n").join("\n        ")}`);
           await failureShot(context?.page, index);
         }
       }
