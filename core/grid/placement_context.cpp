@@ -13,9 +13,14 @@ void record_placement(PlacementContext& ctx, std::int64_t class_subject_id, std:
   hours->second.push_back(hour);
   if (it == ctx.lessons.end()) return;
   const PlacementLesson& lesson = it->second;
-  ctx.class_occupancy[{lesson.class_id, hour}].push_back(class_subject_id);
-  for (std::int64_t t : lesson.teachers) ctx.teacher_occupancy[{t, hour}].push_back(class_subject_id);
-  for (std::int64_t r : lesson.classrooms) ctx.classroom_occupancy[{r, hour}].push_back(class_subject_id);
+  ctx.class_occupancy.add({lesson.class_id, hour}, class_subject_id);
+  for (std::int64_t t : lesson.teachers) ctx.teacher_occupancy.add({t, hour}, class_subject_id);
+  for (std::int64_t r : lesson.classrooms) ctx.classroom_occupancy.add({r, hour}, class_subject_id);
+}
+
+bool in_class_hours(const PlacementContext& ctx, std::int64_t class_id, std::int64_t hour) {
+  auto it = ctx.class_hours.find(class_id);
+  return it != ctx.class_hours.end() && std::binary_search(it->second.begin(), it->second.end(), hour);
 }
 
 std::int64_t lesson_group_key(const PlacementContext& ctx, std::int64_t class_subject_id) {

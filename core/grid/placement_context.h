@@ -8,7 +8,7 @@
 // the five occupancy fields; every other field is read-only for the checks.
 //
 // Orders that results depend on (never the walk order of a hash map): `school_hours`
-// ascending; a lesson's `teachers` and `classrooms` in link-id order; `group_members`
+// and each class's `class_hours` ascending; a lesson's `teachers` and `classrooms` in link-id order; `group_members`
 // and `co_move_sets` lists ascending; blocked-hour rules and no-split hours in row order;
 // occupancy lists and `placed_hours` in recording order.
 #include <cstdint>
@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/grid/occupancy.h"
+
 namespace orv::grid {
 
-// (entity id, HourCode): the key of occupancy, locks and placements.
-using IdHour = std::pair<std::int64_t, std::int64_t>;
 struct IdHourHash {
   std::size_t operator()(const IdHour& k) const noexcept {
     return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(k.first) * 0x9E3779B97F4A7C15ull ^
@@ -33,8 +33,6 @@ struct IdHourHash {
   }
 };
 using IdHourSet = std::unordered_set<IdHour, IdHourHash>;
-// The class subjects at an (entity, hour), in recording order.
-using Occupancy = std::unordered_map<IdHour, std::vector<std::int64_t>, IdHourHash>;
 
 inline std::int64_t day_of(std::int64_t hour) { return hour / 100; }
 
@@ -74,7 +72,7 @@ using ClassSubjectKey = std::tuple<std::int64_t, std::int64_t, std::optional<std
 struct PlacementContext {
   // The school's week and the classes' hours.
   std::set<std::int64_t> school_hours;
-  std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>> class_hours;
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> class_hours;  // ascending, each hour once
 
   // Every class subject (lessons are not scoped to a version) and what ties them.
   std::unordered_map<std::int64_t, PlacementLesson> lessons;
@@ -109,6 +107,9 @@ struct PlacementContext {
 // Records one placed lesson hour; a pair already recorded changes nothing. A class
 // subject the context does not know is recorded in `placed` and `placed_hours` only.
 void record_placement(PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour);
+
+// Whether the hour is one of the class's hours.
+bool in_class_hours(const PlacementContext& ctx, std::int64_t class_id, std::int64_t hour);
 
 // The key by which busy and lock tests compare lessons: the complement of the lesson
 // group id (always negative) for a lesson of a lesson group, else the lesson's own id.
