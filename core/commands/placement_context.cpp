@@ -234,11 +234,10 @@ Status read_all(db::Connection& conn, std::int64_t schedule_id, PlacementContext
       schedule_id));
   ORV_CHECK(read_settings(conn, schedule_id, ctx));
 
-  // Sized once, so that they do not rehash as they grow: `placed` takes an entry for each
-  // placement, and an occupancy seldom has more entities than there are lessons.
+  // Sized once, so that they do not rehash as they grow: an occupancy seldom has more
+  // entities than there are lessons.
   for (auto* index : {&ctx.class_occupancy, &ctx.teacher_occupancy, &ctx.classroom_occupancy})
     index->reserve(ctx.lessons.size());
-  ctx.placed.reserve(placements.size());
   ctx.placed_hours.reserve(ctx.lessons.size());
   for (const auto& [lesson, hour] : placements) grid::record_placement(ctx, lesson, hour);
   return {};

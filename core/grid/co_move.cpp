@@ -80,7 +80,7 @@ std::vector<std::pair<std::int64_t, PlacementLesson>> pending_co_move_lessons(co
   auto set = ctx.co_move_sets.find(class_subject_id);
   if (set == ctx.co_move_sets.end()) return pending;
   for (std::int64_t m : set->second) {
-    if (m == class_subject_id || ctx.placed.contains({m, hour})) continue;
+    if (m == class_subject_id || is_placed(ctx, m, hour)) continue;
     auto lesson = ctx.lessons.find(m);
     if (lesson == ctx.lessons.end()) continue;
     auto hours = ctx.placed_hours.find(m);

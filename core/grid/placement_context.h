@@ -5,7 +5,7 @@
 //
 // A context is loaded for one command (core/commands/placement_context.h), owned by it
 // and dropped when it ends. After loading only `record_placement` changes it, and only
-// the five occupancy fields; every other field is read-only for the checks.
+// the four occupancy fields; every other field is read-only for the checks.
 //
 // Orders that results depend on (never the walk order of a hash map): `school_hours`
 // and each class's `class_hours` ascending; a lesson's `teachers` and `classrooms` in link-id order; `group_members`
@@ -84,7 +84,7 @@ struct PlacementContext {
   Occupancy class_occupancy;
   Occupancy teacher_occupancy;
   Occupancy classroom_occupancy;
-  IdHourSet placed;  // (class subject, hour)
+  // The hours of each placed class subject, each once: which lessons stand where.
   std::unordered_map<std::int64_t, std::vector<std::int64_t>> placed_hours;
 
   // The version's locks and rules.
@@ -105,8 +105,13 @@ struct PlacementContext {
 };
 
 // Records one placed lesson hour; a pair already recorded changes nothing. A class
-// subject the context does not know is recorded in `placed` and `placed_hours` only.
+// subject the context does not know is recorded in `placed_hours` only.
 void record_placement(PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour);
+
+// Whether the class subject is recorded at the hour.
+bool is_placed(const PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour);
+// How many (class subject, hour) pairs are recorded.
+std::size_t count_placements(const PlacementContext& ctx);
 
 // Whether the hour is one of the class's hours.
 bool in_class_hours(const PlacementContext& ctx, std::int64_t class_id, std::int64_t hour);

@@ -28,7 +28,7 @@ TEST(PlacementContext, VersionWithoutRowsHasSchoolWideFieldsAndDefaults) {
   EXPECT_EQ(ctx->school_hours.size(), 40u);
   EXPECT_EQ(ctx->class_hours.size(), 2u);
   EXPECT_EQ(ctx->lessons.size(), 16u);
-  EXPECT_TRUE(ctx->placed.empty());
+  EXPECT_EQ(grid::count_placements(*ctx), 0u);
   EXPECT_TRUE(ctx->placed_hours.empty());
   EXPECT_TRUE(ctx->class_occupancy.empty());
   EXPECT_FALSE(ctx->teacher_daily_max_lesson_hour);
@@ -141,9 +141,9 @@ TEST(PlacementContext, OccupancyIsRecordedOncePerPlacement) {
   EXPECT_EQ(lessons_at(ctx->teacher_occupancy, {2, 0}), Ids{10});
   EXPECT_EQ(lessons_at(ctx->classroom_occupancy, {1, 0}), Ids{10});
   EXPECT_EQ(lessons_at(ctx->class_occupancy, {1, 1}), (Ids{15, 16}));  // two groups of one division, recording order
-  // A placement of a lesson the context does not know stands in `placed` only.
+  // A placement of a lesson the context does not know stands in `placed_hours` only.
   grid::record_placement(*ctx, 999, 2);
-  EXPECT_TRUE(ctx->placed.contains({999, 2}));
+  EXPECT_TRUE(grid::is_placed(*ctx, 999, 2));
   EXPECT_EQ(ctx->placed_hours.at(999), Ids{2});
   EXPECT_FALSE(ctx->class_occupancy.contains({1, 2}));
 
@@ -154,7 +154,7 @@ TEST(PlacementContext, OccupancyIsRecordedOncePerPlacement) {
   EXPECT_EQ(lessons_at(ctx->teacher_occupancy, {2, 0}), Ids{10});
   EXPECT_EQ(lessons_at(ctx->class_occupancy, {1, 3}), Ids{10});
   EXPECT_EQ(ctx->placed_hours.at(10), (Ids{0, 3}));
-  EXPECT_EQ(ctx->placed.size(), once.placed.size() + 1);
+  EXPECT_EQ(grid::count_placements(*ctx), grid::count_placements(once) + 1);
 }
 
 TEST(PlacementContext, ClassHoursAreAscendingWhateverTheRowOrder) {
@@ -222,7 +222,7 @@ TEST(PlacementContext, LoadsInsideTheCallersWriteTransactionAndEndsItsOwnReadTra
     ASSERT_TRUE(tx->exec(place(10, {4})).ok());
     auto ctx = tx->with_connection([](db::Connection& c) { return placement_context::load(c, 1); });
     ASSERT_TRUE(ctx.ok());
-    EXPECT_TRUE(ctx->placed.contains({10, 4}));  // its own uncommitted write
+    EXPECT_TRUE(grid::is_placed(*ctx, 10, 4));  // its own uncommitted write
     ASSERT_TRUE(tx->with_connection([](db::Connection& c) -> Status {
       EXPECT_TRUE(c.in_transaction());  // still the caller's
       return {};
@@ -232,7 +232,7 @@ TEST(PlacementContext, LoadsInsideTheCallersWriteTransactionAndEndsItsOwnReadTra
   ASSERT_TRUE(conn.ok());
   auto ctx = placement_context::load(conn->connection(), 1);
   ASSERT_TRUE(ctx.ok());
-  EXPECT_FALSE(ctx->placed.contains({10, 4}));  // rolled back
+  EXPECT_FALSE(grid::is_placed(*ctx, 10, 4));  // rolled back
   EXPECT_FALSE(conn->connection().in_transaction());
 }
 
@@ -264,11 +264,11 @@ TEST(PlacementContext, AllReadsSeeTheStateOfTheFirst) {
   sqlite3_trace_v2(conn->handle(), 0, nullptr, nullptr);
   ASSERT_TRUE(ctx.ok());
   EXPECT_TRUE(hook.wrote);
-  EXPECT_FALSE(ctx->placed.contains({10, 0}));
+  EXPECT_FALSE(grid::is_placed(*ctx, 10, 0));
   // The next load sees the committed placement.
   auto later = placement_context::load(conn->connection(), 1);
   ASSERT_TRUE(later.ok());
-  EXPECT_TRUE(later->placed.contains({10, 0}));
+  EXPECT_TRUE(grid::is_placed(*later, 10, 0));
 }
 
 }  // namespace
