@@ -183,8 +183,9 @@ void list_blockers_at(const PlacementContext& ctx, std::int64_t class_subject_id
   // A class lock pins what stands at the hour: it passes only this lesson or its group.
   if (ctx.class_locks.contains({lesson.class_id, hour})) {
     const bool pins_this_lesson =
-        !in_class.empty() && std::all_of(in_class.begin(), in_class.end(),
-                    [&](std::int64_t occupant) { return lesson_group_key(ctx, occupant) == key; });
+        !in_class.empty() && std::all_of(in_class.begin(), in_class.end(), [&](std::int64_t occupant) {
+          return lesson_group_key(ctx, occupant) == key;
+        });
     if (!pins_this_lesson) blockers.push_back(blocker::LockedEmpty{LockScope::Class, lesson.class_id});
   }
   add_empty_locks(ctx.teacher_locks, ctx.teacher_occupancy, lesson.teachers, skip_teacher_ids, hour,

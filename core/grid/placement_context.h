@@ -8,9 +8,9 @@
 // the four occupancy fields; every other field is read-only for the checks.
 //
 // Orders that results depend on (never the walk order of a hash map): `school_hours`
-// and each class's `class_hours` ascending; a lesson's `teachers` and `classrooms` in link-id order; `group_members`
-// and `co_move_sets` lists ascending; blocked-hour rules and no-split hours in row order;
-// occupancy lists and `placed_hours` in recording order.
+// and each class's `class_hours` ascending; a lesson's `teachers` and `classrooms` in
+// link-id order; `group_members` and `co_move_sets` lists ascending; blocked-hour rules
+// and no-split hours in row order; occupancy lists and `placed_hours` in recording order.
 #include <cstdint>
 #include <map>
 #include <optional>
