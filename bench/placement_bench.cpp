@@ -52,12 +52,13 @@ int run(int runs) {
     auto conn = or_exit(pool.acquire(), "acquire");
     std::size_t placed = 0;
     const double load = bench::median_ms(runs, [&] {
-      placed = or_exit(placement_context::load(conn.connection(), schedule), "load").placed.size();
+      placed = grid::count_placements(or_exit(placement_context::load(conn.connection(), schedule), "load"));
     });
     std::int64_t sink = 0;
     const double raw = bench::median_ms(runs, [&] { sink += bench::raw_placement_reads(conn.handle(), schedule); });
     const auto [load_in_turns, raw_in_turns] = bench::medians_in_turns_ms(
-        runs, [&] { placed = or_exit(placement_context::load(conn.connection(), schedule), "load").placed.size(); },
+        runs,
+        [&] { placed = grid::count_placements(or_exit(placement_context::load(conn.connection(), schedule), "load")); },
         [&] { sink += bench::raw_placement_reads(conn.handle(), schedule); });
 
     const auto all = or_exit(pool.query_all<std::int64_t>("SELECT id FROM class_subjects ORDER BY id"), "ids");

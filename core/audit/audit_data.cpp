@@ -28,9 +28,7 @@ AuditData::AuditData(const grid::PlacementContext& context, const solver::Solver
 }
 
 bool AuditData::on_class_grid(std::int64_t class_id, std::int64_t hour) const {
-  if (!ctx.school_hours.contains(hour)) return false;
-  auto it = ctx.class_hours.find(class_id);
-  return it != ctx.class_hours.end() && it->second.contains(hour);
+  return ctx.school_hours.contains(hour) && grid::in_class_hours(ctx, class_id, hour);
 }
 
 bool AuditData::on_lesson_grid(std::int64_t class_subject_id, std::int64_t hour) const {

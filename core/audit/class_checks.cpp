@@ -155,8 +155,9 @@ void check_group_hours(AuditData& run) {
 
 std::vector<AuditClassRow> class_rows(const AuditData& run) {
   std::map<std::int64_t, std::set<std::int64_t>> busy_of;
-  for (const auto& [key, lessons] : run.ctx.class_occupancy)
-    if (!lessons.empty() && run.on_class_grid(key.first, key.second)) busy_of[key.first].insert(key.second);
+  run.ctx.class_occupancy.for_each([&](const grid::IdHour& key, std::span<const std::int64_t>) {
+    if (run.on_class_grid(key.first, key.second)) busy_of[key.first].insert(key.second);
+  });
   Ids classes;
   for (const auto& [class_id, hours] : run.ctx.class_hours) classes.push_back(class_id);
   std::sort(classes.begin(), classes.end());

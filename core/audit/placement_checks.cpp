@@ -10,14 +10,6 @@ namespace orv::audit {
 
 namespace {
 
-std::vector<grid::IdHour> sorted_keys(const grid::Occupancy& occupancy) {
-  std::vector<grid::IdHour> keys;
-  keys.reserve(occupancy.size());
-  for (const auto& [key, lessons] : occupancy) keys.push_back(key);
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
 Ids sorted_unique(Ids ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -62,9 +54,7 @@ void check_locks_off_grid(AuditData& run) {
   for (const auto& [class_id, hour] : run.ctx.class_locks) {
     if (run.on_class_grid(class_id, hour)) continue;
     // A lesson placed there pins the lock; off_grid reports that lesson.
-    if (auto it = run.ctx.class_occupancy.find({class_id, hour});
-        it != run.ctx.class_occupancy.end() && !it->second.empty())
-      continue;
+    if (run.ctx.class_occupancy.contains({class_id, hour})) continue;
     by_class[class_id].push_back(hour);
   }
   for (auto& [class_id, hours] : by_class) {
@@ -84,9 +74,10 @@ void check_lessons_without_teacher(AuditData& run, Ids teacherless) {
 }
 
 void check_class_conflicts(AuditData& run) {
-  for (const auto& [class_id, hour] : sorted_keys(run.ctx.class_occupancy)) {
-    if (!run.on_class_grid(class_id, hour)) continue;  // off_grid reports those hours
-    Ids lessons = sorted_unique(run.ctx.class_occupancy.at({class_id, hour}));
+  run.ctx.class_occupancy.for_each([&](const grid::IdHour& key, std::span<const std::int64_t> at) {
+    const auto [class_id, hour] = key;
+    if (!run.on_class_grid(class_id, hour)) return;  // off_grid reports those hours
+    Ids lessons = sorted_unique(Ids(at.begin(), at.end()));
     bool clash = false;
     for (std::size_t i = 0; i < lessons.size() && !clash; ++i)
       for (std::size_t j = i + 1; j < lessons.size() && !clash; ++j)
@@ -94,7 +85,7 @@ void check_class_conflicts(AuditData& run) {
     if (clash)
       run.findings.push_back(
           finding::ClassConflict{class_id, hour, std::move(lessons), focus_on(FocusView::Class, class_id, {hour})});
-  }
+  });
 }
 
 void check_parallel_links(AuditData& run) {
@@ -114,13 +105,13 @@ void check_parallel_links(AuditData& run) {
 
 std::vector<ResourceSlot> find_resource_conflicts(const AuditData& run, const grid::Occupancy& occupancy) {
   std::vector<ResourceSlot> slots;
-  for (const grid::IdHour& key : sorted_keys(occupancy)) {
+  occupancy.for_each([&](const grid::IdHour& key, std::span<const std::int64_t> at) {
     Ids kept;
-    for (std::int64_t id : occupancy.at(key))
+    for (std::int64_t id : at)
       if (run.on_lesson_grid(id, key.second)) kept.push_back(id);
     kept = sorted_unique(std::move(kept));
     if (insert_ids_into_set_c(run.ctx, kept).size() >= 2) slots.emplace_back(key.first, key.second, std::move(kept));
-  }
+  });
   return slots;
 }
 

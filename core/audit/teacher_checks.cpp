@@ -185,9 +185,10 @@ std::vector<AuditTeacherRow> check_teachers(AuditData& run) {
   for (std::int64_t id : run.lesson_order)
     for (std::int64_t t : run.lesson(id)->teachers) teachers.insert(t);
   std::map<std::int64_t, HourSet> busy_of;
-  for (const auto& [key, lessons] : run.ctx.teacher_occupancy)
+  run.ctx.teacher_occupancy.for_each([&](const grid::IdHour& key, std::span<const std::int64_t> lessons) {
     if (std::any_of(lessons.begin(), lessons.end(), [&](std::int64_t l) { return run.on_lesson_grid(l, key.second); }))
       busy_of[key.first].insert(key.second);
+  });
   std::map<std::int64_t, Ids> school_days;
   for (std::int64_t h : run.ctx.school_hours) school_days[grid::day_of(h)].push_back(h);
   std::map<std::int64_t, bool> complete;

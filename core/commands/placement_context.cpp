@@ -1,7 +1,7 @@
 #include "core/commands/placement_context.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/db/read_snapshot.h"
@@ -88,6 +88,29 @@ Status read_lessons(db::Connection& conn, PlacementContext& ctx) {
       });
 }
 
+Status read_class_hours(db::Connection& conn, PlacementContext& ctx) {
+  // The rows of one class mostly come together: the list of the previous row is kept.
+  std::int64_t last_class = 0;
+  std::vector<std::int64_t>* last_hours = nullptr;
+  ORV_CHECK(each_row(conn, "SELECT class_id, hour FROM class_hours", [&](const db::Row& row) -> Status {
+    ORV_TRY(std::int64_t class_id, column<std::int64_t>(row, 0));
+    ORV_TRY(std::int64_t hour, column<std::int64_t>(row, 1));
+    if (!last_hours || class_id != last_class) {
+      // A class's hours are mostly the school's: its list is sized for them once.
+      auto [list, fresh] = ctx.class_hours.try_emplace(class_id);
+      if (fresh) list->second.reserve(ctx.school_hours.size());
+      last_class = class_id;
+      last_hours = &list->second;
+    }
+    last_hours->push_back(hour);
+    return {};
+  }));
+  // The rows come in no promised order; mostly they are in order already.
+  for (auto& [class_id, hours] : ctx.class_hours)
+    if (!std::is_sorted(hours.begin(), hours.end())) std::sort(hours.begin(), hours.end());
+  return {};
+}
+
 Status read_blocked_hours(db::Connection& conn, std::int64_t schedule_id, PlacementContext& ctx) {
   return each_row(
       conn,
@@ -161,22 +184,7 @@ Status read_all(db::Connection& conn, std::int64_t schedule_id, PlacementContext
     ctx.school_hours.insert(hour);
     return {};
   }));
-  // The rows of one class mostly come together: the set of the previous row is kept.
-  std::int64_t last_class = 0;
-  std::unordered_set<std::int64_t>* last_hours = nullptr;
-  ORV_CHECK(each_row(conn, "SELECT class_id, hour FROM class_hours", [&](const db::Row& row) -> Status {
-    ORV_TRY(std::int64_t class_id, column<std::int64_t>(row, 0));
-    ORV_TRY(std::int64_t hour, column<std::int64_t>(row, 1));
-    if (!last_hours || class_id != last_class) {
-      // A class's hours are mostly the school's: its set is sized for them once.
-      auto [set, fresh] = ctx.class_hours.try_emplace(class_id);
-      if (fresh) set->second.reserve(ctx.school_hours.size());
-      last_class = class_id;
-      last_hours = &set->second;
-    }
-    last_hours->insert(hour);
-    return {};
-  }));
+  ORV_CHECK(read_class_hours(conn, ctx));
   ORV_CHECK(read_lessons(conn, ctx));
   ORV_CHECK(read_links(conn, "SELECT class_subject_id, teacher_id FROM teacher_class_subjects ORDER BY id", ctx,
                        &PlacementLesson::teachers));
@@ -226,11 +234,10 @@ Status read_all(db::Connection& conn, std::int64_t schedule_id, PlacementContext
       schedule_id));
   ORV_CHECK(read_settings(conn, schedule_id, ctx));
 
-  // Each placement adds about one entry to each index; sizing them once spares the
-  // rehashing as they grow.
+  // Sized once, so that they do not rehash as they grow: an occupancy seldom has more
+  // entities than there are lessons.
   for (auto* index : {&ctx.class_occupancy, &ctx.teacher_occupancy, &ctx.classroom_occupancy})
-    index->reserve(placements.size());
-  ctx.placed.reserve(placements.size());
+    index->reserve(ctx.lessons.size());
   ctx.placed_hours.reserve(ctx.lessons.size());
   for (const auto& [lesson, hour] : placements) grid::record_placement(ctx, lesson, hour);
   return {};

@@ -48,12 +48,22 @@ void build_lesson_ties(PlacementContext& ctx) {
   }
   if (parents.empty()) return;
 
-  // Lessons visited ascending, so every set's list is ascending as filed.
-  std::unordered_map<std::int64_t, std::vector<std::int64_t>> sets;
-  for (std::int64_t id : ids) sets[find_lesson_root(parents, id)].push_back(id);
-  for (const auto& [root, members] : sets) {
-    if (members.size() < 2) continue;
-    for (std::int64_t m : members) ctx.co_move_sets[m] = members;
+  // Sorted by (root, lesson): each set stands together with its lessons ascending, as
+  // they are filed.
+  std::vector<std::pair<std::int64_t, std::int64_t>> by_root;
+  by_root.reserve(ids.size());
+  for (std::int64_t id : ids) by_root.emplace_back(find_lesson_root(parents, id), id);
+  std::sort(by_root.begin(), by_root.end());
+  for (auto first = by_root.begin(); first != by_root.end();) {
+    const auto last =
+        std::find_if(first, by_root.end(), [root = first->first](const auto& entry) { return entry.first != root; });
+    if (last - first >= 2) {
+      std::vector<std::int64_t> members;
+      members.reserve(static_cast<std::size_t>(last - first));
+      for (auto it = first; it != last; ++it) members.push_back(it->second);
+      for (std::int64_t m : members) ctx.co_move_sets[m] = members;
+    }
+    first = last;
   }
 }
 
@@ -70,7 +80,7 @@ std::vector<std::pair<std::int64_t, PlacementLesson>> pending_co_move_lessons(co
   auto set = ctx.co_move_sets.find(class_subject_id);
   if (set == ctx.co_move_sets.end()) return pending;
   for (std::int64_t m : set->second) {
-    if (m == class_subject_id || ctx.placed.contains({m, hour})) continue;
+    if (m == class_subject_id || is_placed(ctx, m, hour)) continue;
     auto lesson = ctx.lessons.find(m);
     if (lesson == ctx.lessons.end()) continue;
     auto hours = ctx.placed_hours.find(m);

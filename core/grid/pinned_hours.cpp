@@ -13,13 +13,14 @@ bool any_locked(const IdHourSet& locks, const std::vector<std::int64_t>& ids, st
 
 IdHourSet placements_held_by_locks(const PlacementContext& ctx) {
   IdHourSet held;
-  for (const auto& [lesson_id, hour] : ctx.placed) {
+  for (const auto& [lesson_id, hours] : ctx.placed_hours) {
     auto it = ctx.lessons.find(lesson_id);
     if (it == ctx.lessons.end()) continue;
     const PlacementLesson& lesson = it->second;
-    if (ctx.class_locks.contains({lesson.class_id, hour}) || any_locked(ctx.teacher_locks, lesson.teachers, hour) ||
-        any_locked(ctx.classroom_locks, lesson.classrooms, hour))
-      held.emplace(lesson_id, hour);
+    for (std::int64_t hour : hours)
+      if (ctx.class_locks.contains({lesson.class_id, hour}) || any_locked(ctx.teacher_locks, lesson.teachers, hour) ||
+          any_locked(ctx.classroom_locks, lesson.classrooms, hour))
+        held.emplace(lesson_id, hour);
   }
   return held;
 }
@@ -28,7 +29,6 @@ void forget_placements(PlacementContext& ctx) {
   ctx.class_occupancy.clear();
   ctx.teacher_occupancy.clear();
   ctx.classroom_occupancy.clear();
-  ctx.placed.clear();
   ctx.placed_hours.clear();
 }
 

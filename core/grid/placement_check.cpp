@@ -14,11 +14,6 @@ bool contains(const std::vector<std::int64_t>& ids, std::int64_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-const std::vector<std::int64_t>* occupants(const Occupancy& occupancy, std::int64_t id, std::int64_t hour) {
-  auto it = occupancy.find({id, hour});
-  return it == occupancy.end() ? nullptr : &it->second;
-}
-
 // Every warning stands once: an equal one already in the list is not added again.
 void add_warning(std::vector<PlacementWarning>& warnings, PlacementWarning w) {
   if (std::find(warnings.begin(), warnings.end(), w) == warnings.end()) warnings.push_back(std::move(w));
@@ -38,9 +33,7 @@ void add_busy(const PlacementContext& ctx, const Occupancy& occupancy, const std
               std::vector<Blocker>& blockers, MakeBlocker make) {
   for (std::int64_t r : resources) {
     if (contains(skip, r)) continue;
-    const auto* list = occupants(occupancy, r, hour);
-    if (!list) continue;
-    for (std::int64_t occupant : *list) {
+    for (std::int64_t occupant : occupancy.lessons_at({r, hour})) {
       auto other = ctx.lessons.find(occupant);
       if (other == ctx.lessons.end() || lesson_group_key(ctx, occupant) == key) continue;
       blockers.push_back(make(r, occupant, other->second));
@@ -55,8 +48,7 @@ void add_empty_locks(const IdHourSet& locks, const Occupancy& occupancy, const s
                      std::vector<Blocker>& blockers) {
   for (std::int64_t r : resources) {
     if (contains(skip, r) || !locks.contains({r, hour})) continue;
-    const auto* list = occupants(occupancy, r, hour);
-    if (!list || list->empty()) blockers.push_back(blocker::LockedEmpty{scope, r});
+    if (!occupancy.contains({r, hour})) blockers.push_back(blocker::LockedEmpty{scope, r});
   }
 }
 
@@ -120,8 +112,7 @@ void add_daily_max(const PlacementContext& ctx, std::int64_t teacher, std::int64
   // The target hour counts once, whether the teacher is already there or not.
   std::int64_t day_hours = 1;
   for_each_hour_of_day(ctx, hour, [&](std::int64_t h) {
-    const auto* list = occupants(ctx.teacher_occupancy, teacher, h);
-    if (h != hour && list && !list->empty()) ++day_hours;
+    if (h != hour && ctx.teacher_occupancy.contains({teacher, h})) ++day_hours;
   });
   if (day_hours > *max) add_warning(warnings, warning::TeacherDailyMax{teacher, *max, day_hours});
 }
@@ -135,9 +126,7 @@ void add_splits(const PlacementContext& ctx, const PlacementLesson& lesson, std:
       group_name = &it->second;
   if (flagged.empty() && !group_name) return;
   for_each_hour_of_day(ctx, hour, [&](std::int64_t h) {
-    const auto* list = occupants(ctx.class_occupancy, lesson.class_id, h);
-    if (!list) return;
-    for (std::int64_t occupant : *list) {
+    for (std::int64_t occupant : ctx.class_occupancy.lessons_at({lesson.class_id, h})) {
       auto other = ctx.lessons.find(occupant);
       if (other == ctx.lessons.end() || other->second.subject_id == lesson.subject_id) continue;
       const PlacementLesson& o = other->second;
@@ -161,8 +150,7 @@ void list_blockers_at(const PlacementContext& ctx, std::int64_t class_subject_id
     blockers.push_back(blocker::HourNotInSchoolHours{});
     return;
   }
-  auto class_hours = ctx.class_hours.find(lesson.class_id);
-  if (class_hours == ctx.class_hours.end() || !class_hours->second.contains(hour)) {
+  if (!in_class_hours(ctx, lesson.class_id, hour)) {
     blockers.push_back(blocker::HourNotInClassHours{lesson.class_id});
     return;
   }
@@ -172,16 +160,14 @@ void list_blockers_at(const PlacementContext& ctx, std::int64_t class_subject_id
   }
 
   // No identity test: a lesson already at the hour is busy with itself.
-  const auto* in_class = occupants(ctx.class_occupancy, lesson.class_id, hour);
-  if (in_class) {
-    for (std::int64_t occupant : *in_class) {
-      auto other = ctx.lessons.find(occupant);
-      if (other == ctx.lessons.end()) continue;
-      const PlacementLesson& o = other->second;
-      const bool sibling_groups = lesson.division_id && lesson.group_id && o.division_id && o.group_id &&
-                                  *lesson.division_id == *o.division_id && *lesson.group_id != *o.group_id;
-      if (!sibling_groups) blockers.push_back(blocker::ClassBusy{lesson.class_id, occupant, o.subject_id});
-    }
+  const std::span<const std::int64_t> in_class = ctx.class_occupancy.lessons_at({lesson.class_id, hour});
+  for (std::int64_t occupant : in_class) {
+    auto other = ctx.lessons.find(occupant);
+    if (other == ctx.lessons.end()) continue;
+    const PlacementLesson& o = other->second;
+    const bool sibling_groups = lesson.division_id && lesson.group_id && o.division_id && o.group_id &&
+                                *lesson.division_id == *o.division_id && *lesson.group_id != *o.group_id;
+    if (!sibling_groups) blockers.push_back(blocker::ClassBusy{lesson.class_id, occupant, o.subject_id});
   }
 
   const std::int64_t key = lesson_group_key(ctx, class_subject_id);
@@ -197,9 +183,9 @@ void list_blockers_at(const PlacementContext& ctx, std::int64_t class_subject_id
   // A class lock pins what stands at the hour: it passes only this lesson or its group.
   if (ctx.class_locks.contains({lesson.class_id, hour})) {
     const bool pins_this_lesson =
-        in_class && !in_class->empty() &&
-        std::all_of(in_class->begin(), in_class->end(),
-                    [&](std::int64_t occupant) { return lesson_group_key(ctx, occupant) == key; });
+        !in_class.empty() && std::all_of(in_class.begin(), in_class.end(), [&](std::int64_t occupant) {
+          return lesson_group_key(ctx, occupant) == key;
+        });
     if (!pins_this_lesson) blockers.push_back(blocker::LockedEmpty{LockScope::Class, lesson.class_id});
   }
   add_empty_locks(ctx.teacher_locks, ctx.teacher_occupancy, lesson.teachers, skip_teacher_ids, hour,

@@ -5,17 +5,34 @@
 namespace orv::grid {
 
 void record_placement(PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour) {
-  if (!ctx.placed.emplace(class_subject_id, hour).second) return;
-  auto it = ctx.lessons.find(class_subject_id);
   auto [hours, fresh] = ctx.placed_hours.try_emplace(class_subject_id);
+  // A lesson stands at a handful of hours: a look through its list finds a repeat.
+  if (std::find(hours->second.begin(), hours->second.end(), hour) != hours->second.end()) return;
+  auto it = ctx.lessons.find(class_subject_id);
   // A lesson is placed for its weekly hours, seldom more: its list grows once.
   if (fresh && it != ctx.lessons.end()) hours->second.reserve(static_cast<std::size_t>(std::max<std::int64_t>(it->second.weekly_hours, 1)));
   hours->second.push_back(hour);
   if (it == ctx.lessons.end()) return;
   const PlacementLesson& lesson = it->second;
-  ctx.class_occupancy[{lesson.class_id, hour}].push_back(class_subject_id);
-  for (std::int64_t t : lesson.teachers) ctx.teacher_occupancy[{t, hour}].push_back(class_subject_id);
-  for (std::int64_t r : lesson.classrooms) ctx.classroom_occupancy[{r, hour}].push_back(class_subject_id);
+  ctx.class_occupancy.add({lesson.class_id, hour}, class_subject_id);
+  for (std::int64_t t : lesson.teachers) ctx.teacher_occupancy.add({t, hour}, class_subject_id);
+  for (std::int64_t r : lesson.classrooms) ctx.classroom_occupancy.add({r, hour}, class_subject_id);
+}
+
+bool is_placed(const PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour) {
+  auto it = ctx.placed_hours.find(class_subject_id);
+  return it != ctx.placed_hours.end() && std::find(it->second.begin(), it->second.end(), hour) != it->second.end();
+}
+
+std::size_t count_placements(const PlacementContext& ctx) {
+  std::size_t count = 0;
+  for (const auto& [lesson, hours] : ctx.placed_hours) count += hours.size();
+  return count;
+}
+
+bool in_class_hours(const PlacementContext& ctx, std::int64_t class_id, std::int64_t hour) {
+  auto it = ctx.class_hours.find(class_id);
+  return it != ctx.class_hours.end() && std::binary_search(it->second.begin(), it->second.end(), hour);
 }
 
 std::int64_t lesson_group_key(const PlacementContext& ctx, std::int64_t class_subject_id) {

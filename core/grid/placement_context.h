@@ -5,12 +5,12 @@
 //
 // A context is loaded for one command (core/commands/placement_context.h), owned by it
 // and dropped when it ends. After loading only `record_placement` changes it, and only
-// the five occupancy fields; every other field is read-only for the checks.
+// the four occupancy fields; every other field is read-only for the checks.
 //
 // Orders that results depend on (never the walk order of a hash map): `school_hours`
-// ascending; a lesson's `teachers` and `classrooms` in link-id order; `group_members`
-// and `co_move_sets` lists ascending; blocked-hour rules and no-split hours in row order;
-// occupancy lists and `placed_hours` in recording order.
+// and each class's `class_hours` ascending; a lesson's `teachers` and `classrooms` in
+// link-id order; `group_members` and `co_move_sets` lists ascending; blocked-hour rules
+// and no-split hours in row order; occupancy lists and `placed_hours` in recording order.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/grid/occupancy.h"
+
 namespace orv::grid {
 
-// (entity id, HourCode): the key of occupancy, locks and placements.
-using IdHour = std::pair<std::int64_t, std::int64_t>;
 struct IdHourHash {
   std::size_t operator()(const IdHour& k) const noexcept {
     return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(k.first) * 0x9E3779B97F4A7C15ull ^
@@ -33,8 +33,6 @@ struct IdHourHash {
   }
 };
 using IdHourSet = std::unordered_set<IdHour, IdHourHash>;
-// The class subjects at an (entity, hour), in recording order.
-using Occupancy = std::unordered_map<IdHour, std::vector<std::int64_t>, IdHourHash>;
 
 inline std::int64_t day_of(std::int64_t hour) { return hour / 100; }
 
@@ -74,7 +72,7 @@ using ClassSubjectKey = std::tuple<std::int64_t, std::int64_t, std::optional<std
 struct PlacementContext {
   // The school's week and the classes' hours.
   std::set<std::int64_t> school_hours;
-  std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>> class_hours;
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> class_hours;  // ascending, each hour once
 
   // Every class subject (lessons are not scoped to a version) and what ties them.
   std::unordered_map<std::int64_t, PlacementLesson> lessons;
@@ -86,7 +84,7 @@ struct PlacementContext {
   Occupancy class_occupancy;
   Occupancy teacher_occupancy;
   Occupancy classroom_occupancy;
-  IdHourSet placed;  // (class subject, hour)
+  // The hours of each placed class subject, each once: which lessons stand where.
   std::unordered_map<std::int64_t, std::vector<std::int64_t>> placed_hours;
 
   // The version's locks and rules.
@@ -107,8 +105,16 @@ struct PlacementContext {
 };
 
 // Records one placed lesson hour; a pair already recorded changes nothing. A class
-// subject the context does not know is recorded in `placed` and `placed_hours` only.
+// subject the context does not know is recorded in `placed_hours` only.
 void record_placement(PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour);
+
+// Whether the class subject is recorded at the hour.
+bool is_placed(const PlacementContext& ctx, std::int64_t class_subject_id, std::int64_t hour);
+// How many (class subject, hour) pairs are recorded.
+std::size_t count_placements(const PlacementContext& ctx);
+
+// Whether the hour is one of the class's hours.
+bool in_class_hours(const PlacementContext& ctx, std::int64_t class_id, std::int64_t hour);
 
 // The key by which busy and lock tests compare lessons: the complement of the lesson
 // group id (always negative) for a lesson of a lesson group, else the lesson's own id.

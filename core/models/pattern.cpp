@@ -1,5 +1,6 @@
 #include "core/models/pattern.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/codec/codec.h"
@@ -16,6 +17,7 @@ std::optional<std::vector<std::int64_t>> parse_compact_pattern(std::string_view 
   if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
   std::vector<std::int64_t> out;
   if (text.size() == 2) return out;
+  out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
   std::size_t i = 1;
   const std::size_t end = text.size() - 1;
   while (true) {

@@ -22,7 +22,10 @@ class Version {
   }
 
   void add_class(std::int64_t id, const Hours& hours) {
-    ctx.class_hours[id].insert(hours.begin(), hours.end());
+    Hours& own = ctx.class_hours[id];
+    own = hours;
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
     input.classes.push_back(make_class(id, hours, {}));
   }
   void add_class(std::int64_t id) { add_class(id, input.school_hours); }

@@ -13,6 +13,11 @@ namespace {
 
 using Ids = std::vector<std::int64_t>;
 
+Ids lessons_at(const grid::Occupancy& occupancy, const grid::IdHour& key) {
+  const auto lessons = occupancy.lessons_at(key);
+  return Ids(lessons.begin(), lessons.end());
+}
+
 TEST(PlacementContext, VersionWithoutRowsHasSchoolWideFieldsAndDefaults) {
   GridSchool school;
   school.sql(place(10, {0}) + "INSERT INTO schedule_global_configs (schedule_id, teacher_daily_max_lesson_hour,"
@@ -23,7 +28,7 @@ TEST(PlacementContext, VersionWithoutRowsHasSchoolWideFieldsAndDefaults) {
   EXPECT_EQ(ctx->school_hours.size(), 40u);
   EXPECT_EQ(ctx->class_hours.size(), 2u);
   EXPECT_EQ(ctx->lessons.size(), 16u);
-  EXPECT_TRUE(ctx->placed.empty());
+  EXPECT_EQ(grid::count_placements(*ctx), 0u);
   EXPECT_TRUE(ctx->placed_hours.empty());
   EXPECT_TRUE(ctx->class_occupancy.empty());
   EXPECT_FALSE(ctx->teacher_daily_max_lesson_hour);
@@ -132,13 +137,13 @@ TEST(PlacementContext, OccupancyIsRecordedOncePerPlacement) {
              place(10, {0}) + place(15, {1}) + place(16, {1}));
   auto ctx = school.context();
   ASSERT_TRUE(ctx.ok());
-  EXPECT_EQ(ctx->teacher_occupancy.at({1, 0}), Ids{10});
-  EXPECT_EQ(ctx->teacher_occupancy.at({2, 0}), Ids{10});
-  EXPECT_EQ(ctx->classroom_occupancy.at({1, 0}), Ids{10});
-  EXPECT_EQ(ctx->class_occupancy.at({1, 1}), (Ids{15, 16}));  // two groups of one division, recording order
-  // A placement of a lesson the context does not know stands in `placed` only.
+  EXPECT_EQ(lessons_at(ctx->teacher_occupancy, {1, 0}), Ids{10});
+  EXPECT_EQ(lessons_at(ctx->teacher_occupancy, {2, 0}), Ids{10});
+  EXPECT_EQ(lessons_at(ctx->classroom_occupancy, {1, 0}), Ids{10});
+  EXPECT_EQ(lessons_at(ctx->class_occupancy, {1, 1}), (Ids{15, 16}));  // two groups of one division, recording order
+  // A placement of a lesson the context does not know stands in `placed_hours` only.
   grid::record_placement(*ctx, 999, 2);
-  EXPECT_TRUE(ctx->placed.contains({999, 2}));
+  EXPECT_TRUE(grid::is_placed(*ctx, 999, 2));
   EXPECT_EQ(ctx->placed_hours.at(999), Ids{2});
   EXPECT_FALSE(ctx->class_occupancy.contains({1, 2}));
 
@@ -146,10 +151,49 @@ TEST(PlacementContext, OccupancyIsRecordedOncePerPlacement) {
   grid::record_placement(*ctx, 10, 0);
   grid::record_placement(*ctx, 10, 3);
   grid::record_placement(*ctx, 10, 3);
-  EXPECT_EQ(ctx->teacher_occupancy.at({2, 0}), Ids{10});
-  EXPECT_EQ(ctx->class_occupancy.at({1, 3}), Ids{10});
+  EXPECT_EQ(lessons_at(ctx->teacher_occupancy, {2, 0}), Ids{10});
+  EXPECT_EQ(lessons_at(ctx->class_occupancy, {1, 3}), Ids{10});
   EXPECT_EQ(ctx->placed_hours.at(10), (Ids{0, 3}));
-  EXPECT_EQ(ctx->placed.size(), once.placed.size() + 1);
+  EXPECT_EQ(grid::count_placements(*ctx), grid::count_placements(once) + 1);
+}
+
+TEST(PlacementContext, ClassHoursAreAscendingWhateverTheRowOrder) {
+  GridSchool school;
+  school.sql("INSERT INTO class_hours (class_id, hour) VALUES (3, 402), (3, 7), (3, 100);");
+  auto ctx = school.context();
+  ASSERT_TRUE(ctx.ok());
+  EXPECT_EQ(ctx->class_hours.at(3), (Ids{7, 100, 402}));
+  EXPECT_TRUE(grid::in_class_hours(*ctx, 3, 100));
+  EXPECT_FALSE(grid::in_class_hours(*ctx, 3, 101));
+  EXPECT_FALSE(grid::in_class_hours(*ctx, 4, 100));  // no such class
+}
+
+// Entries of one entity are kept by hour; a lesson recorded at an hour goes after every
+// lesson already there, whatever the hours recorded between.
+TEST(Occupancy, KeepsEachKeysLessonsInRecordingOrderAndWalksKeysAscending) {
+  grid::Occupancy occupancy;
+  const std::vector<std::pair<grid::IdHour, std::int64_t>> recorded = {
+      {{1, 205}, 16}, {{1, 3}, 10}, {{1, 205}, 15}, {{2, 3}, 12}, {{1, 104}, 11}, {{1, 3}, 14}, {{1, 205}, 17}};
+  for (const auto& [key, lesson] : recorded) occupancy.add(key, lesson);
+
+  EXPECT_EQ(lessons_at(occupancy, {1, 205}), (Ids{16, 15, 17}));
+  EXPECT_EQ(lessons_at(occupancy, {1, 3}), (Ids{10, 14}));
+  EXPECT_EQ(lessons_at(occupancy, {1, 104}), Ids{11});
+  EXPECT_EQ(lessons_at(occupancy, {2, 3}), Ids{12});
+  EXPECT_FALSE(occupancy.contains({1, 4}));
+  EXPECT_FALSE(occupancy.contains({3, 3}));
+
+  std::vector<std::pair<grid::IdHour, Ids>> walked;
+  occupancy.for_each([&](const grid::IdHour& key, std::span<const std::int64_t> lessons) {
+    walked.emplace_back(key, Ids(lessons.begin(), lessons.end()));
+  });
+  const std::vector<std::pair<grid::IdHour, Ids>> expected = {
+      {{1, 3}, {10, 14}}, {{1, 104}, {11}}, {{1, 205}, {16, 15, 17}}, {{2, 3}, {12}}};
+  EXPECT_EQ(walked, expected);
+
+  occupancy.clear();
+  EXPECT_TRUE(occupancy.empty());
+  EXPECT_FALSE(occupancy.contains({1, 3}));
 }
 
 TEST(PlacementContext, PendingMembersAreThoseNotYetPlacedInFull) {
@@ -178,7 +222,7 @@ TEST(PlacementContext, LoadsInsideTheCallersWriteTransactionAndEndsItsOwnReadTra
     ASSERT_TRUE(tx->exec(place(10, {4})).ok());
     auto ctx = tx->with_connection([](db::Connection& c) { return placement_context::load(c, 1); });
     ASSERT_TRUE(ctx.ok());
-    EXPECT_TRUE(ctx->placed.contains({10, 4}));  // its own uncommitted write
+    EXPECT_TRUE(grid::is_placed(*ctx, 10, 4));  // its own uncommitted write
     ASSERT_TRUE(tx->with_connection([](db::Connection& c) -> Status {
       EXPECT_TRUE(c.in_transaction());  // still the caller's
       return {};
@@ -188,7 +232,7 @@ TEST(PlacementContext, LoadsInsideTheCallersWriteTransactionAndEndsItsOwnReadTra
   ASSERT_TRUE(conn.ok());
   auto ctx = placement_context::load(conn->connection(), 1);
   ASSERT_TRUE(ctx.ok());
-  EXPECT_FALSE(ctx->placed.contains({10, 4}));  // rolled back
+  EXPECT_FALSE(grid::is_placed(*ctx, 10, 4));  // rolled back
   EXPECT_FALSE(conn->connection().in_transaction());
 }
 
@@ -220,11 +264,11 @@ TEST(PlacementContext, AllReadsSeeTheStateOfTheFirst) {
   sqlite3_trace_v2(conn->handle(), 0, nullptr, nullptr);
   ASSERT_TRUE(ctx.ok());
   EXPECT_TRUE(hook.wrote);
-  EXPECT_FALSE(ctx->placed.contains({10, 0}));
+  EXPECT_FALSE(grid::is_placed(*ctx, 10, 0));
   // The next load sees the committed placement.
   auto later = placement_context::load(conn->connection(), 1);
   ASSERT_TRUE(later.ok());
-  EXPECT_TRUE(later->placed.contains({10, 0}));
+  EXPECT_TRUE(grid::is_placed(*later, 10, 0));
 }
 
 }  // namespace
