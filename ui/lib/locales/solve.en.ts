@@ -1,8 +1,9 @@
 // English texts of the timetable editor's solve flow, its pre-check and audit dialogs;
 // merged under "schedule" in the English catalogue.
-import { auditFinding, precheckFinding } from "./findings.en";
+import { auditFinding, counted, precheckFinding } from "./findings.en";
 
 export const schedule = {
+  counted,
   solver: {
     solve: "Solve",
     moreActions: "More solve actions",
