@@ -43,7 +43,7 @@ type Unit = keyof typeof counted extends `${infer U}_${"one" | "other"}` ? U : n
 
 // The value `{{value}}` with its noun, through the texts' nesting: the value is put in first,
 // then the nested key picks the form by it.
-const n = (unit: Unit, value: string) => `$t(schedule.counted.${unit}, {'count': {{${value}}}})`;
+export const n = (unit: Unit, value: string) => `$t(schedule.counted.${unit}, {'count': {{${value}}}})`;
 
 export const precheckFinding = {
   and: "and",
