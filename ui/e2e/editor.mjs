@@ -143,7 +143,13 @@ t.check("at 900x700: a bottom bar with the solve controls and the totals, cards 
   await lists.waitFor({ state: "detached" });
   await page.locator('[data-testid="entity-title"]', { hasText: "Ayşe Yıldız" }).waitFor();
   await cell(page, 0).waitFor();
+  // The bar's menu offers to redistribute the open teacher.
+  await bar.getByRole("button", { name: "Diğer çözüm işlemleri" }).click();
+  const redistribute = page.getByRole("menuitem", { name: "Yeniden Dağıt (AY)" });
+  await redistribute.waitFor();
+  expectEqual(await redistribute.getAttribute("aria-disabled"), null, "'Yeniden Dağıt (AY)' disabled");
   await shot(page, "tr-900-teacher");
+  await page.keyboard.press("Escape");
 });
 
 t.check("a placed lesson is moved by drag; a drop on a busy hour is refused with its reason and changes nothing", async ({ page, server }) => {
