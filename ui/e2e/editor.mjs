@@ -86,7 +86,8 @@ async function openEditor(page, server, lang = "tr") {
   await openScreen(page, server, "/");
   await seed(page);
   await openScreen(page, server, `/schedules/${school.id}`);
-  await page.locator('[data-testid="entity-list"]').waitFor({ timeout: 20_000 });
+  // A narrow window keeps the entity list in its bottom sheet, behind the bottom bar.
+  await page.locator('[data-testid="entity-list"], [data-testid="editor-bottom-bar"]').first().waitFor({ timeout: 20_000 });
 }
 
 async function openTeacherAy(page) {
@@ -111,6 +112,44 @@ t.check("the editor opens on the solved version with its sheet, cards and teache
   await shot(page, "tr-1366-cards");
   await openTeacherAy(page);
   await shot(page, "tr-1366-teacher");
+});
+
+t.check("at 900x700: a bottom bar with the solve controls and the totals, cards only, and the lists in a bottom sheet", async ({ page, server }) => {
+  await page.setViewportSize({ width: 900, height: 700 });
+  await openEditor(page, server);
+  const bar = page.locator('[data-testid="editor-bottom-bar"]');
+  await bar.getByText("14 yerleşti · 0 kaldı", { exact: true }).waitFor();
+  await bar.getByRole("button", { name: "Çöz", exact: true }).waitFor();
+  await page.locator('[data-testid="entity-card"]').first().waitFor();
+  for (const toggle of ["Kartlar", "Çarşaf"]) expectEqual(await page.getByRole("button", { name: toggle, exact: true }).count(), 0, `the ${toggle} toggle`);
+  expectEqual(await page.locator('[data-testid="schedule-sheet"]').count(), 0, "sheets on a narrow screen");
+  await shot(page, "tr-900-bottom-bar");
+
+  await bar.getByRole("button", { name: "Listeler" }).click();
+  const lists = page.locator('[data-sheet="bottom"]');
+  await lists.getByRole("button", { name: "Çöz", exact: true }).waitFor();
+  await lists.locator('[data-testid="entity-list"]').waitFor();
+  await lists.locator('[data-testid="unplaced-panel"]').getByText("Tüm dersler yerleşti.").waitFor();
+  // The menu of the sheet's solve group opens its dialog once, though the group shows twice.
+  await lists.getByRole("button", { name: "Diğer çözüm işlemleri" }).click();
+  await page.getByRole("menuitem", { name: "Çözücü Ayarları" }).click();
+  await page.getByRole("dialog", { name: "Çözücü Ayarları" }).waitFor();
+  expectEqual(await page.getByRole("dialog", { name: "Çözücü Ayarları" }).count(), 1, "solver settings dialogs");
+  await page.getByRole("dialog", { name: "Çözücü Ayarları" }).getByRole("button", { name: "Vazgeç" }).click();
+  await page.getByRole("dialog", { name: "Çözücü Ayarları" }).waitFor({ state: "detached" });
+  await shot(page, "tr-900-lists");
+
+  await lists.locator('[data-testid="entity-list"]').getByRole("button", { name: "AY", exact: true }).click();
+  await lists.waitFor({ state: "detached" });
+  await page.locator('[data-testid="entity-title"]', { hasText: "Ayşe Yıldız" }).waitFor();
+  await cell(page, 0).waitFor();
+  // The bar's menu offers to redistribute the open teacher.
+  await bar.getByRole("button", { name: "Diğer çözüm işlemleri" }).click();
+  const redistribute = page.getByRole("menuitem", { name: "Yeniden Dağıt (AY)" });
+  await redistribute.waitFor();
+  expectEqual(await redistribute.getAttribute("aria-disabled"), null, "'Yeniden Dağıt (AY)' disabled");
+  await shot(page, "tr-900-teacher");
+  await page.keyboard.press("Escape");
 });
 
 t.check("a placed lesson is moved by drag; a drop on a busy hour is refused with its reason and changes nothing", async ({ page, server }) => {

@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { ClassSubject } from "@/lib/api/lessons";
 import { editorLessons, fitZoom, lessonsOf, placedHours, subjectColours, totals, zoomStep, type EditorData } from "@/screens/schedules/editor/editorModel";
+import type { GridCell, LessonRef } from "@/lib/api/scheduleGrid";
+import { sheetCellLines } from "@/screens/schedules/editor/cellLabel";
 import { entityFigures } from "@/screens/schedules/editor/entityFigures";
 import { makeNames } from "@/screens/schedules/editor/names";
 import { blockerText, reasons, shortReasons, warningText } from "@/screens/schedules/editor/wording";
@@ -95,6 +97,45 @@ describe("the editor's lesson figures", () => {
     expect(fitZoom(802, 1000)).toBe(0.8);
     expect(fitZoom(100, 1000)).toBe(0.4);
     expect(fitZoom(5000, 1000)).toBe(1.5);
+  });
+});
+
+describe("the sheet's cell text", () => {
+  const t = makeTexts("tr").t;
+  // Music is shared by 9-A and 9-B, PE by all three classes; maths is 9-A's own.
+  const school: EditorData = {
+    ...data,
+    subjects: [...data.subjects, { id: 9, name: "Müzik", code: "MÜZ", weekly_hours: 1, pattern: [], group_name: null, sort_order: null }],
+    classSubjects: [...data.classSubjects, lesson(31, 2, 9), lesson(32, 1, 9)],
+    lessonGroups: [...data.lessonGroups, { id: 41, subject_id: 9, name: "MÜZ", class_subject_ids: [31, 32] }],
+  };
+  const ref = (id: number, class_name: string, subject_code: string, extra: Partial<LessonRef> = {}): LessonRef => ({
+    class_subject_id: id,
+    class_id: 0,
+    class_name,
+    subject_id: 0,
+    subject_name: subject_code,
+    subject_code,
+    teachers: [{ id: 5, name: "Ayşe Kaya", code: "AK" }],
+    classrooms: [],
+    ...extra,
+  });
+  const at = (lesson: LessonRef, parallel: LessonRef[] = []): Extract<GridCell, { kind: "assigned" }> => ({
+    kind: "assigned",
+    is_locked: false,
+    parallel,
+    conflicts: [],
+    ...lesson,
+  });
+
+  it.each([
+    ["a lesson shared by three classes, by their number", at(ref(22, "9-B", "BED")), "teacher", ["BED", "3 sınıf"]],
+    ["a lesson shared by two classes, by their names in class order", at(ref(31, "9-B", "MÜZ")), "teacher", ["MÜZ", "9-A · 9-B"]],
+    ["a plain lesson, by its class and division group", at(ref(10, "9-A", "MAT", { group_name: "Grup 1" })), "classroom", ["MAT", "9-A · Grup 1"]],
+    ["a lesson in the class sheet, by its teachers", at(ref(22, "9-B", "BED")), "class", ["BED", "AK"]],
+    ["two lessons at one hour, codes only", at(ref(10, "9-A", "MAT"), [ref(31, "9-B", "MÜZ")]), "teacher", ["MAT / MÜZ", ""]],
+  ] as const)("%s", (_name, cell, kind, lines) => {
+    expect(sheetCellLines(cell, kind, school, t)).toEqual(lines);
   });
 });
 

@@ -156,8 +156,83 @@ describe("forms chosen by the fields", () => {
 
   it("gives English its own sentences", () => {
     expect(precheckSentence(sample("teacher_daily_max_pinned", 1), words.en)).toBe(
-      "Ayşe Yılmaz may teach at most 4 hours a day, but 5 hours are placed on Wednesday.",
+      "Ayşe Yılmaz may teach at most 4 hours a day, but the lessons placed on Wednesday take 5 hours.",
     );
+  });
+});
+
+describe("English nouns after a number", () => {
+  const sayEn = (f: PrecheckIssue) => precheckSentence(f, words.en);
+  const sayAuditEn = (f: AuditFinding) => auditSentence(f, words.en);
+  const hours = (c: number) => (c === 1 ? "1 hour" : `${c} hours`);
+  const days = (c: number) => (c === 1 ? "1 day" : `${c} days`);
+  const audit = (kind: string, fields: Record<string, unknown>) => ({ ...AUDIT_SAMPLES[kind as keyof typeof AUDIT_SAMPLES][0], ...fields }) as AuditFinding;
+  const pre = (kind: keyof typeof PRECHECK_SAMPLES, i: number, fields: Record<string, unknown>) => ({ ...sample(kind, i), ...fields }) as PrecheckIssue;
+
+  // Each with the counted numbers at 1, then at 2.
+  it.each([1, 2])("take their singular or plural form from the number (%i)", (c) => {
+    const cases: [string, string][] = [
+      [sayEn(pre("teacher_capacity", 0, { required: c, available: c })), `Ayşe Yılmaz has ${hours(c)} of lessons but is available for ${hours(c)}.`],
+      [
+        sayEn(pre("lesson_no_room", 0, { required: c, available: c })),
+        `5-A / Matematik needs ${hours(c)} a week, but the blocked hours, the locks and the placed lessons leave it only ${c} suitable ${c === 1 ? "hour" : "hours"}.`,
+      ],
+      [
+        sayEn(pre("teacher_daily_max_pinned", 0, { daily_max: c, pinned: c })),
+        `Ayşe Yılmaz may teach at most ${hours(c)} a day, but the lessons locked on Wednesday take ${hours(c)}.`,
+      ],
+      [
+        sayEn(pre("lesson_days_infeasible", 0, { required: c, available: c })),
+        `5-A / Matematik must go on ${c} separate ${c === 1 ? "day" : "days"} by its weekly pattern, but it has only ${c} suitable ${c === 1 ? "day" : "days"}.`,
+      ],
+      [
+        sayEn(pre("teacher_weekly_free_pinned", 0, { max_free: c, forced: c })),
+        `Ayşe Yılmaz has a rule of at most ${c} free ${c === 1 ? "hour" : "hours"} a week, but the locked lessons alone make at least ${c} free ${c === 1 ? "hour" : "hours"}.`,
+      ],
+      [sayAuditEn(audit("lesson_missing", { placed: 0, needed: c })), `5-A Matematik: 0 of ${hours(c)} placed, ${hours(c)} missing.`],
+      [sayAuditEn(audit("lesson_over", { placed: c, needed: c })), `5-A Matematik: ${hours(c)} placed although it has ${hours(c)} a week.`],
+      [sayAuditEn(audit("teacher_max_days", { days: c, max_days: 0 })), `Ayşe Yılmaz: teaches on ${days(c)}; at most 0 allowed.`],
+      [sayAuditEn(audit("teacher_weekly_free", { free: c, max_free: 0 })), `Ayşe Yılmaz: ${c} free ${c === 1 ? "hour" : "hours"} a week; at most 0 allowed.`],
+      [sayAuditEn(audit("teacher_daily_max", { day_hours: c, daily_max: 0 })), `Ayşe Yılmaz — Monday: ${c} ${c === 1 ? "lesson" : "lessons"}; at most 0 allowed.`],
+      [sayAuditEn(audit("min_gap", { min_gap: c })), `5-A Matematik: the blocks on Monday and Tuesday must be at least ${days(c)} apart.`],
+    ];
+    for (const [text, expected] of cases) expect(text).toBe(expected);
+    // A list cut after four names the rest with its noun.
+    const locks = sample("lock_off_class_hours", 5) as PrecheckIssue & { items: unknown[] };
+    expect(sayEn({ ...locks, items: locks.items.slice(0, 4 + c) } as PrecheckIssue)).toContain(`and ${c} more ${c === 1 ? "lesson" : "lessons"}.`);
+    const gap = sample("lesson_min_gap_no_fit", 0) as PrecheckIssue & { rule: Record<string, unknown> };
+    expect(sayEn({ ...gap, rule: { ...gap.rule, min_gap: c } } as PrecheckIssue)).toContain(`: ${days(c)}" in the General Settings its blocks must be ${days(c)} apart`);
+  });
+
+  // Every number of every sample set to 1, then to 2: no plural noun after a 1, no
+  // singular after a 2, in any sentence.
+  const everyNumber = <T,>(value: T, to: number): T =>
+    typeof value === "number"
+      ? (to as T)
+      : Array.isArray(value)
+        ? (value.map((v) => everyNumber(v, to)) as T)
+        : value && typeof value === "object"
+          ? (Object.fromEntries(Object.entries(value).map(([k, v]) => [k, everyNumber(v, to)])) as T)
+          : value;
+  it.each([
+    // "#1" is the name of an id the master data does not have, not a number.
+    [1, /(?<![#\w])1 (?:[a-z]+ )?(?:hours|days|lessons|classes|blocks|teachers)\b/],
+    [2, /(?<![#\w])2 (?:[a-z]+ )?(?:hour|day|lesson|class|block|teacher)\b(?! hours?\b)(?![-'])/],
+  ])("agree with the number in every sentence (%i)", (c, wrong) => {
+    const texts = [
+      ...Object.values(PRECHECK_SAMPLES).flat().map((f) => [f.kind, sayEn(everyNumber(f, c))]),
+      ...Object.values(AUDIT_SAMPLES).flat().map((f) => [f.kind, sayAuditEn(everyNumber(f, c))]),
+    ];
+    for (const [kind, text] of texts) {
+      expectWorded(text, kind);
+      expect(text, `${kind}: ${text}`).not.toMatch(wrong);
+    }
+  });
+
+  it("leave Turkish as it is: one form after any number", () => {
+    const issue = pre("teacher_capacity", 0, { required: 1, available: 2 });
+    expect(sayTr(issue)).toBe("Ayşe Yılmaz öğretmenin 1 saat dersi var ama 2 saat müsait.");
+    expect([1, 2].map((count) => texts.tr.t("schedule.counted.hours", { count }))).toEqual(["1 saat", "2 saat"]);
   });
 });
 

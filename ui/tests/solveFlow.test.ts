@@ -5,6 +5,7 @@ import { clockText } from "@/screens/schedules/solve/SolveGroup";
 import { clearOffHoursLabel } from "@/screens/schedules/solve/PrecheckDialog";
 import { offHoursItems, precheckKinds } from "@/screens/schedules/solve/useSolveFlow";
 import type { PrecheckIssue } from "@/lib/findings/kinds";
+import { makeTexts } from "./texts";
 
 describe("the minutes typed for the solver", () => {
   it.each([
@@ -93,5 +94,26 @@ describe("the solve time", () => {
     [600_000, "10:00"],
   ])("%i ms reads %s", (ms, text) => {
     expect(clockText(ms)).toBe(text);
+  });
+});
+
+describe("the solve flow's English counts", () => {
+  const en = makeTexts("en").t;
+  const tr = makeTexts("tr").t;
+  it.each([
+    ["toasts.solveApplied", { count: 1 }, "Solution applied — 1 hour placed.", "Çözüm uygulandı — 1 saat yerleşti."],
+    ["toasts.solveApplied", { count: 2 }, "Solution applied — 2 hours placed.", "Çözüm uygulandı — 2 saat yerleşti."],
+    ["toasts.partialApplied", { count: 1 }, "The lessons that fit were placed — 1 hour.", "Yerleşebilen dersler yerleştirildi — 1 saat."],
+    ["schedule.partial.missingItem", { lesson: "5-A Matematik", hours: 1 }, "5-A Matematik — 1 hour", "5-A Matematik — 1 saat"],
+    ["schedule.partial.missingItem", { lesson: "5-A Matematik", hours: 2 }, "5-A Matematik — 2 hours", "5-A Matematik — 2 saat"],
+    ["schedule.compact.noImprovementBody", { before: 1 }, "The teachers' gaps within the day come to 1 hour; they cannot go lower within the rules and locks.", null],
+  ] as const)("%s with %j", (key, values, english, turkish) => {
+    expect(en(key as never, values as never)).toBe(english);
+    if (turkish) expect(tr(key as never, values as never)).toBe(turkish);
+  });
+
+  it("word the soft-hours count by its number", () => {
+    expect(en("schedule.audit.softUsedDesc", { count: 1 })).toMatch(/^1 lesson hour went into/);
+    expect(en("schedule.audit.softUsedDesc", { count: 3 })).toMatch(/^3 lesson hours went into/);
   });
 });

@@ -1,5 +1,25 @@
 // Turkish sentences of the pre-check findings and the audit findings, one per key; the
 // builders in lib/findings choose the key and the values.
+// The counted nouns of the English sentences; Turkish keeps the noun as it is after a number.
+export const counted = {
+  hours: "{{count}} saat",
+  freeHours: "{{count}} boş saat",
+  emptyHours: "{{count}} boş saat",
+  suitableHours: "{{count}} uygun saat",
+  lessonHours: "{{count}} ders saati",
+  moreHours: "{{count}} saat daha",
+  days: "{{count}} gün",
+  separateDays: "{{count}} ayrı gün",
+  differentDays: "{{count}} farklı gün",
+  suitableDays: "{{count}} uygun gün",
+  lessons: "{{count}} ders",
+  moreLessons: "{{count}} ders daha",
+  blocks: "{{count}} blok",
+  classes: "{{count}} sınıf",
+  moreClasses: "{{count}} sınıf daha",
+  moreTeachers: "{{count}} öğretmen daha",
+};
+
 export const precheckFinding = {
   and: "ve",
   block_too_long: "{{klass}} / {{subject}} dersi aynı gün {{block}} saat art arda yapılmalı, ama hiçbir günde art arda {{block}} uygun saat yok (en fazla {{maxRun}} saat art arda geliyor).",

@@ -1,8 +1,9 @@
 // English texts of the timetable editor's solve flow, its pre-check and audit dialogs;
 // merged under "schedule" in the English catalogue.
-import { auditFinding, precheckFinding } from "./findings.en";
+import { auditFinding, counted, n, precheckFinding } from "./findings.en";
 
 export const schedule = {
+  counted,
   solver: {
     solve: "Solve",
     moreActions: "More solve actions",
@@ -77,9 +78,9 @@ export const schedule = {
     offerAction: "Place What Fits",
     searching: "Looking for lessons that fit (at most 30 s)…",
     resultTitle: "Lessons that fit were found",
-    resultBodyFull: "All {{total}} weekly lesson hours can be placed.",
-    resultBody: "{{placed}} of {{total}} weekly lesson hours can be placed; {{unplaced}} cannot:",
-    missingItem: "{{lesson}} — {{hours}} hours",
+    resultBodyFull: "The weekly lesson hours can all be placed, {{total}} in all.",
+    resultBody: `{{placed}} of the ${n("lessonHours", "total")} a week can be placed; {{unplaced}} cannot:`,
+    missingItem: `{{lesson}} — ${n("hours", "hours")}`,
     none: "No lesson is missing.",
     applyNoteScoped:
       "If you apply, the placed lessons stay as they are and this result is added. You can place the rest by hand later.",
@@ -94,11 +95,11 @@ export const schedule = {
     noGaps: "The teachers have no gaps within the day; nothing to change.",
     resultTitle: "Teacher gaps can be reduced",
     resultBody:
-      "The teachers' gaps within the day go down from {{before}} to {{after}} hours in all. Lessons moved for this: {{lessons}} ({{hours}} lesson hours); locked lessons and the other placements stay.",
+      `The teachers' gaps within the day go down from {{before}} to ${n("hours", "after")} in all. Lessons moved for this: {{lessons}} (${n("lessonHours", "hours")}); locked lessons and the other placements stay.`,
     applyNote: "If you apply, the moved lessons are written at their new hours; you can go back with Undo.",
     noImprovementTitle: "Gaps could not be reduced",
     noImprovementBody:
-      "The teachers' gaps within the day come to {{before}} hours; they cannot go lower within the rules and locks.",
+      `The teachers' gaps within the day come to ${n("hours", "before")}; they cannot go lower within the rules and locks.`,
     none: "No gaps.",
     apply: "Apply",
   },
@@ -129,7 +130,9 @@ export const schedule = {
     colLongest: "Longest day",
     footnote: "The audit is of the timetable as it is now. Click a row to open its cell.",
     softUsedTitle: "If-possible-free hours were used",
-    softUsedDesc:
+    softUsedDesc_one:
+      "{{count}} lesson hour went into hours to be kept free if possible. Such hours are used only when there is no other solution, and as few as possible.",
+    softUsedDesc_other:
       "{{count}} lesson hours went into hours to be kept free if possible. Such hours are used only when there is no other solution, and as few as possible.",
     softUsedFootnote: "The same list appears in the Audit window. Click a row to open its cell.",
     softUsedOk: "OK",
@@ -151,12 +154,15 @@ export const schedule = {
 };
 
 export const toasts = {
-  solveApplied: "Solution applied — {{count}} hours placed.",
+  solveApplied_one: "Solution applied — {{count}} hour placed.",
+  solveApplied_other: "Solution applied — {{count}} hours placed.",
   fillApplied: "Unplaced lessons were placed.",
   redistributeApplied: "Redistribution applied.",
   solveCancelled: "Solve stopped.",
-  partialApplied: "The lessons that fit were placed — {{count}} hours.",
+  partialApplied_one: "The lessons that fit were placed — {{count}} hour.",
+  partialApplied_other: "The lessons that fit were placed — {{count}} hours.",
   compactApplied: "Teacher gaps reduced; the moved lessons were written.",
-  offHoursCleared: "Locks and placements of {{count}} lesson hours were removed.",
+  offHoursCleared_one: "Locks and placements of {{count}} lesson hour were removed.",
+  offHoursCleared_other: "Locks and placements of {{count}} lesson hours were removed.",
   offHoursClearedNone: "No lock or placement is left to remove.",
 };

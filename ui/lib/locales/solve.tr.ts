@@ -1,8 +1,9 @@
 // Turkish texts of the timetable editor's solve flow, its pre-check and audit dialogs;
 // merged under "schedule" in the Turkish catalogue.
-import { auditFinding, precheckFinding } from "./findings.tr";
+import { auditFinding, counted, precheckFinding } from "./findings.tr";
 
 export const schedule = {
+  counted,
   solver: {
     solve: "Çöz",
     moreActions: "Diğer çözüm işlemleri",

@@ -11,8 +11,8 @@ import { useLessonPlacements, useScheduleSheet, type Cells, type EntityKind, typ
 import { dayOf, sortedHours } from "@/lib/hours";
 import { prefs } from "@/lib/prefs";
 import { CellPanel } from "./CellPanel";
-import { cellLines } from "./cellLabel";
-import { fitZoom, zoomStep } from "./editorModel";
+import { sheetCellLines } from "./cellLabel";
+import { fitZoom, groupClassNames, zoomStep } from "./editorModel";
 import type { EntityFigures } from "./entityFigures";
 import type { EditorModel, EntityRow } from "./useEditorData";
 import type { GridActions } from "./useGridActions";
@@ -283,7 +283,7 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
                   const locked = c.kind === "locked_empty" || (c.kind === "assigned" && c.is_locked);
                   const check = paintRow === row.id ? paintHours[String(h)] : undefined;
                   const target = paintRow === row.id && c.kind === "free" && checkState(check) !== "blocked";
-                  const [l1] = c.kind === "assigned" ? cellLines(c, props.kind, [], t, true) : [""];
+                  const [l1, l2] = c.kind === "assigned" ? sheetCellLines(c, props.kind, props.model.data, t) : ["", ""];
                   return (
                     <td
                       key={h}
@@ -310,7 +310,8 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
                         setPopup({ row: row.id, hour: h, x: r.left, y: r.bottom });
                       }}
                     >
-                      {l1}
+                      <span className="block truncate leading-3">{l1}</span>
+                      {l2 && <span className="block truncate text-[9px] leading-3 text-muted-foreground">{l2}</span>}
                     </td>
                   );
                 })}
@@ -366,7 +367,7 @@ function SheetPopup(props: OverviewProps & { popup: Popup; row: GridRow | undefi
           lessons={lessons}
           check={check}
           names={model.names}
-          sharedClasses={[]}
+          sharedClasses={cell.kind === "assigned" ? groupClassNames(cell.class_subject_id, model.data) : []}
           groupOf={(id) => model.groupOf.get(id)}
           disabled={props.solving}
           onToggleLock={() => {

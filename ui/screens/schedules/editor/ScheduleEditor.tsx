@@ -17,6 +17,8 @@ import { useToday } from "@/lib/useToday";
 import { validityState } from "@/lib/validity";
 import { RulesDialog } from "../rules/RulesDialog";
 import { totals } from "./editorModel";
+import type { OpenEntity } from "../solve/SolveGroup";
+import { patchSolveState } from "../solve/solveStore";
 import { EditorSolveContext, SolveSlot, type AuditFocus } from "./editorSolve";
 import { entityFigures } from "./entityFigures";
 import { EntityView } from "./EntityView";
@@ -38,6 +40,8 @@ export function ScheduleEditor({ scheduleId }: { scheduleId: number }) {
   const [solving, setSolving] = useState(false);
   const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
   const focusRef = useRef<(target: AuditFocus) => void>(() => undefined);
+  // A menu dialog left open when the editor goes does not greet its next opening.
+  useEffect(() => () => patchSolveState(scheduleId, { menuDialog: null }), [scheduleId]);
   if (schedule.isError) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("errors.NOT_FOUND")}</p>;
   if (!schedule.data) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("common.loading")}</p>;
   // The version's name shows at once; the grid follows when its data is in.
@@ -127,6 +131,10 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
   const sum = useMemo(() => totals(model.data, model.placed), [model]);
   const entity = entities.find((e) => e.id === entityId) ?? null;
   const row = schedules.data?.find((s) => s.id === scheduleId);
+  const openEntity = useMemo<OpenEntity | null>(
+    () => (entity ? { kind, id: entity.id, code: entity.code, name: entity.name, hasLessons: (figures.get(entity.id)?.lessons.length ?? 0) > 0 } : null),
+    [entity, kind, figures],
+  );
 
   // A solve disarms; so does a change of entity.
   useEffect(() => {
@@ -172,14 +180,19 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
     return () => window.removeEventListener("keydown", onKey);
   }, [history]);
 
+  // Opening an entity from the bottom sheet closes it, so that the entity is seen.
+  const openFromList = (id: number) => {
+    setListsOpen(false);
+    open(id);
+  };
   const side = (
     <div className="space-y-3">
-      <EntityList kind={kind} entities={entities} figures={figures} onOpen={open} />
+      <EntityList kind={kind} entities={entities} figures={figures} onOpen={openFromList} />
       <UnplacedPanel
         entities={entities}
         figures={figures}
         hasLessons={model.data.classSubjects.length > 0}
-        onOpen={open}
+        onOpen={openFromList}
         onPick={(id, lesson) => {
           setListsOpen(false);
           if (entity === null && !narrow) {
@@ -258,14 +271,15 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
           </div>
           {!narrow && (
             <aside className="w-64 shrink-0">
-              <SolveSlot totals={sum} />
+              <SolveSlot totals={sum} entity={openEntity} />
               {side}
             </aside>
           )}
         </div>
       </div>
       {narrow && (
-        <div className="sticky bottom-0 flex items-center gap-3 border-t bg-background px-4 py-2 text-sm">
+        <div className="sticky bottom-0 flex items-center gap-3 border-t bg-background px-4 py-2 text-sm" data-testid="editor-bottom-bar">
+          <SolveSlot totals={sum} entity={openEntity} bar />
           <span>{t("schedule.panels.narrow", { placed: sum.placed, unplaced: sum.unplaced })}</span>
           <Button size="sm" variant="outline" className="ml-auto" data-track="schedule.panels" onClick={() => setListsOpen(true)}>
             {t("schedule.panels.lists")}
@@ -274,7 +288,7 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
       )}
       {narrow && (
         <Sheet open={listsOpen} onOpenChange={setListsOpen} side="bottom" title={t("schedule.panels.lists")} closeLabel={t("common.close")}>
-          <SolveSlot totals={sum} />
+          <SolveSlot totals={sum} entity={openEntity} dialogs={false} />
           {side}
         </Sheet>
       )}

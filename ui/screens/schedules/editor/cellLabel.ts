@@ -2,6 +2,7 @@
 // or (other views) its classes, with the division group.
 import type { TFunction } from "i18next";
 import type { EntityKind, GridCell, LessonRef } from "@/lib/api/scheduleGrid";
+import { groupClassNames, type EditorData } from "./editorModel";
 
 type Assigned = Extract<GridCell, { kind: "assigned" }>;
 
@@ -35,4 +36,10 @@ export function cellLines(cell: Assigned, kind: EntityKind, sharedClasses: reado
     if (cell.group_name) second += ` · ${cell.group_name}`;
   }
   return [cell.subject_code, second];
+}
+
+// In the sheet a shared lesson is named by all member classes of its group: a row shows one
+// entity's hour, not which classes hold the group there.
+export function sheetCellLines(cell: Assigned, kind: EntityKind, data: EditorData, t: TFunction): [string, string] {
+  return cellLines(cell, kind, groupClassNames(cell.class_subject_id, data), t, true);
 }

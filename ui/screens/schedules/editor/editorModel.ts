@@ -156,6 +156,24 @@ export function editorLessons(lessons: readonly ClassSubject[], data: EditorData
   return rows.map(({ firstClass: _, ...row }) => row);
 }
 
+// The classes of a lesson's lesson group, by the class list's order (then by name): the
+// sheet names a shared lesson by them, since one row does not show where else it sits.
+// Empty for a lesson outside any group.
+export function groupClassNames(classSubjectId: number, data: EditorData): string[] {
+  const { groupOfLesson, byId, classIndex, className } = lookupsOf(data);
+  const group = groupOfLesson.get(classSubjectId);
+  if (!group) return [];
+  const classIds = new Set<number>();
+  for (const id of group.class_subject_ids) {
+    const lesson = byId.get(id);
+    if (lesson) classIds.add(lesson.class_id);
+  }
+  const nameOf = (c: number) => className.get(c) ?? `#${c}`;
+  return [...classIds]
+    .sort((a, b) => (classIndex.get(a) ?? 1e9) - (classIndex.get(b) ?? 1e9) || compareTr(nameOf(a), nameOf(b)))
+    .map(nameOf);
+}
+
 export interface Totals {
   placed: number;
   unplaced: number;

@@ -10,7 +10,7 @@ import { Menu, MenuContent, MenuItem, MenuTrigger } from "@/components/ui/menu";
 import { cn } from "@/components/ui/cn";
 import type { SolveScope } from "@/lib/api/solve";
 import { SolveDialogs } from "./SolveDialogs";
-import { useSolveState } from "./solveStore";
+import { patchSolveState, useSolveState, type MenuDialog } from "./solveStore";
 import { useSolveFlow } from "./useSolveFlow";
 
 // The entity open in the editor, which "Yeniden Dağıt" redistributes.
@@ -61,21 +61,28 @@ function Tile({ label, value, tone }: { label: string; value: string; tone?: "gr
   );
 }
 
+// `bar`: the buttons alone, for the bottom bar of a narrow screen. `dialogs`: whether this
+// group carries the solve dialogs; when the group shows twice, exactly one of them does.
 export function SolveGroup({
   scheduleId,
   totals,
   entity,
   onFocus,
+  bar = false,
+  dialogs = true,
 }: {
   scheduleId: number;
   totals: SolveTotals;
   entity?: OpenEntity | null;
   onFocus?: Parameters<typeof SolveDialogs>[0]["onFocus"];
+  bar?: boolean;
+  dialogs?: boolean;
 }) {
   const { t } = useTranslation();
   const flow = useSolveFlow(scheduleId);
   const state = useSolveState(scheduleId);
-  const [dialog, setDialog] = useState<"audit" | "settings" | "redistribute" | null>(null);
+  const dialog = state.menuDialog;
+  const setDialog = (menuDialog: MenuDialog | null) => patchSolveState(scheduleId, { menuDialog });
   const [status, setStatus] = useState("");
   const elapsed = useElapsed(state.startedAt, state.lastDurationMs);
   useEffect(() => {
@@ -87,90 +94,71 @@ export function SolveGroup({
   const missing = flow.engineMissing;
   const redistributeScope: SolveScope | null = entity ? { kind: entity.kind, id: entity.id } : null;
 
-  return (
-    <section className="space-y-3" aria-label={t("schedule.solver.solve")}>
-      {missing && <p className="text-sm text-muted-foreground">{t("schedule.solver.engineMissing")}</p>}
-      {running ? (
-        <Button
-          variant="destructive"
-          className="w-full"
-          data-track="schedule.cancel"
-          disabled={state.cancelling}
-          onClick={() => void flow.cancel()}
-        >
-          {state.cancelling ? t("schedule.solver.cancelling") : t("schedule.solver.stop")}
-        </Button>
-      ) : (
-        <div className="flex">
-          <Button
-            className="flex-1 rounded-r-none"
-            data-track="schedule.solve"
-            disabled={missing}
-            onClick={() => void flow.solve(null, false, true)}
-          >
-            {t("schedule.solver.solve")}
-          </Button>
-          <Menu>
-            <MenuTrigger asChild>
-              <Button
-                className="rounded-l-none border-l border-l-primary-foreground/30 px-2"
-                data-track="schedule.solve_menu"
-                aria-label={t("schedule.solver.moreActions")}
-                title={t("schedule.solver.moreActions")}
-              >
-                <ChevronDown className="size-4" aria-hidden />
-              </Button>
-            </MenuTrigger>
-            <MenuContent>
-              <MenuItem
-                track="schedule.fill_unplaced"
-                disabled={missing || totals.unplaced === 0}
-                onSelect={() => void flow.solve({ kind: "fill_unplaced" }, false, true)}
-              >
-                {t("schedule.solver.fillUnplaced")}
-              </MenuItem>
-              <MenuItem
-                track="schedule.redistribute"
-                disabled={missing || !entity?.hasLessons}
-                onSelect={() => setDialog("redistribute")}
-              >
-                {entity ? t("schedule.solver.redistributeNamed", { code: entity.code }) : t("schedule.solver.redistribute")}
-              </MenuItem>
-              <MenuItem
-                track="schedule.compact"
-                disabled={missing || totals.unplaced > 0 || !flow.gates.compact}
-                onSelect={() => void flow.compact()}
-              >
-                {t("schedule.solver.compactGaps")}
-              </MenuItem>
-              <MenuItem track="schedule.audit" onSelect={() => setDialog("audit")}>
-                {t("schedule.solver.audit")}
-              </MenuItem>
-              <MenuItem track="schedule.solver_settings" onSelect={() => setDialog("settings")}>
-                {t("schedule.solver.settings")}
-              </MenuItem>
-            </MenuContent>
-          </Menu>
-        </div>
-      )}
-      <div
-        role="status"
-        className={cn(
-          "overflow-hidden rounded-md bg-muted text-sm text-muted-foreground transition-all",
-          state.running === "partial" || state.running === "compact" ? "max-h-20 px-3 py-2" : "max-h-0",
-        )}
+  const controls = running ? (
+    <Button
+      variant="destructive"
+      className="w-full"
+      data-track="schedule.cancel"
+      disabled={state.cancelling}
+      onClick={() => void flow.cancel()}
+    >
+      {state.cancelling ? t("schedule.solver.cancelling") : t("schedule.solver.stop")}
+    </Button>
+  ) : (
+    <div className="flex">
+      <Button
+        className="flex-1 rounded-r-none"
+        data-track="schedule.solve"
+        disabled={missing}
+        onClick={() => void flow.solve(null, false, true)}
       >
-        {status}
-      </div>
-      <div className="grid grid-cols-3 gap-2">
-        <Tile label={t("schedule.solver.placed")} value={String(totals.placed)} tone="green" />
-        <Tile
-          label={t("schedule.solver.unplaced")}
-          value={String(totals.unplaced)}
-          tone={totals.unplaced > 0 ? "amber" : undefined}
-        />
-        <Tile label={t("schedule.solver.duration")} value={elapsed} />
-      </div>
+        {t("schedule.solver.solve")}
+      </Button>
+      <Menu>
+        <MenuTrigger asChild>
+          <Button
+            className="rounded-l-none border-l border-l-primary-foreground/30 px-2"
+            data-track="schedule.solve_menu"
+            aria-label={t("schedule.solver.moreActions")}
+            title={t("schedule.solver.moreActions")}
+          >
+            <ChevronDown className="size-4" aria-hidden />
+          </Button>
+        </MenuTrigger>
+        <MenuContent>
+          <MenuItem
+            track="schedule.fill_unplaced"
+            disabled={missing || totals.unplaced === 0}
+            onSelect={() => void flow.solve({ kind: "fill_unplaced" }, false, true)}
+          >
+            {t("schedule.solver.fillUnplaced")}
+          </MenuItem>
+          <MenuItem
+            track="schedule.redistribute"
+            disabled={missing || !entity?.hasLessons}
+            onSelect={() => setDialog("redistribute")}
+          >
+            {entity ? t("schedule.solver.redistributeNamed", { code: entity.code }) : t("schedule.solver.redistribute")}
+          </MenuItem>
+          <MenuItem
+            track="schedule.compact"
+            disabled={missing || totals.unplaced > 0 || !flow.gates.compact}
+            onSelect={() => void flow.compact()}
+          >
+            {t("schedule.solver.compactGaps")}
+          </MenuItem>
+          <MenuItem track="schedule.audit" onSelect={() => setDialog("audit")}>
+            {t("schedule.solver.audit")}
+          </MenuItem>
+          <MenuItem track="schedule.solver_settings" onSelect={() => setDialog("settings")}>
+            {t("schedule.solver.settings")}
+          </MenuItem>
+        </MenuContent>
+      </Menu>
+    </div>
+  );
+  const dialogsPart = dialogs && (
+    <>
       {entity && (
         <Dialog
           open={dialog === "redistribute"}
@@ -206,6 +194,39 @@ export function SolveGroup({
         onCloseMenuDialog={() => setDialog(null)}
         onFocus={onFocus}
       />
+    </>
+  );
+  if (bar)
+    return (
+      <div role="group" className="flex min-w-36 items-center" aria-label={t("schedule.solver.solve")} data-testid="solve-bar">
+        {controls}
+        {dialogsPart}
+      </div>
+    );
+
+  return (
+    <section className="space-y-3" aria-label={t("schedule.solver.solve")}>
+      {missing && <p className="text-sm text-muted-foreground">{t("schedule.solver.engineMissing")}</p>}
+      {controls}
+      <div
+        role="status"
+        className={cn(
+          "overflow-hidden rounded-md bg-muted text-sm text-muted-foreground transition-all",
+          state.running === "partial" || state.running === "compact" ? "max-h-20 px-3 py-2" : "max-h-0",
+        )}
+      >
+        {status}
+      </div>
+      <div className="grid grid-cols-3 gap-2">
+        <Tile label={t("schedule.solver.placed")} value={String(totals.placed)} tone="green" />
+        <Tile
+          label={t("schedule.solver.unplaced")}
+          value={String(totals.unplaced)}
+          tone={totals.unplaced > 0 ? "amber" : undefined}
+        />
+        <Tile label={t("schedule.solver.duration")} value={elapsed} />
+      </div>
+      {dialogsPart}
     </section>
   );
 }

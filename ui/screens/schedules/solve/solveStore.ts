@@ -8,6 +8,11 @@ import type { AuditFinding, PrecheckIssue } from "@/lib/findings/kinds";
 
 export type SolveOperation = "solve" | "partial" | "compact";
 
+// A dialog opened from the solve menu. Kept here, not in the menu's own state, because
+// narrow screens show the menu twice (bottom bar and bottom sheet) and only one of them
+// carries the dialogs.
+export type MenuDialog = "audit" | "settings" | "redistribute";
+
 export interface VersionSolveState {
   block: { findings: PrecheckIssue[]; scope: SolveScope | null } | null;
   partialOffer: { scope: SolveScope | null } | null;
@@ -19,6 +24,7 @@ export interface VersionSolveState {
   cancelling: boolean;
   startedAt: number | null;
   lastDurationMs: number | null;
+  menuDialog: MenuDialog | null;
 }
 
 const EMPTY: VersionSolveState = {
@@ -32,6 +38,7 @@ const EMPTY: VersionSolveState = {
   cancelling: false,
   startedAt: null,
   lastDurationMs: null,
+  menuDialog: null,
 };
 
 const states = new Map<number, VersionSolveState>();
