@@ -46,6 +46,11 @@ export default function SchedulesPage() {
   const lang = currentLanguage(i18n);
   const navigate = useNavigate();
   const today = useToday();
+  // A version is opened from this list: its editor's code is fetched while the list is read,
+  // not after the click.
+  useEffect(() => {
+    void import("./ScheduleDetailPage");
+  }, []);
   const query = useSchedules();
   const rows = useMemo(() => query.data ?? [], [query.data]);
   const sorted = useMemo(() => sortByValidity(rows, today), [rows, today]);

@@ -189,12 +189,16 @@ interface Popup {
 }
 
 // Rows drawn at a time: the visible ones and a margin. A school of hundreds of entities
-// would otherwise draw tens of thousands of cells before the sheet first shows.
+// would otherwise draw tens of thousands of cells before the sheet first shows; each row
+// drawn beyond the visible ones costs its share of the first layout.
 const ROW_PX = 28;
-const ROW_MARGIN = 20;
+const ROW_MARGIN = 6;
+// The sheet's box is at most 70 % of the window high; before it is measured, the rows that
+// would fill that are drawn, so that the first measure seldom changes the window.
+const firstRows = (count: number, zoom: number) => Math.min(count, Math.ceil((window.innerHeight * 0.7) / (ROW_PX * zoom)) + ROW_MARGIN);
 
 function useRowWindow(box: React.RefObject<HTMLDivElement | null>, count: number, zoom: number, pinned: number | null) {
-  const [range, setRange] = useState<[number, number]>([0, Math.min(count, 40)]);
+  const [range, setRange] = useState<[number, number]>(() => [0, firstRows(count, zoom)]);
   useEffect(() => {
     const el = box.current;
     if (!el) return;

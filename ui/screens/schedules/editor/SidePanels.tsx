@@ -7,6 +7,14 @@ import type { EntityFigures } from "./entityFigures";
 import type { EntityRow } from "./useEditorData";
 
 const LIST_TITLE: Record<EntityKind, string> = { teacher: "teachers", class: "classes", classroom: "classrooms" };
+const LIST_ROW_PX = 22;
+const LIST_CHUNK = 20;
+
+function chunks<T>(items: T[], size: number): T[][] {
+  const out: T[][] = [];
+  for (let i = 0; i < items.length; i += size) out.push(items.slice(i, i + size));
+  return out;
+}
 
 export function EntityList({ kind, entities, figures, onOpen }: { kind: EntityKind; entities: EntityRow[]; figures: Map<number, EntityFigures>; onOpen(id: number): void }) {
   const { t } = useTranslation();
@@ -15,27 +23,27 @@ export function EntityList({ kind, entities, figures, onOpen }: { kind: EntityKi
       <h3 className="border-b px-3 py-2 text-sm font-semibold">
         {t(`schedule.panels.${LIST_TITLE[kind]}` as never)} ({entities.length})
       </h3>
-      <div className="max-h-64 overflow-y-auto">
-        <table className="w-full table-fixed text-xs">
-          <thead>
-            <tr className="text-muted-foreground">
-              <th className="px-3 text-left font-normal">{t("common.code")}</th>
-              <th className="px-3 text-right font-normal">{t("common.hds")}</th>
-            </tr>
-          </thead>
-          <tbody>
-            {entities.map((e) => (
-              <tr key={e.id} className="cursor-pointer hover:bg-accent" onClick={() => onOpen(e.id)}>
-                <td className="px-3 py-0.5">
+      <div className="max-h-64 overflow-y-auto text-xs">
+        <div className="grid grid-cols-2 text-muted-foreground">
+          <span className="px-3 text-left">{t("common.code")}</span>
+          <span className="px-3 text-right">{t("common.hds")}</span>
+        </div>
+        {chunks(entities, LIST_CHUNK).map((chunk) => (
+          // A school's hundreds of rows are laid out only as they scroll into view; they stay in
+          // the page, for the browser's find and for assistive technology.
+          <div key={chunk[0].id} style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${chunk.length * LIST_ROW_PX}px` }}>
+            {chunk.map((e) => (
+              <div key={e.id} className="grid cursor-pointer grid-cols-2 hover:bg-accent" style={{ height: LIST_ROW_PX }} onClick={() => onOpen(e.id)}>
+                <span className="truncate px-3 py-0.5">
                   <button type="button" className="hover:underline">
                     {e.code}
                   </button>
-                </td>
-                <td className="px-3 text-right">{figures.get(e.id)?.weekly ?? 0}</td>
-              </tr>
+                </span>
+                <span className="px-3 py-0.5 text-right">{figures.get(e.id)?.weekly ?? 0}</span>
+              </div>
             ))}
-          </tbody>
-        </table>
+          </div>
+        ))}
       </div>
     </section>
   );
@@ -66,7 +74,7 @@ export function UnplacedPanel({
       <div className="max-h-72 space-y-2 overflow-y-auto p-2 text-xs">
         {missing.length === 0 && <p className="text-muted-foreground">{hasLessons ? t("schedule.panels.allPlaced") : t("schedule.panels.noLessons")}</p>}
         {missing.map(({ e, lessons }) => (
-          <div key={e.id}>
+          <div key={e.id} style={{ contentVisibility: "auto", containIntrinsicSize: "auto 44px" }}>
             <button type="button" className="font-semibold hover:underline" data-track="schedule.unplaced.pick_item" onClick={() => onOpen(e.id)}>
               {e.code}
             </button>
