@@ -11,9 +11,13 @@ stage_done() {
   stage_started=$SECONDS
 }
 
+# Twice as many tests as cores at a time: the interface suites spend most of their time
+# waiting on the browser and the program (a suite keeps about a quarter of two cores busy),
+# so one per core leaves the machine mostly idle.
+jobs=$(( $(nproc) * 2 ))
 ./scripts/build.sh
 stage_done "set-up and build"
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 stage_done "tests"
 
 . ./scripts/compiler_cache.sh
@@ -34,6 +38,6 @@ stage_done "sanitizer build"
 # (the sanitizers slow it several times over; the first pass runs it).
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 \
     -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$'
 stage_done "sanitizer tests"

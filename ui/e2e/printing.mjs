@@ -139,7 +139,20 @@ check("the hand preview shows every class until one is chosen", async ({ server,
   await caption.filter({ hasText: "Tümü · 2 öğe" }).waitFor();
   await shot(page, "hand-preview");
 
-  // Printing hands the PDF to an invisible frame, whose window opens the print dialog.
+  // Printing hands the PDF to an invisible frame, whose window opens the print dialog. The
+  // headless browser has no dialog to open, and its renderer at times crashes when a PDF
+  // frame is printed: the frame's print is counted instead.
+  await page.evaluate(() => {
+    const own = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
+    Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
+      configurable: true,
+      get() {
+        const w = own.get.call(this);
+        if (w && this.hasAttribute("data-print-frame")) w.print = () => (window.__printed = (window.__printed ?? 0) + 1);
+        return w;
+      },
+    });
+  });
   await page.getByRole("button", { name: "Baskı", exact: true }).click();
   const dialog = page.locator('[data-testid="print-dialog"]');
   await dialog.getByRole("option", { name: "9-B" }).click();
@@ -147,6 +160,7 @@ check("the hand preview shows every class until one is chosen", async ({ server,
   const frame = page.locator("iframe[data-print-frame]");
   await frame.waitFor({ state: "attached", timeout: 60_000 });
   expectEqual(await frame.evaluate((f) => [f.getBoundingClientRect().width, f.getBoundingClientRect().height, f.src.startsWith("blob:")]), [0, 0, true], "the print frame");
+  await page.waitForFunction(() => window.__printed === 1, null, { timeout: 30_000 });
   await page.keyboard.press("Escape");
 });
 
