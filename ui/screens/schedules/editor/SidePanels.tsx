@@ -23,23 +23,29 @@ export function EntityList({ kind, entities, figures, onOpen }: { kind: EntityKi
       <h3 className="border-b px-3 py-2 text-sm font-semibold">
         {t(`schedule.panels.${LIST_TITLE[kind]}` as never)} ({entities.length})
       </h3>
-      <div className="max-h-64 overflow-y-auto text-xs">
-        <div className="grid grid-cols-2 text-muted-foreground">
-          <span className="px-3 text-left">{t("common.code")}</span>
-          <span className="px-3 text-right">{t("common.hds")}</span>
+      <div className="max-h-64 overflow-y-auto text-xs" role="table">
+        <div className="grid grid-cols-2 text-muted-foreground" role="row">
+          <span className="px-3 text-left" role="columnheader">
+            {t("common.code")}
+          </span>
+          <span className="px-3 text-right" role="columnheader">
+            {t("common.hds")}
+          </span>
         </div>
         {chunks(entities, LIST_CHUNK).map((chunk) => (
           // A school's hundreds of rows are laid out only as they scroll into view; they stay in
           // the page, for the browser's find and for assistive technology.
-          <div key={chunk[0].id} style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${chunk.length * LIST_ROW_PX}px` }}>
+          <div key={chunk[0].id} role="rowgroup" style={{ contentVisibility: "auto", containIntrinsicSize: `auto ${chunk.length * LIST_ROW_PX}px` }}>
             {chunk.map((e) => (
-              <div key={e.id} className="grid cursor-pointer grid-cols-2 hover:bg-accent" style={{ height: LIST_ROW_PX }} onClick={() => onOpen(e.id)}>
-                <span className="truncate px-3 py-0.5">
+              <div key={e.id} className="grid cursor-pointer grid-cols-2 hover:bg-accent" role="row" style={{ height: LIST_ROW_PX }} onClick={() => onOpen(e.id)}>
+                <span className="truncate px-3 py-0.5" role="cell">
                   <button type="button" className="hover:underline">
                     {e.code}
                   </button>
                 </span>
-                <span className="px-3 py-0.5 text-right">{figures.get(e.id)?.weekly ?? 0}</span>
+                <span className="px-3 py-0.5 text-right" role="cell">
+                  {figures.get(e.id)?.weekly ?? 0}
+                </span>
               </div>
             ))}
           </div>
