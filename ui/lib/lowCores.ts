@@ -14,7 +14,7 @@ export function warnLowCores(info: MachineInfo | undefined): boolean {
   if (prefs.lowCoreWarned.read()) return false;
   prefs.lowCoreWarned.write(true);
   toast.warning(i18next.t("schedule.solver.lowCoresTitle"), {
-    description: i18next.t("schedule.solver.lowCores", { cores }),
+    description: i18next.t("schedule.solver.lowCores", { count: cores }),
     duration: 12_000,
   });
   return true;

@@ -162,6 +162,19 @@ describe("the words of a history step", () => {
     expect(changeText(diffSnapshots(now, target), names, t)).toBe(text);
   });
 
+  it.each([
+    ["one lock opened", snap([], [1, 0]), snap(), "1 cell unlocked"],
+    ["two locks opened", snap([], [1, 0, 1, 1]), snap(), "2 cells unlocked"],
+    ["one lock set", snap(), snap([], [1, 0]), "1 cell locked"],
+  ])("in English, %s", (_, now, target, text) => {
+    expect(changeText(diffSnapshots(now, target), names, makeTexts("en").t)).toBe(text);
+  });
+
+  it("counts one lesson hour in the singular in English", () => {
+    const lines = confirmLines(diffSnapshots(snap([11, 0]), snap([11, 1, 11, 2, 11, 3, 11, 4, 11, 5, 11, 6])), names, makeTexts("en").t);
+    expect(lines.slice(0, 2)).toEqual(["To take out: 1 lesson hour", "To put in: 6 lesson hours"]);
+  });
+
   it("lists at most five lines and the rest as a count when more than six hours change", () => {
     const many = snap([11, 0, 11, 1, 11, 2, 11, 3, 11, 4, 11, 5, 11, 6]);
     const lines = confirmLines(diffSnapshots(many, snap([], [1, 0])), names, t);

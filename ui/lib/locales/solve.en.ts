@@ -23,8 +23,10 @@ export const schedule = {
     scopedNoSolution: "No place was found while the other placements stay fixed. Free more room and try again.",
     mobileSummary: "{{placed}} placed · {{unplaced}} left",
     lowCoresTitle: "Your computer may slow down while solving",
-    lowCores:
-      "Your processor has {{cores}} cores. The solve uses all processor power to find a timetable; other programs may slow down meanwhile. The solve runs in the background at low priority; you can wait or press Stop.",
+    lowCores_one:
+      "Your processor has {{count}} core. The solve uses all processor power to find a timetable; other programs may slow down meanwhile. The solve runs in the background at low priority; you can wait or press Stop.",
+    lowCores_other:
+      "Your processor has {{count}} cores. The solve uses all processor power to find a timetable; other programs may slow down meanwhile. The solve runs in the background at low priority; you can wait or press Stop.",
     redistribute: "Redistribute",
     redistributeNamed: "Redistribute ({{code}})",
     redistributeTitle: "Redistribute {{name}}?",

@@ -24,7 +24,7 @@ export const schedule = {
     mobileSummary: "{{placed}} yerleşti · {{unplaced}} kaldı",
     lowCoresTitle: "Bilgisayarınız çözüm sürerken yavaşlayabilir",
     lowCores:
-      "İşlemcinizde {{cores}} çekirdek var. Çözüm, programı bulabilmek için tüm işlemci gücünü kullanır; bu sırada diğer programlar yavaşlayabilir. Çözüm arka planda düşük öncelikle çalışır, dilerseniz bekleyebilir ya da Durdur'a basabilirsiniz.",
+      "İşlemcinizde {{count}} çekirdek var. Çözüm, programı bulabilmek için tüm işlemci gücünü kullanır; bu sırada diğer programlar yavaşlayabilir. Çözüm arka planda düşük öncelikle çalışır, dilerseniz bekleyebilir ya da Durdur'a basabilirsiniz.",
     redistribute: "Yeniden Dağıt",
     redistributeNamed: "Yeniden Dağıt ({{code}})",
     redistributeTitle: "{{name}} yeniden dağıtılsın mı?",

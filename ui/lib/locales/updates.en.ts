@@ -170,9 +170,3 @@ export const home = {
     },
   },
 };
-
-export const solver = {
-  lowCoresTitle: "Your computer may slow down while solving",
-  lowCores:
-    "Your processor has {{cores}} cores. The solve uses all of the processor to find the timetable; other programs may slow down meanwhile. The solve runs in the background at low priority; you can wait or press Stop.",
-};

@@ -171,9 +171,3 @@ export const home = {
     },
   },
 };
-
-export const solver = {
-  lowCoresTitle: "Bilgisayarınız çözüm sürerken yavaşlayabilir",
-  lowCores:
-    "İşlemcinizde {{cores}} çekirdek var. Çözüm, programı bulabilmek için tüm işlemci gücünü kullanır; bu sırada diğer programlar yavaşlayabilir. Çözüm arka planda düşük öncelikle çalışır, dilerseniz bekleyebilir ya da Durdur'a basabilirsiniz.",
-};
