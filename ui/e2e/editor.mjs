@@ -160,6 +160,9 @@ t.check("a placed lesson is moved by drag; a drop on a busy hour is refused with
   const to = await freeHourFor(page, school.matA);
   await cell(page, from).dragTo(cell(page, to));
   await until(() => hoursOf(page, school.matA), (h) => h.includes(to) && !h.includes(from), "after the drag");
+  // The grid shows the stored move a moment after it is stored; only then is the lesson there
+  // to be dragged again.
+  await cell(page, to).and(page.locator('[data-state="assigned"]')).waitFor({ timeout: 20_000 });
   await shot(page, "tr-dragged");
 
   // 9-A has Turkish at that hour, while AY is free there.
@@ -238,7 +241,7 @@ t.check("a cell is pinned and unpinned from its panel, the pin undone and redone
   await until(() => snapshot(page), (s) => !pinned(s), "unpinned");
   await panel.getByRole("button", { name: "Kaldır" }).click();
   await until(() => hoursOf(page, school.matA), (h) => !h.includes(hour), "removed");
-  await toast(page, "Kural dışı").catch(() => undefined);
+  await cell(page, hour).and(page.locator('[data-state="free"]')).waitFor({ timeout: 20_000 });
   await shot(page, "tr-removed");
 });
 
