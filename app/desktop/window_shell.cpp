@@ -209,6 +209,9 @@ int run_window(WindowOptions options) {
     restart = plan.restart;
   }
   gtk_widget_destroy(GTK_WIDGET(window));
+  // The program's threads have ended with it; what they posted and the loop did not get to
+  // names this run's window and host.
+  end_ui_run();
   if (!restart) return exit_code;
   Status restarted = platform::restart_process(options.argv);
   std::fprintf(stderr, "restart failed: %s\n", to_diagnostic(restarted.error()).c_str());
