@@ -54,7 +54,12 @@ TEST(Memory, ARequestOrAnswerFarLargerThanTheSchoolIsRefusedWithoutTakingMemory)
     SCOPED_TRACE(c.name);
     SolveSchool s;
     s.place_earlier();
-    if (!c.engine_answer.empty()) s.engine.script(answer(c.engine_answer));
+    if (!c.engine_answer.empty()) {
+      // Kept apart from the script, which the engine reads on its version call too.
+      const std::filesystem::path file = s.engine.dir() / "answer.json";
+      write_file(file, c.engine_answer);
+      s.engine.script({{"stdout_file", file.string()}, {"exit_code", 0}});
+    }
     MemoryWatch watch;
     if (!watch.usable()) GTEST_SKIP() << "the kernel does not reset the peak resident size";
     Answer a = s.call(c.command, c.args);

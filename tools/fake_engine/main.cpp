@@ -12,7 +12,9 @@
 //   "answers"     answers to the other calls, the k-th of them (counted from 0, without the
 //                 "--version" calls) taking answers[k], the last one once they run out;
 //                 without it the script object itself answers.
-// An answer object: "stdout" (text) or "stdout_hex" (bytes), "stderr" (text),
+// An answer object: "stdout" (text), "stdout_hex" (bytes) or "stdout_file" (the content of
+// the file at that path: a script that holds an answer of megabytes would itself take
+// seconds to read on every call, "--version" ones included), "stderr" (text),
 // "delay_ms" before answering, "flood" (write bytes without end), "hang" (after writing,
 // keep standard output open and sleep until killed), "close_and_hang" (close standard
 // output, then sleep until killed), "crash" (abort after writing), "helper" (leave a
@@ -126,6 +128,10 @@ void start_helper(const json& kind, const fs::path& record_dir) {
   if (a.contains("stderr")) write_all(2, a["stderr"].get<std::string>());
   if (a.contains("stdout")) write_all(1, a["stdout"].get<std::string>());
   if (a.contains("stdout_hex")) write_all(1, from_hex(a["stdout_hex"].get<std::string>()));
+  if (a.contains("stdout_file")) {
+    bool found = false;
+    write_all(1, read_file(a["stdout_file"].get<std::string>(), found));
+  }
   if (a.value("flood", false)) {
     const std::string chunk(1 << 20, 'x');
     for (;;) write_all(1, chunk);
