@@ -115,7 +115,8 @@ function lookupsOf(data: EditorData): Lookups {
 }
 
 export function editorLessons(lessons: readonly ClassSubject[], data: EditorData, placed: ReadonlyMap<number, Set<number>>): EditorLesson[] {
-  const { subjects, subjectIndex, classIndex, className, groupOfLesson, byId, groups } = lookupsOf(data);
+  const lookups = lookupsOf(data);
+  const { subjects, subjectIndex, classIndex, className, groupOfLesson, byId, groups } = lookups;
   const sets = new Map<string, ClassSubject[]>();
   for (const l of lessons) {
     const g = groupOfLesson.get(l.id);
@@ -130,9 +131,7 @@ export function editorLessons(lessons: readonly ClassSubject[], data: EditorData
     const hours = new Set<number>();
     for (const m of members) for (const h of placed.get(m.id) ?? []) hours.add(h);
     const subject = subjects.get(rep.subject_id);
-    const classIds = [...new Set(members.map((m) => m.class_id))].sort(
-      (a, b) => (classIndex.get(a) ?? 1e9) - (classIndex.get(b) ?? 1e9),
-    );
+    const classIds = inClassOrder(members.map((m) => m.class_id), lookups);
     return {
       classSubjectId: rep.id,
       classSubjectIds: members.map((m) => m.id).sort((a, b) => a - b),
@@ -160,18 +159,17 @@ export function editorLessons(lessons: readonly ClassSubject[], data: EditorData
 // sheet names a shared lesson by them, since one row does not show where else it sits.
 // Empty for a lesson outside any group.
 export function groupClassNames(classSubjectId: number, data: EditorData): string[] {
-  const { groupOfLesson, byId, classIndex, className } = lookupsOf(data);
-  const group = groupOfLesson.get(classSubjectId);
+  const lookups = lookupsOf(data);
+  const group = lookups.groupOfLesson.get(classSubjectId);
   if (!group) return [];
-  const classIds = new Set<number>();
-  for (const id of group.class_subject_ids) {
-    const lesson = byId.get(id);
-    if (lesson) classIds.add(lesson.class_id);
-  }
+  const classIds = group.class_subject_ids.flatMap((id) => lookups.byId.get(id)?.class_id ?? []);
+  return inClassOrder(classIds, lookups).map((c) => lookups.className.get(c) ?? `#${c}`);
+}
+
+// Distinct class ids by the class list's order, then by name.
+function inClassOrder(classIds: readonly number[], { classIndex, className }: Lookups): number[] {
   const nameOf = (c: number) => className.get(c) ?? `#${c}`;
-  return [...classIds]
-    .sort((a, b) => (classIndex.get(a) ?? 1e9) - (classIndex.get(b) ?? 1e9) || compareTr(nameOf(a), nameOf(b)))
-    .map(nameOf);
+  return [...new Set(classIds)].sort((a, b) => (classIndex.get(a) ?? 1e9) - (classIndex.get(b) ?? 1e9) || compareTr(nameOf(a), nameOf(b)));
 }
 
 export interface Totals {
