@@ -21,7 +21,7 @@
 #include "bench/placement_reads.h"
 #include "bench/solver_reads.h"
 #include "core/audit/audit.h"
-#include "core/commands/placement_context.h"
+#include "core/commands/grid/placement_context.h"
 #include "core/db/read_snapshot.h"
 #include "core/solver/build_input.h"
 

@@ -26,9 +26,9 @@
 #include "bench/command_timing.h"
 #include "bench/large_school.h"
 #include "bench/raw_sql.h"
-#include "core/commands/assignment_removal.h"
-#include "core/commands/grid_history.h"
-#include "core/commands/schedule_assignments.h"
+#include "core/commands/grid/assignment_removal.h"
+#include "core/commands/grid/grid_history.h"
+#include "core/commands/grid/schedule_assignments.h"
 
 namespace orv {
 namespace {

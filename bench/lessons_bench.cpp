@@ -17,7 +17,7 @@
 
 #include "bench/large_school.h"
 #include "core/codec/codec.h"
-#include "core/commands/lessons.h"
+#include "core/commands/lessons/lessons.h"
 
 namespace orv {
 namespace {

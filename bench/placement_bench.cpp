@@ -21,8 +21,8 @@
 #include "bench/large_school.h"
 #include "bench/placement_reads.h"
 #include "core/codec/codec.h"
-#include "core/commands/lesson_placements.h"
-#include "core/commands/placement_context.h"
+#include "core/commands/grid/lesson_placements.h"
+#include "core/commands/grid/placement_context.h"
 
 namespace orv {
 namespace {

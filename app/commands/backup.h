@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "core/commands/backup.h"
+#include "core/commands/backup/backup.h"
 
 namespace orv::backup_commands {
 

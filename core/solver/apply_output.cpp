@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/commands/co_groups.h"
+#include "core/commands/lessons/co_groups.h"
 #include "core/solver/output.h"
 #include "core/solver/query_helpers.h"
 #include "core/error.h"

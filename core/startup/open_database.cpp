@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/commands/school_hours.h"
-#include "core/commands/school_period_times.h"
+#include "core/commands/master_data/school_hours.h"
+#include "core/commands/master_data/school_period_times.h"
 #include "core/db/init.h"
 #include "core/db/paths.h"
 #include "core/db/pending_restore.h"

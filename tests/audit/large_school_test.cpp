@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "core/commands/schedule_audit.h"
+#include "core/commands/checks/schedule_audit.h"
 #include "core/solver/apply_output.h"
 #include "core/solver/build_input.h"
 #include "core/solver/input_helpers.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/audit/audit.h"
-#include "core/commands/placement_context.h"
+#include "core/commands/grid/placement_context.h"
 #include "core/db/read_snapshot.h"
 #include "core/solver/build_input.h"
 #include "master_data/school.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/commands/backup.h"
+#include "core/commands/backup/backup.h"
 #include "core/db/init.h"
 #include "core/db/paths.h"
 #include "support/coded.h"

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/commands/ordering.h"
+#include "core/commands/master_data/ordering.h"
 #include "support.h"
 
 namespace orv {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/commands/school_hours.h"
-#include "core/commands/school_period_times.h"
+#include "core/commands/master_data/school_hours.h"
+#include "core/commands/master_data/school_period_times.h"
 #include "support.h"
 
 namespace orv {

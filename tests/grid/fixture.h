@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/codec/codec.h"
-#include "core/commands/placement_context.h"
+#include "core/commands/grid/placement_context.h"
 #include "core/grid/placement_check.h"
 #include "master_data/school.h"
 #include "support/coded.h"

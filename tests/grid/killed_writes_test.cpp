@@ -10,7 +10,7 @@
 
 #include "bench/large_school.h"
 #include "core/codec/codec.h"
-#include "core/commands/grid_history.h"
+#include "core/commands/grid/grid_history.h"
 #include "support/app_fixture.h"
 #include "support/served_program.h"
 

@@ -4,7 +4,7 @@
 // lesson save does.
 #include <gtest/gtest.h>
 
-#include "core/commands/class_load.h"
+#include "core/commands/lessons/class_load.h"
 #include "lessons/fixture.h"
 
 namespace orv::test {

@@ -1,7 +1,7 @@
 // The map of co-taught lessons that the solve, placement, views and substitutions read.
 #include <gtest/gtest.h>
 
-#include "core/commands/co_groups.h"
+#include "core/commands/lessons/co_groups.h"
 #include "master_data/school.h"
 
 namespace orv::test {

@@ -3,7 +3,7 @@
 // in-force query, the history summaries and the duty week of a date.
 #include <string>
 
-#include "core/commands/validity.h"
+#include "core/commands/versions/validity.h"
 #include "support/coded.h"
 #include "versions.h"
 
