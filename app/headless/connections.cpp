@@ -205,6 +205,22 @@ LoopbackHttp::LoopbackHttp() {
   set_keep_alive_timeout(kIdleLimit.count());
 }
 
+// Listening again on a listening socket only sets its queue's length; should that fail,
+// the socket still listens, with the shorter queue.
+void LoopbackHttp::widen_listen_queue() { (void)::listen(svr_sock_, kListenBacklog); }
+
+int LoopbackHttp::bind_to_any_port(const std::string& host, int socket_flags) {
+  const int port = httplib::Server::bind_to_any_port(host, socket_flags);
+  if (port >= 0) widen_listen_queue();
+  return port;
+}
+
+bool LoopbackHttp::bind_to_port(const std::string& host, int port, int socket_flags) {
+  if (!httplib::Server::bind_to_port(host, port, socket_flags)) return false;
+  widen_listen_queue();
+  return true;
+}
+
 bool LoopbackHttp::next_request_arrives(socket_t sock, bool buffered) const {
   if (buffered) return svr_sock_ != INVALID_SOCKET && !draining();
   const auto until = Clock::now() + kIdleLimit;

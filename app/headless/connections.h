@@ -8,12 +8,18 @@
 //    short an answer's body once its listener is closed;
 //  - reads are buffered, and an answer's head and body go out in one send where they fit;
 //  - Nagle's algorithm is off, so the last part of a large answer is not held back until
-//    the client acknowledges the ones before.
+//    the client acknowledges the ones before;
+//  - the listen queue takes a burst of new connections (the library's queue of 5 in front
+//    of kWorkers workers overflowed, and the kernel reset connections whose request may
+//    already have been sent: a caller could not tell whether a write ran).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <string>
+
+#include <sys/socket.h>
 
 #include <httplib.h>
 
@@ -23,6 +29,8 @@ inline constexpr std::chrono::seconds kReceiveLimit{10};
 inline constexpr std::chrono::seconds kIdleLimit{5};
 // Enough that a few stalled connections leave the interface's own calls free workers.
 inline constexpr std::size_t kWorkers = 32;
+// The system's largest listen queue (the kernel caps it at net.core.somaxconn).
+inline constexpr int kListenBacklog = SOMAXCONN;
 // How long a stop waits for the answers in progress: a write makes progress or fails
 // within its own step timeout.
 inline constexpr std::chrono::seconds kDrainLimit{10};
@@ -38,12 +46,17 @@ class LoopbackHttp final : public httplib::Server {
     answered_unread_ = std::move(answered_unread);
   }
 
+  // The library's binds, each followed by widening the listen queue to kListenBacklog.
+  int bind_to_any_port(const std::string& host, int socket_flags = 0);
+  bool bind_to_port(const std::string& host, int port, int socket_flags = 0);
+
   // Takes no new request, waits (up to kDrainLimit) for those in progress to be answered,
   // then stops the listener.
   void drain_and_stop();
 
  private:
   bool process_and_close_socket(socket_t sock) override;
+  void widen_listen_queue();
   // Waits up to kIdleLimit for the next request's first byte (at once when it came
   // with the last request, `buffered`); false when none comes or the server stops meanwhile.
   bool next_request_arrives(socket_t sock, bool buffered) const;

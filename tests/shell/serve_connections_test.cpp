@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -204,6 +207,83 @@ TEST_F(ServeConnectionsTest, ABodyIsReadAsJsonWhateverItsContentType) {
     EXPECT_EQ(r.body, "null") << type;
   }
   EXPECT_EQ(post(at, "machine_info", "{not json", "application/x-www-form-urlencoded").status, 400);
+}
+
+// A burst of new connections, more than the workers: every call is answered, the writes
+// among them included (a connection reset before its answer leaves the caller unable to
+// tell whether its write ran).
+TEST_F(ServeConnectionsTest, ABurstOfNewConnectionsIsAnsweredWhole) {
+  constexpr int kClients = 64, kCalls = 6;
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::future<std::vector<std::string>>> clients;
+  for (int k = 0; k < kClients; ++k) {
+    clients.push_back(std::async(std::launch::async, [&, k] {
+      ++ready;
+      while (!go) std::this_thread::yield();
+      std::vector<std::string> failures;
+      for (int i = 0; i < kCalls; ++i) {
+        // Each call on a connection of its own, the even ones writes.
+        const std::string code = "B" + std::to_string(k) + "-" + std::to_string(i);
+        const Reply r = i % 2 == 0 ? post(at, "create_teacher", R"({"input":{"name":"Öğretmen","code":")" + code + R"("}})")
+                                   : post(at, "list_teachers", "{}");
+        if (r.status != 200) failures.push_back(code + ": " + std::to_string(r.status) + " " + r.body);
+      }
+      return failures;
+    }));
+  }
+  while (ready < kClients) std::this_thread::yield();
+  go = true;
+  std::vector<std::string> failures;
+  for (auto& c : clients)
+    for (std::string& f : c.get()) failures.push_back(std::move(f));
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  const Reply teachers = post(at, "list_teachers", "{}");
+  ASSERT_EQ(teachers.status, 200);
+  EXPECT_EQ(Json::parse(teachers.body).size(), static_cast<std::size_t>(kClients * ((kCalls + 1) / 2)));
+}
+
+// The length of the listen queue of the socket listening on `port` in this process, as
+// the kernel reports it for a listening socket; -1 when none is found.
+int listen_queue_of(int port) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET ||
+        ntohs(addr.sin_port) != port)
+      continue;
+    tcp_info info{};
+    socklen_t info_size = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &info_size) == 0) return static_cast<int>(info.tcpi_sacked);
+  }
+  return -1;
+}
+
+// The queue in front of the workers holds a burst of connections many times their number
+// (as far as the system allows), whichever bind made the socket.
+TEST(LoopbackListen, TheListenQueueHoldsABurstOfConnections) {
+  const int system_cap = std::stoi(test::read_file("/proc/sys/net/core/somaxconn"));
+  const int expected = std::min(system_cap, headless::kListenBacklog);
+  ASSERT_GE(expected, 4 * static_cast<int>(headless::kWorkers)) << "the system allows no queue for a burst";
+  {
+    headless::LoopbackHttp http;
+    const int port = http.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(listen_queue_of(port), expected);
+  }
+  {
+    headless::LoopbackHttp probe;
+    const int port = probe.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    probe.stop();
+    headless::LoopbackHttp http;
+    if (!http.bind_to_port("127.0.0.1", port)) GTEST_SKIP() << "the port was taken meanwhile";
+    EXPECT_EQ(listen_queue_of(port), expected);
+  }
 }
 
 // Connections that send their request a line at a time, never finishing it.
