@@ -46,13 +46,6 @@ std::optional<int> write_file(const fs::path& path, std::string_view bytes) {
 // missing is a wrong engine path, which the write failure reports.)
 bool folder_refuses_writes(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 
-// The engine keeps to its limit itself; the watch stops one that does not, after a grace
-// for writing its answer. Limits beyond a few decades all come to the same.
-std::chrono::milliseconds watch_limit(std::uint64_t seconds) {
-  constexpr std::uint64_t kLongest = 1'000'000'000;
-  return std::chrono::seconds(static_cast<std::int64_t>(std::min(seconds, kLongest))) + kEngineTimeGrace;
-}
-
 // Removes the per-run file when the run ends, whatever the outcome.
 struct RemoveOnExit {
   fs::path path;
@@ -70,7 +63,7 @@ std::string per_run_file_name(std::string_view copy_name, long pid, std::uint64_
   return std::string(stem) + "." + std::to_string(pid) + "-" + std::to_string(run_number) + ".json";
 }
 
-Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_seconds, std::string_view input,
+Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view input,
                                    std::string_view copy_name, SolveControl& control,
                                    std::optional<std::string> lead_argument) {
   const std::string exe = resolve_engine_path();
@@ -106,11 +99,10 @@ Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_secon
   command.nice = kEngineNice;
   if (lead_argument) command.arguments.push_back(*lead_argument);
   command.arguments.push_back(run_file.string());
-  if (time_limit_seconds) command.set_env.emplace_back("SCHED_BOOL_MAX_TIME", std::to_string(*time_limit_seconds));
+  if (time.limit()) command.set_env.emplace_back("SCHED_BOOL_MAX_TIME", std::to_string(*time.limit()));
 
   CancelSignal::Waiter cancel = control.cancel_signal.wait_handle();
-  ChildWatch watch{std::nullopt, kEngineOutputCap, cancel.fd()};
-  if (time_limit_seconds) watch.time_limit = watch_limit(*time_limit_seconds);
+  const ChildWatch watch{watch_limit(time), kEngineOutputCap, cancel.fd()};
   ChildOutcome run = run_child(command, watch);
   using End = ChildOutcome::End;
   switch (run.end) {
@@ -127,7 +119,8 @@ Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_secon
       line("[solver] stdout beyond " + std::to_string(kEngineOutputCap) + " bytes; engine stopped");
       return ErrorCode::SolverInvalidOutput;
     case End::TimedOut:
-      line("[solver] no answer within the time limit and " + std::to_string(kEngineTimeGrace.count()) +
+      line("[solver] no answer within the engine's " + std::to_string(time.keeps_to()) + " s and " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watch_pace().grace).count()) +
            " s more; engine stopped");
       return ErrorCode::SolverTimeout;
     case End::Exited: break;

@@ -2,17 +2,17 @@
 // One solve pass of the engine. The input is written to the run folder as a per-run file
 // "{stem}.{pid}-{n}.json" (removed again on every path once written) and as the stable
 // copy `copy_name`; the engine is started with the optional lead argument and that
-// file's path, in the run folder, with SCHED_BOOL_MAX_TIME set when a time limit is
-// given. The run waits for the end of the engine's output or for `cancel_signal`; after
+// file's path, in the run folder, with SCHED_BOOL_MAX_TIME set when the time passes a
+// limit. The run waits for the end of the engine's output or for `cancel_signal`; after
 // a clean end the output is copied to "last_solver_result.json" unless a cancel was
 // requested meanwhile.
 //
 // The run folder is the engine's own, unless that refuses writes (an engine installed by
 // the system): then it is writable_run_dir() in the program's data folder.
 //
-// With a time limit the run also keeps one of its own: an engine still running when the
-// limit and kEngineTimeGrace have passed (it ignored SCHED_BOOL_MAX_TIME, or hangs) is
-// stopped with everything it started, and the run fails with SOLVER_TIMEOUT.
+// Every run is watched (engine_time.h): an engine still running when its time and the
+// grace have passed is stopped with everything it started, and the run fails with
+// SOLVER_TIMEOUT.
 //
 // The run never writes `cancel_requested`: each solve command clears it once at its start.
 #include <chrono>
@@ -21,12 +21,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/engine/engine_time.h"
 #include "app/state/solve_control.h"
 #include "core/result.h"
 
 namespace orv::engine {
-
-inline constexpr std::chrono::seconds kEngineTimeGrace{30};
 
 inline constexpr std::string_view kLastResultName = "last_solver_result.json";
 
@@ -46,9 +45,9 @@ struct EngineRunResult {
 // Failures, each after one "[solver] ..." line: SOLVER_EXE_NOT_FOUND (no engine folder,
 // or nothing startable there), SOLVER_FAILED (the input file cannot be written, the
 // output cannot be read), ENGINE_NOT_RUNNABLE (an existing file that does not start),
-// SOLVER_CANCELLED, SOLVER_TIMEOUT past the time limit and its grace, and
+// SOLVER_CANCELLED, SOLVER_TIMEOUT past the engine's time and the grace, and
 // SOLVER_INVALID_OUTPUT for an output beyond 256 MiB.
-Result<EngineRunResult> run_engine(std::optional<std::uint64_t> time_limit_seconds, std::string_view input,
+Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view input,
                                    std::string_view copy_name, SolveControl& control,
                                    std::optional<std::string> lead_argument = std::nullopt);
 

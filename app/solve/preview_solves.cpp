@@ -23,15 +23,17 @@ Status gate(SolveHost& host, std::string_view floor, const solver::SolverInput& 
   return {};
 }
 
-// Runs the engine once, then decodes its answer, a `document` that may hold no more
-// lessons than the input, with `decode`.
+// Runs the engine once on a document that carries its budget, then decodes its answer, a
+// `document` that may hold no more lessons than the input, with `decode`.
 template <class Decode>
-auto run_and_decode(const std::string& text, std::string_view copy_name, SolveControl& control,
-                    const solver::SolverInput& input, solver::LessonDocument document, Decode decode)
+auto run_and_decode(std::uint64_t budget_seconds, const std::string& text, std::string_view copy_name,
+                    SolveControl& control, const solver::SolverInput& input, solver::LessonDocument document,
+                    Decode decode)
     -> decltype(decode(std::string_view(), true)) {
   std::size_t answer_bytes = 0;
   auto outcome = [&]() -> decltype(decode(std::string_view(), true)) {
-    ORV_TRY(engine::EngineRunResult run, engine::run_engine(std::nullopt, text, copy_name, control));
+    ORV_TRY(engine::EngineRunResult run,
+            engine::run_engine(engine::EngineTime::in_document(budget_seconds), text, copy_name, control));
     answer_bytes = run.output.size();
     const std::string out = utf8_lossy(run.output);
     ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, document, lesson_count(input)));
@@ -69,8 +71,8 @@ Result<PartialPreview> run_partial_solve(db::DbPool& pool, SolveControl& control
   ORV_TRY(std::string text, solver::build_partial_input_json(input));
 
   const auto start = Clock::now();
-  auto outcome = run_and_decode(text, engine::kPartialInputCopy, control, input, solver::LessonDocument::SolverResult,
-                                solver::decode_solver_result);
+  auto outcome = run_and_decode(solver::kPartialBudgetSeconds, text, engine::kPartialInputCopy, control, input,
+                                solver::LessonDocument::SolverResult, solver::decode_solver_result);
   const std::uint64_t duration = elapsed_ms(start);
   std::string status = !outcome.ok() ? failure_word(outcome.error()) : outcome->partial ? "partial" : "ok";
   report_pass(host, pool, schedule_id, mode_word(scope), text, outcome.ok() ? &outcome->lessons : nullptr, status,
@@ -94,8 +96,8 @@ Result<CompactPreview> run_compact_solve(db::DbPool& pool, SolveControl& control
   ORV_TRY(std::string text, solver::build_compact_input_json(input));
 
   const auto start = Clock::now();
-  auto outcome = run_and_decode(text, engine::kCompactInputCopy, control, input, solver::LessonDocument::Raw,
-                                solver::parse_compact_result);
+  auto outcome = run_and_decode(solver::kCompactBudgetSeconds, text, engine::kCompactInputCopy, control, input,
+                                solver::LessonDocument::Raw, solver::parse_compact_result);
   const std::uint64_t duration = elapsed_ms(start);
   report_pass(host, pool, schedule_id, "compact", text, outcome.ok() ? &outcome->lessons : nullptr,
               outcome.ok() ? "ok" : failure_word(outcome.error()), duration);

@@ -1,8 +1,8 @@
 #pragma once
 // The two solves that only preview: the engine's answer goes back to the interface and
 // nothing is written; apply_solve_output stores it when the user accepts it. Each runs
-// one engine pass without a time limit (the document carries the mode's budget) and
-// reports it as one telemetry event.
+// one engine pass without a time limit (the document carries the mode's budget, which the
+// program's watch over the run goes by) and reports it as one telemetry event.
 #include <cstdint>
 
 #include "app/solve/solve_host.h"

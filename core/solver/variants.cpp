@@ -133,7 +133,7 @@ Result<std::string> build_soft_input_json(const SolverInput& input, double budge
 
 Result<std::string> build_partial_input_json(const SolverInput& input) {
   Json tree = to_value(input);
-  tree["partial"] = budget(30.0);
+  tree["partial"] = budget(static_cast<double>(kPartialBudgetSeconds));
   return to_text(tree);
 }
 
@@ -142,7 +142,7 @@ Result<std::string> build_compact_input_json(const SolverInput& input) {
   ORV_TRY(std::string with_current, add_current_lesson_hours(hard, input));
   Json tree = Json::parse(with_current, nullptr, false);
   if (tree.is_discarded() || !tree.is_object()) return JsonError{"compact input does not read back as an object"};
-  tree["compact"] = budget(60.0);
+  tree["compact"] = budget(static_cast<double>(kCompactBudgetSeconds));
   return to_text(tree);
 }
 

@@ -27,9 +27,12 @@ Result<std::string> build_hard_input_json(const SolverInput& input);
 // The soft pass: hard "blocked_lesson_hours", the soft hours apart as
 // "soft_blocked_lesson_hours", and "soft": {"budget_seconds", "enabled"}.
 Result<std::string> build_soft_input_json(const SolverInput& input, double budget_seconds);
-// A partial solve: no soft hours at all, and "partial" with a budget of 30 s.
+// The budgets the preview documents give the engine, in seconds.
+inline constexpr std::uint64_t kPartialBudgetSeconds = 30;
+inline constexpr std::uint64_t kCompactBudgetSeconds = 60;
+// A partial solve: no soft hours at all, and "partial" with its budget.
 Result<std::string> build_partial_input_json(const SolverInput& input);
-// A compaction: the hard document with "current_lesson_hours", and "compact" with 60 s.
+// A compaction: the hard document with "current_lesson_hours", and "compact" with its budget.
 Result<std::string> build_compact_input_json(const SolverInput& input);
 // Adds "current_lesson_hours" to each lesson that has current hours. The text must have
 // been written from this input; a text that does not read as JSON or lacks a lesson's

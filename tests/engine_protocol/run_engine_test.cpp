@@ -218,7 +218,7 @@ TEST(RunEngine, AnEngineBeyondItsTimeLimitIsStoppedWithItsTree) {
   auto r = run_engine(0, kInput, engine::kFullInputCopy, fake.control);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(coded(r), "SOLVER_TIMEOUT");
-  EXPECT_NE(err.find("[solver] no answer within the time limit and 30 s more; engine stopped\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("[solver] no answer within the engine's 0 s and 30 s more; engine stopped\n"), std::string::npos) << err;
   EXPECT_EQ(fake.calls().at(0)["max_time"], "0");
   EXPECT_TRUE(eventually([&] { return process_ended(read_file(fake.record_dir() / "helper.pid")); }));
   EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_solver_input.json"}));
