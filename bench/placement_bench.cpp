@@ -67,10 +67,10 @@ int run(int runs) {
         "class ids");
     std::size_t bytes_one = 0, bytes_all = 0;
     const double query_one = bench::median_ms(runs, [&] {
-      bytes_one = codec::to_compact(or_exit(lesson_placements::get(pool, schedule, one_class), "one class")).size();
+      bytes_one = or_exit(lesson_placements::get(pool, schedule, one_class), "one class").compact.size();
     });
     const double query_all = bench::median_ms(std::max(1, runs / 4), [&] {
-      bytes_all = codec::to_compact(or_exit(lesson_placements::get(pool, schedule, all), "all")).size();
+      bytes_all = or_exit(lesson_placements::get(pool, schedule, all), "all").compact.size();
     });
 
     std::printf("load_placement_context (%zu placements)   median %8.3f ms over %d runs\n", placed, load, runs);

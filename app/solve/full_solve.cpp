@@ -7,7 +7,6 @@
 #include "core/solver/load_input.h"
 #include "core/solver/output.h"
 #include "core/solver/variants.h"
-#include "core/utf8.h"
 #include "core/validation.h"
 
 namespace orv::solve {
@@ -35,7 +34,7 @@ Pass run_pass(std::optional<std::uint64_t> limit, const std::string& text, std::
   pass.result = [&]() -> Result<Lessons> {
     ORV_TRY(engine::EngineRunResult run, engine::run_engine(limit, text, copy_name, control));
     answer_bytes = run.output.size();
-    const std::string out = utf8_lossy(run.output);
+    const std::string out = answer_text(std::move(run.output));
     if (keep_search) engine::put_search_stats(control, solver::extract_search_stats(out));
     ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, solver::LessonDocument::SolverResult,
                                          lesson_count(input)));

@@ -5,7 +5,6 @@
 #include "core/solver/load_input.h"
 #include "core/solver/output.h"
 #include "core/solver/variants.h"
-#include "core/utf8.h"
 #include "core/validation.h"
 
 namespace orv::solve {
@@ -35,7 +34,7 @@ auto run_and_decode(std::uint64_t budget_seconds, const std::string& text, std::
     ORV_TRY(engine::EngineRunResult run,
             engine::run_engine(engine::EngineTime::in_document(budget_seconds), text, copy_name, control));
     answer_bytes = run.output.size();
-    const std::string out = utf8_lossy(run.output);
+    const std::string out = answer_text(std::move(run.output));
     ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, document, lesson_count(input)));
     return decode(out, run.clean_exit);
   }();

@@ -5,6 +5,7 @@
 #endif
 
 #include "core/solver/telemetry_payload.h"
+#include "core/utf8.h"
 
 namespace orv::solve {
 
@@ -36,6 +37,11 @@ std::size_t lesson_count(const solver::SolverInput& input) {
   std::size_t n = 0;
   for (const solver::SolverClass& c : input.classes) n += c.lessons.size();
   return n;
+}
+
+std::string answer_text(std::string&& output) {
+  if (is_utf8(output)) return std::move(output);
+  return utf8_lossy(output);
 }
 
 void give_back_memory(std::size_t answer_bytes) {

@@ -29,6 +29,10 @@ std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start);
 // The lessons of the input, the most that an answer to it may hold.
 std::size_t lesson_count(const solver::SolverInput& input);
 
+// The engine's output as text, taken over: an answer that is already UTF-8 (it may run
+// to hundreds of megabytes) is moved, not copied.
+std::string answer_text(std::string&& output);
+
 // After a pass whose engine answer was large, the freed heap goes back to the system, so
 // that the program does not stay at the size of its largest answer.
 void give_back_memory(std::size_t answer_bytes);
