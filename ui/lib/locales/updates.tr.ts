@@ -1,6 +1,7 @@
 // Turkish texts of the update cards, what's new, help and the training videos, the home
 // and settings screens, the usage-data card and the low-core warning; merged into the
 // Turkish catalogue.
+import { appNameTo } from "./name.tr";
 export const gates = {
   installing: "Kuruluyor…",
   downloading: "İndiriliyor…",
@@ -38,7 +39,7 @@ export const toasts = {
 export const whatsNew = {
   unseenDot: "Yeni sürüm notu var",
   title: "Yenilikler",
-  description: "Brenu Orvanta'e gelen yenilikler ve düzeltmeler",
+  description: `${appNameTo} gelen yenilikler ve düzeltmeler`,
   sections: {
     in_progress: "Şu Anda Yapılıyor",
     planned: "Planlanan",
