@@ -101,8 +101,8 @@ describe("the solve flow's English counts", () => {
   const en = makeTexts("en").t;
   const tr = makeTexts("tr").t;
   it.each([
-    ["toasts.solveApplied", { count: 1 }, "Solution applied — 1 hour placed.", "Çözüm uygulandı — 1 saat yerleşti."],
-    ["toasts.solveApplied", { count: 2 }, "Solution applied — 2 hours placed.", "Çözüm uygulandı — 2 saat yerleşti."],
+    ["toasts.solveApplied", { count: 1 }, "Solution applied — 1 lesson hour placed.", "Çözüm uygulandı — 1 ders saati yerleşti."],
+    ["toasts.solveApplied", { count: 2 }, "Solution applied — 2 lesson hours placed.", "Çözüm uygulandı — 2 ders saati yerleşti."],
     ["toasts.partialApplied", { count: 1 }, "The lessons that fit were placed — 1 hour.", "Yerleşebilen dersler yerleştirildi — 1 saat."],
     ["schedule.partial.missingItem", { lesson: "5-A Matematik", hours: 1 }, "5-A Matematik — 1 hour", "5-A Matematik — 1 saat"],
     ["schedule.partial.missingItem", { lesson: "5-A Matematik", hours: 2 }, "5-A Matematik — 2 hours", "5-A Matematik — 2 saat"],
