@@ -1,10 +1,12 @@
 // The frame around every screen: the navigation sidebar, the header bar, the content area
 // inside its error boundary, and the card stack in the bottom-right corner.
+import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, Outlet, useLocation } from "react-router";
 import { PanelLeft } from "lucide-react";
 import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
+import { followCardStack } from "@/components/ui/noticeStrip";
 import { Sidebar, SidebarProvider, useSidebar } from "@/components/ui/sidebar";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { InForceSummary } from "./InForceSummary";
@@ -135,18 +137,23 @@ function HeaderBar() {
   );
 }
 
-// Below the content rather than over it: a card must never cover a screen's own buttons
-// (a form's save, a list's floating add). A card with nothing to say renders nothing, so
-// the stack takes no room then.
+// In a wide window the cards lie over the content, fixed in the bottom-right corner above
+// the notices; the content area keeps as much room at the end of its scroll as the stack
+// is tall, so that whatever lies under the cards can be scrolled clear of them. In a
+// narrow window they are a strip below the content. A card with nothing to say renders
+// nothing, so an empty stack takes no room.
 function CardStack() {
   const { narrow } = useSidebar();
+  const ref = useRef<HTMLDivElement>(null);
+  useEffect(() => followCardStack(narrow ? null : ref.current), [narrow]);
   if (shellParts.cards.length === 0) return null;
   return (
     <div
+      ref={ref}
       data-card-stack
       className={cn(
-        "flex gap-2 empty:hidden",
-        narrow ? "flex-col border-t p-2" : "flex-row flex-wrap justify-end px-4 pb-[calc(var(--notice-strip)+0.5rem)] [&>*]:w-[18rem]",
+        "flex flex-col gap-2 empty:hidden",
+        narrow ? "border-t p-2" : "fixed right-4 bottom-[calc(var(--notice-strip)+1rem)] z-40 w-[18rem]",
       )}
     >
       {shellParts.cards.map((Card, i) => (
@@ -161,7 +168,7 @@ function MainArea() {
   return (
     <div className="flex h-full min-w-0 flex-1 flex-col">
       <HeaderBar />
-      <main className="relative min-h-0 flex-1 overflow-auto" id="content">
+      <main className="relative min-h-0 flex-1 overflow-auto pb-[var(--card-stack)]" id="content">
         <ErrorBoundary resetKey={pathname}>
           <RenderProbe />
           <Outlet />

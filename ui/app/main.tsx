@@ -1,13 +1,13 @@
 // Start-up, in order: texts, query cache, error listeners, page views, clicks, heartbeat,
 // "app_ready", then the first render with the start-up screen.
-import { StrictMode, type CSSProperties } from "react";
+import { StrictMode, useEffect, useRef, type CSSProperties } from "react";
 import { createRoot } from "react-dom/client";
 import { I18nextProvider } from "react-i18next";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { RouterProvider } from "react-router";
 import { Toaster } from "sonner";
 import "@/styles/index.css";
-import { reserveNoticeStrip } from "@/components/ui/noticeStrip";
+import { followNotices } from "@/components/ui/noticeStrip";
 import { TooltipProvider } from "@/components/ui/tooltip";
 import { adoptTokenFromAddress } from "@/lib/bridge";
 import { currentLanguage, initTexts } from "@/lib/i18n";
@@ -31,7 +31,6 @@ import { applyTheme, ThemeProvider, useTheme, WindowThemeFollower } from "./them
 // reads the address.
 adoptTokenFromAddress();
 applyTheme(prefs.theme.read());
-reserveNoticeStrip();
 shellParts.warningsBadge = WarningsBadge;
 registerUpdateParts();
 
@@ -49,8 +48,11 @@ sendReady(currentLanguage(texts), readRaw(prefs.theme.key));
 const NOTICE_OFFSET = { bottom: 8, right: 16 };
 function Notifications() {
   const { effective } = useTheme();
+  const area = useRef<HTMLElement>(null);
+  useEffect(() => followNotices(area.current), []);
   return (
     <Toaster
+      ref={area}
       position="bottom-right"
       theme={effective}
       closeButton

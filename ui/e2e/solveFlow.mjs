@@ -142,7 +142,7 @@ t.check("a pre-check problem is worded, what fits is previewed and stored, and t
   const sent = page.waitForRequest((r) => r.url().endsWith("/invoke/solve_schedule"));
   await page.locator('[data-track="schedule.solve"]').click();
   expectEqual(JSON.parse((await sent).postData()).timeLimitSeconds, 420, "the time limit sent");
-  await expectToast(page, "Çözüm uygulandı — 24 saat yerleşti.");
+  await expectToast(page, "Çözüm uygulandı — 24 ders saati yerleşti.");
   await tile(page, "Yerleşen").filter({ hasText: "24" }).waitFor();
   expectEqual(await tile(page, "Yerleşmeyen").innerText(), "0", "nothing unplaced");
   await shot(page, "solved-tr");

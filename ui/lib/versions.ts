@@ -1,5 +1,6 @@
 // Version order and the progress display shared by the update cards.
 import type { DownloadProgress } from "./api/updates";
+import { formatDecimal } from "./numberFormat";
 
 // Parts compared one by one as numbers; a part that is not a number counts 0, a missing
 // one 0; equal versions are not older.
@@ -36,6 +37,7 @@ export type ProgressLine =
 export function progressView(
   progress: DownloadProgress | null,
   last: "extract" | "install",
+  language?: string,
 ): { pct: number; line: ProgressLine } {
   if (!progress) return { pct: 0, line: { key: "gates.starting" } };
   if (progress.phase === last)
@@ -46,8 +48,8 @@ export function progressView(
     line: {
       key: "gates.downloadingPct",
       pct,
-      downloaded: (progress.downloaded / MB).toFixed(1),
-      total: (progress.total / MB).toFixed(1),
+      downloaded: formatDecimal(progress.downloaded / MB, 1, language),
+      total: formatDecimal(progress.total / MB, 1, language),
     },
   };
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { engineGates, missingLessons, versionAtLeast } from "@/lib/api/solve";
 import { readMinutes } from "@/screens/schedules/solve/MinutesInput";
-import { clockText } from "@/screens/schedules/solve/SolveGroup";
+import { clockText, durationText } from "@/screens/schedules/solve/SolveGroup";
 import { clearOffHoursLabel } from "@/screens/schedules/solve/PrecheckDialog";
 import { offHoursItems, precheckKinds } from "@/screens/schedules/solve/useSolveFlow";
 import type { PrecheckIssue } from "@/lib/findings/kinds";
@@ -101,8 +101,8 @@ describe("the solve flow's English counts", () => {
   const en = makeTexts("en").t;
   const tr = makeTexts("tr").t;
   it.each([
-    ["toasts.solveApplied", { count: 1 }, "Solution applied — 1 hour placed.", "Çözüm uygulandı — 1 saat yerleşti."],
-    ["toasts.solveApplied", { count: 2 }, "Solution applied — 2 hours placed.", "Çözüm uygulandı — 2 saat yerleşti."],
+    ["toasts.solveApplied", { count: 1 }, "Solution applied — 1 lesson hour placed.", "Çözüm uygulandı — 1 ders saati yerleşti."],
+    ["toasts.solveApplied", { count: 2 }, "Solution applied — 2 lesson hours placed.", "Çözüm uygulandı — 2 ders saati yerleşti."],
     ["toasts.partialApplied", { count: 1 }, "The lessons that fit were placed — 1 hour.", "Yerleşebilen dersler yerleştirildi — 1 saat."],
     ["schedule.partial.missingItem", { lesson: "5-A Matematik", hours: 1 }, "5-A Matematik — 1 hour", "5-A Matematik — 1 saat"],
     ["schedule.partial.missingItem", { lesson: "5-A Matematik", hours: 2 }, "5-A Matematik — 2 hours", "5-A Matematik — 2 saat"],
@@ -115,5 +115,19 @@ describe("the solve flow's English counts", () => {
   it("word the soft-hours count by its number", () => {
     expect(en("schedule.audit.softUsedDesc", { count: 1 })).toMatch(/^1 lesson hour went into/);
     expect(en("schedule.audit.softUsedDesc", { count: 3 })).toMatch(/^3 lesson hours went into/);
+  });
+});
+
+describe("a finished run's time", () => {
+  const seconds = (value: string) => `${value} sn`;
+  it.each([
+    [40, "tr", "0,040 sn"],
+    [7, "en", "0.007 sn"],
+    [2_340, "tr", "2,3 sn"],
+    [2_340, "en", "2.3 sn"],
+    [59_900, "tr", "59,9 sn"],
+    [61_000, "tr", "1:01"],
+  ] as const)("%i ms in %s reads %s", (ms, language, text) => {
+    expect(durationText(ms, language, seconds)).toBe(text);
   });
 });

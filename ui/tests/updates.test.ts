@@ -35,8 +35,10 @@ describe("progress display", () => {
   });
 
   it("shows megabytes with one decimal and ends the engine at extract", () => {
-    const view = progressView({ phase: "download", downloaded: 1_572_864, total: 10_485_760 }, "extract");
+    const view = progressView({ phase: "download", downloaded: 1_572_864, total: 10_485_760 }, "extract", "en");
     expect(view.line).toEqual({ key: "gates.downloadingPct", pct: 15, downloaded: "1.5", total: "10.0" });
+    const turkish = progressView({ phase: "download", downloaded: 1_572_864, total: 10_485_760 }, "extract", "tr");
+    expect(turkish.line).toMatchObject({ downloaded: "1,5", total: "10,0" });
     expect(progressView({ phase: "extract", downloaded: 0, total: 0 }, "extract").line.key).toBe("gates.installing");
   });
 });

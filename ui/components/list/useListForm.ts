@@ -5,6 +5,7 @@
 // a new form or a closed form would replace it.
 import { useRef, useState } from "react";
 import { useDiscardGuard } from "../UnsavedQuestion";
+import { focusFirstField } from "../ui/focusFirstField";
 import type { UseMutationResult } from "@tanstack/react-query";
 import { useFormTitle, type EntityWord } from "./FormCard";
 
@@ -81,7 +82,7 @@ export function useListForm<Row extends { id: number }, Form, Input>(
       const done = {
         onSuccess: () => {
           reset();
-          formRef.current?.querySelector<HTMLElement>("input, select, textarea")?.focus();
+          focusFirstField(formRef.current);
         },
         onSettled: () => {
           saving.current = false;

@@ -7,7 +7,7 @@ export const lessonPlanning = {
   noTeacher: "No teacher",
   noRoom: "No classroom",
   grouped: "Group lessons",
-  totalHours: "Total hours",
+  totalHours: "Class hours in all",
   searchPlaceholder: "Search class, subject or teacher…",
   shownCount_one: "{{count}} lesson shown",
   shownCount_other: "{{count}} lessons shown",

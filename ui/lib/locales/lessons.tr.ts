@@ -7,7 +7,7 @@ export const lessonPlanning = {
   noTeacher: "Öğretmeni yok",
   noRoom: "Dersliği yok",
   grouped: "Grup dersi",
-  totalHours: "Toplam saat",
+  totalHours: "Toplam sınıf saati",
   searchPlaceholder: "Şube, ders ya da öğretmen ara…",
   shownCount: "{{count}} ders gösteriliyor",
   weekly: "Haftalık",

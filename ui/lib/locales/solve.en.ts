@@ -18,6 +18,8 @@ export const schedule = {
     placed: "Placed",
     unplaced: "Unplaced",
     duration: "Solve Time",
+    precheckDuration: "Pre-check Time",
+    seconds: "{{value}} s",
     engineMissing: "Download the required resources first to solve (the notice at the bottom right).",
     editWhileSolving: "A solve is running; you can edit once it ends.",
     scopedNoSolution: "No place was found while the other placements stay fixed. Free more room and try again.",
@@ -156,8 +158,8 @@ export const schedule = {
 };
 
 export const toasts = {
-  solveApplied_one: "Solution applied — {{count}} hour placed.",
-  solveApplied_other: "Solution applied — {{count}} hours placed.",
+  solveApplied_one: "Solution applied — {{count}} lesson hour placed.",
+  solveApplied_other: "Solution applied — {{count}} lesson hours placed.",
   fillApplied: "Unplaced lessons were placed.",
   redistributeApplied: "Redistribution applied.",
   solveCancelled: "Solve stopped.",

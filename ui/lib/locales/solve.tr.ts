@@ -18,6 +18,8 @@ export const schedule = {
     placed: "Yerleşen",
     unplaced: "Yerleşmeyen",
     duration: "Çözme Süresi",
+    precheckDuration: "Ön Kontrol Süresi",
+    seconds: "{{value}} sn",
     engineMissing: "Çözüm için önce gerekli kaynakları indirin (sağ alttaki bildirim).",
     editWhileSolving: "Çözüm sürüyor; bitince düzenleyebilirsiniz.",
     scopedNoSolution: "Diğer yerleşimler sabitken uygun yer bulunamadı. Daha fazla alanı boşaltıp tekrar deneyin.",
@@ -153,7 +155,7 @@ export const schedule = {
 };
 
 export const toasts = {
-  solveApplied: "Çözüm uygulandı — {{count}} saat yerleşti.",
+  solveApplied: "Çözüm uygulandı — {{count}} ders saati yerleşti.",
   fillApplied: "Yerleşmeyen dersler yerleştirildi.",
   redistributeApplied: "Yeniden dağıtım uygulandı.",
   solveCancelled: "Çözüm durduruldu.",

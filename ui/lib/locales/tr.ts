@@ -7,14 +7,15 @@ import * as solve from "./solve.tr";
 import * as printing from "./print.tr";
 import * as editor from "./editor.tr";
 import * as updates from "./updates.tr";
+import { APP_NAME, appNameTo } from "./name.tr";
 const tr = {
   splash: {
-    welcome: "Brenu Orvanta'e Hoş Geldiniz",
+    welcome: `${appNameTo} Hoş Geldiniz`,
     tagline: "Okul Ders Programı Yönetim Sistemi",
     loading: "Yükleniyor...",
   },
   common: {
-    appName: "Brenu Orvanta",
+    appName: APP_NAME,
     close: "Kapat",
     save: "Kaydet",
     cancel: "Vazgeç",

@@ -1,5 +1,6 @@
 // English texts of the update cards, what's new, help and the training videos, the home
 // and settings screens, the usage-data card and the low-core warning.
+import { pages } from "./help.en";
 export const gates = {
   installing: "Installing…",
   downloading: "Downloading…",
@@ -57,10 +58,6 @@ export const whatsNew = {
 
 export const feedback = { title: "Feedback" };
 
-function slide(title: string, ...paragraphs: string[]) {
-  return { title, paragraphs };
-}
-
 export const help = {
   button: "Help",
   slideOf: "Slide {{n}}",
@@ -73,29 +70,7 @@ export const help = {
     retry: "Try again",
     openInYoutube: "Open in YouTube",
   },
-  pages: {
-    home: {
-      title: "Home",
-      slides: [
-        slide("Welcome", "The home page shows your school's records and the application's state at a glance."),
-        slide(
-          "Setup guide",
-          "The Setup badge in the top bar shows the steps left to introduce your school.",
-          "Each step takes you to its page.",
-        ),
-      ],
-    },
-    settings: {
-      title: "Settings",
-      slides: [
-        slide(
-          "Settings",
-          "Change the theme, the language and the usage-data choice here.",
-          "The Versions card checks for updates.",
-        ),
-      ],
-    },
-  },
+  pages,
 };
 
 export const settings = {

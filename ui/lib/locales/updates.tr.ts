@@ -1,6 +1,8 @@
 // Turkish texts of the update cards, what's new, help and the training videos, the home
 // and settings screens, the usage-data card and the low-core warning; merged into the
 // Turkish catalogue.
+import { appNameTo } from "./name.tr";
+import { pages } from "./help.tr";
 export const gates = {
   installing: "Kuruluyor…",
   downloading: "İndiriliyor…",
@@ -38,7 +40,7 @@ export const toasts = {
 export const whatsNew = {
   unseenDot: "Yeni sürüm notu var",
   title: "Yenilikler",
-  description: "Brenu Orvanta'e gelen yenilikler ve düzeltmeler",
+  description: `${appNameTo} gelen yenilikler ve düzeltmeler`,
   sections: {
     in_progress: "Şu Anda Yapılıyor",
     planned: "Planlanan",
@@ -58,10 +60,6 @@ export const whatsNew = {
 
 export const feedback = { title: "Geri Bildirim" };
 
-function slide(title: string, ...paragraphs: string[]) {
-  return { title, paragraphs };
-}
-
 export const help = {
   button: "Yardım",
   slideOf: "Slayt {{n}}",
@@ -74,29 +72,7 @@ export const help = {
     retry: "Tekrar Dene",
     openInYoutube: "YouTube'da Aç",
   },
-  pages: {
-    home: {
-      title: "Ana Sayfa",
-      slides: [
-        slide("Hoş geldiniz", "Ana sayfa okulunuzun kayıtlarını ve uygulamanın durumunu bir bakışta gösterir."),
-        slide(
-          "Kurulum rehberi",
-          "Üst çubuktaki Kurulum rozeti okulunuzu tanıtmak için kalan adımları gösterir.",
-          "Her adım sizi ilgili sayfaya götürür.",
-        ),
-      ],
-    },
-    settings: {
-      title: "Ayarlar",
-      slides: [
-        slide(
-          "Ayarlar",
-          "Tema, dil ve kullanım verisi tercihlerinizi buradan değiştirin.",
-          "Sürümler kartından güncellemeleri kontrol edebilirsiniz.",
-        ),
-      ],
-    },
-  },
+  pages,
 };
 
 export const settings = {

@@ -4,6 +4,7 @@
 // follows the fields (the caller gives it as the footer), so Tab reaches it last.
 import { useEffect, useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
+import { focusFirstField } from "@/components/ui/focusFirstField";
 import { Field, Input } from "@/components/ui/input";
 import { useInstitution, useUpdateInstitution, type Institution } from "@/lib/api/institution";
 
@@ -56,7 +57,12 @@ export function InstitutionEditor({
       onSubmit={(e) => {
         e.preventDefault();
         if (!editor.changed || editor.saving) return;
-        void editor.save().then((ok) => ok && onSaved?.());
+        const form = e.currentTarget;
+        void editor.save().then((ok) => {
+          if (!ok) return;
+          focusFirstField(form);
+          onSaved?.();
+        });
       }}
     >
     <div className="grid gap-4 md:grid-cols-2">

@@ -61,8 +61,8 @@ function useInstall<R>(run: (onProgress: (p: DownloadProgress) => void) => Promi
 }
 
 function Progress({ progress, last }: { progress: DownloadProgress | null; last: "extract" | "install" }) {
-  const { t } = useTranslation();
-  const view = progressView(progress, last);
+  const { t, i18n } = useTranslation();
+  const view = progressView(progress, last, i18n.language);
   const { key, ...values } = view.line;
   return (
     <div className="mt-2 space-y-1" data-progress={view.pct}>

@@ -13,7 +13,7 @@ import { editorLessons, lessonsOf, type EditorLesson } from "./editorModel";
 import type { EditorModel, EntityRow } from "./useEditorData";
 import type { GridActions } from "./useGridActions";
 import { DRAG_TYPE, WeekGrid, type DragLesson, type Target } from "./WeekGrid";
-import { checkState, reasons, shortReasons } from "./wording";
+import { TARGET_STYLE, checkState, reasons, shortReasons } from "./wording";
 
 export interface EntityViewProps {
   scheduleId: number;
@@ -228,8 +228,8 @@ export function EntityView(props: EntityViewProps) {
           />
           {painting && (
             <div className="mt-2 flex gap-3 text-xs">
-              <span className="rounded border-2 border-dashed border-emerald-500 px-1">{t("schedule.entity.legend.free")}</span>
-              <span className="rounded border-2 border-dashed border-amber-500 px-1">{t("schedule.entity.legend.warned")}</span>
+              <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.free)}>{t("schedule.entity.legend.free")}</span>
+              <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.warned)}>{t("schedule.entity.legend.warned")}</span>
               <span className="rounded border px-1 opacity-40">{t("schedule.entity.legend.closed")}</span>
             </div>
           )}

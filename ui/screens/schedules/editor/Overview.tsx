@@ -17,7 +17,7 @@ import type { EntityFigures } from "./entityFigures";
 import type { EditorModel, EntityRow } from "./useEditorData";
 import type { GridActions } from "./useGridActions";
 import type { Target } from "./WeekGrid";
-import { checkState, reasons, shortReasons } from "./wording";
+import { TARGET_STYLE, checkState, reasons, shortReasons } from "./wording";
 
 export interface SheetPaint {
   row: number;
@@ -300,7 +300,7 @@ function Sheet(props: OverviewProps & { sheet: { days: { day: number; periods: n
                         c.kind === "off" && "bg-muted/40",
                         locked && "bg-red-500/20",
                         c.kind === "assigned" && c.conflicts.length > 0 && "outline outline-2 outline-amber-500",
-                        target && "outline-dashed outline-2 outline-emerald-500",
+                        target && `outline-dashed outline-2 ${TARGET_STYLE[checkState(check) === "warned" ? "warned" : "free"]}`,
                         paintRow !== null && paintRow === row.id && !target && "opacity-40",
                       )}
                       style={c.kind === "assigned" ? { boxShadow: `inset 3px 0 0 ${props.model.colour(c.subject_code)}` } : undefined}

@@ -10,7 +10,7 @@ import { cn } from "@/components/ui/cn";
 import type { Cells, EntityKind, GridCell } from "@/lib/api/scheduleGrid";
 import { dayOf, hourCode, periodOf, sortedHours } from "@/lib/hours";
 import { cellLines } from "./cellLabel";
-import type { CheckState } from "./wording";
+import { TARGET_STYLE, type CheckState } from "./wording";
 
 export const DRAG_TYPE = "application/x-orvanta-lesson";
 
@@ -207,8 +207,7 @@ function Cell(
         locked && "border-red-500 bg-red-500/15",
         conflict && "ring-2 ring-amber-500",
         selected && "ring-2 ring-sky-500",
-        isTarget && "border-2 border-dashed border-emerald-500 bg-emerald-500/10",
-        isTarget && target?.state === "warned" && "border-amber-500 bg-amber-500/10",
+        isTarget && `border-2 border-dashed ${TARGET_STYLE[target.state === "warned" ? "warned" : "free"]}`,
         props.painting && !isTarget && "opacity-40",
       )}
       style={assigned ? { borderLeft: `4px solid ${props.colour(assigned.subject_code)}` } : undefined}

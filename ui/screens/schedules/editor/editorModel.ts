@@ -193,12 +193,18 @@ export function totals(data: EditorData, placed: ReadonlyMap<number, Set<number>
 
 // The weekly hours ("HDS") of an entity's lessons by the shared load rule; division groups
 // only count in the class view, where groups of one division may share hours.
-export function weeklyHours(kind: EntityKind, lessons: readonly ClassSubject[], data: EditorData): number {
+// `hoursOf` counts other hours of the lessons by the same rule (a class's missing ones).
+export function weeklyHours(
+  kind: EntityKind,
+  lessons: readonly ClassSubject[],
+  data: EditorData,
+  hoursOf?: (lesson: ClassSubject) => number,
+): number {
   const { subjects, teachersOf, roomsOf, groupOfLesson } = lookupsOf(data);
   const items: LoadItem[] = lessons.map((l) => ({
     id: l.id,
     group_id: kind === "class" ? l.group_id : null,
-    hours: effectiveHours(l, subjects.get(l.subject_id)),
+    hours: hoursOf ? hoursOf(l) : effectiveHours(l, subjects.get(l.subject_id)),
     teachers: teachersOf.get(l.id) ?? [],
     classrooms: roomsOf.get(l.id) ?? [],
     session: kind === "class" ? null : (groupOfLesson.get(l.id)?.id ?? null),

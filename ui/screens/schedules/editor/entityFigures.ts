@@ -27,18 +27,34 @@ export function lessonIndex(kind: EntityKind, data: EditorData): Map<number, Cla
   return out;
 }
 
+// A teacher's or classroom's lesson hours: each lesson by itself, a co-taught set once.
+function lessonFigures(lessons: readonly EditorLesson[]) {
+  return {
+    placed: lessons.reduce((s, l) => s + Math.min(l.placed, l.needed), 0),
+    needed: lessons.reduce((s, l) => s + l.needed, 0),
+  };
+}
+
+// A class's hours as its week counts them (the groups of a division share theirs): all of
+// its load, less the load of what is still missing, so that a class shows its own hours
+// and is complete exactly when each of its lessons is.
+function classFigures(own: readonly ClassSubject[], lessons: readonly EditorLesson[], data: EditorData, weekly: number) {
+  const rowOf = new Map(lessons.flatMap((row) => row.classSubjectIds.map((lessonId) => [lessonId, row] as const)));
+  const missing = weeklyHours("class", own, data, (l) => {
+    const row = rowOf.get(l.id);
+    return row ? Math.max(0, row.needed - row.placed) : 0;
+  });
+  return { placed: Math.max(0, weekly - missing), needed: weekly };
+}
+
 export function entityFigures(kind: EntityKind, ids: readonly number[], data: EditorData, placed: ReadonlyMap<number, Set<number>>): Map<number, EntityFigures> {
   const index = lessonIndex(kind, data);
   const out = new Map<number, EntityFigures>();
   for (const id of ids) {
     const own = index.get(id) ?? [];
     const lessons = editorLessons(own, data, placed);
-    out.set(id, {
-      lessons,
-      placed: lessons.reduce((s, l) => s + Math.min(l.placed, l.needed), 0),
-      needed: lessons.reduce((s, l) => s + l.needed, 0),
-      weekly: weeklyHours(kind, own, data),
-    });
+    const weekly = weeklyHours(kind, own, data);
+    out.set(id, { lessons, weekly, ...(kind === "class" ? classFigures(own, lessons, data, weekly) : lessonFigures(lessons)) });
   }
   return out;
 }

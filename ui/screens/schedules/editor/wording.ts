@@ -68,6 +68,14 @@ export function checkState(check: PlacementCheck | undefined): CheckState {
   return check.warnings.length > 0 ? "warned" : "free";
 }
 
+// How an armed lesson's target hour is drawn, in the week grid, the sheet and the legend
+// alike: each state has its own colour and no class of the other, so that a warned hour
+// never comes out green by the order of the style sheet.
+export const TARGET_STYLE: Record<Exclude<CheckState, "blocked">, string> = {
+  free: "border-emerald-500 outline-emerald-500 bg-emerald-500/10",
+  warned: "border-amber-500 outline-amber-500 bg-amber-500/15",
+};
+
 // Blockers first, then warnings; the same sentence once.
 export function reasons(check: PlacementCheck | undefined, names: Names, t: T): string[] {
   if (!check) return [];

@@ -9,6 +9,7 @@ import { auditSections, auditSentence, type AuditSection } from "@/lib/findings/
 import type { AuditFinding, AuditFocus, AuditReport, AuditTeacherRow } from "@/lib/findings/kinds";
 import { useWording } from "@/lib/findings/useWording";
 import { namer } from "@/lib/findings/wording";
+import { formatDecimal } from "@/lib/numberFormat";
 import { send } from "@/lib/telemetry";
 import { compareTr } from "@/lib/text";
 
@@ -59,7 +60,7 @@ function Indicators({ report, onFocus }: { report: AuditReport; onFocus(focus: A
   const names = namer(wording.book);
   const [sort, setSort] = useState<{ key: SortKey; desc: boolean }>({ key: "free_hours", desc: true });
   const total = report.teachers.reduce((s, r) => s + r.free_hours, 0);
-  const avg = report.teachers.length ? (total / report.teachers.length).toFixed(1) : "0";
+  const avg = formatDecimal(report.teachers.length ? total / report.teachers.length : 0, 1, i18n.language);
   const collate = new Intl.Collator(i18n.language, { numeric: true }).compare;
   const value = (r: AuditTeacherRow, key: SortKey) => (key === "name" ? 0 : r[key]);
   const teachers = [...report.teachers].sort((a, b) => {

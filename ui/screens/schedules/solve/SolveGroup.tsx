@@ -9,6 +9,7 @@ import { Dialog } from "@/components/ui/dialog";
 import { Menu, MenuContent, MenuItem, MenuTrigger } from "@/components/ui/menu";
 import { cn } from "@/components/ui/cn";
 import type { SolveScope } from "@/lib/api/solve";
+import { formatDecimal } from "@/lib/numberFormat";
 import { SolveDialogs } from "./SolveDialogs";
 import { patchSolveState, useSolveState, type MenuDialog } from "./solveStore";
 import { useSolveFlow } from "./useSolveFlow";
@@ -33,7 +34,15 @@ export function clockText(ms: number): string {
   return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`;
 }
 
+// A finished run under a minute is given in seconds with decimals: a pre-check that stops
+// a solve takes a fraction of a second, which "0:00" would show as no time at all.
+export function durationText(ms: number, language: string, seconds: (value: string) => string): string {
+  if (ms >= 60_000) return clockText(ms);
+  return seconds(formatDecimal(ms / 1000, ms < 1000 ? 3 : 1, language));
+}
+
 function useElapsed(startedAt: number | null, last: number | null): string {
+  const { t, i18n } = useTranslation();
   const [now, setNow] = useState(() => Date.now());
   useEffect(() => {
     if (startedAt === null) return;
@@ -41,7 +50,7 @@ function useElapsed(startedAt: number | null, last: number | null): string {
     return () => clearInterval(timer);
   }, [startedAt]);
   if (startedAt !== null) return clockText(Math.max(0, now - startedAt));
-  return last === null ? "—" : clockText(last);
+  return last === null ? "—" : durationText(last, i18n.language, (value) => t("schedule.solver.seconds", { value }));
 }
 
 function Tile({ label, value, tone }: { label: string; value: string; tone?: "green" | "amber" }) {
@@ -224,7 +233,7 @@ export function SolveGroup({
           value={String(totals.unplaced)}
           tone={totals.unplaced > 0 ? "amber" : undefined}
         />
-        <Tile label={t("schedule.solver.duration")} value={elapsed} />
+        <Tile label={t(state.stoppedAtPrecheck && !running ? "schedule.solver.precheckDuration" : "schedule.solver.duration")} value={elapsed} />
       </div>
       {dialogsPart}
     </section>

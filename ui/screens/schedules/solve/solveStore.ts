@@ -24,6 +24,8 @@ export interface VersionSolveState {
   cancelling: boolean;
   startedAt: number | null;
   lastDurationMs: number | null;
+  // The last run ended at the pre-check, which found problems: its time is the pre-check's.
+  stoppedAtPrecheck: boolean;
   menuDialog: MenuDialog | null;
 }
 
@@ -38,6 +40,7 @@ const EMPTY: VersionSolveState = {
   cancelling: false,
   startedAt: null,
   lastDurationMs: null,
+  stoppedAtPrecheck: false,
   menuDialog: null,
 };
 

@@ -59,7 +59,7 @@ export function useSolveFlow(scheduleId: number) {
     async (operation: SolveOperation, body: () => Promise<void>) => {
       if (solveState(scheduleId).running) return;
       const startedAt = Date.now();
-      patchSolveState(scheduleId, { running: operation, startedAt, cancelling: false });
+      patchSolveState(scheduleId, { running: operation, startedAt, cancelling: false, stoppedAtPrecheck: false });
       try {
         await body();
       } finally {
@@ -85,7 +85,7 @@ export function useSolveFlow(scheduleId: number) {
               return;
             }
             if (findings.length > 0) {
-              patchSolveState(scheduleId, { block: { findings, scope } });
+              patchSolveState(scheduleId, { block: { findings, scope }, stoppedAtPrecheck: true });
               send("precheck", {
                 status: "blocked",
                 meta: { count: findings.length, kinds: precheckKinds(findings), scope: scope?.kind ?? "full" },
