@@ -398,6 +398,31 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   CompactAnswer compacted;
   // A stream stuck this long without fewer broken rules starts over from new chains.
   const long restart_moves = std::max<long>(400000, 200 * long(m.blocks.size()));
+  // The complete method on stream st from the first guesses in `hint`; false when the
+  // stream has nothing more to do (stopped, proved impossible, or a fault).
+  auto complete = [&](Stream& st, int i, const std::vector<int>& hint) {
+    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop});
+    const double at = std::chrono::duration<double>(Clock::now() - began).count();
+    std::fprintf(stderr, "[engine] stream %d: satisfiability %s after %.3f s (%d variables, %ld clauses, built in %.3f s)\n",
+                 i, a.outcome == SatOutcome::Found ? "found" : a.outcome == SatOutcome::Impossible ? "impossible" : "stopped",
+                 at, a.variables, a.clauses, a.build_seconds);
+    if (a.outcome == SatOutcome::Impossible) {
+      shared.impossible = true;
+      shared.stop = true;
+    }
+    if (a.outcome != SatOutcome::Found) return false;
+    st.adopt(a.starts);
+    // The two methods must agree on the rules; a disagreement is a fault to see, not an
+    // answer to give.
+    if (!st.has_best()) {
+      std::fprintf(stderr, "[engine] stream %d: satisfiability answer breaks %s\n", i, st.state().breakdown().c_str());
+      return false;
+    }
+    return true;
+  };
+  // One thread alone tries the chains first; where they stall, the complete method takes
+  // the rest of the time instead of fresh chains, guessing from the best placement found.
+  const bool complete_when_stuck = n == 1 && opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
@@ -418,23 +443,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       while (i > 0 && !shared.first_built && !shared.stop && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       if (shared.stop) return;
-      SatAnswer a = solve_hard_rules(m, given_starts(m), opt.seed + uint64_t(i), {deadline, &shared.stop});
-      const double at = std::chrono::duration<double>(Clock::now() - began).count();
-      std::fprintf(stderr, "[engine] stream %d: satisfiability %s after %.3f s (%d variables, %ld clauses, built in %.3f s)\n",
-                   i, a.outcome == SatOutcome::Found ? "found" : a.outcome == SatOutcome::Impossible ? "impossible" : "stopped",
-                   at, a.variables, a.clauses, a.build_seconds);
-      if (a.outcome == SatOutcome::Impossible) {
-        shared.impossible = true;
-        shared.stop = true;
-      }
-      if (a.outcome != SatOutcome::Found) return;
-      st.adopt(a.starts);
-      // The two methods must agree on the rules; a disagreement is a fault to see, not
-      // an answer to give.
-      if (!st.has_best()) {
-        std::fprintf(stderr, "[engine] stream %d: satisfiability answer breaks %s\n", i, st.state().breakdown().c_str());
-        return;
-      }
+      if (!complete(st, i, given_starts(m))) return;
     } else {
       st.construct(limits);
       if (i == 0) shared.first_built = true;
@@ -464,7 +473,11 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.adopt(shared.best);
         seen_version = shared.version;
       }
-      if (!st.has_best() && st.moves_since_hard_better() > restart_moves) st.restart(limits);
+      if (!st.has_best() && st.moves_since_hard_better() > restart_moves) {
+        if (!complete_when_stuck) st.restart(limits);
+        else if (!complete(st, i, st.best())) break;
+        else continue;
+      }
       // Streams run at slightly different temperatures so they do not all wander alike.
       st.run_round(1.0 + 0.15 * (i % 4));
       ++rounds;
