@@ -12,12 +12,15 @@
 // sizes, each with 1 and 8 threads on several seeds, timed to the first complete answer.
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
-//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|huge]
+//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|compact|huge]
 // `large` runs the medium and large school, `full` the full-week schools (each teacher
 // keeping three free hours besides its lessons and unavailable hours), `tight` the same
 // with no spare teacher hour at all, `huge` the
-// 8-times-large school (640 classes) with 1 and 8 threads; `all` (default) large and
-// full. With `huge` SCHED_THREADS is set by the benchmark; otherwise it is the engine's
+// 8-times-large school (640 classes) with 1 and 8 threads; `minimums` full weeks where
+// every teacher has most days, fewest days and a daily minimum; `compact` the compacting
+// mode on solved full weeks; `all` (default) large, full, minimums and compact. Each
+// full-week shape ends with a summary per thread count: solved runs, median time, the
+// hard rules left on timeouts. With `huge` SCHED_THREADS is set by the benchmark; otherwise it is the engine's
 // default (every core) unless set. ENGINE_BENCH_DOCS=DIR also keeps the documents there.
 #include <unistd.h>
 
@@ -51,6 +54,7 @@ struct Figures {
   std::string status;
   long soft = 0, gaps = 0;
   size_t broken = 0;  // hard rules the checker finds broken in an "ok" answer
+  long hard_left = 0;  // on a timeout: the hard rules the engine's best placement still breaks
 };
 
 long teacher_gaps(const json& answer) {
@@ -74,6 +78,7 @@ Figures timed(const std::string& path, std::map<std::string, std::string> env, c
   if (answer.contains("search")) f.soft = answer["search"].value("soft", 0L);
   if (answer.contains("lessons")) f.gaps = teacher_gaps(answer);
   if (input && f.status == "ok") f.broken = checker::broken_rules(*input, answer).size();
+  if (f.status == "timeout" && answer.contains("search")) f.hard_left = answer["search"].value("hard", 0L);
   return f;
 }
 
@@ -159,21 +164,49 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   return 0;
 }
 
+struct Size { const char* name; int classes, periods; };
+
+// Per shape and thread count: how many runs ended complete, the median time to the first
+// complete answer (a timeout counts as the limit, so a median at the limit means half the
+// runs or more timed out) and the hard rules each timeout left broken.
+struct Tally {
+  int solved = 0;
+  std::vector<double> seconds;
+  std::vector<long> left;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void print_tally(const std::string& shape, const std::string& threads, const Tally& t, const std::string& limit) {
+  std::string left;
+  for (long l : t.left) left += (left.empty() ? "" : ", ") + std::to_string(l);
+  fmt::print("  summary {}, {} thread(s): solved {} of {}, median {:.3f} s (limit {} s), hard rules left on "
+             "timeouts: [{}]\n",
+             shape, threads, t.solved, t.seconds.size(), median(t.seconds), limit, left);
+}
+
+std::string limit_seconds() {
+  const char* limit_env = std::getenv("FULL_WEEK_LIMIT");
+  return limit_env && *limit_env ? limit_env : "20";
+}
+
 // The full-week schools: each size on `runs` school seeds, each with 1 and 8 threads.
 // `spare_hours` is the free hours each teacher keeps besides its lessons' (0: fully tight).
-int measure_full_weeks(int runs, int spare_hours) {
-  struct Size { const char* name; int classes, periods; };
-  const Size sizes[] = {{"16 classes, 25-hour week", 16, 5}, {"20 classes, 25-hour week", 20, 5},
-                        {"18 classes, 30-hour week", 18, 6}, {"25 classes, 30-hour week", 25, 6}};
-  const char* limit_env = std::getenv("FULL_WEEK_LIMIT");
-  const std::string limit = limit_env && *limit_env ? limit_env : "20";
-  for (const Size& size : sizes)
+int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes, bool day_rules_everywhere = false) {
+  const std::string limit = limit_seconds();
+  for (const Size& size : sizes) {
+    std::map<std::string, Tally> tallies;
     for (int seed = 1; seed <= runs; ++seed) {
       bench::FullWeekShape shape;
       shape.classes = size.classes;
       shape.periods = size.periods;
       shape.teacher_rules = true;
       shape.spare_hours = spare_hours;
+      shape.day_rules_everywhere = day_rules_everywhere;
       shape.seed = std::uint64_t(seed);
       bench::FullWeekSchool school = bench::full_week_school(shape);
       engine_test::TempFolder tmp;
@@ -181,16 +214,77 @@ int measure_full_weeks(int runs, int spare_hours) {
       json unread = school.doc;
       unread["lesson_config"] = 5;
       std::string baseline_path = tmp.write("baseline.json", unread.dump());
-      keep_document(path, fmt::format("full-week-{}-{}-spare{}-seed{}", size.classes, size.periods * 5, spare_hours, seed));
-      fmt::print("full week, {}, {} spare teacher hours, seed {}: {} teachers, {} weekly hours\n", size.name,
-                 spare_hours, seed, school.teachers, school.hours);
+      keep_document(path, fmt::format("full-week-{}-{}-spare{}{}-seed{}", size.classes, size.periods * 5, spare_hours,
+                                      day_rules_everywhere ? "-dayrules" : "", seed));
+      fmt::print("full week, {}, {} spare teacher hours{}, seed {}: {} teachers, {} weekly hours\n", size.name,
+                 spare_hours, day_rules_everywhere ? ", day rules for every teacher" : "", seed, school.teachers,
+                 school.hours);
       Figures base = timed(baseline_path, {});
       for (const char* threads : {"1", "8"}) {
         Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", limit}, {"SCHED_SEED", "1"}, {"SCHED_THREADS", threads}},
                           &school.doc);
         fmt::print("  {} thread(s): {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, "
-                   "hard rules broken {}\n",
-                   threads, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.broken);
+                   "hard rules broken {}{}\n",
+                   threads, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.broken,
+                   f.status == "timeout" ? fmt::format(", hard rules left {}", f.hard_left) : "");
+        Tally& t = tallies[threads];
+        t.seconds.push_back(f.status == "ok" ? f.seconds : std::stod(limit));
+        if (f.status == "ok") ++t.solved;
+        else t.left.push_back(f.hard_left);
+      }
+    }
+    for (auto& [threads, t] : tallies) print_tally(size.name, threads, t, limit);
+  }
+  return 0;
+}
+
+// Compaction: each full-week school solved once, then its answer given back as the
+// current hours to the compacting mode, which should lower the teachers' gap hours
+// (counted as the audit counts them) and never raise them.
+int measure_compaction(int runs) {
+  const Size sizes[] = {{"18 classes, 30-hour week", 18, 6}, {"16 classes, 25-hour week, 3 spare hours", 16, 5}};
+  for (const Size& size : sizes)
+    for (int seed = 1; seed <= runs; ++seed) {
+      bench::FullWeekShape shape;
+      shape.classes = size.classes;
+      shape.periods = size.periods;
+      shape.teacher_rules = true;
+      shape.seed = std::uint64_t(seed);
+      bench::FullWeekSchool school = bench::full_week_school(shape);
+      engine_test::TempFolder tmp;
+      std::string path = tmp.write("input.json", school.doc.dump());
+      auto first = engine_test::run_engine({path}, {{"SCHED_BOOL_MAX_TIME", "30"}, {"SCHED_SEED", "1"}});
+      json answer = json::parse(first.out);
+      if (answer["status"] != "ok") {
+        fmt::print("compaction, {}, seed {}: no first timetable ({})\n", size.name, seed, answer["status"].dump());
+        continue;
+      }
+      json doc = school.doc;
+      std::map<int64_t, json> hours_of;
+      for (const json& l : answer["lessons"]) {
+        json hours = json::array();
+        for (const json& b : l["lesson_hours"])
+          for (int h = b[0]; h <= b[1].get<int>(); ++h) hours.push_back(h);
+        hours_of[l["class_lesson_id"].get<int64_t>()] = hours;
+      }
+      for (json& c : doc["classes"])
+        for (json& l : c["lessons"]) l["current_lesson_hours"] = hours_of[l["class_lesson_id"].get<int64_t>()];
+      doc["compact"] = {{"enabled", true}, {"budget_seconds", 20}};
+      std::string cpath = tmp.write("compact.json", doc.dump());
+      keep_document(cpath, fmt::format("compact-{}-{}-seed{}", size.classes, size.periods * 5, seed));
+      for (const char* threads : {"1", "8"}) {
+        auto began = Clock::now();
+        auto run = engine_test::run_engine({cpath}, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", threads}});
+        double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        json out = json::parse(run.out);
+        size_t broken = out["status"] == "ok" ? checker::broken_rules(doc, out).size() : 0;
+        const json stats = out.value("stats", json::object());
+        fmt::print("compaction, {}, seed {}, {} thread(s): {} in {:.3f} s; gaps before {} (counted here {}), after {} "
+                   "(counted here {}), moved hours {}, optimal {}; hard rules broken {}\n",
+                   size.name, seed, threads, out["status"].get<std::string>(), seconds, stats.value("gaps_before", -1L),
+                   teacher_gaps(answer), stats.value("gaps_after", -1L),
+                   out.contains("lessons") ? teacher_gaps(out) : -1L, stats.value("moved_hours", -1L),
+                   stats.value("optimal", false), broken);
       }
     }
   return 0;
@@ -213,8 +307,16 @@ int main(int argc, char** argv) {
     rc = orv::measure("medium school", medium, dir, runs);
     if (rc == 0) rc = orv::measure("large school", large, dir, runs, {"1", "8"});
   }
-  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs, 3);
-  if (rc == 0 && which == "tight") rc = orv::measure_full_weeks(runs, 0);
+  const std::vector<orv::Size> full_sizes = {{"16 classes, 25-hour week", 16, 5}, {"20 classes, 25-hour week", 20, 5},
+                                             {"18 classes, 30-hour week", 18, 6}, {"25 classes, 30-hour week", 25, 6}};
+  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs, 3, full_sizes);
+  if (rc == 0 && which == "tight") rc = orv::measure_full_weeks(runs, 0, full_sizes);
+  // Every teacher with most days, fewest days and a daily minimum, as in the real school
+  // whose construction left many daily minimums broken.
+  if (rc == 0 && (which == "all" || which == "minimums"))
+    rc = orv::measure_full_weeks(runs, 3, {{"20 classes, 30-hour week", 20, 6}, {"16 classes, 25-hour week", 16, 5}},
+                                 true);
+  if (rc == 0 && (which == "all" || which == "compact")) rc = orv::measure_compaction(runs);
   if (rc == 0 && which == "huge") {
     // Eight times the large school: 640 classes, 1,600 teachers, about 19,600 hours.
     auto huge = large;

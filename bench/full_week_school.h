@@ -26,6 +26,7 @@ struct FullWeekShape {
   int teacher_load = 22;       // most weekly hours of one teacher
   bool teacher_rules = false;  // unavailable hours, most days, daily minimum, daily maximum
   int spare_hours = 3;         // free hours each teacher keeps besides its lessons' (with rules)
+  bool day_rules_everywhere = false;  // every teacher with its most days, fewest days and daily minimum
   uint64_t seed = 1;
 };
 
@@ -133,8 +134,9 @@ inline FullWeekSchool full_week_school(const FullWeekShape& s) {
       std::sort(free.begin(), free.end());
       unavailable[t] = free;
       json rules = {{"teacher_id", int64_t(t) + 1}};
-      if (days < s.days && pick(3) != 0) rules["teacher_max_days"] = days;
-      if (fewest >= 2 && pick(3) == 0) rules["teacher_daily_min_lesson_hour"] = fewest;
+      if (days < s.days && (s.day_rules_everywhere || pick(3) != 0)) rules["teacher_max_days"] = days;
+      if (fewest >= 2 && (s.day_rules_everywhere || pick(3) == 0)) rules["teacher_daily_min_lesson_hour"] = fewest;
+      if (s.day_rules_everywhere && days >= 2) rules["teacher_min_days"] = days;
       if (pick(4) == 0) rules["teacher_daily_max_lesson_hour"] = most;
       if (rules.size() > 1) teacher_config.push_back(rules);
     }

@@ -92,7 +92,7 @@ std::string search_answer(const Model& m, SearchResult r, const SearchOptions& o
                     {"bound_hours", double(p.total)}};
   if (mode == Mode::Compact)
     doc["stats"] = {{"mode", "compact"},        {"gaps_before", r.gaps_before},    {"gaps_after", r.gaps_after},
-                    {"moved_hours", p.moved_hours}, {"moved_lessons", p.moved_lessons}, {"optimal", false},
+                    {"moved_hours", p.moved_hours}, {"moved_lessons", p.moved_lessons}, {"optimal", r.optimal},
                     {"gap_bound", 0},           {"stage2", false}};
   doc["search"] = search_stats(r, opt);
   return doc.dump();

@@ -2,7 +2,8 @@
 //   scheduler.exe [duty] INPUT.json     one result document on standard output
 //   scheduler.exe --version             {"engine_version": "..."}
 // Environment: SCHED_BOOL_MAX_TIME (seconds the search may take), SCHED_SEED (default 1)
-// and SCHED_THREADS (default: every core). Diagnostics go to standard error.
+// SCHED_THREADS (default: every core) and SCHED_METHOD ("chains" or "complete" runs that
+// method alone, on one thread for "complete"; default both). Diagnostics go to standard error.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,9 @@ namespace {
 // The protocol version this engine speaks: every timetable feature up to the daily
 // teacher minimum. The duty roster mode is not built yet, so the version stays below
 // 1.0.15 (whose duty rules it would claim); the fourth number counts the engine's own
-// releases of its method (1: ejection chains, day-count proofs, independent streams).
-constexpr const char* kEngineVersion = "1.0.14.1";
+// releases of its method (1: ejection chains, day-count proofs, independent streams;
+// 2: the complete method beside the chains, compacting from the current timetable).
+constexpr const char* kEngineVersion = "1.0.14.2";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 
@@ -89,6 +91,13 @@ int main(int argc, char** argv) {
     opt.threads = int(env_number("SCHED_THREADS").value_or(cores ? cores : 1));
     opt.threads = std::clamp(opt.threads, 1, 64);
     opt.seconds = time_limit(doc);
+    if (const char* method = std::getenv("SCHED_METHOD")) {
+      if (std::string(method) == "chains") opt.method = engine::Method::Chains;
+      if (std::string(method) == "complete") {
+        opt.method = engine::Method::Complete;
+        opt.threads = 1;
+      }
+    }
     opt.polish = doc.mode == engine::Mode::Soft || doc.mode == engine::Mode::Compact;
     engine::SearchResult r = engine::search(model, opt);
     std::cerr << "[engine] " << (r.complete ? "complete" : "incomplete") << " after " << r.seconds << " s, "

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/construct.h"
+#include "engine/sat_timetable.h"
 #include "engine/state.h"
 
 namespace engine {
@@ -325,7 +326,59 @@ struct Shared {
   long version = 0;  // rises with every better answer
   std::atomic<long> idle_rounds{0};
   std::atomic<bool> stop{false};
+  std::atomic<bool> impossible{false};  // the complete method proved there is no timetable
+  std::atomic<bool> first_built{false};  // stream 0 has its first timetable
 };
+
+// Where each block stands now: its current hours, or its kept ones; -1 for neither.
+std::vector<int> current_starts(const Model& m) {
+  std::vector<int> out(m.blocks.size(), -1);
+  for (size_t b = 0; b < m.blocks.size(); ++b) {
+    const Block& blk = m.blocks[b];
+    out[b] = blk.initial >= 0 ? blk.initial : blk.starts.size() == 1 ? blk.starts[0] : -1;
+    // Kept hours that may stand in any block of their lesson: the block chosen to hold
+    // them first is where they stand.
+    if (out[b] < 0 && !m.units[size_t(blk.unit)].kept.empty()) out[b] = blk.hint;
+  }
+  return out;
+}
+
+// The same, with the kept-hour hints where a block has no hours: first guesses.
+std::vector<int> given_starts(const Model& m) {
+  std::vector<int> out = current_starts(m);
+  for (size_t b = 0; b < m.blocks.size(); ++b)
+    if (out[b] < 0) out[b] = m.blocks[b].hint;
+  return out;
+}
+
+// The current timetable when every block has hours in it and they keep every hard rule;
+// empty otherwise. Compacting works from it and answers no worse than it.
+std::vector<int> valid_current(const Model& m) {
+  std::vector<int> cur = current_starts(m);
+  if (cur.empty() || std::find(cur.begin(), cur.end(), -1) != cur.end()) return {};
+  State s(m);
+  for (size_t b = 0; b < cur.size(); ++b) s.relocate(int(b), cur[b]);
+  s.refresh();
+  return s.hard() == 0 ? cur : std::vector<int>{};
+}
+
+// Whether stream i runs the complete method instead of the chains. With one thread the
+// chains alone run: most schools are solved by them at once, and the satisfiability
+// solver would take that thread's time. With more, the odd streams run it on seeds of
+// their own (its time to an answer varies much from seed to seed) and the even ones the
+// chains; stream 0 stays the one-thread stream, so more threads never lose what one
+// thread finds.
+// A large school's encoding takes memory and time to write in each copy, and there the
+// chains win anyway: beyond this many block starts only stream 1 runs the complete method.
+constexpr size_t kManyStarts = 150000;
+
+bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
+  if (m.partial || opt.method == Method::Chains) return false;
+  if (opt.method == Method::Complete) return true;
+  size_t starts = 0;
+  for (const Block& b : m.blocks) starts += b.starts.size();
+  return starts > kManyStarts ? i == 1 : i % 2 == 1;
+}
 
 }  // namespace
 
@@ -341,14 +394,62 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   SearchResult result;
   Shared shared;
   std::atomic<long> rounds{0};
+  const std::vector<int> current = m.compact ? valid_current(m) : std::vector<int>{};
+  CompactAnswer compacted;
   // A stream stuck this long without fewer broken rules starts over from new chains.
   const long restart_moves = std::max<long>(400000, 200 * long(m.blocks.size()));
+  // The complete method on stream st from the first guesses in `hint`; false when the
+  // stream has nothing more to do (stopped, proved impossible, or a fault).
+  auto complete = [&](Stream& st, int i, const std::vector<int>& hint) {
+    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop});
+    const double at = std::chrono::duration<double>(Clock::now() - began).count();
+    std::fprintf(stderr, "[engine] stream %d: satisfiability %s after %.3f s (%d variables, %ld clauses, built in %.3f s)\n",
+                 i, a.outcome == SatOutcome::Found ? "found" : a.outcome == SatOutcome::Impossible ? "impossible" : "stopped",
+                 at, a.variables, a.clauses, a.build_seconds);
+    if (a.outcome == SatOutcome::Impossible) {
+      shared.impossible = true;
+      shared.stop = true;
+    }
+    if (a.outcome != SatOutcome::Found) return false;
+    st.adopt(a.starts);
+    // The two methods must agree on the rules; a disagreement is a fault to see, not an
+    // answer to give.
+    if (!st.has_best()) {
+      std::fprintf(stderr, "[engine] stream %d: satisfiability answer breaks %s\n", i, st.state().breakdown().c_str());
+      return false;
+    }
+    return true;
+  };
+  // One thread alone tries the chains first; where they stall, the complete method takes
+  // the rest of the time instead of fresh chains, guessing from the best placement found.
+  const bool complete_when_stuck = n == 1 && opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
-    st.construct(limits);
-    std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
-                 std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
+    if (!current.empty() && i == 0) {
+      // Compacting: the complete method lowers the gaps step by step from the current
+      // timetable until it proves no fewer are possible; only the time limit stops it.
+      CompactAnswer a = compact_by_hard_rules(m, current, gaps_of(m, current), &gaps_of, opt.seed, {deadline, nullptr});
+      std::fprintf(stderr, "[engine] stream 0: compacting to %ld gap hours%s after %.3f s\n", a.gaps,
+                   a.proved ? ", none fewer possible" : "", std::chrono::duration<double>(Clock::now() - began).count());
+      std::lock_guard<std::mutex> guard(shared.lock);
+      compacted = std::move(a);
+      return;
+    } else if (!current.empty()) {
+      st.adopt(current);
+    } else if (runs_complete_method(m, opt, i)) {
+      // Beside the chains it starts once stream 0 has built its first timetable: most
+      // schools are solved by then, and writing the encoding would only take their time.
+      while (i > 0 && !shared.first_built && !shared.stop && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (shared.stop) return;
+      if (!complete(st, i, given_starts(m))) return;
+    } else {
+      st.construct(limits);
+      if (i == 0) shared.first_built = true;
+      std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
+                   std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
+    }
     long seen_version = 0;
     for (long round = 0;; ++round) {
       if (st.has_best()) {
@@ -372,7 +473,11 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.adopt(shared.best);
         seen_version = shared.version;
       }
-      if (!st.has_best() && st.moves_since_hard_better() > restart_moves) st.restart(limits);
+      if (!st.has_best() && st.moves_since_hard_better() > restart_moves) {
+        if (!complete_when_stuck) st.restart(limits);
+        else if (!complete(st, i, st.best())) break;
+        else continue;
+      }
       // Streams run at slightly different temperatures so they do not all wander alike.
       st.run_round(1.0 + 0.15 * (i % 4));
       ++rounds;
@@ -383,6 +488,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   for (int i = 1; i < n; ++i) threads.emplace_back(work, i);
   work(0);
   for (auto& t : threads) t.join();
+  if (shared.impossible && shared.winner < 0) throw NoSolution("no_timetable");
 
   if (shared.winner >= 0) {
     result.complete = true;
@@ -390,9 +496,12 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     result.soft = shared.best_soft;
     result.stream = shared.winner;
   } else {
+    // A stream without any placement (the complete method, stopped) has nothing to give.
     int pick = 0;
-    for (int i = 1; i < n; ++i)
-      if (streams[size_t(i)]->best_hard() < streams[size_t(pick)]->best_hard()) pick = i;
+    for (int i = 1; i < n; ++i) {
+      long h = streams[size_t(i)]->best_hard(), p = streams[size_t(pick)]->best_hard();
+      if (h >= 0 && (p < 0 || h < p)) pick = i;
+    }
     const Stream& s = *streams[size_t(pick)];
     result.starts = s.best();
     result.hard = s.best_hard();
@@ -402,10 +511,22 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   result.rounds = rounds.load();
   for (auto& st : streams) result.moves += st->moves();
   if (m.compact) {
-    std::vector<int> initial(m.blocks.size());
-    for (size_t b = 0; b < m.blocks.size(); ++b) initial[b] = m.blocks[b].initial;
-    result.gaps_before = gaps_of(m, initial);
+    result.gaps_before = gaps_of(m, current_starts(m));
     result.gaps_after = gaps_of(m, result.starts);
+    if (!compacted.starts.empty() && (!result.complete || compacted.gaps <= result.gaps_after)) {
+      result.complete = true;
+      result.starts = compacted.starts;
+      result.hard = 0;
+      result.gaps_after = compacted.gaps;
+      result.optimal = compacted.proved;
+    }
+    // Compacting never answers a timetable with more gaps than the one it was given.
+    if (!current.empty() && (!result.complete || result.gaps_after > result.gaps_before)) {
+      result.complete = true;
+      result.starts = current;
+      result.hard = 0;
+      result.gaps_after = result.gaps_before;
+    }
   }
   if (!result.complete) {
     State left(m);

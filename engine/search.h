@@ -1,6 +1,8 @@
 #pragma once
 // The search: ejection chains build a first timetable (see construct.h), then simulated
 // annealing with relocate and swap moves mends what is left and polishes the soft rules.
+// Beside them, one thread runs a complete method (the hard rules handed to a
+// satisfiability solver, see sat_timetable.h), which also proves a school impossible.
 // Each thread runs a stream of its own, with its own draw of the chains: the first
 // stream with a complete answer ends a plain solve; while polishing, the streams share
 // the best answer, and a stream behind it now and then goes on from it. A stream that
@@ -15,8 +17,13 @@
 
 namespace engine {
 
+// Which methods the threads run: the portfolio (the complete method on the second
+// thread, the chains on the others), or one of them alone.
+enum class Method { Portfolio, Chains, Complete };
+
 struct SearchOptions {
   uint64_t seed = 1;
+  Method method = Method::Portfolio;
   int threads = 1;
   double seconds = 60;
   // Keep improving the soft rules after the first complete answer (soft pass, compacting).
@@ -28,6 +35,7 @@ struct SearchResult {
   std::vector<int> starts;    // per block; -1 where a block could not be placed (partial)
   long hard = 0, soft = 0;
   long gaps_before = 0, gaps_after = 0;
+  bool optimal = false;  // compacting: no timetable has fewer gaps (proved)
   long rounds = 0, moves = 0;
   int stream = -1;
   double seconds = 0;

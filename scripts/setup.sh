@@ -13,6 +13,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   chromium xvfb xauth imagemagick xdg-utils
   poppler-utils
+  libcadical-dev
 )
 
 missing=()

@@ -27,8 +27,8 @@ school_gen::Shape shape(int classes, bool features, uint64_t seed, int periods =
   return s;
 }
 
-std::vector<std::string> solve_and_check(const json& doc) {
-  auto run = solve(doc);
+std::vector<std::string> solve_and_check(const json& doc, const std::map<std::string, std::string>& env = {}) {
+  auto run = solve(doc, env);
   EXPECT_EQ(run.exit_code, 0);
   return checker::broken_rules(doc, run.answer());
 }
@@ -42,7 +42,13 @@ TEST(EngineProperties, GeneratedSchoolsGetTimetablesThatKeepEveryRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(solve_and_check(school_gen::generate(c.shape)), std::vector<std::string>{});
+    json doc = school_gen::generate(c.shape);
+    EXPECT_EQ(solve_and_check(doc), std::vector<std::string>{});
+    // Each method alone must find a timetable that keeps every rule too.
+    for (const char* method : {"chains", "complete"}) {
+      SCOPED_TRACE(method);
+      EXPECT_EQ(solve_and_check(doc, {{"SCHED_METHOD", method}}), std::vector<std::string>{});
+    }
   }
 }
 
@@ -62,9 +68,12 @@ TEST(EngineProperties, FullWeekSchoolsGetTimetablesThatKeepEveryRule) {
     shape.seed = c.seed;
     auto school = orv::bench::full_week_school(shape);
     EXPECT_EQ(checker::broken_rules(school.doc, school.planted), std::vector<std::string>{});
-    auto run = solve(school.doc);
-    ASSERT_EQ(run.answer()["status"], "ok");
-    EXPECT_EQ(checker::broken_rules(school.doc, run.answer()), std::vector<std::string>{});
+    for (const char* method : {"", "complete"}) {
+      SCOPED_TRACE(method);
+      auto run = solve(school.doc, {{"SCHED_METHOD", method}});
+      ASSERT_EQ(run.answer()["status"], "ok");
+      EXPECT_EQ(checker::broken_rules(school.doc, run.answer()), std::vector<std::string>{});
+    }
   }
 }
 

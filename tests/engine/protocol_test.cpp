@@ -1,6 +1,11 @@
 // The engine's command line and result documents for every input variant.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
 #include "engine/checker.h"
 #include "engine/engine_process.h"
 #include "support/school_generator.h"
@@ -38,10 +43,29 @@ std::vector<int> hours_of(const json& answer, int64_t id) {
   return out;
 }
 
+// Teachers' free hours as the audit counts them: on each day of three school hours or
+// more, the school hours between a teacher's first and last busy hour that are not busy.
+int teacher_gap_hours(const json& doc, const json& answer) {
+  std::map<int, std::vector<int>> school;
+  for (int h : doc["school_hours"]) school[h / 100].push_back(h);
+  std::map<std::pair<int64_t, int>, std::set<int>> busy;
+  for (const json& l : answer["lessons"])
+    for (const json& b : l["lesson_hours"])
+      for (int h = b[0]; h <= b[1].get<int>(); ++h)
+        for (int64_t t : l["teacher_ids"]) busy[{t, h / 100}].insert(h);
+  int gaps = 0;
+  for (const auto& [key, hours] : busy) {
+    const auto& day = school[key.second];
+    if (day.size() < 3) continue;
+    for (int h : day) gaps += h > *hours.begin() && h < *hours.rbegin() && !hours.count(h);
+  }
+  return gaps;
+}
+
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14.1"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14.2"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {
@@ -214,8 +238,36 @@ TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
         if (h > 1) blocked.push_back(h);
       l["blocked_lesson_hours"] = blocked;
     }
-  auto run = solve(doc, {{"SCHED_BOOL_MAX_TIME", "1"}});
+  auto run = solve(doc, {{"SCHED_BOOL_MAX_TIME", "1"}, {"SCHED_METHOD", "chains"}});
   EXPECT_EQ(run.answer()["status"], "timeout");
+  EXPECT_GT(run.answer()["search"]["hard"].get<int>(), 0);
+  // The complete method proves it, alone or beside the chains.
+  for (const char* method : {"complete", ""}) {
+    SCOPED_TRACE(method);
+    EXPECT_EQ(solve(doc, {{"SCHED_METHOD", method}, {"SCHED_THREADS", "2"}}).answer()["status"], "no_solution");
+  }
+}
+
+// Weeks that only the complete method shows impossible (no count before the search sees
+// them); with the rule eased each has a timetable, which it finds.
+TEST(EngineProtocol, CompleteMethodProvesOrFindsWeeks) {
+  // Two blocks on different days of a two-day week, for a teacher who may not teach on
+  // two days running.
+  auto consecutive = one_class({lesson(1, 1, 2, {1, 1}, 7)}, 2, 3);
+  consecutive["teacher_config"] = {{{"teacher_id", 7}, {"teacher_no_consecutive_days", true}}};
+  const std::tuple<const char*, json, std::function<void(json&)>> cases[] = {
+      {"no consecutive days", consecutive, [](json& d) { d["teacher_config"][0]["teacher_no_consecutive_days"] = false; }},
+  };
+  for (const auto& [name, doc, ease] : cases) {
+    SCOPED_TRACE(name);
+    const std::map<std::string, std::string> complete = {{"SCHED_METHOD", "complete"}};
+    EXPECT_EQ(solve(doc, complete).answer()["status"], "no_solution");
+    json eased = doc;
+    ease(eased);
+    auto answer = solve(eased, complete).answer();
+    ASSERT_EQ(answer["status"], "ok");
+    EXPECT_EQ(checker::broken_rules(eased, answer), std::vector<std::string>{});
+  }
 }
 
 TEST(EngineProtocol, AnswerNamesEveryLessonWithItsTeachersAndRooms) {
@@ -283,13 +335,31 @@ TEST(EngineProtocol, CompactingKeepsTheRulesAndNeverAddsGaps) {
   ASSERT_EQ(first["status"], "ok");
   for (json& c : doc["classes"])
     for (json& l : c["lessons"]) l["current_lesson_hours"] = hours_of(first, l["class_lesson_id"]);
-  doc["compact"] = {{"budget_seconds", 5.0}, {"enabled", true}};
+  // Every fourth lesson kept where it stands, with no current hours of its own: its hours
+  // still count among the gaps before, and it does not move.
+  int k = 0;
+  for (json& c : doc["classes"])
+    for (json& l : c["lessons"])
+      if (++k % 4 == 0) {
+        l["assigned_lesson_hours"] = l["current_lesson_hours"];
+        l["current_lesson_hours"] = json::array();
+      }
+  doc["compact"] = {{"budget_seconds", 60.0}, {"enabled", true}};
   auto answer = solve(doc).answer();
   ASSERT_EQ(answer["status"], "ok");
   EXPECT_EQ(checker::broken_rules(doc, answer), std::vector<std::string>{});
   const json& stats = answer["stats"];
   EXPECT_EQ(stats["mode"], "compact");
-  EXPECT_LE(stats["gaps_after"].get<int>(), stats["gaps_before"].get<int>());
+  EXPECT_EQ(stats["gaps_before"], teacher_gap_hours(doc, first));
+  EXPECT_EQ(stats["gaps_after"], teacher_gap_hours(doc, answer));
+  // The first answer has room (its teachers have dozens of gap hours), which compacting
+  // finds; it stops once it proves no fewer are possible, long before this budget.
+  EXPECT_LT(stats["gaps_after"].get<int>(), stats["gaps_before"].get<int>());
+  if (stats["gaps_after"] == 0) EXPECT_TRUE(stats["optimal"].get<bool>());
+  k = 0;
+  for (json& c : doc["classes"])
+    for (json& l : c["lessons"])
+      if (++k % 4 == 0) EXPECT_EQ(json(hours_of(answer, l["class_lesson_id"])), l["assigned_lesson_hours"]);
 }
 
 TEST(EngineProtocol, DutyRostersAreNotSolvedYet) {

@@ -1,0 +1,61 @@
+#pragma once
+// The hard rules as a satisfiability problem, handed to CaDiCaL: a complete method that
+// finds a timetable or proves there is none, where the chains and the local search can
+// only keep looking.
+//
+// One variable per block and start of its domain, exactly one per block. Then, per hour:
+// at most one block of a class (groups of one division side by side), of a teacher, of a
+// classroom; the blocks of a unit on days more than its gap apart; kept hours that may
+// stand in any block covered by one; the teachers' daily maximum and minimum, most and
+// fewest days and no consecutive days, by totalizers over their busy hours and days. A
+// class or teacher whose load equals the hours it can be given must be busy at each of
+// them: implied, but it lets the solver see a full week's shape at once.
+//
+// The soft rules are not written: what this finds goes on to the local search, which
+// polishes while keeping every hard rule.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/model.h"
+
+namespace engine {
+
+enum class SatOutcome { Found, Impossible, Stopped };
+
+struct SatAnswer {
+  SatOutcome outcome = SatOutcome::Stopped;
+  std::vector<int> starts;  // per block, when found
+  int variables = 0;
+  long clauses = 0;
+  double build_seconds = 0;
+};
+
+struct SatLimits {
+  std::chrono::steady_clock::time_point deadline;
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// Not for the partial mode (there every block may stay off the grid). `hint` (a start per
+// block, -1 for none) sets the solver's first guesses.
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits);
+
+// Compacting: from the current timetable (which keeps every hard rule, with
+// `gaps_before` teacher gap hours), asks again and again for a timetable with fewer
+// gaps, until there is none (`proved`: no timetable has fewer) or the limits run out.
+// `gaps_of` counts a timetable's gaps. Schools with more gap hours than kMostGapsCounted
+// are left as they are: the count's clauses grow with its square.
+constexpr long kMostGapsCounted = 400;
+
+struct CompactAnswer {
+  std::vector<int> starts;
+  long gaps = 0;
+  bool proved = false;
+};
+
+CompactAnswer compact_by_hard_rules(const Model& m, const std::vector<int>& current, long gaps_before,
+                                    long (*gaps_of)(const Model&, const std::vector<int>&), uint64_t seed,
+                                    const SatLimits& limits);
+
+}  // namespace engine
