@@ -27,6 +27,7 @@
 #include "core/commands/master_data/classrooms.h"
 #include "core/commands/duty/duty_schedules.h"
 #include "core/commands/calendar/calendar_days.h"
+#include "core/commands/substitution/substitution_day.h"
 #include "core/commands/substitution/teacher_absences.h"
 #include "core/commands/grid/grid_history.h"
 #include "core/commands/master_data/institution.h"
@@ -314,6 +315,8 @@ std::span<const Command> command_table() {
                                                                                   teacher_absences::list},
       {"count_substitutions_of_absence", Async, params(pool, req<int64_t>("id")),
                                                                                   teacher_absences::count_substitutions},
+      {"get_substitution_day",           Async, params(pool, req<string>("date"), req<string>("today")),
+                                                                                  substitution_day::get},
 
       // The school calendar.
       {"list_calendar_days",     Async, params(pool, opt<string>("from"), opt<string>("to")), calendar_days::list},
