@@ -28,6 +28,7 @@
 #include "core/commands/duty/duty_schedules.h"
 #include "core/commands/calendar/calendar_days.h"
 #include "core/commands/substitution/substitution_day.h"
+#include "core/commands/substitution/substitution_slots.h"
 #include "core/commands/substitution/teacher_absences.h"
 #include "core/commands/grid/grid_history.h"
 #include "core/commands/master_data/institution.h"
@@ -317,6 +318,12 @@ std::span<const Command> command_table() {
                                                                                   teacher_absences::count_substitutions},
       {"get_substitution_day",           Async, params(pool, req<string>("date"), req<string>("today")),
                                                                                   substitution_day::get},
+      {"set_substitution",               Async, params(pool, req<SetSubstitutionInput>("input")),
+                                                                                  substitution_slots::set_substitution},
+      {"clear_substitution",             Async, params(pool, req<int64_t>("id")),
+                                                                                  substitution_slots::clear_substitution},
+      {"list_substitutions",             Async, params(pool, req<string>("from"), req<string>("to")),
+                                                                                  substitution_slots::list_substitutions},
 
       // The school calendar.
       {"list_calendar_days",     Async, params(pool, opt<string>("from"), opt<string>("to")), calendar_days::list},
