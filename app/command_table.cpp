@@ -28,6 +28,7 @@
 #include "core/commands/duty/duty_schedules.h"
 #include "core/commands/calendar/calendar_days.h"
 #include "core/commands/substitution/substitution_day.h"
+#include "core/commands/substitution/substitution_fill.h"
 #include "core/commands/substitution/substitution_slots.h"
 #include "core/commands/substitution/teacher_absences.h"
 #include "core/commands/grid/grid_history.h"
@@ -324,6 +325,8 @@ std::span<const Command> command_table() {
                                                                                   substitution_slots::clear_substitution},
       {"list_substitutions",             Async, params(pool, req<string>("from"), req<string>("to")),
                                                                                   substitution_slots::list_substitutions},
+      {"fill_substitution_day",          Async, params(pool, req<string>("date"), req<string>("today")),
+                                                                                  substitution_fill::fill_substitution_day},
 
       // The school calendar.
       {"list_calendar_days",     Async, params(pool, opt<string>("from"), opt<string>("to")), calendar_days::list},
