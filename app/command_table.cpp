@@ -26,6 +26,11 @@
 #include "core/commands/lessons/class_subjects.h"
 #include "core/commands/master_data/classrooms.h"
 #include "core/commands/duty/duty_schedules.h"
+#include "core/commands/calendar/calendar_days.h"
+#include "core/commands/substitution/substitution_day.h"
+#include "core/commands/substitution/substitution_fill.h"
+#include "core/commands/substitution/substitution_slots.h"
+#include "core/commands/substitution/teacher_absences.h"
 #include "core/commands/grid/grid_history.h"
 #include "core/commands/master_data/institution.h"
 #include "core/commands/lessons/lesson_copy.h"
@@ -301,6 +306,33 @@ std::span<const Command> command_table() {
 
       // Duty rosters.
       {"list_duty_schedules",     Async, params(pool),                                     duty_schedules::list},
+
+      // Teacher absences, the substitution day, its slots and the filling of a day.
+      {"create_teacher_absence",         Async, params(pool, req<TeacherAbsenceInput>("input")),
+                                                                                  teacher_absences::create},
+      {"update_teacher_absence",         Async, params(pool, req<int64_t>("id"), req<TeacherAbsenceInput>("input")),
+                                                                                  teacher_absences::update},
+      {"delete_teacher_absence",         Async, params(pool, req<int64_t>("id")), teacher_absences::remove},
+      {"list_teacher_absences",          Async, params(pool, opt<string>("from"), opt<string>("to")),
+                                                                                  teacher_absences::list},
+      {"count_substitutions_of_absence", Async, params(pool, req<int64_t>("id")),
+                                                                                  teacher_absences::count_substitutions},
+      {"get_substitution_day",           Async, params(pool, req<string>("date"), req<string>("today")),
+                                                                                  substitution_day::get},
+      {"set_substitution",               Async, params(pool, req<SetSubstitutionInput>("input")),
+                                                                                  substitution_slots::set_substitution},
+      {"clear_substitution",             Async, params(pool, req<int64_t>("id")),
+                                                                                  substitution_slots::clear_substitution},
+      {"list_substitutions",             Async, params(pool, req<string>("from"), req<string>("to")),
+                                                                                  substitution_slots::list_substitutions},
+      {"fill_substitution_day",          Async, params(pool, req<string>("date"), req<string>("today")),
+                                                                                  substitution_fill::fill_substitution_day},
+
+      // The school calendar.
+      {"list_calendar_days",     Async, params(pool, opt<string>("from"), opt<string>("to")), calendar_days::list},
+      {"add_calendar_days",      Async, params(pool, req<CalendarRangeInput>("input")),       calendar_days::add},
+      {"delete_calendar_days",   Async, params(pool, req<string>("from"), req<string>("to")), calendar_days::remove},
+      {"add_official_holidays",  Async, params(pool, req<int64_t>("year")),    calendar_days::add_official_holidays},
   };
   return table;
 }

@@ -246,6 +246,20 @@ Status check_date(std::string_view text) {
   return {};
 }
 
+Status check_optional_date(const std::optional<std::string>& text) {
+  return text ? check_date(*text) : Status{};
+}
+
+Status check_date_span(std::string_view start, std::string_view end, std::int64_t max_days) {
+  ORV_CHECK(check_date(start));
+  ORV_CHECK(check_date(end));
+  const std::int64_t first = *days_from_date(start);
+  const std::int64_t last = *days_from_date(end);
+  if (last < first) return AppError::coded(ErrorCode::DateInvalid);
+  if (last - first + 1 > max_days) return AppError::coded(ErrorCode::FieldOutOfRange, "end_date");
+  return {};
+}
+
 Result<std::pair<std::string, std::string>> parse_month(std::string_view s) {
   auto bounds = month_bounds(s);
   if (!bounds) return AppError(ErrorCode::DateInvalid);

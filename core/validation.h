@@ -73,6 +73,12 @@ int compare_versions(std::string_view a, std::string_view b);
 
 // DATE_INVALID, no field, unless the text is a real calendar day YYYY-MM-DD.
 Status check_date(std::string_view text);
+// check_date of a bound that may be absent.
+Status check_optional_date(const std::optional<std::string>& text);
+// Both ends real days (DATE_INVALID), the end not before the start (DATE_INVALID), and at
+// most `max_days` days from start to end inclusive (FIELD_OUT_OF_RANGE "end_date"); checked
+// from the day numbers, before any day of the range is laid out.
+Status check_date_span(std::string_view start, std::string_view end, std::int64_t max_days);
 // The first and last date texts of a month YYYY-MM; DATE_INVALID, no field, otherwise.
 Result<std::pair<std::string, std::string>> parse_month(std::string_view text);
 

@@ -142,6 +142,10 @@ struct SubstitutionDayRow {
   std::vector<std::int64_t> other_teacher_ids;
   std::vector<SubstituteCandidate> candidates;
   bool stale = false;  // a stored slot that no current lesson block matches
+  // Not sent: where the row's first class stands in the class list (-1 when unknown), for
+  // ordering the rows. Taken when the row is made, since a class name may hold the label's
+  // separator or be shared by two classes.
+  std::int64_t class_position = -1;
 };
 ORV_RECORD(SubstitutionDayRow,
            ORV_FIELD(id),

@@ -1,0 +1,211 @@
+#include "core/commands/substitution/substitution_day.h"
+
+#include <fmt/core.h>
+
+#include <optional>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/commands/lessons/co_groups.h"
+#include "core/commands/master_data/ordering.h"
+#include "core/commands/versions/validity.h"
+#include "core/dates.h"
+#include "core/db/read_snapshot.h"
+#include "core/substitution/candidates.h"
+#include "core/substitution/day_rows.h"
+#include "core/validation.h"
+
+namespace orv::substitution_day {
+namespace {
+
+using substitution::ClassSubjectInfo;
+using substitution::DayLessons;
+
+using DutyWeek = std::optional<std::pair<std::int64_t, std::int64_t>>;
+
+Result<std::vector<SubstitutionDayAbsence>> read_absences(db::Connection& c, std::string_view date) {
+  static const std::string sql = fmt::format(
+      "SELECT ta.* FROM teacher_absences ta LEFT JOIN teachers t ON t.id = ta.teacher_id\n"
+      "             WHERE ta.start_date <= ? AND ta.end_date >= ?\n"
+      "             ORDER BY t.id IS NULL, {}, ta.teacher_label COLLATE TR, ta.id",
+      ordering::entity_order("t"));
+  ORV_TRY(std::vector<TeacherAbsence> rows, c.query_all<TeacherAbsence>(sql, date, date));
+  std::vector<SubstitutionDayAbsence> out;
+  out.reserve(rows.size());
+  for (TeacherAbsence& a : rows)
+    out.push_back(SubstitutionDayAbsence{a.id, a.teacher_id, std::move(a.teacher_label), std::move(a.reason),
+                                         a.from_period, a.to_period, std::move(a.note)});
+  return out;
+}
+
+Result<substitution::InfoMap> read_class_subject_info(db::Connection& c) {
+  using InfoRow = std::tuple<std::int64_t, std::int64_t, std::string, std::int64_t, std::string,
+                             std::optional<std::string>, std::optional<std::string>>;
+  ORV_TRY(std::vector<InfoRow> rows,
+          c.query_all<InfoRow>("SELECT cs.id, c.id, c.name, s.id, s.name, g.name, s.group_name\n"
+                               "               FROM class_subjects cs\n"
+                               "               JOIN classes c ON c.id = cs.class_id\n"
+                               "               JOIN subjects s ON s.id = cs.subject_id\n"
+                               "               LEFT JOIN class_groups g ON g.id = cs.group_id"));
+  static const std::string order_sql = "SELECT id FROM classes ORDER BY " + ordering::entity_order("classes");
+  ORV_TRY(std::vector<std::int64_t> class_order, c.query_all<std::int64_t>(order_sql));
+  std::unordered_map<std::int64_t, std::int64_t> position;
+  for (std::size_t i = 0; i < class_order.size(); ++i) position.emplace(class_order[i], static_cast<std::int64_t>(i));
+  substitution::InfoMap info;
+  info.reserve(rows.size());
+  for (auto& [cs, class_id, class_name, subject_id, subject_name, group_name, subject_group] : rows) {
+    auto p = position.find(class_id);
+    info.emplace(cs, ClassSubjectInfo{class_id, std::move(class_name), subject_id, std::move(subject_name),
+                                      std::move(group_name), std::move(subject_group),
+                                      p == position.end() ? -1 : p->second});
+  }
+  return info;
+}
+
+// The month's assigned slots per substitute, by teacher id.
+Result<std::vector<SubstituteMonthCount>> read_month_counts(db::Connection& c, std::string_view date) {
+  using Row = std::tuple<std::int64_t, std::int64_t>;
+  ORV_TRY(std::vector<Row> rows,
+          c.query_all<Row>("SELECT substitute_teacher_id, COUNT(*) FROM substitutions\n"
+                           "          WHERE substitute_teacher_id IS NOT NULL AND status = 'assigned'\n"
+                           "            AND substr(date, 1, 7) = ?\n"
+                           "          GROUP BY substitute_teacher_id ORDER BY substitute_teacher_id",
+                           date.substr(0, 7)));
+  std::vector<SubstituteMonthCount> out;
+  out.reserve(rows.size());
+  for (const auto& [teacher, count] : rows) out.push_back(SubstituteMonthCount{teacher, count});
+  return out;
+}
+
+// The absent teachers' duties, by teacher, location and time slot.
+Result<std::vector<DayDuty>> read_duties(db::Connection& c, const std::vector<SubstitutionDayAbsence>& absences,
+                                         const DutyWeek& week, std::int64_t weekday) {
+  std::unordered_set<std::int64_t> absent;
+  for (const auto& a : absences)
+    if (a.teacher_id) absent.insert(*a.teacher_id);
+  std::vector<DayDuty> out;
+  if (absent.empty() || !week) return out;
+  static const std::string sql = fmt::format(
+      "SELECT da.teacher_id, t.name, dl.name, ts.name\n"
+      "           FROM duty_assignments da\n"
+      "           JOIN teachers t ON t.id = da.teacher_id\n"
+      "           JOIN duty_locations dl ON dl.id = da.duty_location_id\n"
+      "           JOIN duty_time_slots ts ON ts.id = da.time_slot_id\n"
+      "          WHERE da.duty_schedule_id = ? AND da.week = ? AND da.day = ?\n"
+      "          ORDER BY {}, {}, ts.id",
+      ordering::entity_order("t"), ordering::entity_order("dl"));
+  using Row = std::tuple<std::int64_t, std::string, std::string, std::string>;
+  ORV_TRY(std::vector<Row> rows, c.query_all<Row>(sql, week->first, week->second, weekday));
+  for (auto& [teacher, name, location, slot] : rows)
+    if (absent.contains(teacher))
+      out.push_back(DayDuty{teacher, std::move(name), std::move(location), std::move(slot)});
+  return out;
+}
+
+Result<DayLessons> read_lessons(db::Connection& c, std::int64_t schedule_id, substitution::InfoMap info,
+                                co_groups::CoGroupMap co) {
+  DayLessons lessons;
+  using Entry = std::tuple<std::int64_t, std::int64_t>;
+  ORV_TRY(std::vector<Entry> entries,
+          c.query_all<Entry>("SELECT class_subject_id, hour FROM schedule_assignments WHERE schedule_id = ?",
+                             schedule_id));
+  lessons.entries.reserve(entries.size());
+  for (const auto& [cs, hour] : entries) lessons.entries.push_back(substitution::TimetableEntry{cs, hour});
+  ORV_TRY(std::vector<Entry> links,
+          c.query_all<Entry>("SELECT class_subject_id, teacher_id FROM teacher_class_subjects ORDER BY id"));
+  for (const auto& [cs, teacher] : links) lessons.links[cs].push_back(teacher);
+  lessons.info = std::move(info);
+  lessons.co_groups = std::move(co);
+  return lessons;
+}
+
+Result<substitution::CandidateReads> read_candidate_data(db::Connection& c, std::string_view date,
+                                                         std::int64_t schedule_id, const DutyWeek& week,
+                                                         std::int64_t weekday) {
+  substitution::CandidateReads reads;
+  static const std::string teachers_sql =
+      "SELECT id, name, code FROM teachers ORDER BY " + ordering::entity_order("teachers");
+  using Teacher = std::tuple<std::int64_t, std::string, std::string>;
+  ORV_TRY(std::vector<Teacher> teachers, c.query_all<Teacher>(teachers_sql));
+  reads.teachers.reserve(teachers.size());
+  for (auto& [id, name, code] : teachers)
+    reads.teachers.push_back(substitution::CandidateTeacher{id, std::move(name), std::move(code)});
+  using Triple = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+  ORV_TRY(std::vector<Triple> assigned,
+          c.query_all<Triple>("SELECT substitute_teacher_id, hour, hours FROM substitutions\n"
+                              "              WHERE date = ? AND status = 'assigned' AND substitute_teacher_id IS NOT "
+                              "NULL",
+                              date));
+  for (const auto& [t, hour, hours] : assigned) reads.assigned.push_back(substitution::AssignedBlock{t, hour, hours});
+  ORV_TRY(std::vector<Triple> blocked,
+          c.query_all<Triple>("SELECT teacher_id, hour, kind FROM schedule_blocked_hours\n"
+                              "              WHERE schedule_id = ? AND teacher_id IS NOT NULL",
+                              schedule_id));
+  for (const auto& [t, hour, kind] : blocked)
+    reads.blocked.push_back(substitution::TeacherBlockedHour{t, hour, kind});
+  ORV_TRY(reads.duty_teachers,
+          c.query_all<std::int64_t>("SELECT da.teacher_id FROM duty_assignments da\n"
+                                    "              WHERE da.duty_schedule_id = ? AND da.week = ? AND da.day = ?",
+                                    week ? std::optional(week->first) : std::nullopt, week ? week->second : 0,
+                                    weekday));
+  return reads;
+}
+
+Result<SubstitutionDay> finish(db::ReadSnapshot& snapshot, SubstitutionDay day) {
+  ORV_CHECK(snapshot.end());
+  return day;
+}
+
+}  // namespace
+
+Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_view date, std::string_view today) {
+  ORV_CHECK(validation::check_date(date));
+  ORV_CHECK(validation::check_date(today));
+  SubstitutionDay day;
+  day.date = std::string(date);
+  day.day = *weekday_of_date(date);
+  day.frozen = *days_from_date(date) < *days_from_date(today);
+
+  ORV_TRY(db::ReadSnapshot snapshot, db::ReadSnapshot::begin(c));
+  ORV_TRY(std::optional<ValidityRef> version, validity::find_in_force(c, validity::Table::Schedules, date));
+  if (version) day.schedule_id = version->id;
+  ORV_TRY(day.holiday, c.query_optional<std::string>("SELECT name FROM calendar_days WHERE date = ?", date));
+  ORV_TRY(day.absences, read_absences(c, date));
+  ORV_TRY(std::vector<Substitution> slots,
+          c.query_all<Substitution>("SELECT * FROM substitutions WHERE date = ? ORDER BY hour, id", date));
+  ORV_TRY(substitution::InfoMap info, read_class_subject_info(c));
+  ORV_TRY(co_groups::CoGroupMap co, co_groups::load_co_groups(c));
+  ORV_TRY(day.month_counts, read_month_counts(c, date));
+
+  bool any_absent_teacher = false;
+  for (const auto& a : day.absences) any_absent_teacher = any_absent_teacher || a.teacher_id.has_value();
+  DutyWeek week;
+  if (any_absent_teacher) {
+    ORV_TRY(week, validity::find_duty_week_in_force(c, date));
+  }
+  ORV_TRY(day.duties, read_duties(c, day.absences, week, day.day));
+
+  if (day.holiday || !day.schedule_id || day.frozen) {
+    day.rows = substitution::stored_only_rows(slots, info, co);
+  } else {
+    ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
+    day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
+    bool any_open_row = false;
+    for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
+    if (!any_open_row) return finish(snapshot, std::move(day));
+    ORV_TRY(substitution::CandidateReads reads, read_candidate_data(c, date, *day.schedule_id, week, day.day));
+    const substitution::CandidateContext context = substitution::build_candidate_context(
+        static_cast<int>(day.day), day.absences, lessons, std::move(reads), day.month_counts);
+    for (SubstitutionDayRow& row : day.rows)
+      if (!row.stale) row.candidates = substitution::evaluate_substitute_candidates(row, context, lessons);
+  }
+  return finish(snapshot, std::move(day));
+}
+
+Result<SubstitutionDay> get(db::DbPool& pool, const std::string& date, const std::string& today) {
+  return pool.with_connection([&](db::Connection& c) { return build_substitution_day(c, date, today); });
+}
+
+}  // namespace orv::substitution_day

@@ -1,0 +1,14 @@
+#pragma once
+// The automatic filling of a day: every pending slot of the date gets its best-ranked free
+// candidate (see core/substitution/fill_plan.h), in one write transaction, all or nothing.
+#include <string>
+
+#include "core/db/pool.h"
+#include "core/models/substitutions.h"
+
+namespace orv::substitution_fill {
+
+// DATE_INVALID for a bad or frozen date, DATE_HOLIDAY, NO_SCHEDULE_IN_FORCE, in that order.
+Result<FillResult> fill_substitution_day(db::DbPool& pool, const std::string& date, const std::string& today);
+
+}  // namespace orv::substitution_fill

@@ -1,0 +1,116 @@
+#include "core/commands/substitution/substitution_slots.h"
+
+#include <algorithm>
+
+#include "core/commands/substitution/substitution_day.h"
+#include "core/substitution/absence_hours.h"
+#include "core/validation.h"
+
+namespace orv::substitution_slots {
+namespace {
+
+constexpr std::size_t kNoteMax = 200;
+constexpr std::string_view kStatuses[] = {"pending", "assigned", "no_sub", "other_teacher"};
+
+SubstitutionDayRow* find_row(SubstitutionDay& day, const SetSubstitutionInput& input) {
+  for (SubstitutionDayRow& row : day.rows)
+    if (row.absence_id == input.absence_id && row.hour == input.hour &&
+        row.class_subject_id == input.class_subject_id)
+      return &row;
+  return nullptr;
+}
+
+// Whether the teacher may be given the row: a candidate, else absent or busy.
+Status check_substitute(const SubstitutionDay& day, const SubstitutionDayRow& row, std::int64_t teacher_id) {
+  for (const SubstituteCandidate& c : row.candidates)
+    if (c.teacher_id == teacher_id) return {};
+  std::vector<std::int64_t> hours;
+  for (std::int64_t i = 0; i < std::max<std::int64_t>(row.hours, 1); ++i) hours.push_back(row.hour + i);
+  if (substitution::absent_during_hours(day.absences, teacher_id, hours))
+    return AppError::coded(ErrorCode::SubstituteAbsent);
+  return AppError::coded(ErrorCode::SubstituteBusy);
+}
+
+}  // namespace
+
+Status insert_pending_substitutions(db::Connection& c, SubstitutionDay& day) {
+  for (SubstitutionDayRow& row : day.rows) {
+    if (row.id || row.stale) continue;
+    ORV_CHECK(c.exec("INSERT INTO substitutions\n"
+                     "                (absence_id, date, hour, hours, class_subject_id, schedule_id, status,\n"
+                     "                 class_label, subject_label, absent_label)\n"
+                     "             VALUES (?, ?, ?, ?, ?, ?, 'pending', ?, ?, ?)",
+                     row.absence_id, day.date, row.hour, row.hours, row.class_subject_id, day.schedule_id,
+                     row.class_label, row.subject_label, row.absent_label));
+    row.id = c.last_insert_rowid();
+  }
+  return {};
+}
+
+Result<Substitution> set_substitution(db::DbPool& pool, const SetSubstitutionInput& input) {
+  ORV_CHECK(validation::check_date(input.date));
+  ORV_CHECK(validation::check_date(input.today));
+  if (std::find(std::begin(kStatuses), std::end(kStatuses), input.status) == std::end(kStatuses))
+    return AppError::coded(ErrorCode::ValidationFailed, "status");
+  // The table refuses a longer note too, but only as a bare CHECK failure.
+  if (input.note && validation::char_count(*input.note) > kNoteMax)
+    return AppError::coded(ErrorCode::FieldTooLong, "note");
+
+  // The day is built inside the write transaction: a writer of the same date that
+  // committed while this one waited for its turn has stored slots this one must see,
+  // or its inserts would meet them on the slot key.
+  ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
+  ORV_TRY(Substitution slot, tx.with_connection([&](db::Connection& c) -> Result<Substitution> {
+    ORV_TRY(SubstitutionDay day, substitution_day::build_substitution_day(c, input.date, input.today));
+    if (day.frozen) return AppError::coded(ErrorCode::DateInvalid);
+    if (day.holiday) return AppError::coded(ErrorCode::DateHoliday);
+    SubstitutionDayRow* row = find_row(day, input);
+    if (!row) return AppError::coded(ErrorCode::NotFound);
+    const bool assigned = input.status == "assigned";
+    if (assigned) {
+      if (!input.substitute_teacher_id) return AppError::coded(ErrorCode::ValidationFailed, "substitute_teacher_id");
+      ORV_CHECK(check_substitute(day, *row, *input.substitute_teacher_id));
+    }
+    if (input.status == "other_teacher" && row->other_teacher_ids.empty())
+      return AppError::coded(ErrorCode::ValidationFailed, "status");
+
+    ORV_CHECK(insert_pending_substitutions(c, day));
+    std::optional<std::int64_t> substitute;
+    std::optional<std::string> label;
+    if (assigned) {
+      substitute = input.substitute_teacher_id;
+      ORV_TRY(label, c.query_optional<std::string>("SELECT name FROM teachers WHERE id = ?", *substitute));
+    }
+    const std::int64_t id = *row->id;
+    ORV_CHECK(update_one_slot(c,
+                              "UPDATE substitutions\n"
+                              "            SET substitute_teacher_id = ?, substitute_label = ?, status = ?, note = ?\n"
+                              "          WHERE id = ?",
+                              substitute, label, input.status, input.note, id));
+    return c.query_one<Substitution>("SELECT * FROM substitutions WHERE id = ?", id);
+  }));
+  ORV_CHECK(tx.commit());
+  return slot;
+}
+
+Status clear_substitution(db::DbPool& pool, std::int64_t id) {
+  ORV_TRY(std::int64_t changed,
+          db::exec_write(pool,
+                         "UPDATE substitutions\n"
+                         "            SET substitute_teacher_id = NULL, substitute_label = NULL, status = 'pending',\n"
+                         "                note = NULL\n"
+                         "          WHERE id = ?",
+                         id));
+  if (changed == 0) return AppError::coded(ErrorCode::NotFound);
+  return {};
+}
+
+Result<std::vector<Substitution>> list_substitutions(db::DbPool& pool, const std::string& from,
+                                                     const std::string& to) {
+  ORV_CHECK(validation::check_date(from));
+  ORV_CHECK(validation::check_date(to));
+  return pool.query_all<Substitution>(
+      "SELECT * FROM substitutions WHERE date >= ? AND date <= ? ORDER BY date, hour, id", from, to);
+}
+
+}  // namespace orv::substitution_slots

@@ -1,0 +1,171 @@
+#include "core/commands/substitution/teacher_absences.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "core/dates.h"
+#include "core/validation.h"
+
+namespace orv::teacher_absences {
+namespace {
+
+constexpr std::size_t kNoteMax = 200;
+constexpr std::int64_t kPeriodMax = 99;
+constexpr std::string_view kReasons[] = {"R", "M", "I", "G", "D"};
+
+Result<std::string> fetch_teacher_name(db::Connection& c, std::int64_t teacher_id) {
+  ORV_TRY(std::optional<std::string> name,
+          c.query_optional<std::string>("SELECT name FROM teachers WHERE id = ?", teacher_id));
+  if (!name) return AppError::coded(ErrorCode::NotFound);
+  return std::move(*name);
+}
+
+Result<TeacherAbsence> fetch(db::Connection& c, std::int64_t id) {
+  return c.query_one<TeacherAbsence>("SELECT * FROM teacher_absences WHERE id = ?", id);
+}
+
+}  // namespace
+
+Status validate_absence_input(const TeacherAbsenceInput& input) {
+  // The length is checked before the days are listed: a range of centuries would otherwise
+  // be laid out day by day before anything else could refuse it.
+  ORV_CHECK(validation::check_date_span(input.start_date, input.end_date, kMaxRangeDays));
+  if (std::find(std::begin(kReasons), std::end(kReasons), input.reason) == std::end(kReasons))
+    return AppError::coded(ErrorCode::ValidationFailed, "reason");
+  if (input.from_period || input.to_period) {
+    if (!input.from_period || !input.to_period || input.start_date != input.end_date)
+      return AppError::coded(ErrorCode::ValidationFailed, "from_period");
+    const std::int64_t from = *input.from_period, to = *input.to_period;
+    if (from < 0 || from > kPeriodMax || to < 0 || to > kPeriodMax || from > to)
+      return AppError::coded(ErrorCode::FieldOutOfRange, "from_period");
+  }
+  for (const std::string& d : input.exclude_dates) ORV_CHECK(validation::check_date(d));
+  return {};
+}
+
+Result<std::optional<std::string>> validate_note(const std::optional<std::string>& note) {
+  std::optional<std::string> trimmed = validation::trim_optional(note);
+  if (trimmed && validation::char_count(*trimmed) > kNoteMax) return AppError::coded(ErrorCode::FieldTooLong, "note");
+  return trimmed;
+}
+
+std::vector<std::pair<std::string, std::string>> group_consecutive_dates(const std::vector<std::string>& dates) {
+  std::vector<std::pair<std::string, std::string>> runs;
+  std::int64_t last_day = 0;
+  for (const std::string& d : dates) {
+    const std::optional<std::int64_t> day = days_from_date(d);
+    if (!day) continue;
+    if (!runs.empty() && last_day + 1 == *day) {
+      runs.back().second = d;
+    } else {
+      runs.emplace_back(d, d);
+    }
+    last_day = *day;
+  }
+  return runs;
+}
+
+Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, const std::string& first,
+                                 const std::string& last, std::optional<std::int64_t> from_period,
+                                 std::optional<std::int64_t> to_period, std::optional<std::int64_t> excluded_id) {
+  using Row = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
+                         std::optional<std::int64_t>>;
+  ORV_TRY(std::vector<Row> rows,
+          c.query_all<Row>("SELECT id, start_date, end_date, from_period, to_period FROM teacher_absences\n"
+                           "         WHERE teacher_id = ? AND start_date <= ? AND end_date >= ?",
+                           teacher_id, last, first));
+  for (const auto& [id, start, end, row_from, row_to] : rows) {
+    if (excluded_id && id == *excluded_id) continue;
+    const bool disjoint_periods = from_period && to_period && row_from && row_to &&
+                                  (*from_period > *row_to || *row_from > *to_period);
+    if (!disjoint_periods) return AppError::coded(ErrorCode::AbsenceOverlap);
+  }
+  return {};
+}
+
+Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input) {
+  ORV_CHECK(validate_absence_input(input));
+  ORV_TRY(std::optional<std::string> note, validate_note(input.note));
+  ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
+  ORV_TRY(std::vector<TeacherAbsence> out, tx.with_connection([&](db::Connection& c) -> Result<std::vector<TeacherAbsence>> {
+    ORV_TRY(std::string label, fetch_teacher_name(c, input.teacher_id));
+    std::vector<std::string> days = dates_between(input.start_date, input.end_date);
+    std::erase_if(days, [&](const std::string& d) {
+      return std::find(input.exclude_dates.begin(), input.exclude_dates.end(), d) != input.exclude_dates.end();
+    });
+    const auto runs = group_consecutive_dates(days);
+    if (runs.empty()) return AppError::coded(ErrorCode::DateInvalid);
+    std::vector<TeacherAbsence> out;
+    for (const auto& [first, last] : runs) {
+      ORV_CHECK(find_overlapping_absences(c, input.teacher_id, first, last, input.from_period, input.to_period,
+                                          std::nullopt));
+      ORV_TRY(std::int64_t id,
+              c.query_scalar<std::int64_t>(
+                  "INSERT INTO teacher_absences\n"
+                  "                (teacher_id, teacher_label, start_date, end_date, reason, from_period, to_period, "
+                  "note)\n"
+                  "             VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                  input.teacher_id, label, first, last, input.reason, input.from_period, input.to_period, note));
+      ORV_TRY(TeacherAbsence row, fetch(c, id));
+      out.push_back(std::move(row));
+    }
+    return out;
+  }));
+  ORV_CHECK(tx.commit());
+  return out;
+}
+
+Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input) {
+  ORV_CHECK(validate_absence_input(input));
+  ORV_TRY(std::optional<std::string> note, validate_note(input.note));
+  ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
+  ORV_TRY(TeacherAbsence row, tx.with_connection([&](db::Connection& c) -> Result<TeacherAbsence> {
+    ORV_TRY(std::optional<std::optional<std::int64_t>> old_teacher,
+            c.query_optional<std::optional<std::int64_t>>("SELECT teacher_id FROM teacher_absences WHERE id = ?", id));
+    if (!old_teacher) return AppError::coded(ErrorCode::NotFound);
+    ORV_TRY(std::string label, fetch_teacher_name(c, input.teacher_id));
+    ORV_CHECK(find_overlapping_absences(c, input.teacher_id, input.start_date, input.end_date, input.from_period,
+                                        input.to_period, id));
+    ORV_CHECK(c.exec("UPDATE teacher_absences\n"
+                     "            SET teacher_id = ?, teacher_label = ?, start_date = ?, end_date = ?, reason = ?,\n"
+                     "                from_period = ?, to_period = ?, note = ?\n"
+                     "          WHERE id = ?",
+                     input.teacher_id, label, input.start_date, input.end_date, input.reason, input.from_period,
+                     input.to_period, note, id));
+    ORV_CHECK(c.exec("DELETE FROM substitutions\n"
+                     "          WHERE absence_id = ?\n"
+                     "            AND (date < ? OR date > ?\n"
+                     "                 OR (? IS NOT NULL AND (hour % 100) < ?)\n"
+                     "                 OR (? IS NOT NULL AND (hour % 100) + MAX(hours, 1) - 1 > ?))",
+                     id, input.start_date, input.end_date, input.from_period, input.from_period, input.to_period,
+                     input.to_period));
+    if (*old_teacher != input.teacher_id)
+      ORV_CHECK(c.exec("DELETE FROM substitutions WHERE absence_id = ?", id));
+    return fetch(c, id);
+  }));
+  ORV_CHECK(tx.commit());
+  return row;
+}
+
+Status remove(db::DbPool& pool, std::int64_t id) {
+  ORV_TRY(std::int64_t changed, db::exec_write(pool, "DELETE FROM teacher_absences WHERE id = ?", id));
+  if (changed == 0) return AppError::coded(ErrorCode::NotFound);
+  return {};
+}
+
+Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<std::string>& from,
+                                         const std::optional<std::string>& to) {
+  ORV_CHECK(validation::check_optional_date(from));
+  ORV_CHECK(validation::check_optional_date(to));
+  return pool.query_all<TeacherAbsence>(
+      "SELECT * FROM teacher_absences\n"
+      "          WHERE (? IS NULL OR start_date <= ?) AND (? IS NULL OR end_date >= ?)\n"
+      "          ORDER BY start_date DESC, id DESC",
+      to, to, from, from);
+}
+
+Result<std::int64_t> count_substitutions(db::DbPool& pool, std::int64_t id) {
+  return pool.query_scalar<std::int64_t>("SELECT COUNT(*) FROM substitutions WHERE absence_id = ?", id);
+}
+
+}  // namespace orv::teacher_absences

@@ -1,0 +1,44 @@
+#pragma once
+// Teacher absences: a teacher away from a first to a last date for one of the reason
+// codes, a single day possibly only for a range of periods. An absence owns the
+// substitution slots made for it; changing it drops the slots that no longer fit.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/db/connection.h"
+#include "core/db/pool.h"
+#include "core/models/substitutions.h"
+
+namespace orv::teacher_absences {
+
+// The longest absence that one call may record, as for a range of calendar days.
+inline constexpr std::int64_t kMaxRangeDays = 366;
+
+// Dates (DATE_INVALID), the range's length (FIELD_OUT_OF_RANGE "end_date"), the reason
+// (VALIDATION_FAILED "reason"), the periods ("from_period"), then the excluded dates.
+Status validate_absence_input(const TeacherAbsenceInput& input);
+// Trimmed; blank is none; FIELD_TOO_LONG "note" above 200 characters.
+Result<std::optional<std::string>> validate_note(const std::optional<std::string>& note);
+// Runs of consecutive days, in the list's order; unreadable texts are skipped.
+std::vector<std::pair<std::string, std::string>> group_consecutive_dates(const std::vector<std::string>& dates);
+// ABSENCE_OVERLAP when another absence of the teacher shares a day, unless both have
+// disjoint period ranges.
+Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, const std::string& first,
+                                 const std::string& last, std::optional<std::int64_t> from_period,
+                                 std::optional<std::int64_t> to_period, std::optional<std::int64_t> excluded_id);
+
+// --- Commands ------------------------------------------------------------------------
+
+// One row per run of days left after the excluded dates, in date order.
+Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input);
+Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input);
+Status remove(db::DbPool& pool, std::int64_t id);
+// The absences that touch the window, newest start first.
+Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<std::string>& from,
+                                         const std::optional<std::string>& to);
+Result<std::int64_t> count_substitutions(db::DbPool& pool, std::int64_t id);
+
+}  // namespace orv::teacher_absences
