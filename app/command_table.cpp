@@ -25,7 +25,13 @@
 #include "core/commands/lessons/class_divisions.h"
 #include "core/commands/lessons/class_subjects.h"
 #include "core/commands/master_data/classrooms.h"
+#include "core/commands/duty/duty_assignments.h"
+#include "core/commands/duty/duty_location_configs.h"
+#include "core/commands/duty/duty_locations.h"
+#include "core/commands/duty/duty_locks.h"
 #include "core/commands/duty/duty_schedules.h"
+#include "core/commands/duty/duty_settings.h"
+#include "core/commands/duty/duty_time_slots.h"
 #include "core/commands/calendar/calendar_days.h"
 #include "core/commands/substitution/substitution_day.h"
 #include "core/commands/substitution/substitution_fill.h"
@@ -304,8 +310,46 @@ std::span<const Command> command_table() {
       {"get_soft_hours_used",     Async, params(pool, req<int64_t>("scheduleId")),
                                                                                            schedule_audit::get_soft_hours_used},
 
-      // Duty rosters.
-      {"list_duty_schedules",     Async, params(pool),                                     duty_schedules::list},
+      // Duty rosters: the locations and their capacity per roster, the rosters with their
+      // dates, cycle and rules, their time slots, cells and locked teacher-days.
+      {"list_duty_locations",        Async, params(pool),                                  duty_locations::list},
+      {"get_duty_location",          Async, params(pool, req<int64_t>("id")),              duty_locations::get},
+      {"create_duty_location",       Async, params(pool, req<DutyLocationInput>("input")), duty_locations::create},
+      {"create_duty_locations_bulk", Async, params(pool, req<vector<DutyLocationInput>>("inputs")),
+                                                                                           duty_locations::create_bulk},
+      {"update_duty_location",       Async, params(pool, req<int64_t>("id"), req<DutyLocationInput>("input")),
+                                                                                           duty_locations::update},
+      {"delete_duty_location",       Async, params(pool, req<int64_t>("id")),              duty_locations::remove},
+      {"set_duty_location_order",    Async, params(pool, req<vector<int64_t>>("ids")),     duty_locations::set_order},
+      {"set_duty_location_config",   Async, params(pool, req<int64_t>("dutyScheduleId"), req<int64_t>("dutyLocationId"),
+                                                   req<int64_t>("requiredCount")),         duty_location_configs::set},
+      {"list_duty_location_configs", Async, params(pool, req<int64_t>("dutyScheduleId")),  duty_location_configs::list},
+      {"list_duty_schedules",        Async, params(pool),                                  duty_schedules::list},
+      {"get_duty_schedule",          Async, params(pool, req<int64_t>("id")),              duty_schedules::get},
+      {"create_duty_schedule",       Async, params(pool, req<DutyScheduleInput>("input")), duty_schedules::create},
+      {"update_duty_schedule",       Async, params(pool, req<int64_t>("id"), req<DutyScheduleUpdateInput>("input")),
+                                                                                           duty_schedules::update},
+      {"delete_duty_schedule",       Async, params(pool, req<int64_t>("id")),              duty_schedules::remove},
+      {"get_duty_cycle",             Async, params(pool, req<int64_t>("dutyScheduleId")),  duty_settings::get_cycle},
+      {"set_duty_cycle",             Async, params(pool, req<int64_t>("dutyScheduleId"), req<DutyCycle>("cycle")),
+                                                                                           duty_settings::set_cycle},
+      {"get_duty_rules",             Async, params(pool, req<int64_t>("dutyScheduleId")),  duty_settings::get_rules},
+      {"set_duty_rules",             Async, params(pool, req<int64_t>("dutyScheduleId"), req<DutyRules>("rules")),
+                                                                                           duty_settings::set_rules},
+      {"list_duty_time_slots",       Async, params(pool, req<int64_t>("dutyScheduleId")),  duty_time_slots::list},
+      {"create_duty_time_slot",      Async, params(pool, req<int64_t>("dutyScheduleId"), req<string>("name")),
+                                                                                           duty_time_slots::create},
+      {"update_duty_time_slot",      Async, params(pool, req<int64_t>("id"), req<string>("name")),
+                                                                                           duty_time_slots::update},
+      {"delete_duty_time_slot",      Async, params(pool, req<int64_t>("id")),              duty_time_slots::remove},
+      {"list_duty_assignments",      Async, params(pool, req<int64_t>("dutyScheduleId")),  duty_assignments::list},
+      {"set_duty_assignment",        Async, params(pool, req<int64_t>("dutyScheduleId"),
+                                                   req<DutyAssignmentInput>("input")),     duty_assignments::set},
+      {"delete_duty_assignment",     Async, params(pool, req<int64_t>("id")),              duty_assignments::remove},
+      {"list_duty_locks",            Async, params(pool, req<int64_t>("dutyScheduleId")),  duty_locks::list},
+      {"set_duty_lock",              Async, params(pool, req<int64_t>("dutyScheduleId"), req<int64_t>("teacherId"),
+                                                   req<int64_t>("day"), req<bool>("locked"), opt<int64_t>("week")),
+                                                                                           duty_locks::set},
 
       // Teacher absences, the substitution day, its slots and the filling of a day.
       {"create_teacher_absence",         Async, params(pool, req<TeacherAbsenceInput>("input")),

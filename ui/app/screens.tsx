@@ -27,6 +27,7 @@ const builtScreens: RouteObject[] = [
   { path: "teachers", element: lazyScreen(() => import("@/screens/masterData/TeachersPage")) },
   { path: "classes", element: lazyScreen(() => import("@/screens/masterData/ClassesPage")) },
   { path: "classrooms", element: lazyScreen(() => import("@/screens/masterData/ClassroomsPage")) },
+  { path: "duty-locations", element: lazyScreen(() => import("@/screens/masterData/DutyLocationsPage")) },
   { path: "institution", element: lazyScreen(() => import("@/screens/schoolWeek/InstitutionPage")) },
   { path: "school-hours", element: lazyScreen(() => import("@/screens/schoolWeek/SchoolHoursPage")) },
   { path: "schedules", element: lazyScreen(() => import("@/screens/schedules/SchedulesPage")) },

@@ -220,3 +220,30 @@ export async function runAgainstProgram(exe, checks, { browserOptions = {}, clea
   cleanUp();
   process.exit(ok ? 0 : 1);
 }
+
+// The list screens' helpers: a notification shown, the names of a list's rows in order, and a
+// drag with the real mouse in small steps, so that every element on the way sees the pointer.
+export const expectToast = (page, text) =>
+  page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: 10_000 });
+
+export async function waitNames(page, expected) {
+  await page.waitForFunction(
+    (want) =>
+      JSON.stringify([...document.querySelectorAll("tbody tr[data-row-id] td:first-child")].map((td) => td.textContent.trim())) ===
+      JSON.stringify(want),
+    expected,
+    { timeout: 10_000 },
+  );
+}
+
+export async function drag(page, from, to) {
+  const a = await from.boundingBox();
+  const b = await to.boundingBox();
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(a.x + a.width / 2 + 6, a.y + a.height / 2 + 6, { steps: 3 });
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 12 });
+  await page.mouse.up();
+  // After a drop the drag library swallows clicks until its own 50 ms timer has run.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+}

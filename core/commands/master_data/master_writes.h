@@ -15,6 +15,7 @@
 //                                                           const ordering::NewSortOrder&);  // the new id
 //     template <class Q> static Status update(Q&, std::int64_t id, const Input&);
 //     static Result<Record> fetch(db::DbPool&, std::int64_t id);
+//     static constexpr bool kReadBackInWrite;       // optional; see invariant 3
 //   };
 //
 // Invariants the functions below keep:
@@ -23,7 +24,10 @@
 // 2. Nothing of a failed command is stored: a transaction that is left without commit()
 //    rolls back, and a write outside a transaction is one statement.
 // 3. The answer is read after the commit, on any pooled connection; a failure of that read
-//    is answered although the write stands.
+//    is answered although the write stands. An entity with kReadBackInWrite (it must also
+//    write in a transaction, and its `fetch` take any query handle) reads its rows back
+//    inside the write transaction instead, so that a create or update never answers
+//    NOT_FOUND for a row that a concurrent delete took between the commit and the read.
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -47,6 +51,16 @@ enum class BulkChecks {
   // inputs after a failing insert are not looked at (subjects).
   WithEachInsert,
 };
+
+template <class E>
+constexpr bool reads_back_in_write() {
+  if constexpr (requires { E::kReadBackInWrite; }) {
+    static_assert(!E::kReadBackInWrite || E::kWriteInTransaction, "a read-back inside the write needs a transaction");
+    return E::kReadBackInWrite;
+  } else {
+    return false;
+  }
+}
 
 // For entities whose create checks nothing in the database.
 struct NoGuard {
@@ -94,12 +108,12 @@ auto run_write(db::DbPool& pool, F&& write) -> decltype(write(std::declval<db::W
   }
 }
 
-template <class E>
-Result<std::vector<typename E::Record>> read_back(db::DbPool& pool, const std::vector<std::int64_t>& ids) {
+template <class E, class Q>
+Result<std::vector<typename E::Record>> read_back(Q& q, const std::vector<std::int64_t>& ids) {
   std::vector<typename E::Record> out;
   out.reserve(ids.size());
   for (std::int64_t id : ids) {
-    ORV_TRY(typename E::Record record, E::fetch(pool, id));
+    ORV_TRY(typename E::Record record, E::fetch(q, id));
     out.push_back(std::move(record));
   }
   return out;
@@ -108,6 +122,13 @@ Result<std::vector<typename E::Record>> read_back(db::DbPool& pool, const std::v
 template <class E>
 Result<typename E::Record> create(db::DbPool& pool, const typename E::Input& input) {
   ORV_CHECK(E::validate(input));
+  if constexpr (reads_back_in_write<E>()) {
+    return run_write<E>(pool, [&](auto& q) -> Result<typename E::Record> {
+      ORV_CHECK(E::guard(q, input));
+      ORV_TRY(std::int64_t id, E::insert(q, input, ordering::NewSortOrder{}));
+      return E::fetch(q, id);
+    });
+  }
   ORV_TRY(std::int64_t id, run_write<E>(pool, [&](auto& q) -> Result<std::int64_t> {
             ORV_CHECK(E::guard(q, input));
             return E::insert(q, input, ordering::NewSortOrder{});
@@ -140,6 +161,11 @@ Result<std::vector<typename E::Record>> create_bulk(db::DbPool& pool, const std:
     ids.push_back(id);
     order.advance();
   }
+  if constexpr (reads_back_in_write<E>()) {
+    ORV_TRY(auto rows, read_back<E>(tx, ids));
+    ORV_CHECK(tx.commit());
+    return rows;
+  }
   ORV_CHECK(tx.commit());
   return read_back<E>(pool, ids);
 }
@@ -149,6 +175,12 @@ Result<std::vector<typename E::Record>> create_bulk(db::DbPool& pool, const std:
 template <class E>
 Result<typename E::Record> update(db::DbPool& pool, std::int64_t id, const typename E::Input& input) {
   ORV_CHECK(E::validate(input));
+  if constexpr (reads_back_in_write<E>()) {
+    return run_write<E>(pool, [&](auto& q) -> Result<typename E::Record> {
+      ORV_CHECK(E::update(q, id, input));
+      return E::fetch(q, id);
+    });
+  }
   ORV_CHECK(run_write<E>(pool, [&](auto& q) { return E::update(q, id, input); }));
   return E::fetch(pool, id);
 }

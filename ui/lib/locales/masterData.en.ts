@@ -224,6 +224,11 @@ export const toasts = {
   classroomsBulkAdded_other: "{{count}} classrooms added.",
   classroomUpdated: "Classroom updated.",
   classroomDeleted: "Classroom deleted.",
+  dutyLocationAdded: "Duty location added.",
+  dutyLocationsBulkAdded_one: "{{count}} duty location added.",
+  dutyLocationsBulkAdded_other: "{{count}} duty locations added.",
+  dutyLocationUpdated: "Duty location updated.",
+  dutyLocationDeleted: "Duty location deleted.",
   institutionSaved: "Institution details saved.",
   schoolHoursSaved: "School hours saved.",
 };

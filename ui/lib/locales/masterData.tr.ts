@@ -208,6 +208,10 @@ export const toasts = {
   classroomsBulkAdded: "{{count}} derslik eklendi.",
   classroomUpdated: "Derslik güncellendi.",
   classroomDeleted: "Derslik silindi.",
+  dutyLocationAdded: "Nöbet yeri eklendi.",
+  dutyLocationsBulkAdded: "{{count}} nöbet yeri eklendi.",
+  dutyLocationUpdated: "Nöbet yeri güncellendi.",
+  dutyLocationDeleted: "Nöbet yeri silindi.",
   institutionSaved: "Kurum bilgileri kaydedildi.",
   schoolHoursSaved: "Okul ders saatleri kaydedildi.",
 };
