@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless/headless_shell.h"
+#include "app/platform/heap.h"
 #include "app/platform/system.h"
 #include "app/version.h"
 #include "app/window_part.h"
@@ -28,6 +29,7 @@ bool parse_port(std::string_view text, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv::platform::use_one_heap();
   // Recorded before anything can rename the executable (an update), for the restart.
   orv::platform::program_file();
   std::vector<std::string> args(argv, argv + argc);

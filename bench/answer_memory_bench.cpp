@@ -24,6 +24,7 @@
 #include "app/command_table.h"
 #include "app/dispatch/dispatcher.h"
 #include "app/engine/run_engine.h"
+#include "app/platform/heap.h"
 #include "app/solve/solve_pass.h"
 #include "app/state/solve_control.h"
 #include "bench/command_timing.h"
@@ -134,6 +135,7 @@ int run(std::size_t engine_mib) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
+  orv::platform::use_one_heap();  // as the program does at its start
   const long mib = argc > 1 ? std::atol(argv[1]) : 200;
   return orv::run(static_cast<std::size_t>(mib > 0 ? mib : 200));
 }

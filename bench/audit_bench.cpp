@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/platform/heap.h"
 #include "bench/command_timing.h"
 #include "bench/large_school.h"
 #include "bench/loopback_app.h"
@@ -109,6 +110,7 @@ int run(int runs) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
+  orv::platform::use_one_heap();  // as the program does at its start
   int runs = argc > 1 ? std::atoi(argv[1]) : 20;
   if (runs < 1) runs = 1;
   return orv::run(runs);

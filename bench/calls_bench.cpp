@@ -1,12 +1,15 @@
 // Every list and get command of the interface, and the grid views, on the large school of the benchmark
-// generator, three ways in the same run, interleaved:
+// generator, four ways in the same run, interleaved:
 //  - in process: through the dispatcher on the calling thread, as the loopback server's
 //    connection threads run a call;
+//  - window: through the dispatcher onto the runtime's workers, the caller waiting for
+//    the answer, as the window runs a call;
 //  - over HTTP on loopback, one kept-alive connection of a lean client;
 //  - raw: the very statements the command ran (recorded from the program's connections,
 //    their values written in) replayed on a connection of the benchmark's own, every row
 //    written as a JSON object.
-// Prints the medians and the ratios to raw (targets: 1.5x in process, 2x over HTTP).
+// Prints the medians and the ratios to raw (targets: 1.5x in process and in the window,
+// 2x over HTTP).
 // There is no pass or fail.
 //
 //   ./build/bench/calls_bench [runs]
@@ -33,6 +36,7 @@
 #include "app/command_table.h"
 #include "app/dispatch/dispatcher.h"
 #include "app/headless/server.h"
+#include "app/platform/heap.h"
 #include "bench/in_process.h"
 #include "bench/large_school.h"
 #include "bench/loopback_client.h"
@@ -125,6 +129,18 @@ int run(int runs) {
       return text.size();
     };
 
+    auto window_call = [&](const Target& t) {
+      auto reply = std::make_shared<Reply>();
+      auto result = reply->result();
+      if (!dispatcher.invoke(app, dispatch::Call{t.command, Json::parse(t.args), reply})) std::exit(1);
+      reply.reset();
+      auto [ok, text] = result.get();
+      if (!ok) {
+        std::fprintf(stderr, "%s failed in the window's way: %s\n", t.command.c_str(), text.c_str());
+        std::exit(1);
+      }
+    };
+
     headless::Server server(app, dispatcher, headless::new_token());
     auto port = server.bind(0);
     if (!port.ok()) return 1;
@@ -139,6 +155,11 @@ int run(int runs) {
 
     sqlite3* raw_db = bench::open_raw(school->db.pool->path().string());
     const std::string s = std::to_string(school->schedule_id);
+    std::string every_lesson = "[";
+    auto lesson_ids = school->db.pool->query_all<std::int64_t>("SELECT id FROM class_subjects ORDER BY id");
+    if (!lesson_ids.ok()) return 1;
+    for (std::int64_t id : *lesson_ids) every_lesson += (every_lesson.size() > 1 ? "," : "") + std::to_string(id);
+    every_lesson += "]";
     const std::vector<Target> targets = {
         {"list_lessons", "{}"},
         {"list_lessons", R"({"classId":7})"},
@@ -162,10 +183,13 @@ int run(int runs) {
         {"get_schedule_view_for_teacher", R"({"scheduleId":)" + s + R"(,"teacherId":57})"},
         {"get_schedule_sheet", R"({"scheduleId":)" + s + R"(,"entityType":"teacher"})"},
         {"get_schedule_print_data", R"({"scheduleId":)" + s + R"(,"entityType":"teacher"})"},
+        // The two whose answers take most memory, where the thread a call runs on shows most.
+        {"get_lesson_placements", R"({"scheduleId":)" + s + R"(,"classSubjectIds":)" + every_lesson + "}"},
+        {"audit_schedule", R"({"scheduleId":)" + s + "}"},
     };
 
-    std::printf("%-44s %10s %10s %10s %8s %8s %9s\n", "median of runs (ms)", "process", "HTTP", "raw", "process",
-                "HTTP", "bytes");
+    std::printf("%-44s %10s %10s %10s %10s %8s %8s %8s %9s\n", "median of runs (ms)", "process", "window", "HTTP",
+                "raw", "process", "window", "HTTP", "bytes");
     for (const Target& t : targets) {
       std::size_t bytes = 0;
       std::vector<std::string> sql = bench::statements_of([&] { bytes = call(t); });
@@ -178,21 +202,23 @@ int run(int runs) {
       };
       for (int i = 0; i < 3; ++i) {  // warm every side first
         call(t);
+        window_call(t);
         over_http(t);
         replay();
       }
-      std::vector<double> in_process, http, raw_ms;
+      std::vector<double> in_process, window, http, raw_ms;
       for (int i = 0; i < runs; ++i) {
         in_process.push_back(time_ms([&] { call(t); }));
+        window.push_back(time_ms([&] { window_call(t); }));
         http.push_back(time_ms([&] { over_http(t); }));
         raw_ms.push_back(time_ms(replay));
       }
-      const double p = median(in_process), h = median(http), r = median(raw_ms);
-      std::printf("%-44s %10.3f %10.3f %10.3f %7.2fx %7.2fx %9zu  (%zu statements)\n",
-                  (t.command + " " + (t.args == "{}" ? std::string() : t.args)).c_str(), p, h, r, p / r, h / r,
-                  bytes, sql.size());
+      const double p = median(in_process), w = median(window), h = median(http), r = median(raw_ms);
+      const std::string shown = t.command + " " + (t.args == "{}" ? std::string() : t.args);
+      std::printf("%-44s %10.3f %10.3f %10.3f %10.3f %7.2fx %7.2fx %7.2fx %9zu  (%zu statements)\n",
+                  shown.substr(0, 44).c_str(), p, w, h, r, p / r, w / r, h / r, bytes, sql.size());
     }
-    std::printf("(ratios: the command's median over the raw median; targets 1.5x in process, 2x over HTTP)\n");
+    std::printf("(ratios: the command's median over the raw median; targets 1.5x in process and in the window, 2x over HTTP)\n");
     std::printf("loopback floor: a bare answer to the same request over the same kind of connection %.3f ms\n",
                 loopback_floor(runs));
     sqlite3_close(raw_db);
@@ -208,6 +234,7 @@ int run(int runs) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
+  orv::platform::use_one_heap();  // as the program does at its start
   int runs = argc > 1 ? std::atoi(argv[1]) : 30;
   return orv::run(runs < 1 ? 1 : runs);
 }

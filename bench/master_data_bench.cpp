@@ -25,6 +25,7 @@
 #include "app/app.h"
 #include "app/command_table.h"
 #include "app/dispatch/dispatcher.h"
+#include "app/platform/heap.h"
 #include "bench/in_process.h"
 #include "core/codec/codec.h"
 #include "core/startup/open_database.h"
@@ -171,6 +172,7 @@ int run(int runs) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
+  orv::platform::use_one_heap();  // as the program does at its start
   int runs = argc > 1 ? std::atoi(argv[1]) : 50;
   if (runs < 1) runs = 1;
   return orv::run(runs);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/heap.h"
 #include "bench/command_timing.h"
 #include "bench/large_school.h"
 #include "bench/loopback_app.h"
@@ -162,6 +163,7 @@ int run(int runs) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
+  orv::platform::use_one_heap();  // as the program does at its start
   int runs = argc > 1 ? std::atoi(argv[1]) : 20;
   if (runs < 1) runs = 1;
   return orv::run(runs);
