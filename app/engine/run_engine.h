@@ -2,7 +2,7 @@
 // One solve pass of the engine. The input is written to the run folder as a per-run file
 // "{stem}.{pid}-{n}.json" (removed again on every path once written) and as the stable
 // copy `copy_name`; the engine is started with the optional lead argument and that
-// file's path, in the run folder, with SCHED_BOOL_MAX_TIME set when the time passes a
+// file's path, in the run folder, with SCHED_BOOL_MAX_TIME set when the run is given a
 // limit. The run waits for the end of the engine's output or for `cancel_signal`; after
 // a clean end the output is copied to "last_solver_result.json" unless a cancel was
 // requested meanwhile.
