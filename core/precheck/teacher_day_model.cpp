@@ -200,6 +200,11 @@ std::optional<TeacherDayModel> build_teacher_day_model(const SolverInput& input)
   const LessonTeacherIndex units = build_lesson_teacher_index(input);
   model.unit_teacher_repeat = units.group_shares_teacher;
   std::unordered_map<std::size_t, std::vector<LoadMask>> options_of_unit;
+  // Per day, each unit's block lengths there and whether that day is the unit's only one.
+  struct DayOption {
+    LoadMask lengths;
+    bool only_day;
+  };
   using T = SolverTeacherConfig;
   using G = SolverGlobalConfig;
   for (const auto& [t, unit_list] : units.lessons_by_teacher) {
@@ -207,7 +212,7 @@ std::optional<TeacherDayModel> build_teacher_day_model(const SolverInput& input)
     p.teacher_id = t;
     std::vector<std::set<std::int64_t>> available(n), fixed(n);
     p.day_from_placement.assign(n, false);
-    std::vector<std::vector<LoadMask>> day_options(n);
+    std::vector<std::vector<DayOption>> day_options(n);
     for (std::size_t u : unit_list) {
       const auto& [cls, l] = units.lessons[u];
       p.required += l->duration;
@@ -224,7 +229,8 @@ std::optional<TeacherDayModel> build_teacher_day_model(const SolverInput& input)
           available[static_cast<std::size_t>(day_index.at(h / 100))].insert(h);
       auto [it, fresh] = options_of_unit.try_emplace(u);
       if (fresh) it->second = unit_day_options(context, units.lessons[u], day_index, n);
-      for (std::size_t d = 0; d < n; ++d) day_options[d].push_back(it->second[d]);
+      const auto days_open = std::count_if(it->second.begin(), it->second.end(), [](LoadMask m) { return m != 0; });
+      for (std::size_t d = 0; d < n; ++d) day_options[d].push_back({it->second[d], days_open == 1 && it->second[d] != 0});
     }
     const std::optional<std::int64_t> daily_max = teacher_daily_max_lesson_hour(input, t);
     if (auto v = teacher_setting(input, t, &T::teacher_min_days, &G::teacher_min_days); v && *v >= 2) p.min_days = v;
@@ -241,10 +247,13 @@ std::optional<TeacherDayModel> build_teacher_day_model(const SolverInput& input)
       const std::int64_t cap = daily_max ? std::min(a, *daily_max) : a;
       if (cap > kMaxDayCap) return std::nullopt;
       LoadMask set = 1, limit = loads_up_to(cap);
-      for (LoadMask options : day_options[d]) {
-        LoadMask next = set;
+      for (const DayOption& option : day_options[d]) {
+        // A unit that can stand on no other day gives this one a block in every week, so
+        // the loads without it never occur: left in, they let a week leave the day empty
+        // and hide what the unit forces here (free hours, working days).
+        LoadMask next = option.only_day ? 0 : set;
         for (std::int64_t len = 1; len <= cap; ++len)
-          if ((options >> len) & 1) next |= (set << len) & limit;
+          if ((option.lengths >> len) & 1) next |= (set << len) & limit;
         set = next;
       }
       p.day_loads.push_back(set);

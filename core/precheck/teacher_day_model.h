@@ -25,7 +25,7 @@ struct TeacherDayProfile {
   std::optional<std::int64_t> min_days, max_days, weekly_max_free, daily_max, daily_min;
   bool no_consecutive_days = false;
   // Per day of the model, in its order.
-  std::vector<LoadMask> day_loads;
+  std::vector<LoadMask> day_loads;  // every load holds a block of each unit that can stand on that day alone
   std::vector<std::vector<std::int64_t>> day_free_costs;  // by load: the fewest free periods inside it
   std::vector<std::int64_t> day_pinned;
   std::vector<bool> day_from_placement;

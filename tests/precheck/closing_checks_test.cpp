@@ -3,6 +3,9 @@
 // run as a whole for the order in which they push.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "core/precheck/class_closing.h"
 #include "core/precheck/closing_phase.h"
 #include "core/precheck/run.h"
@@ -17,6 +20,7 @@ using test::Hours;
 using test::make_class;
 using test::make_input;
 using test::make_lesson;
+using test::pinned;
 using Ids = std::vector<std::int64_t>;
 
 // A run that has got as far as the closing phase with `earlier` in its list.
@@ -277,6 +281,77 @@ TEST(PrecheckClosingPhase, DayTotalsOnlyInAnOtherwiseEmptyList) {
   const PrecheckIssues beside = run_precheck(school(true));
   ASSERT_FALSE(beside.empty());
   for (const PrecheckIssue& i : beside) EXPECT_FALSE(std::holds_alternative<TeacherDayTotalsInfeasible>(i)) << precheck_issues_to_json(beside);
+}
+
+// Teacher 1's week fails its day rules: four single hours on days 0 and 1 whose middle
+// hour is closed to them force two free hours where one is allowed. Beside them, on days
+// 2 and 3, lessons of `teacher` that an earlier check names.
+SolverInput tight_week_beside(std::vector<solver::SolverClass> named, std::int64_t teacher) {
+  std::vector<solver::SolverLesson> singles;
+  for (int i = 1; i <= 4; ++i) {
+    singles.push_back(make_lesson(i, i, 1, {1}, 1));
+    singles.back().blocked_lesson_hours = {1, 101};
+  }
+  std::vector<solver::SolverClass> classes = {make_class(1, {0, 1, 2, 100, 101, 102}, singles)};
+  for (auto& c : named) {
+    for (auto& l : c.lessons) l.teacher_id = teacher;
+    classes.push_back(std::move(c));
+  }
+  SolverInput in = make_input(std::move(classes), test::week(4, 3));
+  in.global_config = solver::SolverGlobalConfig{};
+  in.global_config->teacher_weekly_max_free = 1;
+  return in;
+}
+
+TEST(PrecheckClosingPhase, DayLoadsSkipTeachersOfNamedLessons) {
+  const auto lesson = [](std::int64_t id, std::int64_t subject, std::int64_t duration, Hours pattern) {
+    return make_lesson(id, subject, duration, std::move(pattern));
+  };
+  // Two blocks in a class of one day.
+  const solver::SolverClass one_day = make_class(2, {200, 201}, {lesson(21, 201, 2, {1, 1})});
+  // A [2] fixed at 201 whose neighbours are closed to it.
+  auto locked = pinned(lesson(21, 201, 2, {2}), {201});
+  locked.blocked_lesson_hours = {200};
+  const solver::SolverClass lock = make_class(2, {200, 201, 300, 301}, {locked});
+  // One lesson group over two classes that share no hour.
+  const std::vector<solver::SolverClass> apart = {make_class(2, {200}, {lesson(21, 9, 1, {1})}),
+                                                  make_class(3, {300}, {lesson(31, 9, 1, {1})})};
+  const std::vector<solver::SolverLessonGroup> group = {{9, {2, 3}, {}}};
+  struct Case {
+    const char* what;
+    std::vector<solver::SolverClass> named;
+    std::vector<solver::SolverLessonGroup> groups;
+    std::string_view kind;
+  };
+  const std::vector<Case> cases = {
+      {"lesson days", {one_day}, {}, "lesson_days_infeasible"},
+      {"lock block", {lock}, {}, "lesson_lock_block_no_fit"},
+      {"group slot", apart, group, "group_no_common_slot"},
+  };
+  const auto kinds_and_day_load_teachers = [](const PrecheckIssues& issues) {
+    std::set<std::string_view> kinds;
+    Ids teachers;
+    for (const PrecheckIssue& i : issues) {
+      kinds.insert(kind_of(i));
+      if (const auto* d = std::get_if<TeacherDayLoadInfeasible>(&i)) teachers.push_back(d->teacher_id);
+    }
+    return std::pair{kinds, teachers};
+  };
+  for (const Case& c : cases) {
+    SolverInput in = tight_week_beside(c.named, 1);
+    in.lesson_groups = c.groups;
+    const PrecheckIssues issues = run_precheck(in);
+    const auto [kinds, teachers] = kinds_and_day_load_teachers(issues);
+    EXPECT_TRUE(kinds.contains(c.kind)) << c.what << ": " << precheck_issues_to_json(issues);
+    EXPECT_EQ(teachers, Ids{}) << c.what << ": " << precheck_issues_to_json(issues);
+    // Named lessons of another teacher leave teacher 1's finding standing.
+    in = tight_week_beside(c.named, 2);
+    in.lesson_groups = c.groups;
+    const PrecheckIssues beside = run_precheck(in);
+    const auto [beside_kinds, beside_teachers] = kinds_and_day_load_teachers(beside);
+    EXPECT_TRUE(beside_kinds.contains(c.kind)) << c.what << ": " << precheck_issues_to_json(beside);
+    EXPECT_EQ(beside_teachers, Ids{1}) << c.what << ": " << precheck_issues_to_json(beside);
+  }
 }
 
 TEST(PrecheckClosingPhase, RunOrder) {

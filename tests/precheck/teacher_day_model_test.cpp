@@ -3,6 +3,7 @@
 
 #include "core/precheck/day_load_check.h"
 #include "core/precheck/day_totals_check.h"
+#include "core/precheck/run.h"
 #include "core/precheck/teacher_day_model.h"
 #include "precheck/input.h"
 
@@ -165,6 +166,41 @@ TEST(PrecheckDayLoadCheck, Causes) {
   in.global_config->teacher_daily_min_lesson_hour = 2;
   EXPECT_EQ(day_load_json(in),
             R"([{"kind":"teacher_daily_min_pinned","teacher_id":1,"day":0,"daily_min":2,"pinned":1,"available":1,"from_placement":false}])");
+}
+
+// Lessons that can only stand on one day hold their hours there whatever the other days
+// could take: teacher 1, who may have no free hour, has two single hours in classes open
+// only at hours 1 and 3 of day 0, so day 0 forces one free hour.
+TEST(PrecheckDayLoadCheck, LessonsBoundToOneDayStayThere) {
+  const auto school = [](test::Hours single_hours, bool with_double) {
+    std::vector<solver::SolverClass> classes = {make_class(1, single_hours, {make_lesson(1, 101, 1, {1})}),
+                                                make_class(2, single_hours, {make_lesson(2, 102, 1, {1})})};
+    if (with_double) classes.push_back(make_class(3, {100, 101, 102, 103, 200, 201, 202, 203}, {make_lesson(3, 103, 2, {2})}));
+    SolverInput in = make_input(classes, week(3, 4));
+    solver::SolverTeacherConfig none_free;
+    none_free.teacher_id = 1;
+    none_free.teacher_weekly_max_free = 0;
+    in.teacher_config = {none_free};
+    return in;
+  };
+  const auto issue = [](std::int64_t required, const char* days) {
+    return std::string(R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":)") + std::to_string(required) +
+           R"(,"cause":"weekly_free","available":null,"days":)" + days +
+           R"(,"daily_max":null,"min_days":null,"max_days":null,"no_consecutive":false,"daily_min":null,"max_free":0,)"
+           R"("forced_free":1,"free_days":[{"day":0,"free":1}]}])";
+  };
+  struct Case {
+    const char* what;
+    SolverInput input;
+    std::string json;
+  };
+  const std::vector<Case> cases = {
+      {"day 0 alone", school({1, 3}, false), issue(2, R"([{"day":0,"max_load":2}])")},
+      {"beside a double that days 1 and 2 could take", school({1, 3}, true),
+       issue(4, R"([{"day":0,"max_load":2},{"day":1,"max_load":2},{"day":2,"max_load":2}])")},
+      {"singles that may also move to day 1", school({1, 3, 102}, true), "[]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(precheck_issues_to_json(run_precheck(c.input)), c.json) << c.what;
 }
 
 }  // namespace

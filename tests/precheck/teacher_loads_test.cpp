@@ -149,10 +149,13 @@ TEST(PrecheckTeacherLoads, RulesAndSkips) {
        },
        "[]"},
       {"a teacher no earlier issue names gets the day load check",
-       [] { return teacher_school({make_lesson(1, 1, 3, {1, 1, 1})}, week(2, 4)); },
-       R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":3,"cause":"blocks","available":2,)"
-       R"("days":[{"day":0,"max_load":1},{"day":1,"max_load":1}],"daily_max":null,"min_days":null,"max_days":null,)"
-       R"("no_consecutive":false,"daily_min":null,"max_free":null,"forced_free":null,"free_days":[]}])"},
+       [] { return teacher_school(singles(2), {1, 3}, [](auto& t) { t.teacher_weekly_max_free = 0; }); },
+       R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":2,"cause":"weekly_free","available":null,)"
+       R"("days":[{"day":0,"max_load":2}],"daily_max":null,"min_days":null,"max_days":null,)"
+       R"("no_consecutive":false,"daily_min":null,"max_free":0,"forced_free":1,"free_days":[{"day":0,"free":1}]}])"},
+      // Three blocks on two days: the lesson's own finding (lesson_days_infeasible) says it.
+      {"a teacher whose lesson an earlier issue names gets none",
+       [] { return teacher_school({make_lesson(1, 1, 3, {1, 1, 1})}, week(2, 4)); }, "[]"},
       {"a joint lesson counts once for its teacher",
        [] {
          SolverInput in = teacher_school({make_lesson(1, 1, 3, {2, 1}), make_lesson(2, 1, 3, {2, 1})}, day_counts({2, 2}));
