@@ -87,7 +87,7 @@ check("an offered update shows its card, its progress and its failure", async ({
     const deliver = (index, message) =>
       page.evaluate(([id, p]) => window.__orvantaIpc.deliver(id, p), [channel, { index, message }]);
     await deliver(0, { phase: "download", downloaded: 1_048_576, total: 2_097_152 });
-    await card.getByText("İndiriliyor… %50 (1.0/2.0 MB)").waitFor();
+    await card.getByText("İndiriliyor… %50 (1,0/2,0 MB)").waitFor();
     await shot(page, "update-progress-tr");
     await deliver(1, { phase: "install", downloaded: 0, total: 0 });
     await card.getByText("Kuruluyor, yeniden başlatılıyor…").waitFor();

@@ -227,7 +227,7 @@ export function EntityView(props: EntityViewProps) {
             onDelete={onDelete}
           />
           {painting && (
-            <div className="mt-2 flex gap-3 text-xs">
+            <div className="mt-2 flex gap-3 text-xs" data-testid="paint-legend">
               <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.free)}>{t("schedule.entity.legend.free")}</span>
               <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.warned)}>{t("schedule.entity.legend.warned")}</span>
               <span className="rounded border px-1 opacity-40">{t("schedule.entity.legend.closed")}</span>
