@@ -368,8 +368,9 @@ std::vector<int> valid_current(const Model& m) {
 // start on seeds of their own, to prove a school impossible early; the others run the
 // chains and turn to it where those stall. Stream 0 stays the one-thread stream, so more
 // threads never lose what one thread finds.
-// A large school's encoding takes memory and time to write in each copy, and there the
-// chains win anyway: beyond this many block starts only stream 1 runs the complete method.
+// A large school's encoding takes memory and time to write, and there the chains win
+// anyway: beyond this many block starts no stream runs the complete method from the start
+// (a stream whose chains stall still turns to it).
 constexpr size_t kManyStarts = 150000;
 
 bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
@@ -377,7 +378,7 @@ bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (opt.method == Method::Complete) return true;
   size_t starts = 0;
   for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts > kManyStarts ? i == 1 : i % 4 == 3;
+  return starts <= kManyStarts && i % 4 == 3;
 }
 
 }  // namespace
