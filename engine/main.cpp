@@ -4,6 +4,8 @@
 // Environment: SCHED_BOOL_MAX_TIME (seconds the search may take), SCHED_SEED (default 1)
 // SCHED_THREADS (default: every core) and SCHED_METHOD ("chains" or "complete" runs that
 // method alone, on one thread for "complete"; default both). Diagnostics go to standard error.
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
     opt.seed = uint64_t(env_number("SCHED_SEED").value_or(1));
     unsigned cores = std::thread::hardware_concurrency();
     opt.threads = int(env_number("SCHED_THREADS").value_or(cores ? cores : 1));
+    // Threads beyond the cores this process may run on only take turns with stream 0.
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) == 0 && CPU_COUNT(&cpus) > 0)
+      opt.threads = std::min(opt.threads, CPU_COUNT(&cpus));
     opt.threads = std::clamp(opt.threads, 1, 64);
     opt.seconds = time_limit(doc);
     if (const char* method = std::getenv("SCHED_METHOD")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <cadical.hpp>
@@ -34,9 +35,20 @@ Kind kind_of(int64_t key) { return Kind((key / kHours) % kKinds); }
 int64_t id_of(int64_t key) { return key / kHours / kKinds; }
 int hour_of(int64_t key) { return int(key % kHours); }
 
+// Thrown while writing the encoding once the search is over: a large school's encoding
+// takes long to write, and the answer must not wait for it.
+struct Stopped {};
+
 struct Encoder {
   const Model& m;
   sat::Clauses& c;
+  const SatLimits& limits;
+  long checks = 0;
+
+  void check() {
+    if ((++checks & 1023) == 0 && Stopper(limits).terminate()) throw Stopped{};
+  }
+
   std::vector<std::vector<int>> x;  // per block, one variable per start of its domain
 
   std::map<long, std::vector<std::array<int, kDays>>> unit_day;  // per unit, block and day: the block is on it
@@ -92,6 +104,7 @@ struct Encoder {
   void blocks() {
     x.resize(m.blocks.size());
     for (size_t b = 0; b < m.blocks.size(); ++b) {
+      check();
       for (size_t i = 0; i < m.blocks[b].starts.size(); ++i) x[b].push_back(c.fresh());
       c.add(x[b]);
       c.at_most_one(x[b]);
@@ -102,6 +115,7 @@ struct Encoder {
   // most one of them.
   void unit_days() {
     for (const Unit& u : m.units) {
+      check();
       if (u.free_days || u.block_count < 2) continue;
       std::vector<std::array<int, kDays>> day(size_t(u.block_count));
       for (int i = 0; i < u.block_count; ++i) {
@@ -178,6 +192,7 @@ struct Encoder {
     std::map<std::pair<int, int>, std::vector<int>> class_hour;  // (class, hour) -> items
     std::map<std::pair<int, int>, std::vector<int>> teacher_hour;
     for (size_t i = 0; i < rows.size();) {
+      check();
       size_t j = i;
       std::vector<int> lits;
       for (; j < rows.size() && rows[j].first == rows[i].first; ++j) lits.push_back(rows[j].second);
@@ -195,7 +210,10 @@ struct Encoder {
       }
       i = j;
     }
-    for (auto& [key, items] : class_hour) c.at_most_one(items);
+    for (auto& [key, items] : class_hour) {
+      check();
+      c.at_most_one(items);
+    }
     busy_of_teacher = teacher_hour;
     exact_weeks(class_hour, teacher_hour);
     teacher_rules(teacher_hour);
@@ -232,6 +250,7 @@ struct Encoder {
         for (size_t k = 0; k < m.blocks[b].starts.size(); ++k)
           on_day[size_t(t)][size_t(m.blocks[b].starts[k] / 100)].push_back(x[b][k]);
     for (size_t t = 0; t < m.teacher_ids.size(); ++t) {
+      check();
       const TeacherLimits& lim = m.teacher_limits[t];
       const bool hour_rules = lim.daily_max >= 0 || lim.daily_min >= 0;
       const bool day_rules = lim.daily_min >= 0 || lim.min_days >= 0 || lim.max_days >= 0 || lim.no_consecutive_days;
@@ -280,7 +299,8 @@ struct Written {
   CaDiCaL::Solver solver;
   sat::Clauses clauses{solver};
   Encoder enc;
-  Written(const Model& m, const std::vector<int>& hint, uint64_t seed) : enc{m, clauses, {}, {}, {}} {
+  Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits)
+      : enc{m, clauses, limits, 0, {}, {}, {}} {
     solver.set("quiet", 1);
     solver.set("seed", int(seed % uint64_t(INT_MAX)));
     // Aux variables guess false too: most of them stand for a block at an hour.
@@ -309,8 +329,14 @@ struct Written {
 
 SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits) {
   auto began = Clock::now();
-  Written w(m, hint, seed);
   SatAnswer out;
+  std::unique_ptr<Written> written;
+  try {
+    written = std::make_unique<Written>(m, hint, seed, limits);
+  } catch (const Stopped&) {
+    return out;
+  }
+  Written& w = *written;
   out.variables = w.clauses.vars();
   out.clauses = w.clauses.clauses();
   out.build_seconds = std::chrono::duration<double>(Clock::now() - began).count();
@@ -336,7 +362,13 @@ CompactAnswer compact_by_hard_rules(const Model& m, const std::vector<int>& curr
     return out;
   }
   if (gaps_before > kMostGapsCounted) return out;
-  Written w(m, current, seed);
+  std::unique_ptr<Written> written;
+  try {
+    written = std::make_unique<Written>(m, current, seed, limits);
+  } catch (const Stopped&) {
+    return out;
+  }
+  Written& w = *written;
   std::vector<int> at_least = w.clauses.count(w.enc.gap_hours(), int(gaps_before));
   Stopper stopper(limits);
   w.solver.connect_terminator(&stopper);

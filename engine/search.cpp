@@ -364,12 +364,13 @@ std::vector<int> valid_current(const Model& m) {
 
 // Whether stream i runs the complete method instead of the chains. With one thread the
 // chains alone run: most schools are solved by them at once, and the satisfiability
-// solver would take that thread's time. With more, the odd streams run it on seeds of
-// their own (its time to an answer varies much from seed to seed) and the even ones the
-// chains; stream 0 stays the one-thread stream, so more threads never lose what one
-// thread finds.
-// A large school's encoding takes memory and time to write in each copy, and there the
-// chains win anyway: beyond this many block starts only stream 1 runs the complete method.
+// solver would take that thread's time. With more, streams 3, 7, ... run it from the
+// start on seeds of their own, to prove a school impossible early; the others run the
+// chains and turn to it where those stall. Stream 0 stays the one-thread stream, so more
+// threads never lose what one thread finds.
+// A large school's encoding takes memory and time to write, and there the chains win
+// anyway: beyond this many block starts no stream runs the complete method from the start
+// (a stream whose chains stall still turns to it).
 constexpr size_t kManyStarts = 150000;
 
 bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
@@ -377,7 +378,7 @@ bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (opt.method == Method::Complete) return true;
   size_t starts = 0;
   for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts > kManyStarts ? i == 1 : i % 2 == 1;
+  return starts <= kManyStarts && i % 4 == 3;
 }
 
 }  // namespace
@@ -420,9 +421,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     }
     return true;
   };
-  // One thread alone tries the chains first; where they stall, the complete method takes
-  // the rest of the time instead of fresh chains, guessing from the best placement found.
-  const bool complete_when_stuck = n == 1 && opt.method == Method::Portfolio && !m.partial && current.empty();
+  // Where a stream's chains stall, the complete method takes the rest of its time instead
+  // of fresh chains, guessing from the best placement found: from there it reaches full
+  // weeks far sooner than from nothing. The odd streams give up on the chains sooner.
+  const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
@@ -473,7 +475,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.adopt(shared.best);
         seen_version = shared.version;
       }
-      if (!st.has_best() && st.moves_since_hard_better() > restart_moves) {
+      if (!st.has_best() && st.moves_since_hard_better() > (i % 2 == 1 && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
         if (!complete_when_stuck) st.restart(limits);
         else if (!complete(st, i, st.best())) break;
         else continue;

@@ -1,12 +1,14 @@
 #pragma once
 // The search: ejection chains build a first timetable (see construct.h), then simulated
 // annealing with relocate and swap moves mends what is left and polishes the soft rules.
-// Beside them, one thread runs a complete method (the hard rules handed to a
-// satisfiability solver, see sat_timetable.h), which also proves a school impossible.
 // Each thread runs a stream of its own, with its own draw of the chains: the first
 // stream with a complete answer ends a plain solve; while polishing, the streams share
-// the best answer, and a stream behind it now and then goes on from it. A stream that
-// stays stuck starts over from fresh chains.
+// the best answer, and a stream behind it now and then goes on from it. A stream whose
+// chains stay stuck hands the hard rules to a complete method (a satisfiability solver,
+// see sat_timetable.h) with its best placement as the first guesses; one stream in four
+// runs that method from the start, so an impossible school is proved so early. With
+// the chains alone (no complete method), a stuck stream starts over from fresh chains.
+// Compacting runs the complete method on stream 0 from the current timetable.
 //
 // Determinism: with one thread a given seed gives the same answer; with more, which
 // stream finishes first depends on how the threads are scheduled.
@@ -17,8 +19,7 @@
 
 namespace engine {
 
-// Which methods the threads run: the portfolio (the complete method on the second
-// thread, the chains on the others), or one of them alone.
+// Which methods the threads run: the portfolio (as above), or one of them alone.
 enum class Method { Portfolio, Chains, Complete };
 
 struct SearchOptions {
