@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_update/commands.h"
+#include "app/bridge/account_commands.h"
 #include "app/commands/backup.h"
 #include "app/dispatch/states.h"
 #include "app/engine/engine_install.h"
@@ -76,6 +77,16 @@ std::span<const Command> command_table() {
       {"delete_backup",          Async, params(app, req<string>("id")),          backup_commands::delete_backup},
       {"list_backups",           Async, params(app),                             backup_commands::list_backups},
       {"restore_backup",         Async, params(app, pool, req<string>("id")),    backup_commands::restore_backup},
+
+      // The web account: registration, sign-in, sign-out and the status.
+      {"bridge_login",           Async, params(app, st, req<string>("email"), req<string>("password")),
+                                                                                 bridge::bridge_login},
+      {"bridge_logout",          Async, params(app, st),                         bridge::bridge_logout},
+      {"bridge_register",        Async, params(req<string>("email"), req<string>("password"), req<string>("name"),
+                                               req<string>("institution"), req<string>("phone")),
+                                                                                 bridge::bridge_register},
+      {"bridge_resend_verification", Async, params(req<string>("email")),        bridge::bridge_resend_verification},
+      {"bridge_status",          Async, params(app, st),                         bridge::bridge_status},
 
       // The solver engine: its version, its installation and the update check.
       {"check_engine_update",    Async, params(app),                             engine::check_engine_update},

@@ -1,6 +1,7 @@
 #include "core/durable_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -49,17 +50,24 @@ void sync_folder(const fs::path& folder) {
   ::close(fd);
 }
 
-Status write_file_synced(const fs::path& file, std::string_view content) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+Status write_file_synced(const fs::path& file, std::string_view content, std::optional<unsigned> mode) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? static_cast<mode_t>(*mode) : 0644);
   if (fd < 0) return errno_error(errno, "creating", file);
+  // An existing file keeps its mode through open(2): it is set before the first byte.
+  if (mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) {
+    int err = errno;
+    ::close(fd);
+    return errno_error(err, "setting the mode of", file);
+  }
   Status written = write_all(fd, content, file);
   if (written.ok() && ::fsync(fd) != 0) written = errno_error(errno, "flushing", file);
   if (::close(fd) != 0 && written.ok()) written = errno_error(errno, "closing", file);
   return written;
 }
 
-Status write_file_durably(const fs::path& target, const fs::path& temporary, std::string_view content) {
-  Status written = write_file_synced(temporary, content);
+Status write_file_durably(const fs::path& target, const fs::path& temporary, std::string_view content,
+                          std::optional<unsigned> mode) {
+  Status written = write_file_synced(temporary, content, mode);
   if (written.ok() && std::rename(temporary.c_str(), target.c_str()) != 0)
     written = errno_error(errno, "renaming into place", target);
   if (!written.ok()) {

@@ -4,6 +4,7 @@
 // on one file system. A reader (or the next start) sees the old file or the new one,
 // never a part of the new one.
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/result.h"
@@ -16,13 +17,16 @@ Status sync_file(const std::filesystem::path& file);
 // some file systems refuse it, and nothing better can be done then.
 void sync_folder(const std::filesystem::path& folder);
 
-// Creates (or truncates) `file` with `content` and flushes it.
-Status write_file_synced(const std::filesystem::path& file, std::string_view content);
+// Creates (or truncates) `file` with `content` and flushes it. With a mode, the file has
+// exactly that mode before any of the content is written (a secret is never readable by
+// others, not even for a moment); without, 0644 less the umask.
+Status write_file_synced(const std::filesystem::path& file, std::string_view content,
+                         std::optional<unsigned> mode = std::nullopt);
 
 // Writes `content` to `temporary`, flushes it and renames it over `target`. On failure
 // the temporary file is removed and `target` is as it was.
 Status write_file_durably(const std::filesystem::path& target, const std::filesystem::path& temporary,
-                          std::string_view content);
+                          std::string_view content, std::optional<unsigned> mode = std::nullopt);
 
 // Copies `from` to `to` (replacing it) and flushes the copy.
 Status copy_file_durably(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
   libsodium-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
-  libicu-dev
+  libicu-dev libsecret-1-dev
   libbrotli-dev libzip-dev minisign nodejs
   libgtk-3-dev libwebkit2gtk-4.1-dev
   chromium xvfb xauth imagemagick xdg-utils

@@ -12,7 +12,9 @@
 //   GET  /_control/requests  {"requests": [{"method", "path", "query", "headers", "body"}, ...]}
 //                            every other request so far, in the order they arrived
 //   POST /_control/release   ends the delays of the answers that are waiting now
-//   POST /_control/reset     forgets scripts and requests, and releases waiting answers
+//   POST /_control/reset     forgets scripts, requests and accounts, and releases waiting
+//                            answers
+//   POST /_control/verify    {"email": "..."} marks a registered account verified
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -99,6 +101,12 @@ void serve_control(httplib::Server& svr, fake::Script& script) {
   svr.Post("/_control/release", [&](const httplib::Request&, httplib::Response& res) {
     script.release();
     res.status = 204;
+  });
+  svr.Post("/_control/verify", [&](const httplib::Request& req, httplib::Response& res) {
+    auto body = fake::Json::parse(req.body, nullptr, false);
+    bool known = body.is_object() && body.contains("email") && body["email"].is_string() &&
+                 script.accounts().verify(body["email"].get<std::string>());
+    res.status = known ? 204 : 404;
   });
   svr.Post("/_control/reset", [&](const httplib::Request&, httplib::Response& res) {
     script.reset();

@@ -109,6 +109,7 @@ void Script::reset() {
     routes_.clear();
     recorded_.clear();
   }
+  accounts_.reset();
   release();
 }
 
@@ -132,6 +133,11 @@ Answer Script::take(const Recorded& request) {
   std::string key = request.method + " " + request.path;
   if (auto a = scripted(key)) return *a;
   if (key == "GET /api/v1/changelog") return changelog_page(request.query);
+  if (request.method == "POST" && request.path.rfind("/api/v1/auth/", 0) == 0)
+    if (auto got = accounts_.answer(request.path, request.body)) {
+      Answer a = json_answer(got->status, got->body);
+      return a;
+    }
   for (const auto& [route, answer] : builtin_routes())
     if (covers(route, key)) return answer;
   return json_answer(404, R"({"error_code":"NOT_FOUND"})");

@@ -4,8 +4,8 @@
 // A route is "METHOD /path"; a route ending in "*" covers every path that begins with
 // what comes before the "*". Each route has a list of answers, used one per request in
 // order; the last one stays and answers every further request. A route without a script
-// gets its built-in answer (the routes of the maker's servers that the program uses), any
-// other request 404.
+// gets its built-in answer (the routes of the maker's servers that the program uses; the
+// web-account routes answer from the accounts of accounts.h), any other request 404.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/fake_servers/accounts.h"
 
 namespace fake {
 
@@ -71,6 +73,9 @@ class Script {
   void wait(const Answer& answer);
   void release();
 
+  // The web accounts behind the unscripted "/api/v1/auth/" routes.
+  Accounts& accounts() { return accounts_; }
+
  private:
   std::optional<Answer> scripted(const std::string& route);
 
@@ -79,6 +84,7 @@ class Script {
   std::uint64_t release_generation_ = 0;
   std::map<std::string, std::deque<Answer>> routes_;
   std::vector<Recorded> recorded_;
+  Accounts accounts_;
 };
 
 }  // namespace fake

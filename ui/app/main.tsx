@@ -22,6 +22,7 @@ import {
 } from "@/lib/telemetry";
 import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
 import { registerUpdateParts } from "@/screens/updates/register";
+import { registerAccountParts } from "@/screens/account/register";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -33,6 +34,7 @@ adoptTokenFromAddress();
 applyTheme(prefs.theme.read());
 shellParts.warningsBadge = WarningsBadge;
 registerUpdateParts();
+registerAccountParts();
 
 const texts = initTexts();
 const queryClient = createQueryClient();

@@ -33,6 +33,7 @@ const builtScreens: RouteObject[] = [
   { path: "schedules", element: lazyScreen(() => import("@/screens/schedules/SchedulesPage")) },
   { path: "schedules/:id", element: lazyScreen(() => import("@/screens/schedules/ScheduleDetailPage")) },
   { path: "lesson-planning", element: lazyScreen(() => import("@/screens/lessons/LessonPlanningPage")) },
+  { path: "backup", element: lazyScreen(() => import("@/screens/backup/BackupPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),
 ];
 

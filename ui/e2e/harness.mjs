@@ -31,8 +31,8 @@ export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvan
   });
   const errors = [];
   child.stderr.on("data", (d) => errors.push(String(d)));
+  const rl = createInterface({ input: child.stdout });
   const line = await new Promise((resolve, reject) => {
-    const rl = createInterface({ input: child.stdout });
     const timer = setTimeout(() => reject(new Error(`no serving line; stderr: ${errors.join("")}`)), 30_000);
     rl.once("line", (l) => {
       clearTimeout(timer);
@@ -40,12 +40,27 @@ export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvan
     });
     child.once("exit", (code) => reject(new Error(`server exited with ${code}: ${errors.join("")}`)));
   });
-  const m = /^serving (http:\/\/127\.0\.0\.1:\d+)\/\?token=([0-9a-f]{64})$/.exec(line);
+  const SERVING = /^serving (http:\/\/127\.0\.0\.1:\d+)\/\?token=([0-9a-f]{64})$/;
+  const m = SERVING.exec(line);
   if (!m) throw new Error(`unexpected first line: ${line}`);
-  return {
+  const server = {
     origin: m[1],
     token: m[2],
     url: `${m[1]}/?token=${m[2]}`,
+    // Resolves once the program, restarted in place (restart_app starts it anew with the
+    // same arguments), serves again; its new address and token replace the old ones.
+    // Call it before the action that restarts.
+    restarted() {
+      return new Promise((resolve) => {
+        const next = (l) => {
+          const again = SERVING.exec(l);
+          if (!again) return rl.once("line", next);
+          Object.assign(server, { origin: again[1], token: again[2], url: `${again[1]}/?token=${again[2]}` });
+          resolve(server);
+        };
+        rl.once("line", next);
+      });
+    },
     // The program's data folder, where its database lives.
     dataDir: join(xdg, "brenu-orvanta"),
     async stop() {
@@ -59,6 +74,7 @@ export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvan
       servers.stop();
     },
   };
+  return server;
 }
 
 // The stand-in for the maker's servers (tools/fake_servers), so that the program's update
@@ -69,6 +85,12 @@ async function startStandIn() {
   const here = new URL(".", import.meta.url).pathname;
   const exe = process.env.FAKE_SERVERS_EXE ?? join(here, "../../build/tools/fake_servers/fake-servers");
   if (process.env.SCHEDULER_API_SERVER || !existsSync(exe)) return { env: {}, stop() {} };
+  return runStandIn(exe);
+}
+
+// Starts the stand-in at `exe`; resolves with its base address, the environment that
+// points the program at it, and a stop function.
+export async function runStandIn(exe) {
   const child = spawn(exe, [], { stdio: ["ignore", "pipe", "inherit"] });
   const base = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error("the stand-in servers did not start")), 30_000);
@@ -78,6 +100,7 @@ async function startStandIn() {
     });
   });
   return {
+    base,
     env: { SCHEDULER_API_SERVER: base, ORVANTA_WEB_SERVER: base, ORVANTA_OEMBED_SERVER: base },
     stop() {
       child.kill("SIGTERM");

@@ -6,3 +6,5 @@ export const CONTACT_URL = "mailto:destek@brenu-orvanta.example";
 // The video platform's privacy-enhanced embedding and watch pages.
 export const VIDEO_EMBED_BASE = "https://www.youtube-nocookie.com/embed/";
 export const VIDEO_WATCH_BASE = "https://www.youtube.com/watch?v=";
+// The account page of the maker's account dashboard.
+export const ACCOUNT_URL = "https://app.brenu-orvanta.example/account";

@@ -22,7 +22,7 @@ export interface Column<T> {
 export interface EntityTableProps<T> {
   rows: readonly T[];
   columns: Column<T>[];
-  rowId(row: T): number;
+  rowId(row: T): number | string;
   searchText(row: T): string;
   selectedId?: number | null;
   onSelect?(row: T): void;

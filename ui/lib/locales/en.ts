@@ -6,6 +6,7 @@ import * as solve from "./solve.en";
 import * as printing from "./print.en";
 import * as editor from "./editor.en";
 import * as updates from "./updates.en";
+import * as account from "./account.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -139,7 +140,7 @@ const en = {
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
@@ -261,7 +262,9 @@ const en = {
     lessonPlanning: lessons.lessonPlanning,
     home: updates.home,
     classSubjects: lessons.classSubjects,
+    backup: account.backupPage,
   },
+  account: account.account,
 };
 
 export default en;

@@ -8,6 +8,7 @@ import * as printing from "./print.tr";
 import * as editor from "./editor.tr";
 import * as updates from "./updates.tr";
 import { APP_NAME, appNameTo } from "./name.tr";
+import * as account from "./account.tr";
 const tr = {
   splash: {
     welcome: `${appNameTo} Hoş Geldiniz`,
@@ -141,7 +142,7 @@ const tr = {
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
@@ -261,7 +262,9 @@ const tr = {
     lessonPlanning: lessons.lessonPlanning,
     home: updates.home,
     classSubjects: lessons.classSubjects,
+    backup: account.backupPage,
   },
+  account: account.account,
 };
 
 export default tr;
