@@ -1,8 +1,9 @@
-// Start-up of the program on the large school, beside the sqlite3 tool opening the same
-// file, in the same run: the time from starting `brenu-orvanta --serve` to its first
-// answer (list_schedules over loopback), and from starting `brenu-orvanta --version` to
-// its exit; the resident memory of the idle server; the ratios to the tool's time.
-// There is no pass or fail.
+// Start-up of the program beside the sqlite3 tool opening the same file, in the same run:
+// the time from starting `brenu-orvanta --serve` to its first answer (list_schedules over
+// loopback) on the large school and on an empty data folder (the first start: the schema
+// is made and seeded), and from starting `brenu-orvanta --version` to its exit; the
+// resident memory and the threads of the idle server; the ratios to the tool's time
+// (`sqlite3 FILE 'SELECT 1'`). There is no pass or fail.
 //
 //   ./build/bench/startup_bench [runs]
 #include <fcntl.h>
@@ -99,6 +100,16 @@ bool read_endpoint(int fd, int& port, std::string& token) {
   return true;
 }
 
+// The threads of a process, from /proc.
+long thread_count(pid_t pid) {
+  std::error_code ec;
+  long n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
 // Resident memory in KiB, from /proc.
 long resident_kib(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -126,10 +137,38 @@ int run(int runs) {
     db_file = school->db.pool->path();
   }
 
-  std::vector<double> serve_ms, version_ms, tool_ms, rss_mib;
+  std::vector<double> serve_ms, empty_ms, version_ms, tool_ms, rss_mib, threads;
+  // --serve on the data folder `home`, to its first answer; with the idle figures when asked.
+  auto serve_once = [](const std::filesystem::path& home, std::vector<double>& ms, std::vector<double>* rss,
+                       std::vector<double>* thread_counts) {
+    auto start = Clock::now();
+    Child served = spawn({ORVANTA_EXE, "--serve", "--port", "0"}, home, true);
+    int port = 0;
+    std::string token;
+    if (!read_endpoint(served.out, port, token)) {
+      std::fprintf(stderr, "the program did not say where it serves\n");
+      return false;
+    }
+    {
+      bench::LoopbackClient client(port, token);
+      if (client.invoke("list_schedules", "{}") != 200) return false;
+      ms.push_back(ms_since(start));
+      if (rss) {
+        // Idle: what it holds once the first call is answered and its start-up work is done.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        rss->push_back(static_cast<double>(resident_kib(served.pid)) / 1024.0);
+        thread_counts->push_back(static_cast<double>(thread_count(served.pid)));
+      }
+    }
+    kill(served.pid, SIGTERM);
+    wait_exit(served.pid);
+    close(served.out);
+    return true;
+  };
+
   for (int i = 0; i < runs; ++i) {
     auto start = Clock::now();
-    Child tool = spawn({"/usr/bin/sqlite3", db_file.string(), "SELECT count(*) FROM class_subjects"}, xdg, false);
+    Child tool = spawn({"/usr/bin/sqlite3", db_file.string(), "SELECT 1"}, xdg, false);
     if (wait_exit(tool.pid) != 0) return 1;
     tool_ms.push_back(ms_since(start));
 
@@ -138,32 +177,25 @@ int run(int runs) {
     if (wait_exit(version.pid) != 0) return 1;
     version_ms.push_back(ms_since(start));
 
-    start = Clock::now();
-    Child served = spawn({ORVANTA_EXE, "--serve", "--port", "0"}, xdg, true);
-    int port = 0;
-    std::string token;
-    if (!read_endpoint(served.out, port, token)) {
-      std::fprintf(stderr, "the program did not say where it serves\n");
-      return 1;
-    }
-    {
-      bench::LoopbackClient client(port, token);
-      if (client.invoke("list_schedules", "{}") != 200) return 1;
-      serve_ms.push_back(ms_since(start));
-      // Idle: what it holds once the first call is answered and its start-up work is done.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      rss_mib.push_back(static_cast<double>(resident_kib(served.pid)) / 1024.0);
-    }
-    kill(served.pid, SIGTERM);
-    wait_exit(served.pid);
-    close(served.out);
+    if (!serve_once(xdg, serve_ms, &rss_mib, &threads)) return 1;
+
+    char empty_tmpl[] = "/tmp/orvanta-bench-empty-XXXXXX";
+    if (!mkdtemp(empty_tmpl)) return 1;
+    const bool served_empty = serve_once(empty_tmpl, empty_ms, nullptr, nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(empty_tmpl, ec);
+    if (!served_empty) return 1;
   }
-  const double tool = median(tool_ms), serve = median(serve_ms), version = median(version_ms);
+  const double tool = median(tool_ms), serve = median(serve_ms), empty = median(empty_ms),
+               version = median(version_ms);
   std::printf("median of %d runs\n", runs);
-  std::printf("sqlite3 tool, open and count (raw)     %8.2f ms\n", tool);
+  std::printf("sqlite3 tool, open and SELECT 1 (raw)  %8.2f ms\n", tool);
   std::printf("--serve to its first answer            %8.2f ms   %5.2fx raw (target 3x)\n", serve, serve / tool);
+  std::printf("--serve on an empty folder             %8.2f ms   %5.2fx raw (target under 300 ms)\n", empty,
+              empty / tool);
   std::printf("--version to its exit                  %8.2f ms   %5.2fx raw\n", version, version / tool);
   std::printf("--serve idle resident memory           %8.1f MiB  (target under 20 MiB)\n", median(rss_mib));
+  std::printf("--serve idle threads                   %8.0f\n", median(threads));
   std::error_code ec;
   std::filesystem::remove_all(xdg, ec);
   return 0;

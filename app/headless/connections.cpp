@@ -15,6 +15,8 @@
 #include <utility>
 #include <string>
 
+#include "app/runtime/worker_pool.h"
+
 namespace orv::headless {
 namespace {
 
@@ -194,10 +196,21 @@ class BoundedStream final : public httplib::Stream {
   mutable std::optional<Address> remote_, local_;
 };
 
+// The library's pool starts every worker with the listener; this one starts them as the
+// connections come, so an idle program holds no more than it has needed.
+class GrowingQueue final : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override { pool_.post(std::move(fn)); }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  WorkerPool pool_{kWorkers};
+};
+
 }  // namespace
 
 LoopbackHttp::LoopbackHttp() {
-  new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  new_task_queue = [] { return new GrowingQueue(); };
   set_tcp_nodelay(true);
   // Only what the answers' Keep-Alive header tells the client: the loop below counts no
   // calls, and waits kIdleLimit for the next.

@@ -19,14 +19,13 @@ void run_guarded(const TaskRuntime::Task& task) {
   }
 }
 
+std::size_t worker_limit(std::size_t workers) {
+  return workers != 0 ? workers : std::max<std::size_t>(4, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
-TaskRuntime::TaskRuntime(std::size_t workers) {
-  if (workers == 0) workers = std::max<std::size_t>(4, std::thread::hardware_concurrency());
-  workers_.reserve(workers);
-  for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
-  timer_ = std::thread([this] { time(); });
-}
+TaskRuntime::TaskRuntime(std::size_t workers) : workers_(worker_limit(workers)) {}
 
 TaskRuntime::~TaskRuntime() { shutdown(); }
 
@@ -34,9 +33,9 @@ void TaskRuntime::spawn(Task task) {
   {
     std::lock_guard lock(mu_);
     if (stopping_) return;
-    queue_.push_back(std::move(task));
   }
-  work_cv_.notify_one();
+  // A task posted after the stop began is dropped by the pool itself.
+  workers_.post([task = std::move(task)] { run_guarded(task); });
 }
 
 void TaskRuntime::spawn_after(Clock::duration delay, Task task) {
@@ -44,8 +43,14 @@ void TaskRuntime::spawn_after(Clock::duration delay, Task task) {
     std::lock_guard lock(mu_);
     if (stopping_) return;
     timers_.emplace(Clock::now() + delay, std::move(task));
+    if (!timer_.joinable()) timer_ = std::thread([this] { time(); });
   }
   timer_cv_.notify_one();
+}
+
+bool TaskRuntime::timer_started() const {
+  std::lock_guard lock(mu_);
+  return timer_.joinable();
 }
 
 void TaskRuntime::spawn_waiting(Task task) {
@@ -111,37 +116,18 @@ void TaskRuntime::shutdown() {
   join_finished_waiting();
 
   std::multimap<Clock::time_point, Task> dropped;
+  std::thread timer;
   {
     std::lock_guard lock(mu_);
-    if (stopping_ && workers_.empty()) return;
     stopping_ = true;
     dropped.swap(timers_);
+    timer.swap(timer_);
   }
-  work_cv_.notify_all();
   timer_cv_.notify_all();
-  if (timer_.joinable()) timer_.join();
-  for (auto& w : workers_)
-    if (w.joinable()) w.join();
-  workers_.clear();
+  if (timer.joinable()) timer.join();
+  workers_.shutdown();
   // Destroyed outside the lock: a task may own an answer channel whose destructor answers.
   dropped.clear();
-}
-
-void TaskRuntime::work() {
-  for (;;) {
-    Task task;
-    {
-      std::unique_lock lock(mu_);
-      work_cv_.wait(lock, [this] { return stopping_ || head_ < queue_.size(); });
-      if (head_ == queue_.size()) return;  // stopping and drained
-      task = std::move(queue_[head_++]);
-      if (head_ == queue_.size()) {
-        queue_.clear();
-        head_ = 0;
-      }
-    }
-    run_guarded(task);
-  }
 }
 
 void TaskRuntime::time() {
@@ -159,8 +145,10 @@ void TaskRuntime::time() {
     }
     Task task = std::move(timers_.begin()->second);
     timers_.erase(timers_.begin());
-    queue_.push_back(std::move(task));
-    work_cv_.notify_one();
+    // The pool takes its own lock; a shutdown waits for this thread before it stops the pool.
+    lock.unlock();
+    workers_.post([task = std::move(task)] { run_guarded(task); });
+    lock.lock();
   }
 }
 

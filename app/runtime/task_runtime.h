@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/runtime/worker_pool.h"
+
 namespace orv {
 
 // The worker threads on which asynchronous commands and background tasks run, with a
@@ -23,7 +25,8 @@ class TaskRuntime {
   using Clock = std::chrono::steady_clock;
 
   // workers == 0: one per logical processor, at least four, because command bodies wait
-  // on the database and the network rather than compute.
+  // on the database and the network rather than compute. The workers, and the timer's
+  // thread, start when a task first needs them.
   explicit TaskRuntime(std::size_t workers = 0);
   ~TaskRuntime();
   TaskRuntime(const TaskRuntime&) = delete;
@@ -57,22 +60,21 @@ class TaskRuntime {
   // workers and the waiting tasks' threads.
   void shutdown();
 
-  std::size_t worker_count() const { return workers_.size(); }
+  // How many tasks run at once at most; the threads started so far.
+  std::size_t worker_count() const { return workers_.max_threads(); }
+  std::size_t workers_started() const { return workers_.started(); }
+  bool timer_started() const;
 
  private:
-  void work();
   void time();
   void finish_waiting(std::uint64_t id);
   void join_finished_waiting();
 
-  std::mutex mu_;
-  std::condition_variable work_cv_;
+  WorkerPool workers_;
+  mutable std::mutex mu_;
   std::condition_variable timer_cv_;
-  std::vector<Task> queue_;  // used as a FIFO through head_
-  std::size_t head_ = 0;
   std::multimap<Clock::time_point, Task> timers_;
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
   std::thread timer_;
 
   // The waiting tasks' threads. A thread cannot join itself: at its end it moves from

@@ -52,7 +52,14 @@ Result<std::shared_ptr<DbPool>> init_pool(const fs::path& db_path) {
   backup_before_014(*pool, db_path);
   {
     ORV_TRY(PooledConn conn, pool->acquire());
+    // A new file takes every migration, each in a transaction of its own: in WAL mode
+    // NORMAL commits them without a flush to disk each (two per migration made a first
+    // start wait on the disk most of its time). A power cut can then lose only whole
+    // migrations of the end, with their rows, which the next start applies again.
+    ORV_TRY(std::int64_t synchronous, conn.query_scalar<std::int64_t>("PRAGMA synchronous"));
+    ORV_CHECK(conn.exec("PRAGMA synchronous = NORMAL"));
     Status migrated = run_migrations(conn.handle());
+    ORV_CHECK(conn.exec(fmt::format("PRAGMA synchronous = {}", synchronous)));
     if (!migrated.ok()) {
       diagnostic_line("[migrate] " + error_text(migrated.error()));
       return std::move(migrated).error();

@@ -1,6 +1,7 @@
 // The task runtime and the platform helpers the shell relies on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,6 +57,39 @@ TEST(TaskRuntime, ShutdownDropsTimersAndLaterTasks) {
     runtime.shutdown();
     EXPECT_FALSE(ran);
   }
+}
+
+// A runtime that nothing has asked anything of holds no thread; the first task starts one
+// worker, tasks that run at once get a worker each up to the limit, and the timer's thread
+// starts with the first timer.
+TEST(TaskRuntime, ThreadsStartWhenFirstNeededAndNoMore) {
+  TaskRuntime runtime(4);
+  EXPECT_EQ(runtime.workers_started(), 0u);
+  EXPECT_FALSE(runtime.timer_started());
+
+  EXPECT_EQ(runtime.block_on([] { return 1; }), 1);
+  EXPECT_EQ(runtime.workers_started(), 1u);
+  EXPECT_FALSE(runtime.timer_started());
+
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  std::atomic<int> running{0};
+  for (int i = 0; i < 6; ++i)
+    runtime.spawn([&running, released] {
+      ++running;
+      released.wait();
+    });
+  // Four run at once, the other two wait for them: the limit holds.
+  while (running < 4) std::this_thread::yield();
+  EXPECT_EQ(runtime.workers_started(), 4u);
+  release.set_value();
+  while (running < 6) std::this_thread::yield();
+
+  std::promise<void> fired;
+  runtime.spawn_after(std::chrono::milliseconds(1), [&] { fired.set_value(); });
+  EXPECT_TRUE(runtime.timer_started());
+  fired.get_future().wait();
+  EXPECT_EQ(runtime.workers_started(), 4u);
 }
 
 // A waiting task runs while every worker is busy; ending the waiting tasks wakes them

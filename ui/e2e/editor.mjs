@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, freshPages, openScreen, runner, startBrowser, startServer } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, freshPages, openScreen, runner, startBrowser, startServer, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -25,18 +25,6 @@ const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: tex
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 const none = { homeroom_class_id: null, social_club: null, branch: null };
 
-// Waits until a value read from the native side satisfies `ok`; a write of the page may
-// still be on its way when the check starts.
-async function until(read, ok, what) {
-  const end = Date.now() + 20_000;
-  let last;
-  while (Date.now() < end) {
-    last = await read();
-    if (ok(last)) return last;
-    await new Promise((r) => setTimeout(r, 150));
-  }
-  throw new Error(`${what}: last seen ${JSON.stringify(last)}`);
-}
 
 let school = null;
 // Two classes, two teachers (AY gives maths in both, BK Turkish in both), one version,
@@ -159,7 +147,7 @@ t.check("a placed lesson is moved by drag; a drop on a busy hour is refused with
   const [from] = await hoursOf(page, school.matA);
   const to = await freeHourFor(page, school.matA);
   await cell(page, from).dragTo(cell(page, to));
-  await until(() => hoursOf(page, school.matA), (h) => h.includes(to) && !h.includes(from), "after the drag");
+  await waitUntil(() => hoursOf(page, school.matA), (h) => h.includes(to) && !h.includes(from), "after the drag");
   // The grid shows the stored move a moment after it is stored; only then is the lesson there
   // to be dragged again.
   await cell(page, to).and(page.locator('[data-state="assigned"]')).waitFor({ timeout: 20_000 });
@@ -183,7 +171,7 @@ t.check("by keyboard: a lesson removed, armed, moved across the grid with the ar
   const [from] = await hoursOf(page, school.matB);
   await cell(page, from).focus();
   await page.keyboard.press("Delete");
-  await until(() => hoursOf(page, school.matB), (h) => !h.includes(from), "after Delete");
+  await waitUntil(() => hoursOf(page, school.matB), (h) => !h.includes(from), "after Delete");
   const afterRemove = await snapshot(page);
 
   const chip = page.locator(`[data-testid="lesson-chip"][data-lesson="${school.matB}"]`);
@@ -202,19 +190,19 @@ t.check("by keyboard: a lesson removed, armed, moved across the grid with the ar
   for (let i = 0; i < Math.abs(dx); i++) await page.keyboard.press(dx > 0 ? "ArrowRight" : "ArrowLeft");
   for (let i = 0; i < Math.abs(dy); i++) await page.keyboard.press(dy > 0 ? "ArrowDown" : "ArrowUp");
   await page.keyboard.press("Enter");
-  await until(() => hoursOf(page, school.matB), (h) => h.includes(to), "after Enter");
+  await waitUntil(() => hoursOf(page, school.matB), (h) => h.includes(to), "after Enter");
   const end = await snapshot(page);
 
   await page.locator('[data-testid="undo"]').click();
-  await until(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(afterRemove), "after the first undo");
+  await waitUntil(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(afterRemove), "after the first undo");
   await toast(page, "Geri alındı:");
   await page.keyboard.press("Control+z");
-  await until(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(start), "after the second undo");
+  await waitUntil(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(start), "after the second undo");
   await shot(page, "tr-undone");
   await page.keyboard.press("Control+y");
-  await until(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(afterRemove), "after the first redo");
+  await waitUntil(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(afterRemove), "after the first redo");
   await page.locator('[data-testid="redo"]').click();
-  await until(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(end), "after the second redo");
+  await waitUntil(() => snapshot(page), (s) => JSON.stringify(s) === JSON.stringify(end), "after the second redo");
   await toast(page, "İleri alındı:");
 });
 
@@ -230,17 +218,17 @@ t.check("a cell is pinned and unpinned from its panel, the pin undone and redone
   await cell(page, hour).click();
   const panel = page.locator('[data-testid="cell-panel"]');
   await panel.getByRole("button", { name: "Kilitle" }).click();
-  await until(() => snapshot(page), pinned, "pinned");
+  await waitUntil(() => snapshot(page), pinned, "pinned");
   await panel.getByRole("button", { name: "Kilidi Aç" }).waitFor();
   await shot(page, "tr-pinned");
   await page.keyboard.press("Control+z");
-  await until(() => snapshot(page), (s) => !pinned(s), "pin undone");
+  await waitUntil(() => snapshot(page), (s) => !pinned(s), "pin undone");
   await page.keyboard.press("Control+y");
-  await until(() => snapshot(page), pinned, "pin redone");
+  await waitUntil(() => snapshot(page), pinned, "pin redone");
   await panel.getByRole("button", { name: "Kilidi Aç" }).click();
-  await until(() => snapshot(page), (s) => !pinned(s), "unpinned");
+  await waitUntil(() => snapshot(page), (s) => !pinned(s), "unpinned");
   await panel.getByRole("button", { name: "Kaldır" }).click();
-  await until(() => hoursOf(page, school.matA), (h) => !h.includes(hour), "removed");
+  await waitUntil(() => hoursOf(page, school.matA), (h) => !h.includes(hour), "removed");
   await cell(page, hour).and(page.locator('[data-state="free"]')).waitFor({ timeout: 20_000 });
   await shot(page, "tr-removed");
 });
@@ -264,7 +252,7 @@ t.check("a teacher's blocked hours are painted and the flexibility line follows;
   const hour = row.own_hours[0];
   await dialog.locator(`[data-testid="blocked-hours"] td[data-hour="${hour}"]`).dispatchEvent("pointerdown", { button: 0, pointerId: 1, isPrimary: true });
   await page.mouse.up();
-  await until(
+  await waitUntil(
     () => command(page, "list_schedule_blocked_hours", { scheduleId: school.id }),
     (rows) => rows.some((r) => r.teacher_id === school.ay.id && r.hour === hour && r.kind === 0),
     "the painted hour",
@@ -276,7 +264,7 @@ t.check("a teacher's blocked hours are painted and the flexibility line follows;
   const max = dialog.getByLabel("Öğretmen günlük en fazla ders sayısı");
   await max.fill("4");
   await max.press("Tab");
-  await until(() => command(page, "get_schedule_global_config", { scheduleId: school.id }), (g) => g.teacher_daily_max_lesson_hour === 4, "the daily maximum");
+  await waitUntil(() => command(page, "get_schedule_global_config", { scheduleId: school.id }), (g) => g.teacher_daily_max_lesson_hour === 4, "the daily maximum");
   const min = dialog.getByLabel("Öğretmen günlük en az ders sayısı");
   await min.fill("5");
   await min.press("Tab");
@@ -285,7 +273,7 @@ t.check("a teacher's blocked hours are painted and the flexibility line follows;
   await shot(page, "tr-rules-general");
   await min.fill("");
   await min.press("Tab");
-  await until(() => command(page, "get_schedule_global_config", { scheduleId: school.id }), (g) => g.teacher_daily_min_lesson_hour === null, "the daily minimum cleared");
+  await waitUntil(() => command(page, "get_schedule_global_config", { scheduleId: school.id }), (g) => g.teacher_daily_min_lesson_hour === null, "the daily minimum cleared");
 });
 
 t.check("in English at 1024x700: the header, the teacher week, the history and the rules read in English", async ({ page, server }) => {

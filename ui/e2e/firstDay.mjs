@@ -6,7 +6,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, SPLASH, startBrowser } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner, splashGone, startBrowser } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -79,7 +79,7 @@ t.check("a fresh start and every built screen show no error notification and no 
   for (const path of ["/", "/institution", "/school-hours", "/subjects", "/classes", "/teachers", "/classrooms"]) {
     await openScreen(page, server, path);
     await page.waitForLoadState("networkidle");
-    await page.waitForTimeout(300);
+    await callsSettled(page);
     const errors = await page.locator('[data-sonner-toast][data-type="error"]').allTextContents();
     expectEqual(errors, [], `error notifications on ${path}`);
     await shot(page, `fresh${path === "/" ? "-home" : path.replace("/", "-")}`);
@@ -112,13 +112,9 @@ t.check("a notification stays clear of the header's actions", async ({ server, p
   await addNameCode(page, "Resim Atölyesi", "RES");
   // Measured once the notification has come to rest: it slides in, and under load its
   // place below the header is set a frame or two after it appears.
-  let box = await toast(page, "Derslik eklendi.").first().boundingBox();
-  for (let i = 0; i < 30; i++) {
-    await page.waitForTimeout(100);
-    const next = await toast(page, "Derslik eklendi.").first().boundingBox();
-    if (next.x === box.x && next.y === box.y) break;
-    box = next;
-  }
+  await toast(page, "Derslik eklendi.").first().waitFor();
+  await notificationsAtRest(page);
+  const box = await toast(page, "Derslik eklendi.").first().boundingBox();
   const actions = await page.$$eval("header button, header a, [data-page-header] button, [data-page-header] a", (els) =>
     els.map((e) => {
       const r = e.getBoundingClientRect();
@@ -241,7 +237,7 @@ t.check("no code or class name in the teachers table wraps", async ({ server, pa
   });
   await page.reload();
   await page.locator("tbody tr[data-row-id]").first().waitFor();
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
   // The lines a cell's text takes: the distinct tops of the boxes of its text.
   const lines = await page.$$eval("tbody tr[data-row-id] td", (tds) =>
     tds.map((td) => {
@@ -306,7 +302,7 @@ t.check("the narrow form sheet closes, shows its Ekle, and the floating Ekle lea
   for (let i = 1; i <= 14; i++) await command(page, "create_classroom", { input: { name: `Derslik ${i}`, code: `D${i}` } });
   await page.reload();
   await page.locator("tbody tr[data-row-id]").nth(13).waitFor();
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
   // The last row scrolled into view: its delete button is what a click there reaches.
   const lastDelete = page.locator("tbody tr[data-row-id]").last().getByRole("button", { name: /^Sil: / });
   await page.locator("#content").evaluate((el) => el.scrollTo(0, el.scrollHeight));

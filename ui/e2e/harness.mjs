@@ -134,6 +134,7 @@ export function freshPages(server, browser) {
   return async () => {
     if (page) await page.close();
     page = await browser.context.newPage();
+    trackCalls(page);
     const sent = [];
     // A script error in the page is the likeliest cause of a check timing out: print it.
     page.on("pageerror", (error) => console.log(`        page error: ${String(error?.stack ?? error).split("\n").slice(0, 4).join(" | ")}`));
@@ -210,11 +211,81 @@ export function expectEqual(actual, expected, what) {
 
 export const SPLASH = '[data-testid="splash"]';
 
+// The checks wait for the state they look for, however long a loaded machine takes to reach
+// it; this limit only ends a check that would otherwise hang until the suite's own.
+export const HANG_LIMIT = 180_000;
+
+// Waits until the start-up screen has gone.
+export function splashGone(page) {
+  return page.waitForSelector(SPLASH, { state: "detached", timeout: HANG_LIMIT });
+}
+
 // Opens a screen of the shell with the run's token and waits until the start-up screen is gone.
 export async function openScreen(page, server, path) {
   await page.goto(`${server.url.replace("/?", `${path}?`)}`);
   await page.waitForSelector("#content");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
+}
+
+// Reads until `ok` accepts what `read` gives (a value on the native side, an event the
+// page sent) and answers it.
+export async function waitUntil(read, ok, what) {
+  const end = Date.now() + HANG_LIMIT;
+  let last;
+  for (;;) {
+    last = await read();
+    if (ok(last)) return last;
+    if (Date.now() > end) throw new Error(`${what}: last seen ${JSON.stringify(last)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Resolves once the page has drawn two frames: whatever an answer that has come in set off
+// (a notification, a re-render) is on the screen by then.
+export function drawn(page) {
+  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// Waits until every notification on the page has come to rest: no transition or animation
+// runs on it and its box stays where it was for a frame.
+export function notificationsAtRest(page) {
+  const atRest = () =>
+    page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const boxes = () =>
+            [...document.querySelectorAll("[data-sonner-toast]")].map((n) => JSON.stringify(n.getBoundingClientRect())).join();
+          const moving = () =>
+            [...document.querySelectorAll("[data-sonner-toaster], [data-sonner-toast]")].some((n) =>
+              n.getAnimations().some((a) => a.playState === "running"),
+            );
+          const before = boxes();
+          requestAnimationFrame(() => requestAnimationFrame(() => resolve(!moving() && boxes() === before)));
+        }),
+    );
+  return waitUntil(atRest, (still) => still, "notifications at rest");
+}
+
+// The command calls of each page that have been sent and not yet answered.
+const callsInFlight = new WeakMap();
+
+function trackCalls(page) {
+  let open = 0;
+  callsInFlight.set(page, () => open);
+  const isCall = (req) => new URL(req.url()).pathname.startsWith("/invoke/");
+  page.on("request", (req) => isCall(req) && (open += 1));
+  page.on("requestfinished", (req) => isCall(req) && (open -= 1));
+  page.on("requestfailed", (req) => isCall(req) && (open -= 1));
+}
+
+// Waits until every command the page has sent has its answer, and the page has drawn what
+// the answers set off: a write sent twice has landed twice by then.
+export async function callsSettled(page) {
+  const open = callsInFlight.get(page);
+  if (!open) throw new Error("the page's calls are not tracked: make it with freshPages");
+  await drawn(page);
+  await waitUntil(open, (n) => n === 0, "command calls in flight");
+  await drawn(page);
 }
 
 // Calls a command as the page would: to set up data, or to check what the native side stored.

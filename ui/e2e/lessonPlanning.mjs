@@ -5,7 +5,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { SPLASH, artifactsDir, command, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
+import { splashGone, artifactsDir, command, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -30,7 +30,7 @@ async function open(page, server, path, lang = "tr") {
   await page.evaluate((l) => localStorage.setItem("lang", l), lang);
   await page.goto(url);
   await page.waitForSelector("#content");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
 }
 
 const expectToast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: 10_000 });

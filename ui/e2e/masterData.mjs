@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import JSZip from "jszip";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -36,13 +36,8 @@ async function waitNames(page, expected) {
   );
 }
 
-async function waitEvent(events, match) {
-  for (let i = 0; i < 50; i++) {
-    const found = events().find(match);
-    if (found) return found;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  return undefined;
+function waitEvent(events, match) {
+  return waitUntil(() => events().find(match), (found) => found !== undefined, "a usage event");
 }
 
 // A drag with the real mouse, in small steps so that every cell on the way sees the pointer.

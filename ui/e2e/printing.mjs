@@ -10,7 +10,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { SPLASH, artifactsDir, command, expect, expectEqual, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, runAgainstProgram, runner, splashGone, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -82,7 +82,7 @@ async function openPrint(page, server, scheduleId, kind) {
   await page.goto(server.url.replace("/?", `/schedules/${scheduleId}/print?kind=${kind}&`));
   await page.locator('[data-testid="print-page"]').waitFor({ timeout: 30_000 });
   // The start-up screen fades out on its own; a loaded machine takes its time over it.
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 60_000 });
+  await splashGone(page);
 }
 
 async function start(page, server, kind) {
@@ -255,9 +255,7 @@ check("where the window shows no PDF frame, pages are drawn and printed through 
     await dialog.getByRole("button", { name: "Yazdır", exact: true }).click();
     await page.waitForFunction(() => (window.__printedPages ?? 0) > 0, null, { timeout: 60_000 });
     await shot(page, "drawn-pages");
-    const recorded = () => sent.some((e) => e.eventType === "export" && e.name === "hand.print");
-    for (let i = 0; i < 100 && !recorded(); i += 1) await page.waitForTimeout(100);
-    expect(recorded(), "the print is recorded");
+    await waitUntil(() => sent.some((e) => e.eventType === "export" && e.name === "hand.print"), (seen) => seen, "the print is recorded");
   } finally {
     await page.close();
   }

@@ -3,7 +3,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, expect, expectEqual, runAgainstProgram, runner, SPLASH } from "./harness.mjs";
+import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, runAgainstProgram, runner, splashGone, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -11,17 +11,34 @@ const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../..
 
 const FRAME = '[data-sidebar="frame"]';
 
-// Records when the start-up screen appears, starts to fade and goes, in page time.
+// Records, from the document's start, what the start-up screen does: what the first draw of
+// the interface holds (the start-up screen over the whole window, the shell beneath it),
+// whether it faded before it went, and what is left once it has gone. Nothing here is timed:
+// a loaded machine may take any time over each step.
 function watchSplash() {
-  window.__splash = {};
-  new MutationObserver(() => {
+  const s = (window.__splash = { first: null, fadedBeforeGone: false, gone: false, after: null });
+  const look = () => {
+    const root = document.getElementById("root");
     const el = document.querySelector('[data-testid="splash"]');
-    const s = window.__splash;
-    const now = performance.now();
-    if (el && s.added === undefined) s.added = now;
-    if (el && el.style.opacity === "0" && s.fading === undefined) s.fading = now;
-    if (!el && s.added !== undefined && s.removed === undefined) s.removed = now;
-  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["style"] });
+    if (s.first === null && root && root.childElementCount > 0) {
+      const box = el?.getBoundingClientRect();
+      const top = document.elementFromPoint(window.innerWidth / 2, window.innerHeight / 2);
+      s.first = {
+        splash: !!el,
+        text: el?.textContent ?? "",
+        covers: !!box && box.left <= 0 && box.top <= 0 && box.right >= window.innerWidth && box.bottom >= window.innerHeight,
+        onTop: !!el && !!top && el.contains(top),
+        shellBeneath: !!document.querySelector("[data-nav-group]"),
+      };
+    }
+    if (s.first === null || s.gone) return;
+    if (el && el.style.opacity === "0") s.fadedBeforeGone = true;
+    if (!el) {
+      s.gone = true;
+      s.after = { shell: !!document.querySelector("[data-nav-group]"), content: !!document.getElementById("content") };
+    }
+  };
+  new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["style"] });
 }
 
 const IN_FORCE = {
@@ -48,7 +65,7 @@ async function fakeTimetables(page, inForce) {
 
 async function shellReady(page) {
   await page.waitForSelector("[data-nav-group]");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
 }
 
 const t = runner();
@@ -80,21 +97,19 @@ t.check("the page loads from the program, keeps the token for the tab and drops 
   expectEqual(route, [200, "text/html; charset=utf-8", true], "a router address answers the entry page");
 });
 
-t.check("the start-up screen covers the first screen and fades out by 3 s", async ({ server, page }) => {
+t.check("the start-up screen covers the first screen and fades out once the shell is ready", async ({ server, page }) => {
   await page.addInitScript(watchSplash);
   await page.goto(server.url);
-  await page.waitForSelector(SPLASH);
-  const text = await page.textContent(SPLASH);
-  expect(text.includes("Brenu Orvanta'e Hoş Geldiniz") && text.includes("Yükleniyor..."), `splash text: ${text}`);
-  // The shell draws beneath it from the start.
-  expect(await page.isVisible("[data-nav-group]"), "the shell is drawn under the start-up screen");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await page.waitForFunction(() => window.__splash.gone, null, { timeout: HANG_LIMIT });
   const s = await page.evaluate(() => window.__splash);
-  const fade = s.fading - s.added;
-  const gone = s.removed - s.added;
-  // Early bounds are exact; late ones leave room for a busy machine's timers.
-  expect(fade >= 2550 && fade <= 4500, `fade began after ${fade} ms`);
-  expect(gone >= 2950 && gone <= 5000 && gone > fade, `removed after ${gone} ms`);
+  expect(s.first.splash, "the first draw holds the start-up screen");
+  expect(s.first.text.includes("Brenu Orvanta'ya Hoş Geldiniz") && s.first.text.includes("Yükleniyor..."), `splash text: ${s.first.text}`);
+  expect(s.first.covers && s.first.onTop, `the start-up screen covers the window: ${JSON.stringify(s.first)}`);
+  // The shell draws beneath it from the start.
+  expect(s.first.shellBeneath, "the shell is drawn under the start-up screen");
+  expect(s.fadedBeforeGone, "the start-up screen fades before it goes");
+  expectEqual(s.after, { shell: true, content: true }, "what is left once it has gone");
+  expect(await page.isVisible("[data-nav-group]"), "the shell is visible");
 });
 
 t.check("the sidebar shows home and its three groups", async ({ server, page }) => {
@@ -127,7 +142,7 @@ t.check("Ctrl+B collapses and opens the sidebar", async ({ server, page }) => {
 t.check("a narrow window turns the sidebar into a sheet that the header's toggle opens", async ({ server, page }) => {
   await page.setViewportSize({ width: 900, height: 700 });
   await page.goto(server.url);
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
   expectEqual(await page.locator(FRAME).count(), 0, "no wide sidebar");
   await page.getByRole("button", { name: "Kenar çubuğunu aç / kapat" }).click();
   const sheet = page.locator('[data-sidebar="sheet"]');
@@ -161,13 +176,14 @@ t.check("a screen that throws shows the error card and is reported", async ({ se
   const text = await card.textContent();
   expect(text.includes("Bu sayfada beklenmeyen bir hata oluştu") && text.includes("Verileriniz etkilenmedi."), text);
   expect(await page.isVisible("[data-nav-group]"), "the sidebar stays");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
   await page.screenshot({ path: `${shots}/error-boundary.png` });
   await page.waitForFunction(() => true);
-  const reported = () => events().find((e) => e.eventType === "error" && e.errorCode === "JS_RENDER_ERROR");
-  for (let i = 0; i < 50 && !reported(); i++) await page.waitForTimeout(100);
-  const e = reported();
-  expect(e, "a JS_RENDER_ERROR event was sent");
+  const e = await waitUntil(
+    () => events().find((x) => x.eventType === "error" && x.errorCode === "JS_RENDER_ERROR"),
+    (x) => x !== undefined,
+    "a JS_RENDER_ERROR event was sent",
+  );
   expect(e.meta.message === "render probe at /" && e.meta.component_stack.length > 0, JSON.stringify(e.meta));
   // The card's reload brings the screen back once the cause is gone.
   await page.evaluate(() => sessionStorage.removeItem("orvanta-render-probe"));
@@ -248,7 +264,9 @@ t.check("usage events of start-up: app_ready and the first page view", async ({ 
   expectEqual(view && view.context, "/", "page view context");
   await page.getByRole("link", { name: "Ana Sayfa" }).click();
   const clicks = () => events().filter((e) => e.eventType === "ui_click" && e.name === "nav.home");
-  for (let i = 0; i < 30 && clicks().length === 0; i++) await page.waitForTimeout(100);
+  await waitUntil(clicks, (c) => c.length > 0, "the home entry's click event");
+  // A second event for the one click would have gone out with the first.
+  await callsSettled(page);
   expectEqual(clicks().length, 1, "one click event for the home entry");
 });
 
@@ -260,7 +278,7 @@ t.check("a fresh start shows the in-force indicator from the program with no err
   await shellReady(page);
   expectEqual(await Promise.all(answers.map(async (a) => (await a).status())), [200, 200, 200], "answers of " + names);
   const quiet = async (what) => {
-    await page.waitForTimeout(500);
+    await callsSettled(page);
     expectEqual(await page.locator("[data-sonner-toast]").count(), 0, `notifications ${what}`);
     expectEqual(events().filter((e) => e.eventType === "error").length, 0, `error events ${what}`);
   };

@@ -7,7 +7,7 @@
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { execFileSync } from "node:child_process";
 import { join, resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, SPLASH } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -176,7 +176,7 @@ t.check("a start the client accepts but history refuses shows the program's own 
   const source = (await command(page, "list_schedules")).find((s) => s.name === "Güz Dönemi");
   recordSubstitution(server, source.id, SUB_DAY);
   await page.reload();
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
   // The version now has history: its badge carries the lock.
   await rowOf(page, "Güz Dönemi").getByRole("img", { name: "Kilitli" }).waitFor(WAIT);
 
@@ -283,7 +283,7 @@ t.check("the list in English writes its dates the English way", async ({ server,
   await openScreen(page, server, "/schedules");
   await page.evaluate(() => localStorage.setItem("lang", "en"));
   await page.reload();
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
   await page.getByRole("heading", { name: "Timetables" }).waitFor(WAIT);
   const badges = await page.locator("tbody tr[data-row-id] [data-validity]").allTextContents();
   expect(badges.includes("In use") && badges.includes("Upcoming"), `English badges: ${JSON.stringify(badges)}`);

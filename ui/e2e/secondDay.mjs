@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -23,7 +23,7 @@ const TEN = WEEK.slice(0, 10);
 const ASK = { name: "Kaydedilmemiş değişiklikler var" };
 const lessonDialog = (page) => page.locator('[data-testid="lesson-dialog"]');
 // Lets a write the page may have sent twice land before the stored rows are read.
-const settle = (page) => page.waitForTimeout(1_000);
+const settle = (page) => callsSettled(page);
 
 const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-files-"));
 async function workbook(name, rows) {
@@ -543,7 +543,7 @@ async function holdNotification(page, text) {
 }
 
 async function expectNothingCovered(page, where) {
-  await page.waitForTimeout(600); // the notification's slide in and the stack's opening
+  await notificationsAtRest(page); // the notification's slide in and the stack's opening
   const { notes, covered } = await controlsUnderNotifications(page);
   expect(notes > 0, `a notification is up ${where}`);
   expectEqual(covered, [], `controls under a notification ${where}`);

@@ -9,7 +9,7 @@
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -196,12 +196,7 @@ async function stopMidway(page, s, before) {
   const stop = page.locator('[data-track="schedule.cancel"]');
   await stop.waitFor();
   // Wait for the engine itself, then stop it.
-  let niceness = [];
-  for (let i = 0; i < 600 && niceness.length === 0; i++) {
-    niceness = engineNiceness();
-    if (niceness.length === 0) await page.waitForTimeout(100);
-  }
-  expect(niceness.length > 0, "the engine was seen running");
+  const niceness = await waitUntil(engineNiceness, (n) => n.length > 0, "the engine was seen running");
   expect(niceness.every((n) => n === 10), `engine niceness ${JSON.stringify(niceness)}`);
   await shot(page, "solving-en");
   await stop.click();
