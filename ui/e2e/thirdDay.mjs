@@ -9,7 +9,7 @@
 //   SCHEDULER_EXE_PATH the engine (default: ../build/engine/scheduler.exe)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { SPLASH, artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -86,7 +86,7 @@ async function open(page, server, path, lang = "tr") {
   else {
     // The print page is drawn outside the shell.
     await page.goto(server.url.replace("/?", `${address}?`));
-    await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+    await splashGone(page);
   }
   return s;
 }
@@ -287,7 +287,7 @@ check("a class's hours count its division once everywhere; lesson hours are name
     if (lang === "tr") {
       // Solved: the notice counts lesson hours (10, the division's two lessons apart).
       await page.locator('[data-track="schedule.solve"]').click();
-      await toast(page, "Çözüm uygulandı — 10 ders saati yerleşti.").waitFor({ timeout: 120_000 });
+      await toast(page, "Çözüm uygulandı — 10 ders saati yerleşti.").waitFor({ timeout: HANG_LIMIT });
       await page.locator('[data-testid="entity-card"]', { hasText: "4/4" }).filter({ hasText: "5-B" }).waitFor();
     } else await page.locator('[data-testid="entity-card"]', { hasText: "4/4" }).filter({ hasText: "5-B" }).waitFor();
     await shot(page, `class-cards-${lang}`);
@@ -311,7 +311,7 @@ check("when the pre-check stops a solve, the time shown is the pre-check's", asy
     await open(page, server, (x) => `/schedules/${x.versions.kis.id}`, lang);
     await page.locator('[data-track="schedule.solve"]').click();
     const blocked = page.getByRole("dialog", { name: lang === "tr" ? "Bu programın çözümü mümkün değil" : "This timetable cannot be solved" });
-    await blocked.waitFor({ timeout: 60_000 });
+    await blocked.waitFor({ timeout: HANG_LIMIT });
     await page.keyboard.press("Escape");
     await blocked.waitFor({ state: "detached" });
     const label = lang === "tr" ? "Ön Kontrol Süresi" : "Pre-check Time";
@@ -324,18 +324,16 @@ check("when the pre-check stops a solve, the time shown is the pre-check's", asy
   }
 });
 
-check("the program's name takes its Turkish suffix on the start-up screen and in what's new", async ({ server, page }) => {
+// The start-up screen's welcome is read at its first paint by the shell's checks, which
+// see it however fast the page loads; here the same name form in what's new.
+check("the program's name takes its Turkish suffix in what's new", async ({ server, page }) => {
   await page.addInitScript(() => {
     try {
       localStorage.setItem("lang", "tr");
     } catch {}
   });
   await page.goto(server.url);
-  const splash = page.locator(SPLASH);
-  await splash.waitFor();
-  expectEqual(await splash.locator("h1").textContent(), "Brenu Orvanta'ya Hoş Geldiniz", "the start-up screen's welcome");
-  await shot(page, "splash-tr");
-  await splash.waitFor({ state: "detached", timeout: 10_000 });
+  await splashGone(page);
   await open(page, server, "/whats-new", "tr");
   await page.getByText("Brenu Orvanta'ya gelen yenilikler ve düzeltmeler").waitFor();
   await shot(page, "whats-new-tr");
