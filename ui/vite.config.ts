@@ -29,5 +29,9 @@ export default defineConfig({
     // milliseconds: the limits are there to end a hung test, not to time a fast one.
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // ctest runs the unit test groups beside each other and beside the browser suites: a
+    // group forking a worker per core starved them all, and workers that did not start in
+    // time failed whole files.
+    maxWorkers: 2,
   },
 });

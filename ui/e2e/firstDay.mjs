@@ -113,6 +113,9 @@ t.check("a notification stays clear of the header's actions", async ({ server, p
   // Measured once the notification has come to rest: it slides in, and under load its
   // place below the header is set a frame or two after it appears.
   await toast(page, "Derslik eklendi.").first().waitFor();
+  // The pointer goes onto the notification at once: resting there holds it open, so a
+  // loaded machine's slow steps below cannot outlast its display time.
+  await toast(page, "Derslik eklendi.").first().hover();
   await notificationsAtRest(page);
   const box = await toast(page, "Derslik eklendi.").first().boundingBox();
   const actions = await page.$$eval("header button, header a, [data-page-header] button, [data-page-header] a", (els) =>
@@ -125,7 +128,6 @@ t.check("a notification stays clear of the header's actions", async ({ server, p
   await shot(page, "notification-below-header");
   expectEqual(overlaps.map((a) => a.name), [], "actions under the notification");
   // While the pointer rests on the notification, the actions stay clickable.
-  await toast(page, "Derslik eklendi.").first().hover();
   await page.getByRole("button", { name: "Sırala" }).click({ timeout: 15_000 });
   await page.getByRole("dialog").getByText("Derslik Sıralaması").waitFor();
   await page.keyboard.press("Escape");

@@ -129,8 +129,10 @@ check("the card stack lies over the content, 16 px from the bottom-right corner,
     const raised = await stack.boundingBox();
     expectEqual(Math.round(768 - raised.y - raised.height), 64 + 16, `the stack's gap to the bottom while a notification shows (${lang})`);
     await shot(page, `card-stack-notification-1366-${lang}`);
-    await page.locator("[data-sonner-toast] [data-close-button]").first().click();
-    await page.waitForFunction(() => !document.querySelector("[data-sonner-toast]"));
+    // Closed by hand unless its display time ran out while a loaded machine took the
+    // steps above; either way the strip goes with it.
+    await page.evaluate(() => document.querySelector("[data-sonner-toast] [data-close-button]")?.click());
+    await page.waitForFunction(() => !document.querySelector("[data-sonner-toast]"), null, { timeout: HANG_LIMIT });
     const after = await page.locator("#content").boundingBox();
     expectEqual(Math.round(after.y + after.height), 768, `the content's foot once the notification is gone (${lang})`);
 

@@ -124,6 +124,34 @@ export const pages = {
       ),
     ],
   },
+  dutyLocations: {
+    title: "Duty Locations",
+    slides: [
+      slide(
+        "Duty locations",
+        "Add the places where teachers keep watch (the yard, a corridor, the canteen) with a name and a short name. Duty rosters are built from this list.",
+        "Set the order in which the places appear on the rosters with the order button; export the list to Excel or import it from a spreadsheet.",
+      ),
+      slide(
+        "Watch out",
+        "Deleting a duty location also deletes every duty at it on the rosters that use it. How many teachers watch each place is set in a roster's settings.",
+      ),
+    ],
+  },
+  backup: {
+    title: "Backups",
+    slides: [
+      slide(
+        "Backups",
+        "This page backs up all of the school's data as one file. Give a backup a name and create it; the list shows the newest first.",
+        "The program takes a backup by itself before a restore and before a new school year.",
+      ),
+      slide(
+        "Restoring",
+        "A restored backup takes the place of today's data and the program starts again. If in doubt, back up today's data first.",
+      ),
+    ],
+  },
   lessonPlanning: {
     title: "Lesson planning",
     slides: [

@@ -130,6 +130,34 @@ export const pages = {
       ),
     ],
   },
+  dutyLocations: {
+    title: "Nöbet Yerleri",
+    slides: [
+      slide(
+        "Nöbet yerleri",
+        "Öğretmenlerin nöbet tuttuğu yerleri (bahçe, koridor, kantin) adı ve kısa adıyla ekleyin. Nöbet çizelgeleri bu listeden kurulur.",
+        "Sıralama düğmesiyle yerlerin çizelgelerdeki sırasını belirleyin; Excel ile listeyi dışa aktarın veya bir tablodan içe alın.",
+      ),
+      slide(
+        "Dikkat",
+        "Bir nöbet yerini silmek, onu kullanan çizelgelerdeki bütün nöbetleri de siler. Her yerde kaç öğretmenin nöbet tutacağı çizelgenin ayarlarında belirlenir.",
+      ),
+    ],
+  },
+  backup: {
+    title: "Yedekleme",
+    slides: [
+      slide(
+        "Yedekler",
+        "Bu sayfa okulun bütün verisini tek bir dosya olarak yedekler. Yedeğe bir ad verip oluşturun; liste en yeniyi başta gösterir.",
+        "Program, geri yüklemeden önce ve yeni öğretim yılına geçmeden önce kendiliğinden bir yedek alır.",
+      ),
+      slide(
+        "Geri yükleme",
+        "Geri yüklenen yedek bugünkü verinin yerini alır ve program yeniden başlar. Emin değilseniz önce bugünün bir yedeğini alın.",
+      ),
+    ],
+  },
   lessonPlanning: {
     title: "Ders Planlama",
     slides: [
