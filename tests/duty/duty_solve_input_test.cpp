@@ -90,3 +90,49 @@ TEST(DutyAnswerCheck, EveryRowMustFitTheDocument) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// week/teacher/day/location/slot of every cell of roster 1.
+std::string cells_of(test::School& school) {
+  auto rows = school.pool().query_all<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>>(
+      "SELECT week, teacher_id, day, duty_location_id, time_slot_id FROM duty_assignments WHERE duty_schedule_id = 1"
+      " ORDER BY week, teacher_id, day, time_slot_id");
+  std::string out;
+  for (auto [w, t, d, l, s] : *rows) out += test::n(w) + "/" + test::n(t) + "/" + test::n(d) + "/" + test::n(l) + "/" + test::n(s) + " ";
+  return out;
+}
+
+TEST(DutySolveWrite, UnlockedCellsGiveWayAndEveryFaultLeavesTheRosterAsItWas) {
+  test::School school;
+  for (const test::Step& s : test::duty_school()) school.ok(s.command, s.args);
+  add_lessons(school);
+  school.ok("set_duty_cycle", test::cycle_args(1, 2, "location"));
+  school.ok("set_duty_assignment", test::cell_args(1, 3, 2, 1, 2, 1));  // locked, in the second slot
+  school.ok("set_duty_lock", test::lock_args(1, 3, 2, true, "1"));
+  school.ok("set_duty_assignment", test::cell_args(1, 1, 4, 2, 2, 0));  // unlocked: goes
+  const std::string before = cells_of(school);
+  auto in = duty_solve_input::load(school.pool(), 1, 51, 0);
+  ASSERT_TRUE(in.ok());
+  using R = std::vector<DutyAssignmentOut>;
+  // Teacher 1 on Monday of week 1 (engine day 7) at location 2; the fixed cell comes back.
+  const R rows = {{1, 7, 2}, {2, 0, 1}, {3, 9, 1}};
+
+  EXPECT_EQ(test::coded(duty_solve_input::write_answer(school.pool(), 1, *in, R{{1, 2, 1}})), "SOLVER_INVALID_OUTPUT");
+  EXPECT_EQ(cells_of(school), before);
+  school.ok("set_duty_cycle", test::cycle_args(1, 2, "day_and_location"));
+  EXPECT_EQ(test::coded(duty_solve_input::write_answer(school.pool(), 1, *in, rows)), "DUTY_CYCLE_CHANGED");
+  school.ok("set_duty_cycle", test::cycle_args(1, 3, "location"));
+  EXPECT_EQ(test::coded(duty_solve_input::write_answer(school.pool(), 1, *in, rows)), "DUTY_CYCLE_CHANGED");
+  school.ok("set_duty_cycle", test::cycle_args(1, 2, "location"));
+  EXPECT_EQ(cells_of(school), before);
+
+  auto count = duty_solve_input::write_answer(school.pool(), 1, *in, rows);
+  ASSERT_TRUE(count.ok()) << to_diagnostic(count.error());
+  EXPECT_EQ(*count, 3u);
+  EXPECT_EQ(cells_of(school), "0/2/0/1/1 1/1/0/2/1 1/3/2/1/2 ");
+}
+
+}  // namespace
+}  // namespace orv
