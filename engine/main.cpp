@@ -17,17 +17,18 @@
 
 #include "engine/answer.h"
 #include "engine/document.h"
+#include "engine/duty_mode.h"
 #include "engine/model.h"
 #include "engine/search.h"
 
 namespace {
 
 // The protocol version this engine speaks: every timetable feature up to the daily
-// teacher minimum. The duty roster mode is not built yet, so the version stays below
-// 1.0.15 (whose duty rules it would claim); the fourth number counts the engine's own
-// releases of its method (1: ejection chains, day-count proofs, independent streams;
-// 2: the complete method beside the chains, compacting from the current timetable).
-constexpr const char* kEngineVersion = "1.0.14.2";
+// teacher minimum, and duty rosters with their rules (1.0.15) over cycles of several
+// weeks (1.0.16); the fourth number counts the engine's own releases of its method
+// (1: ejection chains, day-count proofs, independent streams; 2: the complete method
+// beside the chains, compacting from the current timetable).
+constexpr const char* kEngineVersion = "1.0.16.2";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 
@@ -67,14 +68,30 @@ double time_limit(const engine::Document& doc) {
   return limit.value_or(kDefaultSeconds);
 }
 
+int run_duty(const std::string& path) {
+  std::string text;
+  if (!read_file(path, text)) {
+    std::cerr << "[engine] cannot read input " << path << "\n";
+    return answer(engine::failure_answer("invalid_input", "unreadable_input"));
+  }
+  try {
+    return answer(engine::duty::run(text, env_number("SCHED_BOOL_MAX_TIME")));
+  } catch (const engine::InvalidInput& e) {
+    std::cerr << "[engine] invalid duty input: " << e.what() << "\n";
+    return answer(engine::failure_answer("invalid_input", e.what()));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "[engine] out of memory\n";
+    return answer(engine::failure_answer("invalid_input", "too_large"));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   if (argc == 2 && std::string(argv[1]) == "--version")
     return answer(std::string("{\"engine_version\":\"") + kEngineVersion + "\"}");
-  if (argc == 3 && std::string(argv[1]) == "duty")
-    return answer(engine::failure_answer("invalid_input", "duty_mode_not_supported"));
+  if (argc == 3 && std::string(argv[1]) == "duty") return run_duty(argv[2]);
   if (argc != 2) {
     std::cerr << "[engine] usage: scheduler.exe [duty] INPUT.json | --version\n";
     return answer(engine::failure_answer("invalid_input", "usage"));

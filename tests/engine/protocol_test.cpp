@@ -65,7 +65,7 @@ int teacher_gap_hours(const json& doc, const json& answer) {
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.14.2"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.2"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {
@@ -362,7 +362,7 @@ TEST(EngineProtocol, CompactingKeepsTheRulesAndNeverAddsGaps) {
       if (++k % 4 == 0) EXPECT_EQ(json(hours_of(answer, l["class_lesson_id"])), l["assigned_lesson_hours"]);
 }
 
-TEST(EngineProtocol, DutyRostersAreNotSolvedYet) {
+TEST(EngineProtocol, DutyDocumentWithoutItsListsIsInvalidInput) {
   TempFolder tmp;
   auto run = run_engine({"duty", tmp.write("duty.json", "{}")});
   EXPECT_EQ(run.answer()["status"], "invalid_input");

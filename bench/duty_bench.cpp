@@ -1,0 +1,150 @@
+// The duty solve's two halves on the large school (200 teachers, about 2,500 weekly lesson
+// hours) with a roster of a 4-week cycle, rotation "day_and_location" with varied days,
+// eight locations of two teachers a day and every tenth teacher-day locked: building the
+// duty document (the roster and the timetable read in one read transaction, then
+// written), beside the same reads stepped raw on one connection, and our engine's duty
+// run on that document as a child process (start-up included), with the check of its
+// rows. Prints medians and worst runs; there is no pass or fail.
+//
+//   ./build/bench/duty_bench [runs]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/command_timing.h"
+#include "bench/large_school.h"
+#include "bench/raw_reads.h"
+#include "core/commands/duty/duty_solve_input.h"
+#include "core/duty/duty_answer.h"
+#include "core/json.h"
+
+namespace orv {
+namespace {
+
+using bench::fail;
+using bench::time_ms;
+using bench::Timings;
+
+// The document's reads in the order the loader runs them ("?" is the version).
+const char* const kDutyReads[] = {
+    "SELECT * FROM duty_schedules WHERE id = 1",
+    "SELECT no_lesson_days, few_lesson_days, few_lesson_threshold, prefer_long_day, vary_days FROM duty_schedules "
+    "WHERE id = 1",
+    "SELECT * FROM duty_time_slots WHERE duty_schedule_id = 1 ORDER BY id",
+    "SELECT * FROM duty_locations ORDER BY id",
+    "SELECT duty_location_id, required_count FROM duty_location_configs WHERE duty_schedule_id = 1 "
+    "ORDER BY duty_location_id",
+    "SELECT * FROM duty_assignments WHERE duty_schedule_id = 1 AND week < 4 ORDER BY week, teacher_id, day, "
+    "time_slot_id",
+    "SELECT week, teacher_id, day FROM duty_locks WHERE duty_schedule_id = 1 AND week < 4 ORDER BY week, "
+    "teacher_id, day",
+    "SELECT id FROM schedules WHERE id = ?",
+    "SELECT hour FROM school_hours",
+    "SELECT id FROM teachers ORDER BY id",
+    "SELECT DISTINCT tcs.teacher_id, sa.hour FROM schedule_assignments sa JOIN teacher_class_subjects tcs ON "
+    "tcs.class_subject_id = sa.class_subject_id WHERE sa.schedule_id = ?",
+};
+
+void exec_or_fail(db::DbPool& pool, const std::string& sql) {
+  auto conn = pool.acquire();
+  if (!conn.ok()) fail("no connection");
+  Status st = conn->connection().exec_batch(sql);
+  if (!st.ok()) fail("setup failed: " + to_diagnostic(st.error()));
+}
+
+std::string run_engine_on(const std::filesystem::path& file) {
+  const std::string cmd = std::string(SCHEDULER_EXE) + " duty '" + file.string() + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) fail("engine did not start");
+  std::string out;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+int run(int runs) {
+  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const std::filesystem::path dir = tmpl;
+  {
+    auto school = bench::large_school_or_report(dir / "data");
+    if (!school) return 1;
+    db::DbPool& pool = *school->db.pool;
+    const std::int64_t version = school->schedule_id;
+    exec_or_fail(pool,
+                 "INSERT INTO duty_schedules (id, name, cycle_weeks, rotation, vary_days, few_lesson_days,"
+                 " no_lesson_days) VALUES (1, 'Nöbet', 4, 'day_and_location', 1, 'last_resort', 'last_resort');\n"
+                 "INSERT INTO duty_time_slots (duty_schedule_id, name) VALUES (1, 'Sabah'), (1, 'Öğlen');\n"
+                 "INSERT INTO duty_locations (name, code) VALUES ('Bahçe', 'BH'), ('Kantin', 'KN'), ('Koridor', 'KR'),"
+                 " ('Kapı', 'KP'), ('Salon', 'SL'), ('Kat 1', 'K1'), ('Kat 2', 'K2'), ('Kat 3', 'K3');\n"
+                 "INSERT INTO duty_location_configs (duty_schedule_id, duty_location_id, required_count)"
+                 " SELECT 1, id, 2 FROM duty_locations;\n"
+                 "INSERT INTO duty_locks (duty_schedule_id, week, teacher_id, day)"
+                 " SELECT 1, w.value, t.id, d.value FROM teachers t, json_each('[0,1,2,3]') w, json_each('[0,1,2,3,4]') d"
+                 " WHERE (t.id * 7 + w.value * 5 + d.value) % 10 = 0;\n"
+                 "INSERT INTO duty_assignments (duty_schedule_id, week, teacher_id, day, duty_location_id, time_slot_id)"
+                 " SELECT 1, week, teacher_id, day, 1 + teacher_id % 8, 1 FROM duty_locks WHERE teacher_id % 2 = 0;");
+
+    auto conn = pool.acquire();
+    if (!conn.ok()) return 1;
+    std::string text;
+    std::size_t offered = 0;
+    duty::DutyInput input;
+    auto build = [&] {
+      auto in = duty_solve_input::load(pool, 1, version, 7);
+      if (!in.ok()) fail("input failed: " + to_diagnostic(in.error()));
+      input = std::move(*in);
+      text = duty::duty_input_to_json(input);
+      offered = 0;
+      for (const auto& t : input.teachers) offered += t.days.size();
+    };
+    std::int64_t sink = 0;
+    auto raw = [&] { sink += bench::raw_reads(conn->handle(), kDutyReads, version); };
+    const std::filesystem::path file = dir / "last_duty_input.json";
+    std::string answer;
+    std::size_t cells = 0;
+    auto engine = [&] {
+      answer = run_engine_on(file);
+      Json a = Json::parse(answer);
+      if (a["status"] != "ok") fail("engine answered " + answer.substr(0, 200));
+      std::vector<DutyAssignmentOut> rows;
+      for (const Json& c : a["assignments"]) rows.push_back({c["teacher_id"], c["day"], c["location_id"]});
+      if (!duty::check_duty_answer(input, rows).ok()) fail("engine rows do not fit the document");
+      cells = rows.size();
+    };
+
+    build();
+    std::ofstream(file, std::ios::binary) << text;
+    for (int i = 0; i < 3; ++i) build(), raw();  // warm both sides
+    engine();
+    Timings t_build, t_raw, t_engine;
+    for (int i = 0; i < runs; ++i) {
+      t_build.ms.push_back(time_ms(build));
+      t_raw.ms.push_back(time_ms(raw));
+    }
+    for (int i = 0; i < std::max(1, runs / 4); ++i) t_engine.ms.push_back(time_ms(engine));
+    std::printf("large school, 4-week roster: %zu teachers sent, %zu days offered, %zu fixed, document %zu bytes\n",
+                input.teachers.size(), offered, input.assigned.size(), text.size());
+    const double r = t_raw.median();
+    std::printf("%-44s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
+    std::printf("%-44s %7.3f ms %7.3f ms %8s   (checksum %lld)\n", "raw SQL, the document's 11 reads", r,
+                t_raw.worst(), "1.00", static_cast<long long>(sink % 1000));
+    std::printf("%-44s %7.3f ms %7.3f ms %8.2f\n", "duty document: reads and writing", t_build.median(),
+                t_build.worst(), t_build.median() / r);
+    std::printf("%-44s %7.3f ms %7.3f ms %8s   (%zu cells)\n", "engine duty run (process) and row check",
+                t_engine.median(), t_engine.worst(), "-", cells);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return 0;
+}
+
+}  // namespace
+}  // namespace orv
+
+int main(int argc, char** argv) { return orv::run(argc > 1 ? std::atoi(argv[1]) : 20); }
