@@ -12,6 +12,7 @@
 #include "app/app_update/commands.h"
 #include "app/bridge/account_commands.h"
 #include "app/commands/backup.h"
+#include "app/commands/new_year.h"
 #include "app/dispatch/states.h"
 #include "app/engine/engine_install.h"
 #include "app/engine/engine_status.h"
@@ -34,6 +35,8 @@
 #include "core/commands/duty/duty_settings.h"
 #include "core/commands/duty/duty_time_slots.h"
 #include "core/commands/calendar/calendar_days.h"
+#include "core/commands/timesheet/puantaj_locks.h"
+#include "core/commands/timesheet/puantaj_month.h"
 #include "core/commands/substitution/substitution_day.h"
 #include "core/commands/substitution/substitution_fill.h"
 #include "core/commands/substitution/substitution_slots.h"
@@ -388,6 +391,15 @@ std::span<const Command> command_table() {
       {"add_calendar_days",      Async, params(pool, req<CalendarRangeInput>("input")),       calendar_days::add},
       {"delete_calendar_days",   Async, params(pool, req<string>("from"), req<string>("to")), calendar_days::remove},
       {"add_official_holidays",  Async, params(pool, req<int64_t>("year")),    calendar_days::add_official_holidays},
+
+      // The monthly timesheet, its locked months and the new school year.
+      {"get_puantaj_month",      Async, params(pool, req<string>("month"), req<string>("today")), puantaj_month::get},
+      {"lock_puantaj_month",     Async, params(pool, req<string>("month"), req<string>("today")), puantaj_locks::lock},
+      {"unlock_puantaj_month",   Async, params(pool, req<string>("month")),                       puantaj_locks::unlock},
+      {"list_puantaj_locks",     Async, params(pool),                                             puantaj_locks::list},
+      {"get_new_year_summary",   Async, params(pool),                                             new_year::summary},
+      {"reset_for_new_year",     Async, params(app, pool, req<NewYearOptions>("options")),
+                                                                            new_year_commands::reset_for_new_year},
   };
   return table;
 }

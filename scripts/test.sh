@@ -29,7 +29,7 @@ asan_tests=(test_assets test_backup test_codec test_collate test_core test_dates
   test_desktop test_dispatch test_http test_master_data test_migrations test_records_a
   test_records_b test_shell test_solve test_telemetry test_telemetry_upload test_validation
   test_lessons test_versions test_solver_input test_engine_protocol test_engine test_engine_install test_precheck
-  test_grid test_audit test_substitution test_duty test_bridge
+  test_grid test_audit test_substitution test_duty test_bridge test_timesheet
   fake-engine scheduler)
 cmake --build build-asan -j "$(nproc)" --target "${asan_tests[@]}"
 stage_done "sanitizer build"

@@ -94,5 +94,9 @@ Status delete_backup(const std::filesystem::path& data_dir, std::string_view id)
 // checked copy as "brenu-orvanta.db.pending" for the next start. Never writes the
 // database in use. A refused backup changes nothing.
 Status restore_backup(db::DbPool& pool, const std::filesystem::path& data_dir, std::string_view id);
+// Keeps the live data as the automatic backup "auto" (older automatic ones pruned), as a
+// restore does first; for the writes that clear a school wholesale, which must not start
+// without a way back.
+Status keep_automatic_backup(db::DbPool& pool, const std::filesystem::path& data_dir);
 
 }  // namespace orv::backup

@@ -230,4 +230,13 @@ Status restore_backup(db::DbPool& pool, const fs::path& data_dir, std::string_vi
   return {};
 }
 
+Status keep_automatic_backup(db::DbPool& pool, const fs::path& data_dir) {
+  const fs::path folder = backups_folder(data_dir);
+  auto lock = lock_backups();
+  remove_stale_temporaries(folder);
+  ORV_CHECK(write_backup(pool, folder, kAutoBackupId, kAutoBackupName, kKindAuto));
+  prune_auto_backups(folder);
+  return {};
+}
+
 }  // namespace orv::backup
