@@ -6,6 +6,7 @@ import * as solve from "./solve.en";
 import * as printing from "./print.en";
 import * as editor from "./editor.en";
 import * as updates from "./updates.en";
+import * as days from "./days.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -133,13 +134,13 @@ const en = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: updates.help,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...days.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
@@ -254,6 +255,7 @@ const en = {
     goHome: "Home page",
   },
   pages: {
+    ...days.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
