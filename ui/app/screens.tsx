@@ -32,6 +32,8 @@ const builtScreens: RouteObject[] = [
   { path: "school-hours", element: lazyScreen(() => import("@/screens/schoolWeek/SchoolHoursPage")) },
   { path: "schedules", element: lazyScreen(() => import("@/screens/schedules/SchedulesPage")) },
   { path: "schedules/:id", element: lazyScreen(() => import("@/screens/schedules/ScheduleDetailPage")) },
+  { path: "substitutions", element: lazyScreen(() => import("@/screens/days/SubstitutionsPage")) },
+  { path: "calendar", element: lazyScreen(() => import("@/screens/days/CalendarPage")) },
   { path: "lesson-planning", element: lazyScreen(() => import("@/screens/lessons/LessonPlanningPage")) },
   { path: "backup", element: lazyScreen(() => import("@/screens/backup/BackupPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),

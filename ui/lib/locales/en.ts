@@ -7,6 +7,7 @@ import * as printing from "./print.en";
 import * as editor from "./editor.en";
 import * as updates from "./updates.en";
 import * as account from "./account.en";
+import * as days from "./days.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -134,13 +135,13 @@ const en = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: updates.help,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
@@ -255,6 +256,7 @@ const en = {
     goHome: "Home page",
   },
   pages: {
+    ...days.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,

@@ -7,6 +7,7 @@ import * as solve from "./solve.tr";
 import * as printing from "./print.tr";
 import * as editor from "./editor.tr";
 import * as updates from "./updates.tr";
+import * as days from "./days.tr";
 import { APP_NAME, appNameTo } from "./name.tr";
 import * as account from "./account.tr";
 const tr = {
@@ -136,13 +137,13 @@ const tr = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: updates.help,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
@@ -255,6 +256,7 @@ const tr = {
     goHome: "Ana sayfa",
   },
   pages: {
+    ...days.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,

@@ -1,0 +1,302 @@
+// End-to-end checks of the substitution desk and the school calendar in Debian's chromium
+// against the real program (`--serve`) on a temporary data folder, with the page's clock
+// fixed on Monday 16 March 2026: an absence over three days with one left out, candidates
+// and badges, the decisions, the fill, stale rows, past and holiday days; the calendar's
+// year, its official holidays, a range and a single day; in Turkish and in English.
+//   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
+//   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
+import { resolve } from "node:path";
+import { SPLASH, artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+
+const here = new URL(".", import.meta.url).pathname;
+const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
+const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"));
+const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, fullPage: true, style: "[data-sonner-toaster]{display:none}" });
+
+const TODAY = "2026-03-16"; // a Monday
+const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
+const none = () => ({ homeroom_class_id: null, social_club: null, branch: null });
+
+async function open(page, server, path, lang = "tr") {
+  await page.clock.setFixedTime(new Date(`${TODAY}T10:00:00`));
+  if (lang === "en") await page.addInitScript(() => localStorage.setItem("lang", "en"));
+  const [pathname, query] = path.split("?");
+  if (!query) return openScreen(page, server, pathname);
+  // The run's token stays the address's first parameter.
+  await page.goto(server.url.replace("/?", `${pathname}?`) + `&${query}`);
+  await page.waitForSelector("#content");
+  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+}
+
+let school = null;
+// Ali teaches 9-A mathematics (a double lesson on Monday, one on Tuesday, Wednesday and
+// Thursday) and, with Cem and Deniz, 9-B's physical education on Monday; Banu teaches 9-A
+// Turkish in Monday's first period; Eda has no lessons.
+async function seed(page) {
+  if (school) return school;
+  await command(page, "update_school_hours", { hours: WEEK });
+  const subject = (name, code, weekly_hours) =>
+    command(page, "create_subject", { input: { name, code, weekly_hours, pattern: Array(weekly_hours).fill(1), group_name: null } });
+  const [mat, tur, bed] = [await subject("Matematik", "MAT", 5), await subject("Türkçe", "TUR", 1), await subject("Beden Eğitimi", "BED", 1)];
+  const teacher = (name, code) => command(page, "create_teacher", { input: { name, code, ...none() } });
+  const [ali, banu, cem, deniz, eda] = [
+    await teacher("Ali Yılmaz", "AY"),
+    await teacher("Banu Kara", "BK"),
+    await teacher("Cem Demir", "CD"),
+    await teacher("Deniz Ak", "DA"),
+    await teacher("Eda Su", "ES"),
+  ];
+  const a9 = await command(page, "create_class", { input: { name: "9-A", hours: WEEK } });
+  const b9 = await command(page, "create_class", { input: { name: "9-B", hours: WEEK } });
+  const lesson = (klass, subject_id, teacher_ids) =>
+    command(page, "save_lesson", {
+      input: { id: null, class_id: klass.id, subject_id, group_id: null, weekly_hours: null, pattern: null, teacher_ids, classroom_ids: [], co_class_subject_ids: [] },
+    });
+  const matA = await lesson(a9, mat.id, [ali.id]);
+  const turB = await lesson(b9, tur.id, [banu.id]);
+  const bedB = await lesson(b9, bed.id, [ali.id, cem.id, deniz.id]);
+  for (const made of [mat, ali, eda, a9, matA, turB, bedB]) expect(typeof made?.id === "number", `seeding: ${JSON.stringify(made)}`);
+  const schedule = await command(page, "create_schedule", { input: { name: "Bahar", effective_from: "2026-01-05", effective_to: null } });
+  const items = [
+    [matA, 0],
+    [matA, 1],
+    [matA, 102],
+    [matA, 203],
+    [matA, 301],
+    [turB, 0],
+    [bedB, 3],
+  ].map(([cs, hour]) => ({ class_subject_id: cs.id, hour }));
+  const placed = await command(page, "replace_schedule_assignments", { scheduleId: schedule.id, items });
+  expect(!placed?.code, `placing the lessons: ${JSON.stringify(placed)}`);
+  school = { ali, banu, cem, deniz, eda, schedule, items, matA };
+  return school;
+}
+
+const row = (page, hour) => page.locator(`[data-row="${hour}"]`).first();
+const day = (page, date, today = TODAY) => command(page, "get_substitution_day", { date, today });
+
+const t = runner();
+
+t.check("an absence over three days with the middle one left out, its rows, candidates and decisions", async ({ server, page, events }) => {
+  await open(page, server, "/substitutions");
+  const s = await seed(page);
+  await page.reload();
+  await page.getByRole("heading", { name: "Vekil Öğretmen" }).waitFor();
+  await page.getByText("16 Mart 2026 Pazartesi").waitFor();
+  await page.getByText("Bu gün için devamsızlık kaydı yok.").waitFor();
+
+  await page.getByRole("button", { name: "Devamsızlık ekle" }).click();
+  const dialog = page.getByRole("dialog");
+  await dialog.getByText("Gelmeyen öğretmeni, tarihleri ve nedenini yazın.").waitFor();
+  const create = dialog.getByRole("button", { name: "Oluştur" });
+  expect(await create.isDisabled(), "no teacher chosen: Oluştur is disabled");
+  await dialog.locator("select").selectOption(String(s.ali.id));
+  expectEqual(await dialog.getByLabel("Başlangıç").inputValue(), "16.03.2026", "the start is the shown date, in Turkish");
+  await dialog.getByLabel("Bitiş").fill("18.03.2026");
+  await dialog.getByText("İşareti kaldırılan gün kapsam dışı kalır.", { exact: false }).waitFor();
+  expectEqual(await dialog.locator("[data-day-toggle]").count(), 3, "one toggle per day");
+  await dialog.locator('[data-day-toggle="2026-03-17"]').click();
+  await dialog.getByRole("button", { name: "Mazeretli" }).click();
+  await dialog.getByLabel("Not").fill("  Hastane  ");
+  await create.click();
+  await expectToast(page, "2 devamsızlık kaydı eklendi.");
+  await dialog.waitFor({ state: "detached" });
+  const absences = await command(page, "list_teacher_absences", { from: "2026-03-01", to: "2026-03-31" });
+  expectEqual(
+    absences.map((a) => [a.start_date, a.end_date, a.reason, a.note]).sort(),
+    [
+      ["2026-03-16", "2026-03-16", "M", "Hastane"],
+      ["2026-03-18", "2026-03-18", "M", "Hastane"],
+    ],
+    "Tuesday is left out",
+  );
+
+  // Monday: the double mathematics lesson and physical education with two more teachers.
+  await page.locator("[data-absence]", { hasText: "Ali Yılmaz" }).getByText("Mazeretli").waitFor();
+  await row(page, 0).getByText("1-2. ders").waitFor();
+  await row(page, 3).getByText("4. ders").waitFor();
+  await row(page, 3).getByText("Derste 2 öğretmen daha var; ders vekilsiz de yapılabilir.").waitFor();
+  await page.getByText("0 / 2 ders karara bağlandı").waitFor();
+  expect((await row(page, 0).getByRole("button", { name: "Diğer öğretmen devam ediyor" }).count()) === 0, "no other teacher in mathematics");
+
+  await row(page, 0).getByRole("button", { name: "Vekil seç" }).click();
+  const stored = (await day(page, TODAY)).rows.find((r) => r.hour === 0);
+  const list = row(page, 0).locator("[data-candidates]");
+  await list.waitFor();
+  expectEqual(
+    await list.locator("[data-candidate]").evaluateAll((els) => els.map((e) => Number(e.getAttribute("data-candidate")))),
+    stored.candidates.map((c) => c.teacher_id),
+    "candidates in the order received",
+  );
+  expect(!stored.candidates.some((c) => c.teacher_id === s.banu.id), "Banu teaches in the first period: no candidate");
+  const WORDS = { duty: "Nöbetçi", same_class: "Sınıfı okutuyor", same_subject: "Aynı ders", same_group: "Aynı ders grubu", free_day: "Bugün dersi yok", soft_blocked: "Mümkünse boş saati" };
+  for (const c of stored.candidates) {
+    const line = list.locator(`[data-candidate="${c.teacher_id}"]`);
+    for (const b of c.badges) await line.locator(`[data-badge="${b}"]`, { hasText: WORDS[b] }).waitFor();
+    await line.getByText(`bugün ${c.day_lessons} ders · bu ay ${c.month_subs} vekillik`).waitFor();
+  }
+  expect(stored.candidates.some((c) => c.badges.length > 0), `some candidate carries a badge: ${JSON.stringify(stored.candidates)}`);
+  await shot(page, "substitutions-candidates");
+  await list.locator(`[data-candidate="${s.eda.id}"]`).click();
+  await row(page, 0).locator('[data-status="assigned"], [data-substitute]').first().waitFor();
+  await row(page, 0).getByText("Eda Su").waitFor();
+  await row(page, 0).getByText("Vekil atandı").waitFor();
+
+  await row(page, 3).getByRole("button", { name: "Diğer öğretmen devam ediyor" }).click();
+  await page.locator('[data-row="3"][data-status="other_teacher"]').waitFor();
+  await page.getByText("2 / 2 ders karara bağlandı").waitFor();
+  await shot(page, "substitutions-monday");
+
+  // "Kaldır" puts mathematics back to pending; the fill gives it a substitute.
+  await row(page, 0).getByRole("button", { name: "Kaldır" }).click();
+  await page.locator('[data-row="0"][data-status="pending"]').waitFor();
+  await page.getByRole("button", { name: "Günü doldur" }).click();
+  await expectToast(page, "1 derse vekil atandı.");
+  await page.locator('[data-row="0"][data-status="assigned"]').waitFor();
+  const fill = events().find((e) => e.eventType === "vekil" && e.name === "fill_day");
+  expectEqual(fill?.meta, { assigned: 1, pending: 0 }, "the fill's usage event");
+
+  // Wednesday: no substitute; then the lesson leaves the timetable and the row goes stale.
+  await page.getByRole("button", { name: "Sonraki gün" }).click();
+  await page.getByText("17 Mart 2026 Salı").waitFor();
+  await page.getByText("Bu gün için devamsızlık kaydı yok.").waitFor();
+  await page.getByRole("button", { name: "Sonraki gün" }).click();
+  await page.getByText("18 Mart 2026 Çarşamba").waitFor();
+  await row(page, 203).getByRole("button", { name: "Boş geçecek" }).click();
+  await page.locator('[data-row="203"][data-status="no_sub"]').waitFor();
+  await command(page, "replace_schedule_assignments", { scheduleId: s.schedule.id, items: s.items.filter((i) => i.hour !== 203) });
+  await open(page, server, "/substitutions?date=2026-03-18");
+  await page.getByText("Program değişmiş").waitFor();
+  await page.getByText("Bu kayıtların programda artık karşılığı yok.", { exact: false }).waitFor();
+  const staleRow = page.locator("[data-stale] [data-row]");
+  await staleRow.getByText("Boş geçecek").waitFor();
+  expectEqual(await staleRow.getByRole("button").count(), 0, "a stale row is read-only");
+  expect((await page.getByRole("button", { name: "Günü doldur" }).count()) === 0, "no fill with only stale rows");
+  await shot(page, "substitutions-stale");
+});
+
+t.check("past days and dates in the address", async ({ server, page }) => {
+  await open(page, server, "/substitutions?date=2025-02-30");
+  await page.getByText("16 Mart 2026 Pazartesi").waitFor();
+  await page.waitForFunction(() => !location.search.includes("date="));
+  await open(page, server, "/substitutions?date=2026-03-09");
+  await page.getByText("9 Mart 2026 Pazartesi").waitFor();
+  await page.waitForFunction(() => !location.search.includes("date="));
+  await page.getByText("Geçmiş gün — kayıtlar olduğu gibi").waitFor();
+  await page.getByRole("button", { name: "Devamsızlık ekle" }).waitFor();
+  // An absence on a past day can be recorded only where the native side accepts it; a
+  // frozen day offers no decisions, whatever rows it has.
+  const s = await seed(page);
+  await command(page, "create_teacher_absence", {
+    input: { teacher_id: s.ali.id, start_date: "2026-03-09", end_date: "2026-03-09", reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  await open(page, server, "/substitutions?date=2026-03-09");
+  await page.getByText("Geçmiş gün — kayıtlar olduğu gibi").waitFor();
+  await page.locator("[data-absence]", { hasText: "Ali Yılmaz" }).waitFor();
+  expectEqual(await page.locator("[data-row] button").count(), 0, "no decisions on a frozen day");
+  expect((await page.getByRole("button", { name: "Günü doldur" }).count()) === 0, "no fill on a frozen day");
+  await shot(page, "substitutions-frozen");
+});
+
+t.check("the school calendar: a year, its official holidays, a range and a single day", async ({ server, page, events }) => {
+  await open(page, server, "/calendar");
+  // The program may enter the official holidays of its own year at start-up: the check
+  // starts from an empty school year whatever the machine's date.
+  await command(page, "delete_calendar_days", { from: "2025-09-01", to: "2026-08-31" });
+  await page.reload();
+  await page.getByRole("heading", { name: "Okul Takvimi" }).waitFor();
+  await page.getByText("2025–2026 öğretim yılı").waitFor();
+  expectEqual(
+    await page.locator("[data-month]").evaluateAll((els) => els.map((e) => e.getAttribute("data-month"))),
+    ["2025-09", "2025-10", "2025-11", "2025-12", "2026-01", "2026-02", "2026-03", "2026-04", "2026-05", "2026-06", "2026-07", "2026-08"],
+    "September to August",
+  );
+  await page.getByText("Bu öğretim yılında tatil günü yok.").waitFor();
+  await page.getByRole("button", { name: "Resmi tatilleri ekle (2025)" }).click();
+  await expectToast(page, "resmi tatil eklendi.");
+  await page.locator('[data-date="2025-10-29"][data-kind="official"]').waitFor();
+  await page.getByRole("button", { name: "Resmi tatilleri ekle (2026)" }).click();
+  await page.locator('[data-date="2026-05-19"][data-kind="official"]').waitFor();
+  await page.locator("[data-run]").first().waitFor();
+  expect((await page.getByRole("button", { name: /Resmi tatilleri ekle/ }).count()) === 0, "both years have official holidays");
+  const official = events().filter((e) => e.eventType === "calendar" && e.name === "official");
+  expectEqual(official.map((e) => e.meta.year), [2025, 2026], "the official-holiday usage events");
+
+  await page.getByRole("button", { name: "Aralık ekle" }).click();
+  const dialog = page.getByRole("dialog");
+  expectEqual(await dialog.getByLabel("Başlangıç").inputValue(), "16.03.2026", "the range starts today");
+  const add = dialog.getByRole("button", { name: "Ekle", exact: true });
+  expect(await add.isDisabled(), "no name: Ekle is disabled");
+  await dialog.getByLabel("Bitiş").fill("23.01.2026");
+  await dialog.getByLabel("Başlangıç").fill("19.01.2026");
+  await dialog.getByPlaceholder("Yarıyıl tatili").fill("Yarıyıl tatili");
+  await dialog.getByLabel("Bitiş").fill("30.01.2026");
+  await add.click();
+  await expectToast(page, "12 gün takvime eklendi.");
+  const run = page.locator('[data-run="2026-01-19"]');
+  await run.getByText("12 gün", { exact: false }).waitFor();
+  await run.getByText("Okul ekledi", { exact: false }).waitFor();
+
+  // One day, named in its popover.
+  await page.locator('[data-date="2026-03-19"]').click();
+  const popover = page.locator('[data-day-popover="2026-03-19"]');
+  await popover.getByText("19 Mart 2026 Perşembe").waitFor();
+  await popover.getByPlaceholder("Yarıyıl tatili").fill("İdari izin");
+  await popover.getByPlaceholder("Yarıyıl tatili").press("Enter");
+  await expectToast(page, "1 gün takvime eklendi.");
+  await page.locator('[data-date="2026-03-19"][data-kind="school"]').waitFor();
+  await shot(page, "calendar");
+
+  await run.getByRole("button", { name: "Sil" }).click();
+  await page.getByText('"Yarıyıl tatili" (12 gün) takvimden kaldırılacak.').waitFor();
+  await page.getByRole("alertdialog").getByRole("button", { name: "Sil" }).click();
+  await expectToast(page, "12 gün kaldırıldı.");
+  await run.waitFor({ state: "detached" });
+  const stored = await command(page, "list_calendar_days", { from: "2026-03-19", to: "2026-03-19" });
+  expectEqual(stored.map((d) => [d.date, d.name, d.kind]), [["2026-03-19", "İdari izin", "school"]], "the day kept");
+});
+
+t.check("a holiday asks for no substitutes: no fill, decisions refused", async ({ server, page }) => {
+  await open(page, server, "/substitutions?date=2026-03-19");
+  const s = await seed(page);
+  await command(page, "create_teacher_absence", {
+    input: { teacher_id: s.ali.id, start_date: "2026-03-19", end_date: "2026-03-19", reason: "G", note: null, exclude_dates: [], from_period: null, to_period: null },
+  }).then((r) => expect(Array.isArray(r), `an absence on a holiday: ${JSON.stringify(r)}`));
+  await open(page, server, "/substitutions?date=2026-03-19");
+  await page.getByText("Tatil: İdari izin — bu gün ders yapılmaz, vekil istenmez.").waitFor();
+  await page.locator("[data-absence]", { hasText: "Ali Yılmaz" }).waitFor();
+  expect((await page.getByRole("button", { name: "Günü doldur" }).count()) === 0, "no fill on a holiday");
+  // Rows the native side still lists on a holiday offer their choices, which it refuses.
+  if ((await day(page, "2026-03-19")).rows.length > 0) {
+    await row(page, 301).getByRole("button", { name: "Boş geçecek" }).click();
+    await expectToast(page, "Bu gün okul takviminde tatil; vekil işlenmez.");
+    await page.locator('[data-row="301"][data-status="pending"]').waitFor();
+  }
+  await shot(page, "substitutions-holiday");
+});
+
+t.check("the desk and the calendar in English", async ({ server, page }) => {
+  await open(page, server, "/substitutions", "en");
+  await page.getByRole("heading", { name: "Substitute Teachers" }).waitFor();
+  await page.getByText("Monday, March 16, 2026").waitFor();
+  await page.getByText("2 / 2 lessons decided").waitFor();
+  await page.locator('[data-row="3"] [data-status-word]', { hasText: "Continued by the other teacher" }).waitFor();
+  await page.locator('[data-row="0"]').getByText("Lessons 1-2").waitFor();
+  await page.getByRole("button", { name: "Add absence" }).click();
+  expectEqual(await page.getByRole("dialog").getByLabel("Start").inputValue(), "03/16/2026", "dates typed the English way");
+  await page.getByRole("dialog").getByRole("button", { name: "Sick leave" }).waitFor();
+  await shot(page, "substitutions-en-dialog");
+  await page.keyboard.press("Escape");
+  await shot(page, "substitutions-en");
+  await open(page, server, "/calendar", "en");
+  await page.getByText("2025–2026 school year").waitFor();
+  await page.getByRole("button", { name: "Next school year" }).click();
+  await page.getByText("2026–2027 school year").waitFor();
+  await page.getByRole("button", { name: "This year" }).click();
+  await page.getByText("Days of this year").waitFor();
+  await page.locator("[data-run]", { hasText: "1 day" }).first().waitFor();
+  await shot(page, "calendar-en");
+  await page.evaluate(() => localStorage.removeItem("lang"));
+});
+
+await runAgainstProgram(exe, t);

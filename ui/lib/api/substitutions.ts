@@ -1,0 +1,149 @@
+// The substitution desk: a day's absences, the lesson blocks that need a decision, their
+// candidates, and the absences themselves.
+import { useQuery } from "@tanstack/react-query";
+import { call } from "../command";
+import { QueryKeys } from "../queryKeys";
+import { toastText, useCommandMutation } from "./mutate";
+
+export type AbsenceReason = "R" | "M" | "I" | "G" | "D";
+export type SlotStatus = "pending" | "assigned" | "no_sub" | "other_teacher";
+
+export interface SubstitutionDayAbsence {
+  absence_id: number;
+  teacher_id: number | null;
+  teacher_label: string;
+  reason: AbsenceReason;
+  from_period: number | null;
+  to_period: number | null;
+  note: string | null;
+}
+
+export interface DayDuty {
+  teacher_id: number;
+  teacher_label: string;
+  location: string;
+  time_slot: string;
+}
+
+export interface SubstituteCandidate {
+  teacher_id: number;
+  code: string;
+  label: string;
+  badges: string[];
+  day_lessons: number;
+  month_subs: number;
+}
+
+export interface SubstitutionDayRow {
+  id: number | null;
+  absence_id: number;
+  hour: number;
+  hours: number;
+  class_subject_id: number | null;
+  class_subject_ids: number[];
+  class_label: string;
+  subject_label: string;
+  absent_label: string;
+  status: SlotStatus;
+  substitute_teacher_id: number | null;
+  substitute_label: string | null;
+  other_teacher_ids: number[];
+  stale: boolean;
+  candidates: SubstituteCandidate[];
+}
+
+export interface SubstitutionDay {
+  date: string;
+  schedule_id: number | null;
+  frozen: boolean;
+  holiday: string | null;
+  absences: SubstitutionDayAbsence[];
+  duties: DayDuty[];
+  rows: SubstitutionDayRow[];
+}
+
+export interface FillResult {
+  assigned: number;
+  pending: number;
+}
+
+export interface AbsenceInput {
+  teacher_id: number;
+  start_date: string;
+  end_date: string;
+  reason: AbsenceReason;
+  note: string | null;
+  exclude_dates: string[];
+  from_period: number | null;
+  to_period: number | null;
+}
+
+const dayKey = (date: string) => [...QueryKeys.substitutions, "day", date] as const;
+
+// Whatever changes an absence or a slot changes every cached day, the absence lists and the
+// timesheet months that count them.
+const SUBSTITUTION_USERS = [QueryKeys.substitutions, ["teacher-absences"], QueryKeys.puantaj("").slice(0, 1)];
+
+export function useSubstitutionDay(date: string, today: string) {
+  return useQuery({
+    queryKey: [...dayKey(date), today],
+    queryFn: () => call<SubstitutionDay>("get_substitution_day", { date, today }),
+  });
+}
+
+export interface SlotDecision {
+  absence_id: number;
+  date: string;
+  hour: number;
+  class_subject_id: number | null;
+  status: Exclude<SlotStatus, "pending">;
+  substitute_teacher_id: number | null;
+  today: string;
+}
+
+export function useSetSubstitution() {
+  return useCommandMutation({
+    key: ["set_substitution"],
+    run: (input: SlotDecision) => call<unknown>("set_substitution", { input }),
+    refreshes: SUBSTITUTION_USERS,
+  });
+}
+
+export function useClearSubstitution() {
+  return useCommandMutation({
+    key: ["clear_substitution"],
+    run: (id: number) => call<void>("clear_substitution", { id }),
+    refreshes: SUBSTITUTION_USERS,
+  });
+}
+
+export function useFillSubstitutionDay() {
+  return useCommandMutation({
+    key: ["fill_substitution_day"],
+    run: ({ date, today }: { date: string; today: string }) => call<FillResult>("fill_substitution_day", { date, today }),
+    refreshes: SUBSTITUTION_USERS,
+    success: (r) =>
+      r.pending > 0
+        ? toastText("toasts.substitutionFillPartial", { assigned: r.assigned, pending: r.pending })
+        : toastText("toasts.substitutionFilled", { count: r.assigned }),
+  });
+}
+
+export function useCreateTeacherAbsence() {
+  return useCommandMutation({
+    key: ["create_teacher_absence"],
+    run: (input: AbsenceInput) => call<unknown[]>("create_teacher_absence", { input }),
+    refreshes: SUBSTITUTION_USERS,
+    success: (rows) =>
+      rows.length === 1 ? toastText("toasts.absenceAdded") : toastText("toasts.absencesAdded", { count: rows.length }),
+  });
+}
+
+export function useDeleteTeacherAbsence() {
+  return useCommandMutation({
+    key: ["delete_teacher_absence"],
+    run: (id: number) => call<void>("delete_teacher_absence", { id }),
+    refreshes: SUBSTITUTION_USERS,
+    success: () => toastText("toasts.absenceDeleted"),
+  });
+}

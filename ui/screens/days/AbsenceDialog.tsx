@@ -1,0 +1,177 @@
+// An absence recorded over a range of days, some of which may be left out; opened from
+// the substitution desk with its shown date, and from the timesheet with a teacher too.
+import { useEffect, useMemo, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { Button } from "@/components/ui/button";
+import { cn } from "@/components/ui/cn";
+import { Dialog } from "@/components/ui/dialog";
+import { Input } from "@/components/ui/input";
+import { useTeachers } from "@/lib/api/teachers";
+import { useCreateTeacherAbsence, type AbsenceReason } from "@/lib/api/substitutions";
+import { currentLanguage } from "@/lib/i18n";
+import { datesBetween } from "@/lib/schoolDays";
+import { sortByName } from "@/lib/sorting";
+import { blankToNull } from "@/lib/text";
+import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./DateRange";
+import { shortWeekday } from "./dayText";
+
+const REASONS: AbsenceReason[] = ["R", "M", "I", "G", "D"];
+
+export function AbsenceDialog({
+  open,
+  onOpenChange,
+  date,
+  teacherId = null,
+}: {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  date: string;
+  teacherId?: number | null;
+}) {
+  const { t, i18n } = useTranslation();
+  const lang = currentLanguage(i18n);
+  const teachers = useTeachers();
+  const create = useCreateTeacherAbsence();
+  const [teacher, setTeacher] = useState<number | null>(teacherId);
+  const [range, setRange] = useState<Range>({ start: date, end: date });
+  const [excluded, setExcluded] = useState<Set<string>>(new Set());
+  const [reason, setReason] = useState<AbsenceReason>("R");
+  const [limited, setLimited] = useState(false);
+  const [periods, setPeriods] = useState({ from: 1, to: 8 });
+  const [note, setNote] = useState("");
+  useEffect(() => {
+    if (!open) return;
+    setTeacher(teacherId);
+    setRange({ start: date, end: date });
+    setExcluded(new Set());
+    setReason("R");
+    setLimited(false);
+    setPeriods({ from: 1, to: 8 });
+    setNote("");
+  }, [open, date, teacherId]);
+  const dates = useMemo(() => (rangeValid(range) ? datesBetween(range.start, range.end) : []), [range]);
+  const single = dates.length === 1;
+  const ready = teacher !== null && dates.length > 0 && dates.some((d) => !excluded.has(d)) && !create.isPending;
+  const changeRange = (next: Range) => {
+    setRange(next);
+    setExcluded(new Set());
+  };
+  const toggle = (d: string) =>
+    setExcluded((prev) => {
+      const next = new Set(prev);
+      if (next.has(d)) next.delete(d);
+      else next.add(d);
+      return next;
+    });
+  const save = () => {
+    if (!ready) return;
+    create.mutate(
+      {
+        teacher_id: teacher,
+        start_date: range.start,
+        end_date: range.end,
+        reason,
+        note: blankToNull(note),
+        exclude_dates: dates.filter((d) => excluded.has(d)),
+        from_period: single && limited ? periods.from - 1 : null,
+        to_period: single && limited ? periods.to - 1 : null,
+      },
+      { onSuccess: () => onOpenChange(false) },
+    );
+  };
+  const period = (value: number, set: (n: number) => void, label: string) => (
+    <Input
+      type="number"
+      min={1}
+      max={100}
+      className="w-20"
+      aria-label={label}
+      value={value}
+      onChange={(e) => set(Math.min(100, Math.max(1, Number(e.target.value) || 1)))}
+    />
+  );
+  return (
+    <Dialog
+      open={open}
+      onOpenChange={onOpenChange}
+      title={t("pages.substitutions.addAbsence")}
+      description={t("pages.substitutions.absenceDescription")}
+      closeLabel={t("common.close")}
+      footer={<RangeDialogFooter label={t("common.create")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />}
+    >
+      <div className="space-y-4 text-sm">
+        <label className="block space-y-1">
+          <span className="font-medium">{t("pages.substitutions.teacher")}</span>
+          <select
+            className="h-9 w-full rounded-md border bg-background px-2"
+            value={teacher ?? ""}
+            onChange={(e) => setTeacher(e.target.value === "" ? null : Number(e.target.value))}
+            data-track="vekil.devamsizlik_ogretmen"
+          >
+            <option value="">{t("pages.substitutions.choosePlaceholder")}</option>
+            {sortByName(teachers.data ?? [], (x) => x.name).map((x) => (
+              <option key={x.id} value={x.id}>
+                {x.code} {x.name}
+              </option>
+            ))}
+          </select>
+        </label>
+        <DateRangeFields value={range} onChange={changeRange} />
+        {dates.length > 1 && (
+          <div className="space-y-1">
+            <span className="font-medium">{t("pages.substitutions.days")}</span>
+            <p className="text-xs text-muted-foreground">{t("pages.substitutions.daysHint")}</p>
+            <div className="flex flex-wrap gap-1">
+              {dates.map((d) => (
+                <button
+                  key={d}
+                  type="button"
+                  aria-pressed={!excluded.has(d)}
+                  data-day-toggle={d}
+                  onClick={() => toggle(d)}
+                  className={cn(
+                    "rounded-md border px-2 py-1 text-center text-xs",
+                    excluded.has(d) ? "text-muted-foreground line-through" : "bg-primary text-primary-foreground",
+                  )}
+                >
+                  <div>{`${d.slice(8)}.${d.slice(5, 7)}`}</div>
+                  <div>{shortWeekday(d, lang)}</div>
+                </button>
+              ))}
+            </div>
+          </div>
+        )}
+        <div className="space-y-1">
+          <span className="font-medium">{t("pages.substitutions.reasonLabel")}</span>
+          <div className="flex flex-wrap gap-1" role="group">
+            {REASONS.map((r) => (
+              <Button key={r} size="sm" variant={reason === r ? "default" : "outline"} aria-pressed={reason === r} onClick={() => setReason(r)}>
+                {t(`pages.substitutions.reason.${r}`)}
+              </Button>
+            ))}
+          </div>
+        </div>
+        {single && (
+          <div className="space-y-2">
+            <label className="flex items-center gap-2">
+              <input type="checkbox" checked={limited} onChange={(e) => setLimited(e.target.checked)} />
+              {t("pages.substitutions.onlyPeriods")}
+            </label>
+            {limited && (
+              <div className="flex items-center gap-2">
+                {period(periods.from, (from) => setPeriods({ ...periods, from }), t("pages.substitutions.fromPeriod"))}
+                <span>–</span>
+                {period(periods.to, (to) => setPeriods({ ...periods, to }), t("pages.substitutions.toPeriod"))}
+                <span>{t("pages.substitutions.periodsSuffix")}</span>
+              </div>
+            )}
+          </div>
+        )}
+        <label className="block space-y-1">
+          <span className="font-medium">{t("pages.substitutions.note")}</span>
+          <Input value={note} maxLength={200} onChange={(e) => setNote(e.target.value)} />
+        </label>
+      </div>
+    </Dialog>
+  );
+}

@@ -1,0 +1,147 @@
+// One lesson block of an absent teacher and what the desk can decide for it.
+import { Check } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import { Button } from "@/components/ui/button";
+import { cn } from "@/components/ui/cn";
+import {
+  useClearSubstitution,
+  useSetSubstitution,
+  type SlotDecision,
+  type SubstitutionDay,
+  type SubstitutionDayRow,
+} from "@/lib/api/substitutions";
+import { periodSpan } from "./substitutionModel";
+
+const STATUS_KEY = { pending: "pending", assigned: "assigned", no_sub: "noSub", other_teacher: "otherTeacher" } as const;
+
+export function PeriodLabel({ row }: { row: Pick<SubstitutionDayRow, "hour" | "hours"> }) {
+  const { t } = useTranslation();
+  const span = periodSpan(row);
+  return <>{"n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span)}</>;
+}
+
+export function RowCard({
+  row,
+  day,
+  today,
+  open,
+  onToggle,
+  readOnly = false,
+}: {
+  row: SubstitutionDayRow;
+  day: SubstitutionDay;
+  today: string;
+  open: boolean;
+  onToggle(): void;
+  readOnly?: boolean;
+}) {
+  const { t } = useTranslation();
+  const set = useSetSubstitution();
+  const clear = useClearSubstitution();
+  const decide = (status: SlotDecision["status"], substitute: number | null = null) =>
+    set.mutate(
+      {
+        absence_id: row.absence_id,
+        date: day.date,
+        hour: row.hour,
+        class_subject_id: row.class_subject_id,
+        status,
+        substitute_teacher_id: substitute,
+        today,
+      },
+      { onSuccess: () => open && onToggle() },
+    );
+  const editable = !readOnly && !day.frozen;
+  const others = row.other_teacher_ids.length;
+  return (
+    <div
+      className={cn(
+        "rounded-lg border p-3 text-sm",
+        row.status === "assigned" && "border-green-600 bg-green-50 dark:bg-green-950",
+        row.status === "no_sub" && "border-red-600 bg-red-50 dark:bg-red-950",
+        readOnly && "opacity-60",
+      )}
+      data-row={`${row.hour}`}
+      data-status={row.status}
+    >
+      <div className="flex flex-wrap items-center gap-2">
+        <span className="font-semibold">
+          <PeriodLabel row={row} />
+        </span>
+        <span>
+          {row.class_label}
+          {row.class_subject_ids.length > 1 && <span title={t("pages.substitutions.groupMark")}> ⧉</span>}
+        </span>
+        <span className="text-muted-foreground">{row.subject_label}</span>
+        <span className="text-muted-foreground">· {row.absent_label}</span>
+        <span className="ml-auto text-xs font-medium" data-status-word>
+          {t(`pages.substitutions.status.${STATUS_KEY[row.status]}`)}
+        </span>
+      </div>
+      {row.status === "pending" && others > 0 && (
+        <p className="mt-1 text-xs text-muted-foreground">{others === 1 ? t("pages.substitutions.othersHintOne") : t("pages.substitutions.othersHint", { count: others })}</p>
+      )}
+      {row.status === "assigned" && (
+        <div className="mt-2 flex items-center gap-2">
+          <Check className="size-4 text-green-700" aria-hidden />
+          <span data-substitute>{row.substitute_label}</span>
+          {editable && row.id !== null && (
+            <Button variant="ghost" size="sm" disabled={clear.isPending} onClick={() => clear.mutate(row.id as number)}>
+              {t("pages.substitutions.clear")}
+            </Button>
+          )}
+        </div>
+      )}
+      {editable && row.status !== "assigned" && (
+        <div className="mt-2 flex flex-wrap gap-2">
+          <Button variant="outline" size="sm" onClick={onToggle} aria-expanded={open} data-track="vekil.aday_sec">
+            {t("pages.substitutions.choose")}
+          </Button>
+          <Button variant="outline" size="sm" disabled={set.isPending} onClick={() => decide("no_sub")} data-track="vekil.bos_gecsin">
+            {t("pages.substitutions.status.noSub")}
+          </Button>
+          {others > 0 && (
+            <Button variant="outline" size="sm" disabled={set.isPending} onClick={() => decide("other_teacher")} data-track="vekil.diger_ogretmen">
+              {t("pages.substitutions.status.otherTeacher")}
+            </Button>
+          )}
+        </div>
+      )}
+      {editable && open && row.status !== "assigned" && (
+        <ul className="mt-2 divide-y rounded-md border" data-candidates>
+          {row.candidates.length === 0 && <li className="px-3 py-2 text-muted-foreground">{t("pages.substitutions.noCandidates")}</li>}
+          {row.candidates.map((c) => (
+            <li key={c.teacher_id}>
+              <button
+                type="button"
+                className="flex w-full flex-wrap items-center gap-2 px-3 py-2 text-left hover:bg-accent"
+                disabled={set.isPending}
+                onClick={() => decide("assigned", c.teacher_id)}
+                data-candidate={c.teacher_id}
+              >
+                <span className="font-mono text-xs">{c.code}</span>
+                <span className="font-medium">{c.label}</span>
+                {c.badges.map((b) => (
+                  <span
+                    key={b}
+                    data-badge={b}
+                    className={cn(
+                      "rounded px-1.5 py-0.5 text-xs",
+                      b === "soft_blocked" ? "bg-amber-200 text-amber-950" : "bg-muted text-foreground",
+                    )}
+                  >
+                    {t(`pages.substitutions.badge.${b}`, { defaultValue: b })}
+                  </span>
+                ))}
+                <span className="ml-auto text-xs text-muted-foreground">
+                  {t("pages.substitutions.dayLessons", { count: c.day_lessons })} ·{" "}
+                  {t("pages.substitutions.monthSubs", { count: c.month_subs })}
+                </span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

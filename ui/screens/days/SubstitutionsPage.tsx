@@ -1,0 +1,188 @@
+// "/substitutions": the daily substitution desk.
+import { useEffect, useState } from "react";
+import { useTranslation } from "react-i18next";
+import { useNavigate, useSearchParams } from "react-router";
+import { Trash2 } from "lucide-react";
+import { PageHeader } from "@/app/PageHeader";
+import { Routes } from "@/app/paths";
+import { ConfirmPopover } from "@/components/list/ConfirmPopover";
+import { Button } from "@/components/ui/button";
+import { useDeleteTeacherAbsence, useFillSubstitutionDay, useSubstitutionDay, type SubstitutionDay } from "@/lib/api/substitutions";
+import { currentLanguage } from "@/lib/i18n";
+import { addDays, isRealDay } from "@/lib/schoolDays";
+import { send } from "@/lib/telemetry";
+import { useToday } from "@/lib/useToday";
+import { AbsenceDialog } from "./AbsenceDialog";
+import { longDate } from "./dayText";
+import { RowCard } from "./RowCard";
+import { canFill, dayCounter, liveRows, noTimetable } from "./substitutionModel";
+
+export default function SubstitutionsPage() {
+  const { t, i18n } = useTranslation();
+  const lang = currentLanguage(i18n);
+  const today = useToday();
+  const [params, setParams] = useSearchParams();
+  const [date, setDate] = useState(today);
+  const [absenceOpen, setAbsenceOpen] = useState(false);
+  // A date handed over in the address is taken once, then dropped from it; one that names
+  // no real day is ignored.
+  useEffect(() => {
+    const asked = params.get("date");
+    if (asked === null) return;
+    if (isRealDay(asked)) setDate(asked);
+    const next = new URLSearchParams(params);
+    next.delete("date");
+    setParams(next, { replace: true });
+  }, [params, setParams]);
+  const day = useSubstitutionDay(date, today);
+  const fill = useFillSubstitutionDay();
+  return (
+    <div>
+      <PageHeader
+        title={t("pages.substitutions.title")}
+        description={t("pages.substitutions.description")}
+        helpKey="substitutions"
+        actions={
+          <Button onClick={() => setAbsenceOpen(true)} data-track="vekil.devamsizlik_ac">
+            {t("pages.substitutions.addAbsence")}
+          </Button>
+        }
+      />
+      <div className="space-y-4 px-6 pb-6">
+        <div className="flex flex-wrap items-center gap-2">
+          <Button variant="outline" size="sm" onClick={() => setDate(addDays(date, -1))}>
+            {t("pages.substitutions.previousDay")}
+          </Button>
+          <span className="font-medium" data-shown-date={date}>
+            {longDate(date, lang)}
+          </span>
+          <Button variant="outline" size="sm" onClick={() => setDate(addDays(date, 1))}>
+            {t("pages.substitutions.nextDay")}
+          </Button>
+          {date !== today && (
+            <Button variant="ghost" size="sm" onClick={() => setDate(today)}>
+              {t("pages.substitutions.today")}
+            </Button>
+          )}
+          {day.data && (
+            <span className="ml-auto flex items-center gap-2">
+              {liveRows(day.data).length > 0 && (
+                <span className="text-sm text-muted-foreground" data-counter>
+                  {t("pages.substitutions.counter", dayCounter(day.data.rows))}
+                </span>
+              )}
+              {canFill(day.data) && (
+                <Button
+                  disabled={fill.isPending}
+                  data-track="vekil.gunu_doldur"
+                  onClick={() =>
+                    fill.mutate(
+                      { date, today },
+                      { onSuccess: (r) => send("vekil", { name: "fill_day", meta: { assigned: r.assigned, pending: r.pending } }) },
+                    )
+                  }
+                >
+                  {t("pages.substitutions.fill")}
+                </Button>
+              )}
+            </span>
+          )}
+        </div>
+        {day.data && <DayView day={day.data} today={today} />}
+      </div>
+      <AbsenceDialog open={absenceOpen} onOpenChange={setAbsenceOpen} date={date} />
+    </div>
+  );
+}
+
+function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
+  const { t } = useTranslation();
+  const [open, setOpen] = useState<Set<string>>(new Set());
+  const remove = useDeleteTeacherAbsence();
+  const navigate = useNavigate();
+  if (noTimetable(day))
+    return (
+      <div className="space-y-3 rounded-lg border p-4 text-sm">
+        <p>{t("pages.substitutions.noTimetable")}</p>
+        <Button variant="outline" onClick={() => navigate(Routes.SCHEDULES)}>
+          {t("nav.schedules")}
+        </Button>
+      </div>
+    );
+  const live = day.rows.filter((r) => !r.stale);
+  const stale = day.rows.filter((r) => r.stale);
+  const toggle = (key: string) =>
+    setOpen((prev) => {
+      const next = new Set(prev);
+      if (next.has(key)) next.delete(key);
+      else next.add(key);
+      return next;
+    });
+  return (
+    <div className="space-y-3">
+      {day.frozen && (
+        <p className="rounded-md bg-muted px-3 py-2 text-sm" data-badge="frozen">
+          {t("pages.substitutions.frozen")}
+        </p>
+      )}
+      {day.holiday && (
+        <p className="rounded-md bg-amber-100 px-3 py-2 text-sm text-amber-950" data-badge="holiday">
+          {t("pages.substitutions.holiday", { name: day.holiday })}
+        </p>
+      )}
+      <div className="flex flex-col gap-4 lg:flex-row">
+        <section className="space-y-2 lg:w-80" aria-label={t("pages.substitutions.absentTitle")}>
+          <h2 className="text-sm font-semibold">{t("pages.substitutions.absentTitle")}</h2>
+          {day.absences.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noAbsences")}</p>}
+          {day.absences.map((a) => (
+            <div key={a.absence_id} className="flex items-start gap-2 rounded-lg border p-3 text-sm" data-absence={a.absence_id}>
+              <div className="min-w-0 flex-1">
+                <div className="font-medium">{a.teacher_label}</div>
+                <div className="text-xs text-muted-foreground">
+                  {t(`pages.substitutions.reason.${a.reason}`)}
+                  {a.from_period !== null &&
+                    a.to_period !== null &&
+                    ` · ${t("pages.substitutions.periodRange", { from: a.from_period + 1, to: a.to_period + 1 })}`}
+                </div>
+                {a.note && <div className="mt-1 text-xs">{a.note}</div>}
+              </div>
+              <ConfirmPopover message={t("pages.substitutions.deleteAbsence")} confirmLabel={t("common.delete")} onConfirm={() => remove.mutate(a.absence_id)}>
+                <Button variant="ghost" size="icon" aria-label={`${t("common.delete")}: ${a.teacher_label}`}>
+                  <Trash2 className="size-4" aria-hidden />
+                </Button>
+              </ConfirmPopover>
+            </div>
+          ))}
+          {day.duties.length > 0 && (
+            <div className="space-y-1 pt-2 text-sm" data-duties>
+              <h3 className="font-semibold">{t("pages.substitutions.dutiesTitle")}</h3>
+              {day.duties.map((d, i) => (
+                <div key={i}>
+                  {d.teacher_label} — {d.location} · {d.time_slot}
+                </div>
+              ))}
+              <p className="text-xs text-muted-foreground">{t("pages.substitutions.dutiesNote")}</p>
+            </div>
+          )}
+        </section>
+        <section className="flex-1 space-y-2" aria-label={t("pages.substitutions.rowsTitle")}>
+          <h2 className="text-sm font-semibold">{t("pages.substitutions.rowsTitle")}</h2>
+          {live.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noRows")}</p>}
+          {live.map((row) => {
+            const key = `${row.absence_id}:${row.hour}:${row.class_subject_id}`;
+            return <RowCard key={key} row={row} day={day} today={today} open={open.has(key)} onToggle={() => toggle(key)} />;
+          })}
+          {stale.length > 0 && (
+            <div className="space-y-2 pt-3" data-stale>
+              <h3 className="text-sm font-semibold">{t("pages.substitutions.staleTitle")}</h3>
+              <p className="text-xs text-muted-foreground">{t("pages.substitutions.staleNote")}</p>
+              {stale.map((row) => (
+                <RowCard key={`stale${row.id}`} row={row} day={day} today={today} open={false} onToggle={() => {}} readOnly />
+              ))}
+            </div>
+          )}
+        </section>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,27 @@
+// What the substitution desk derives from a day: period labels, the counter, and which
+// rows and actions it offers.
+import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import { periodOf } from "@/lib/hours";
+
+// The 1-based periods of a block: one, or the first and last.
+export function periodSpan(row: Pick<SubstitutionDayRow, "hour" | "hours">): { n: number } | { from: number; to: number } {
+  const p = periodOf(row.hour) + 1;
+  return row.hours <= 1 ? { n: p } : { from: p, to: p + row.hours - 1 };
+}
+
+export function dayCounter(rows: readonly SubstitutionDayRow[]): { assigned: number; total: number } {
+  const live = rows.filter((r) => !r.stale);
+  return { assigned: live.filter((r) => r.status !== "pending").length, total: live.length };
+}
+
+export function liveRows(day: SubstitutionDay) {
+  return day.rows.filter((r) => !r.stale);
+}
+
+export const canFill = (day: SubstitutionDay) => !day.frozen && !day.holiday && liveRows(day).length > 0;
+
+// Loaded, nothing to show, and no timetable in force on the date.
+export const noTimetable = (day: SubstitutionDay) =>
+  day.schedule_id === null && !day.frozen && !day.holiday && day.rows.length === 0;
+
+export const BADGE_KEYS = ["duty", "same_class", "same_subject", "same_group", "free_day", "soft_blocked"] as const;
