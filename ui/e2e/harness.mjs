@@ -318,7 +318,7 @@ export async function runAgainstProgram(exe, checks, { browserOptions = {}, clea
 // The list screens' helpers: a notification shown, the names of a list's rows in order, and a
 // drag with the real mouse in small steps, so that every element on the way sees the pointer.
 export const expectToast = (page, text) =>
-  page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: 10_000 });
+  page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: HANG_LIMIT });
 
 export async function waitNames(page, expected) {
   await page.waitForFunction(

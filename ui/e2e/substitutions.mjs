@@ -6,7 +6,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { SPLASH, artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner, splashGone } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -25,7 +25,7 @@ async function open(page, server, path, lang = "tr") {
   // The run's token stays the address's first parameter.
   await page.goto(server.url.replace("/?", `${pathname}?`) + `&${query}`);
   await page.waitForSelector("#content");
-  await page.waitForSelector(SPLASH, { state: "detached", timeout: 10_000 });
+  await splashGone(page);
 }
 
 let school = null;
