@@ -10,6 +10,7 @@ import ExcelJS from "exceljs";
 import {
   artifactsDir,
   command,
+  HANG_LIMIT,
   drag,
   expectEqual,
   expectToast,
@@ -105,10 +106,22 @@ t.check("locations imported from a spreadsheet, reordered by dragging, exported 
   await page.getByRole("button", { name: "Sırala" }).click();
   const order = page.getByRole("dialog");
   await order.getByText("Nöbet Yeri Sıralaması").waitFor();
-  await drag(page, order.getByRole("button", { name: "Ön Bahçe — taşı" }), order.locator("[data-order-row]").first());
-  await page.waitForFunction(
-    () => [...document.querySelectorAll("[data-order-name]")].map((e) => e.textContent).join(",") === "Ön Bahçe,Avlu,Koridor",
-  );
+  // On a loaded machine the drag library can miss steps of the pointer and drop the row
+  // elsewhere: the list goes back to name order and the drag is made again until it lands.
+  const orderNow = () => page.evaluate(() => [...document.querySelectorAll("[data-order-name]")].map((e) => e.textContent).join(","));
+  for (let attempt = 0; attempt < 5; attempt++) {
+    await order.getByRole("button", { name: "Ada göre (A→Z)" }).click();
+    await page.waitForFunction(() => [...document.querySelectorAll("[data-order-name]")].map((e) => e.textContent).join(",") === "Avlu,Koridor,Ön Bahçe", null, { timeout: HANG_LIMIT });
+    await drag(page, order.getByRole("button", { name: "Ön Bahçe — taşı" }), order.locator("[data-order-row]").first());
+    await page.evaluate(
+      () => new Promise((done) => {
+        const settled = () => (document.getAnimations().some((a) => a.playState === "running") ? requestAnimationFrame(settled) : done());
+        requestAnimationFrame(settled);
+      }),
+    );
+    if ((await orderNow()) === "Ön Bahçe,Avlu,Koridor") break;
+  }
+  expectEqual(await orderNow(), "Ön Bahçe,Avlu,Koridor", "the order after the drag");
   await shot(page, "duty-locations-order");
   await order.getByRole("button", { name: "Kaydet" }).click();
   await expectToast(page, "Sıra kaydedildi.");

@@ -326,7 +326,7 @@ export async function waitNames(page, expected) {
       JSON.stringify([...document.querySelectorAll("tbody tr[data-row-id] td:first-child")].map((td) => td.textContent.trim())) ===
       JSON.stringify(want),
     expected,
-    { timeout: 10_000 },
+    { timeout: HANG_LIMIT },
   );
 }
 
