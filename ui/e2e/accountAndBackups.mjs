@@ -96,9 +96,6 @@ check("registration refuses a bad form, then verifies, resends after its countdo
   await dialog.getByLabel("Telefon").fill("0555 123 45 67");
   await dialog.getByLabel("E-posta").fill(" Veli.Demir@Okul.TR ");
   await dialog.getByLabel("Parola").fill("parola 123");
-  // The page's clock stands still from here, so that the countdown moves only as the
-  // check advances it, however slowly a loaded machine draws the steps between.
-  await page.clock.pauseAt(Date.now() + 1000);
   await dialog.locator('[data-track="account.register_submit"]').click();
   const step = dialog.locator("[data-verify-step]");
   await step.waitFor();
