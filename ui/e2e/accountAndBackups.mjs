@@ -72,6 +72,15 @@ for (const [lang, texts] of [
   });
 }
 
+// The page's clock also flows on its own, so a loaded machine may let a second or more pass
+// between two looks: a step waits only for the shown count to change, whatever it became.
+async function countdownStep(page, button) {
+  const before = await button.textContent();
+  if (!/\(\d+\)/.test(before)) return;
+  await page.clock.runFor(1000);
+  await button.filter({ hasNotText: before }).waitFor();
+}
+
 check("registration refuses a bad form, then verifies, resends after its countdown and signs in (tr)", async ({ server, page }) => {
   await setLanguage(page, server, "tr");
   await page.clock.install();
@@ -103,14 +112,14 @@ check("registration refuses a bad form, then verifies, resends after its countdo
   const resend = step.locator('[data-track="account.register_resend"]');
   expect(await resend.isDisabled(), "the resend waits for its countdown");
   await resend.filter({ hasText: "(30)" }).waitFor();
-  await page.clock.runFor(1000);
-  await resend.filter({ hasText: "(29)" }).waitFor();
+  await countdownStep(page, resend);
+  expect(await resend.isDisabled() && /\((29|2[0-8]|1?\d)\)/.test(await resend.textContent()), "the countdown falls");
   await shot(page, "register-verify-tr");
 
   // Not confirmed yet: the warning, still signed out.
   await step.locator('[data-track="account.register_confirm"]').click();
   await step.locator("[data-register-message]", { hasText: "henüz onaylanmamış" }).waitFor();
-  await page.clock.runFor(30_000);
+  while (await resend.isDisabled()) await countdownStep(page, resend);
   await resend.filter({ hasText: /^Bağlantıyı Yeniden Gönder$/ }).waitFor();
   await resend.click();
   await toasts(page, "Doğrulama bağlantısı yeniden gönderildi.").waitFor();

@@ -10,6 +10,7 @@ import ExcelJS from "exceljs";
 import {
   artifactsDir,
   command,
+  downloadFrom,
   HANG_LIMIT,
   drag,
   expectEqual,
@@ -136,7 +137,7 @@ t.check("locations imported from a spreadsheet, reordered by dragging, exported 
   await waitNames(page, ["Ön Bahçe", "Avlu", "Koridor", "Kantin"]);
 
   await page.getByRole("button", { name: "Excel" }).click();
-  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("menuitem", { name: "Dışa Aktar" }).click()]);
+  const download = await downloadFrom(page, page.getByRole("menuitem", { name: "Dışa Aktar" }));
   expectEqual(download.suggestedFilename(), "nobet-yerleri.xlsx", "the file name");
   const out = join(files, "export.xlsx");
   await download.saveAs(out);

@@ -13,14 +13,14 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, freshPages, openScreen, runner, startBrowser, startServer, waitUntil } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, freshPages, openScreen, runner, startBrowser, startServer, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const schoolTool = process.env.ORVANTA_SCHOOL_TOOL ?? resolve(here, "../../build/bench/school_data_folder");
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "editor"));
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
-const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: 15_000 });
+const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: HANG_LIMIT });
 
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 const none = { homeroom_class_id: null, social_club: null, branch: null };
@@ -75,7 +75,7 @@ async function openEditor(page, server, lang = "tr") {
   await seed(page);
   await openScreen(page, server, `/schedules/${school.id}`);
   // A narrow window keeps the entity list in its bottom sheet, behind the bottom bar.
-  await page.locator('[data-testid="entity-list"], [data-testid="editor-bottom-bar"]').first().waitFor({ timeout: 20_000 });
+  await page.locator('[data-testid="entity-list"], [data-testid="editor-bottom-bar"]').first().waitFor({ timeout: HANG_LIMIT });
 }
 
 async function openTeacherAy(page) {
@@ -150,7 +150,7 @@ t.check("a placed lesson is moved by drag; a drop on a busy hour is refused with
   await waitUntil(() => hoursOf(page, school.matA), (h) => h.includes(to) && !h.includes(from), "after the drag");
   // The grid shows the stored move a moment after it is stored; only then is the lesson there
   // to be dragged again.
-  await cell(page, to).and(page.locator('[data-state="assigned"]')).waitFor({ timeout: 20_000 });
+  await cell(page, to).and(page.locator('[data-state="assigned"]')).waitFor({ timeout: HANG_LIMIT });
   await shot(page, "tr-dragged");
 
   // 9-A has Turkish at that hour, while AY is free there.
@@ -229,7 +229,7 @@ t.check("a cell is pinned and unpinned from its panel, the pin undone and redone
   await waitUntil(() => snapshot(page), (s) => !pinned(s), "unpinned");
   await panel.getByRole("button", { name: "Kaldır" }).click();
   await waitUntil(() => hoursOf(page, school.matA), (h) => !h.includes(hour), "removed");
-  await cell(page, hour).and(page.locator('[data-state="free"]')).waitFor({ timeout: 20_000 });
+  await cell(page, hour).and(page.locator('[data-state="free"]')).waitFor({ timeout: HANG_LIMIT });
   await shot(page, "tr-removed");
 });
 

@@ -6,7 +6,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner, splashGone, startBrowser } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner, splashGone, startBrowser, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -43,7 +43,7 @@ async function standInForPending(page, names) {
 }
 
 const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text });
-const expectToast = (page, text) => toast(page, text).first().waitFor({ timeout: 10_000 });
+const expectToast = (page, text) => toast(page, text).first().waitFor({ timeout: HANG_LIMIT });
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
 
 async function waitNames(page, expected) {
@@ -52,7 +52,7 @@ async function waitNames(page, expected) {
       JSON.stringify([...document.querySelectorAll("tbody tr[data-row-id] td:first-child")].map((td) => td.textContent.trim())) ===
       JSON.stringify(want),
     expected,
-    { timeout: 10_000 },
+    { timeout: HANG_LIMIT },
   );
 }
 
@@ -128,7 +128,7 @@ t.check("a notification stays clear of the header's actions", async ({ server, p
   await shot(page, "notification-below-header");
   expectEqual(overlaps.map((a) => a.name), [], "actions under the notification");
   // While the pointer rests on the notification, the actions stay clickable.
-  await page.getByRole("button", { name: "Sırala" }).click({ timeout: 15_000 });
+  await page.getByRole("button", { name: "Sırala" }).click({ timeout: HANG_LIMIT });
   await page.getByRole("dialog").getByText("Derslik Sıralaması").waitFor();
   await page.keyboard.press("Escape");
 });

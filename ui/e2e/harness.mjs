@@ -118,6 +118,8 @@ export async function startBrowser(options = {}) {
     locale: "tr-TR",
     ...options,
   });
+  // A wait ends when its state is reached; the bound only keeps a broken check from hanging.
+  context.setDefaultTimeout(HANG_LIMIT);
   return {
     context,
     async close() {
@@ -214,6 +216,17 @@ export const SPLASH = '[data-testid="splash"]';
 // The checks wait for the state they look for, however long a loaded machine takes to reach
 // it; this limit only ends a check that would otherwise hang until the suite's own.
 export const HANG_LIMIT = 180_000;
+
+// Clicks what starts a download and answers the download. The page builds the file first
+// (a large PDF takes a while on a loaded machine), and the click itself must not wait for
+// the navigation the download link schedules, which never finishes as a page load would.
+export async function downloadFrom(page, target) {
+  const [download] = await Promise.all([
+    page.waitForEvent("download", { timeout: HANG_LIMIT }),
+    target.click({ noWaitAfter: true }),
+  ]);
+  return download;
+}
 
 // Waits until the start-up screen has gone.
 export function splashGone(page) {

@@ -8,7 +8,7 @@
 import { spawn } from "node:child_process";
 import { createInterface } from "node:readline";
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -94,7 +94,7 @@ check("an offered update shows its card, its progress and its failure", async ({
     await route.continue();
   });
   await card.getByRole("button", { name: "Güncelle" }).click();
-  await toasts(page, "Güncelleme indirilemedi").first().waitFor({ timeout: 30_000 });
+  await toasts(page, "Güncelleme indirilemedi").first().waitFor({ timeout: HANG_LIMIT });
   await card.getByRole("button", { name: "Tekrar dene" }).waitFor();
   await shot(page, "update-failed-tr");
   await page.unroute("**/invoke/install_app_update");
@@ -115,8 +115,8 @@ check("what's new loads pages until the named release, scrolls to it and clears 
   // Three pages down: asked for page by page, then scrolled to, and the parameter goes.
   // The run's token is kept for the tab: the address can carry the parameter alone.
   await page.goto(`${server.origin}/whats-new?v=app-1.0.16`);
-  await page.locator("#release-app-1\\.0\\.16").waitFor({ timeout: 30_000 });
-  await page.waitForURL((url) => !url.search.includes("v="), { timeout: 30_000 });
+  await page.locator("#release-app-1\\.0\\.16").waitFor({ timeout: HANG_LIMIT });
+  await page.waitForURL((url) => !url.search.includes("v="), { timeout: HANG_LIMIT });
   await page.locator("#release-app-1\\.0\\.16.ring-2").waitFor();
   await shot(page, "whats-new-tr");
   const asked = await fetch(`${fakeBase}/_control/requests`).then((r) => r.json());

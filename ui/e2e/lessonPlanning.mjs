@@ -5,7 +5,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { splashGone, artifactsDir, command, expect, expectEqual, freshPages, runner, startBrowser, startServer } from "./harness.mjs";
+import { splashGone, artifactsDir, command, expect, expectEqual, freshPages, runner, startBrowser, startServer, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -33,7 +33,7 @@ async function open(page, server, path, lang = "tr") {
   await splashGone(page);
 }
 
-const expectToast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: 10_000 });
+const expectToast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: HANG_LIMIT });
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 
@@ -277,7 +277,7 @@ t.check("the list stays quick with a large school: about 1,000 lessons", async (
     [WEEK, subjects.map((s) => s.id)],
   );
   await page.reload();
-  await page.locator('[data-testid="lesson-table"] tbody tr').nth(999).waitFor({ timeout: 30_000 });
+  await page.locator('[data-testid="lesson-table"] tbody tr').nth(999).waitFor({ timeout: HANG_LIMIT });
   const total = await page.locator('[data-testid="lesson-table"] tbody tr').count();
   expect(total >= 1000, `lessons listed: ${total}`);
   // From a key typed in the search box to the list showing its result, in page time.

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import JSZip from "jszip";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil } from "./harness.mjs";
+import { artifactsDir, command, downloadFrom, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -19,7 +19,7 @@ const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-files-"));
 const toast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text });
 
 async function expectToast(page, text) {
-  await toast(page, text).first().waitFor({ timeout: 10_000 });
+  await toast(page, text).first().waitFor({ timeout: HANG_LIMIT });
 }
 
 function tableNames(page) {
@@ -32,7 +32,7 @@ async function waitNames(page, expected) {
       JSON.stringify([...document.querySelectorAll("tbody tr[data-row-id] td:first-child")].map((td) => td.textContent.trim())) ===
       JSON.stringify(want),
     expected,
-    { timeout: 10_000 },
+    { timeout: HANG_LIMIT },
   );
 }
 
@@ -235,7 +235,7 @@ t.check("the order preset by name puts 9-B before 10-C", async ({ server, page }
   await page.waitForFunction(
     () => [...document.querySelectorAll("[data-order-name]")].map((e) => e.textContent).join(",") === "9-B,10-C",
     null,
-    { timeout: 15_000 },
+    { timeout: HANG_LIMIT },
   );
   expect(await dialog.getByRole("button", { name: "Kaydet" }).isDisabled(), "back to the stored order: nothing to save");
 });
@@ -340,10 +340,7 @@ t.check("a spreadsheet of teachers made here is imported, and the list exported 
 
   // Export: the list in its order, homerooms by class name.
   await page.getByRole("button", { name: "Excel" }).click();
-  const [download] = await Promise.all([
-    page.waitForEvent("download"),
-    page.getByRole("menuitem", { name: "Dışa Aktar" }).click(),
-  ]);
+  const download = await downloadFrom(page, page.getByRole("menuitem", { name: "Dışa Aktar" }));
   expectEqual(download.suggestedFilename(), "ogretmenler.xlsx", "the file name");
   const out = join(files, "export.xlsx");
   await download.saveAs(out);
@@ -400,7 +397,7 @@ t.check("a broken, foreign, huge or packed-up file gives a clear message and add
   for (const [name, text] of cases) {
     const button = first ? "Dosya Seç (.xlsx)" : "Başka Dosya Seç";
     await pickFile(page, () => dialog.getByRole("button", { name: button }).click(), join(files, name));
-    await dialog.getByText(text).waitFor({ timeout: 40_000 });
+    await dialog.getByText(text).waitFor({ timeout: HANG_LIMIT });
     if (name === "bomb.xlsx") await shot(page, "import-refused");
     first = false;
   }
@@ -419,7 +416,7 @@ t.check("a failed export shows the error text and sends no export event", async 
   await page.getByRole("menuitem", { name: "Dışa Aktar" }).click();
   await expectToast(page, "Disk dolu");
   const dialogTemplate = await openImport(page);
-  await page.waitForFunction(() => document.querySelectorAll("[data-sonner-toast]").length === 0, null, { timeout: 15_000 });
+  await page.waitForFunction(() => document.querySelectorAll("[data-sonner-toast]").length === 0, null, { timeout: HANG_LIMIT });
   await dialogTemplate.getByRole("button", { name: "Şablon İndir" }).click();
   await expectToast(page, "Disk dolu");
   expectEqual(events().filter((e) => e.eventType === "export").length, 0, "no export event");

@@ -10,7 +10,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, command, expect, expectEqual, runAgainstProgram, runner, splashGone, waitUntil } from "./harness.mjs";
+import { artifactsDir, command, downloadFrom, expect, expectEqual, runAgainstProgram, runner, splashGone, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -80,7 +80,7 @@ async function seedSmallSchool(page) {
 
 async function openPrint(page, server, scheduleId, kind) {
   await page.goto(server.url.replace("/?", `/schedules/${scheduleId}/print?kind=${kind}&`));
-  await page.locator('[data-testid="print-page"]').waitFor({ timeout: 30_000 });
+  await page.locator('[data-testid="print-page"]').waitFor({ timeout: HANG_LIMIT });
   // The start-up screen fades out on its own; a loaded machine takes its time over it.
   await splashGone(page);
 }
@@ -104,10 +104,7 @@ async function savePdf(page, tab, name) {
   await dialog.getByRole("option").first().waitFor();
   await dialog.getByRole("button", { name: "Tümünü seç" }).click();
   const started = Date.now();
-  const [download] = await Promise.all([
-    page.waitForEvent("download", { timeout: 120_000 }),
-    dialog.getByRole("button", { name: "PDF", exact: true }).click(),
-  ]);
+  const download = await downloadFrom(page, dialog.getByRole("button", { name: "PDF", exact: true }));
   const path = join(files, `${name}.pdf`);
   await download.saveAs(path);
   const ms = Date.now() - started;
@@ -132,7 +129,7 @@ check("the hand preview shows every class until one is chosen", async ({ server,
   await start(page, server, "hand");
   const caption = page.locator('[data-testid="preview-caption"]');
   await caption.filter({ hasText: "Tümü · 2 öğe" }).waitFor();
-  await page.locator('iframe[title="PDF önizleme"]').waitFor({ timeout: 30_000 });
+  await page.locator('iframe[title="PDF önizleme"]').waitFor({ timeout: HANG_LIMIT });
   await page.getByRole("option", { name: "9-A" }).click();
   await caption.filter({ hasText: "Sınıf - 9-A" }).waitFor();
   await page.getByRole("option", { name: "9-A" }).click();
@@ -158,9 +155,9 @@ check("the hand preview shows every class until one is chosen", async ({ server,
   await dialog.getByRole("option", { name: "9-B" }).click();
   await dialog.getByRole("button", { name: "Yazdır", exact: true }).click();
   const frame = page.locator("iframe[data-print-frame]");
-  await frame.waitFor({ state: "attached", timeout: 60_000 });
+  await frame.waitFor({ state: "attached", timeout: HANG_LIMIT });
   expectEqual(await frame.evaluate((f) => [f.getBoundingClientRect().width, f.getBoundingClientRect().height, f.src.startsWith("blob:")]), [0, 0, true], "the print frame");
-  await page.waitForFunction(() => window.__printed === 1, null, { timeout: 30_000 });
+  await page.waitForFunction(() => window.__printed === 1, null, { timeout: HANG_LIMIT });
   await page.keyboard.press("Escape");
 });
 
@@ -183,7 +180,7 @@ check("the master sheet PDF has every class in one table", async ({ server, page
   await page.locator('[data-testid="preview-caption"]', { hasText: "Sınıf Çarşaf" }).waitFor();
   // In fit mode the font field shows the size the layout chose, and cannot be typed in.
   const font = page.getByLabel("Yazı boyutu (pt)");
-  await page.waitForFunction(() => document.querySelector("#print-fontSize")?.value !== "5", null, { timeout: 30_000 });
+  await page.waitForFunction(() => document.querySelector("#print-fontSize")?.value !== "5", null, { timeout: HANG_LIMIT });
   expect(await font.isDisabled(), "the chosen size is shown, not edited");
   const chosen = Number(await font.inputValue());
   expect(chosen >= 1 && chosen <= 12, `chosen font ${chosen}`);
@@ -197,7 +194,7 @@ check("the master sheet PDF has every class in one table", async ({ server, page
   await page.getByRole("button", { name: "Baskı", exact: true }).click();
   const dialog = page.locator('[data-testid="print-dialog"]');
   await dialog.getByRole("button", { name: "Tümünü seç" }).click();
-  const [download] = await Promise.all([page.waitForEvent("download"), dialog.getByRole("button", { name: "Excel", exact: true }).click()]);
+  const download = await downloadFrom(page, dialog.getByRole("button", { name: "Excel", exact: true }));
   expectEqual(download.suggestedFilename(), "Sınıf_carsaf.xlsx", "the workbook's name");
   const path = join(files, "master.xlsx");
   await download.saveAs(path);
@@ -246,14 +243,14 @@ check("where the window shows no PDF frame, pages are drawn and printed through 
   });
   try {
     await start(page, server, "hand");
-    await page.locator('[data-testid="pdf-pages"] canvas').first().waitFor({ timeout: 30_000 });
+    await page.locator('[data-testid="pdf-pages"] canvas').first().waitFor({ timeout: HANG_LIMIT });
     expectEqual(await page.locator('iframe[title="PDF önizleme"]').count(), 0, "no PDF frame");
     await page.getByRole("button", { name: "Baskı", exact: true }).click();
     const dialog = page.locator('[data-testid="print-dialog"]');
     await dialog.getByRole("option", { name: "9-A" }).click();
     await dialog.locator('[data-testid="selected-count"]', { hasText: "1 seçili" }).waitFor();
     await dialog.getByRole("button", { name: "Yazdır", exact: true }).click();
-    await page.waitForFunction(() => (window.__printedPages ?? 0) > 0, null, { timeout: 60_000 });
+    await page.waitForFunction(() => (window.__printedPages ?? 0) > 0, null, { timeout: HANG_LIMIT });
     await shot(page, "drawn-pages");
     await waitUntil(() => sent.some((e) => e.eventType === "export" && e.name === "hand.print"), (seen) => seen, "the print is recorded");
   } finally {
@@ -309,7 +306,7 @@ check("a 200-teacher school's teacher PDF", async ({ server, page }) => {
   await place(page, big.id, placements);
   await openPrint(page, server, big.id, "hand");
   // The preview's own document is made first, so the timing is the dialog's alone.
-  await page.locator('iframe[title="PDF önizleme"]').waitFor({ timeout: 120_000 });
+  await page.locator('iframe[title="PDF önizleme"]').waitFor({ timeout: HANG_LIMIT });
   const { text, ms } = await savePdf(page, "Öğretmen", "teachers-200");
   expect(text.includes("Öğretmen 200") && text.includes("Ş40"), "the last teacher and class are in it");
   console.log(`        teacher PDF of 202 teachers: ${ms} ms (click to saved file)`);

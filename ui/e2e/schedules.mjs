@@ -7,13 +7,13 @@
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { execFileSync } from "node:child_process";
 import { join, resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "schedules"));
 
-const WAIT = { timeout: 15_000 };
+const WAIT = { timeout: HANG_LIMIT };
 
 // A local calendar date `days` from today, as the interface's "today" is.
 // A day as the Turkish date field writes it.

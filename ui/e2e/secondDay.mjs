@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, downloadFrom, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -17,7 +17,7 @@ const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here
 
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
 const toasts = (page, text) => page.locator("[data-sonner-toast]", { hasText: text });
-const expectToast = (page, text) => toasts(page, text).first().waitFor({ timeout: 10_000 });
+const expectToast = (page, text) => toasts(page, text).first().waitFor({ timeout: HANG_LIMIT });
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 const TEN = WEEK.slice(0, 10);
 const ASK = { name: "Kaydedilmemiş değişiklikler var" };
@@ -100,7 +100,7 @@ check("after copying a class's lessons with its division, every count shows what
   // The groups share their hours in the copies too: 10 of 10, not 14.
   for (const name of ["K2", "K3"]) {
     const row = classes.locator(`tr[data-class="${name}"]`);
-    await row.locator("td").nth(2).filter({ hasText: /^10$/ }).waitFor({ timeout: 10_000 });
+    await row.locator("td").nth(2).filter({ hasText: /^10$/ }).waitFor({ timeout: HANG_LIMIT });
     expectEqual(await row.locator("td").nth(3).textContent(), "0", `${name}'s hours left`);
   }
   await classes.locator('tr[data-class="K2"]').click();
@@ -478,9 +478,8 @@ check("an import names each skipped row with its reason, and offers the template
   dialog = await openImport();
   await pick(dialog, "Dosya Seç (.xlsx)", foreign);
   await dialog.getByText("Başlıklar tanınamadı", { exact: false }).waitFor();
-  const download = page.waitForEvent("download");
-  await dialog.getByRole("button", { name: "Şablon İndir" }).click();
-  expect((await download).suggestedFilename().endsWith(".xlsx"), "the template is a workbook");
+  const download = await downloadFrom(page, dialog.getByRole("button", { name: "Şablon İndir" }));
+  expect(download.suggestedFilename().endsWith(".xlsx"), "the template is a workbook");
   await shot(page, "import-headers-template");
   await page.keyboard.press("Escape");
 });
@@ -538,7 +537,7 @@ async function controlsUnderNotifications(page) {
 // takes the real pointer's events, so the pointer's arrival is sent to it directly.
 async function holdNotification(page, text) {
   const note = toasts(page, text).first();
-  await note.waitFor({ timeout: 10_000 });
+  await note.waitFor({ timeout: HANG_LIMIT });
   await note.dispatchEvent("mouseover");
 }
 
@@ -599,7 +598,7 @@ check("after a save the school week is the saved week: nothing left to save, not
   const save = page.getByRole("button", { name: "Kaydet" });
   await save.click();
   await expectToast(page, "Okul ders saatleri kaydedildi.");
-  await page.waitForFunction(() => [...document.querySelectorAll("button")].find((b) => b.textContent === "Kaydet")?.disabled === true, null, { timeout: 10_000 });
+  await page.waitForFunction(() => [...document.querySelectorAll("button")].find((b) => b.textContent === "Kaydet")?.disabled === true, null, { timeout: HANG_LIMIT });
   await page.getByRole("link", { name: "Öğretmenler" }).click();
   await page.waitForURL(/\/teachers$/);
   expectEqual(await page.getByRole("dialog", ASK).count(), 0, "no question after a save");

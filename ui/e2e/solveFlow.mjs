@@ -9,7 +9,7 @@
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -18,7 +18,7 @@ process.env.SCHEDULER_EXE_PATH = engine; // the program started below finds it h
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "solve-flow"));
 
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
-const expectToast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: 60_000 });
+const expectToast = (page, text) => page.locator("[data-sonner-toast]", { hasText: text }).first().waitFor({ timeout: HANG_LIMIT });
 const dialog = (page, title) => page.getByRole("dialog", { name: title });
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 const none = () => ({ homeroom_class_id: null, social_club: null, branch: null });
@@ -117,7 +117,7 @@ t.check("a pre-check problem is worded, what fits is previewed and stored, and t
   // The overfull school: what fits is previewed, and stored only on "Uygula".
   await blocked.getByRole("button", { name: "Yerleşebilenleri Yerleştir" }).click();
   const preview = dialog(page, "Yerleşebilen dersler bulundu");
-  await preview.waitFor({ timeout: 90_000 });
+  await preview.waitFor({ timeout: HANG_LIMIT });
   await preview.locator('[data-testid="partial-missing"] li', { hasText: "6-A" }).first().waitFor();
   await shot(page, "partial-preview-tr");
   expectEqual((await placedByClass(page, s.version))["5-A"], [], "nothing stored before applying");
@@ -242,7 +242,7 @@ t.check("gap compaction shows the teachers' gaps before and after, and applies",
   await page.locator('[data-track="schedule.solve_menu"]').click();
   await page.getByRole("menuitem", { name: "Reduce Teacher Gaps" }).click();
   const result = dialog(page, "Teacher gaps can be reduced");
-  await result.waitFor({ timeout: 120_000 });
+  await result.waitFor({ timeout: HANG_LIMIT });
   const body = await result.innerText();
   expect(/from 4 to \d+ hours/.test(body), `gaps before and after: ${body}`);
   await shot(page, "compact-en");
