@@ -1,31 +1,16 @@
 #include "app/app_update/release.h"
 
-#include <curl/curl.h>
 #include <sys/utsname.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "app/engine/small_document.h"
 #include "app/http/servers.h"
+#include "app/http/url_parts.h"
 
 namespace orv::app_update {
 namespace {
-
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-struct TextDeleter {
-  void operator()(char* p) const { curl_free(p); }
-};
-
-std::optional<std::string> url_part(CURLU* u, CURLUPart part) {
-  char* raw = nullptr;
-  if (curl_url_get(u, part, &raw, 0) != CURLUE_OK) return std::nullopt;
-  std::unique_ptr<char, TextDeleter> text(raw);
-  return std::string(raw);
-}
 
 bool loopback_host(std::string host) {
   if (host == "localhost" || host == "[::1]") return true;
@@ -115,26 +100,21 @@ int compare_pre(const std::vector<std::string>& a, const std::vector<std::string
 }  // namespace
 
 bool secure_address(std::string_view url, std::string& why) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
   const std::string text(url);
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+  auto parts = http::parse_url(text);
+  if (!parts) {
     why = "not an absolute address: " + text;
     return false;
   }
-  auto scheme = url_part(u.get(), CURLUPART_SCHEME).value_or("");
-  auto host = url_part(u.get(), CURLUPART_HOST).value_or("");
-  if (scheme == "https") return true;
-  if (scheme == "http" && loopback_host(host)) return true;
-  why = "the scheme " + scheme + " is not https: " + text;
+  if (parts->scheme == "https") return true;
+  if (parts->scheme == "http" && loopback_host(parts->host)) return true;
+  why = "the scheme " + parts->scheme + " is not https: " + text;
   return false;
 }
 
 Result<Updater> build_updater(std::string current_version) {
   const std::string endpoint = http::api_base_url() + std::string(kEndpointPath);
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, endpoint.c_str(), 0) != CURLUE_OK ||
-      !url_part(u.get(), CURLUPART_HOST))
-    return check_failed("bad endpoint", "not an absolute address: " + endpoint);
+  if (!http::parse_url(endpoint)) return check_failed("bad endpoint", "not an absolute address: " + endpoint);
   std::string why;
   if (!secure_address(endpoint, why)) return check_failed("endpoints", why);
   return Updater{endpoint, std::move(current_version)};

@@ -26,6 +26,16 @@ namespace orv::http {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+// Header names compare without regard to case (ASCII only, as HTTP's are).
+inline bool same_header_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 // The settings of one client. An unset limit is no limit.
 struct ClientOptions {
   std::optional<std::chrono::milliseconds> total;    // from connecting to the end of the answer
