@@ -6,12 +6,18 @@
 // without one in force, with bell times missing and on a holiday; in Turkish and English.
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
-import { resolve } from "node:path";
+//   ORVANTA_SCHOOL_TOOL  writes the large school into a data folder (bench/school_data_folder),
+//                      on which the time the desk and the board take to open is printed
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
+const schoolTool = process.env.ORVANTA_SCHOOL_TOOL ?? resolve(here, "../../build/bench/school_data_folder");
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "monitor"));
 const SIZES = [
   [1366, 768],
@@ -214,6 +220,74 @@ t.check("the status line: no timetable in force, missing bell times, a holiday",
   await open(page, server);
   await page.getByText("Bugün tatil: İdari izin").waitFor();
   await command(page, "delete_calendar_days", { from: TODAY, to: TODAY });
+});
+
+// The large school (80 classes, 200 teachers) on the Tuesday after its timetable starts,
+// at 10:20, with 20 teachers absent and a roster of ten duties that day: the time from leaving the
+// home screen to the desk's lesson rows, and to the board's filled cards, in page time,
+// each the first visit (the screen's code loaded then too). Printed, not asserted.
+t.check("the large school: the desk and the board open", async ({ context }) => {
+  const xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-large-"));
+  const data = join(xdg, "brenu-orvanta");
+  mkdirSync(data, { recursive: true });
+  const scheduleId = Number(execFileSync(schoolTool, [data], { encoding: "utf8" }).trim());
+  const server = await startServer(exe, { xdg });
+  const page = await context.newPage();
+  const DATE = "2026-09-15";
+  try {
+    await page.clock.setFixedTime(new Date(`${DATE}T10:20:00`));
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.addInitScript(() => localStorage.setItem("lang", "tr"));
+    await openScreen(page, server, "/");
+    await command(page, "set_school_period_times", { times: [0, 1, 2, 3, 4, 5, 6, 7].map((p) => ({ period: p, start_time: at(510 + p * 50), end_time: at(550 + p * 50) })) });
+    const teachers = await command(page, "list_teachers");
+    for (const who of teachers.slice(0, 20))
+      await command(page, "create_teacher_absence", {
+        input: { teacher_id: who.id, start_date: DATE, end_date: DATE, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+      });
+    const roster = await command(page, "create_duty_schedule", { input: { name: "Güz Nöbet", effective_from: "2026-09-14", effective_to: null } });
+    const slot = await command(page, "create_duty_time_slot", { dutyScheduleId: roster.id, name: "Öğle" });
+    const places = [];
+    for (const code of ["BAH", "KOR", "KAN"]) places.push(await command(page, "create_duty_location", { input: { name: `Yer ${code}`, code } }));
+    for (const [i, who] of teachers.slice(15, 25).entries())
+      await command(page, "set_duty_assignment", {
+        dutyScheduleId: roster.id,
+        input: { week: 0, teacher_id: who.id, day: 1, duty_location_id: places[i % 3].id, time_slot_id: slot.id },
+      });
+    const day = await command(page, "get_substitution_day", { date: DATE, today: DATE });
+    expect(day.schedule_id === scheduleId && day.rows.length > 0, `the large school's day: ${day.schedule_id} with ${day.rows?.length} rows`);
+    // Nothing of the school is cached when the timing starts.
+    await page.reload();
+    await splashGone(page);
+    const timed = (path, selector) =>
+      page.evaluate(
+        async ([to, sel]) => {
+          const start = performance.now();
+          window.history.pushState({}, "", `${to}${location.search}`);
+          window.dispatchEvent(new PopStateEvent("popstate"));
+          await new Promise((done) => {
+            const end = performance.now() + 60_000;
+            const check = () => (document.querySelector(sel) || performance.now() > end ? done() : requestAnimationFrame(check));
+            check();
+          });
+          return performance.now() - start;
+        },
+        [path, selector],
+      );
+    const deskMs = await timed("/substitutions", "[data-row]");
+    await timed("/", "[data-page-header]");
+    const boardMs = await timed("/monitor", '[data-card="inClass"] tbody tr ~ tr');
+    await page.locator('[data-card="duty"] tbody tr').first().waitFor();
+    const inClass = await page.locator('[data-card="inClass"] tbody tr').count();
+    await page.screenshot({ path: `${shots}/monitor-large-1366.png`, style: "[data-sonner-toaster],[data-card-stack]{display:none}" });
+    console.log(
+      `        large school (${teachers.length} teachers, 20 absent, ${day.rows.length} lesson rows): ` +
+        `the desk opens in ${deskMs.toFixed(0)} ms, the board in ${boardMs.toFixed(0)} ms (${inClass} in class) (target 300 ms each; not asserted)`,
+    );
+  } finally {
+    await page.close();
+    await server.stop();
+  }
 });
 
 await runAgainstProgram(exe, t);

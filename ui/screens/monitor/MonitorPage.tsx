@@ -71,6 +71,10 @@ export default function MonitorPage() {
 
   const spans = useMemo(() => periodSpans(times.data ?? []), [times.data]);
   const codeById = useMemo(() => new Map((teachers.data ?? []).map((x) => [x.id, x.code])), [teachers.data]);
+  const nameOf = useMemo(() => {
+    const names = new Map((teachers.data ?? []).map((x) => [x.code, x.name]));
+    return (code: string) => names.get(code);
+  }, [teachers.data]);
   const board = useMemo(
     () => buildBoard({ pages: pages.data?.entities ?? [], spans, weekday, now: minutes, absentCodes: absentCodesOf(day.data, codeById) }),
     [pages.data, spans, weekday, minutes, day.data, codeById],
@@ -154,7 +158,9 @@ export default function MonitorPage() {
           <Card id="inClass" title={t("pages.monitor.cards.inClass")} count={inClass.length} columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.class"), t("pages.monitor.columns.subject")]} empty={empty}>
             {inClass.map((e) => (
               <tr key={`${e.code}${e.substitute ? "+" : ""}`} data-teacher={e.code} data-substitute={e.substitute || undefined}>
-                <td className="font-medium">{e.substitute ? `${e.code} (${t("pages.monitor.substitute")})` : e.code}</td>
+                <td className="font-medium" title={nameOf(e.code)}>
+                  {e.substitute ? `${e.code} (${t("pages.monitor.substitute")})` : e.code}
+                </td>
                 <td>{e.classLabel}</td>
                 <td>{e.subject}</td>
               </tr>
@@ -163,15 +169,17 @@ export default function MonitorPage() {
           <Card id="absent" title={t("pages.monitor.cards.absent")} count={board.absent.length} columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.reason")]} empty={loadingPages ? empty : t("pages.monitor.noAbsent")}>
             {board.absent.map((a) => (
               <tr key={a.code} data-teacher={a.code}>
-                <td className="font-medium">{a.code}</td>
+                <td className="font-medium" title={nameOf(a.code)}>
+                  {a.code}
+                </td>
                 <td>{reason(a.reason)}</td>
               </tr>
             ))}
           </Card>
-          <CodeCard id="free" title={t("pages.monitor.cards.free")} codes={board.free} empty={empty} />
-          <CodeCard id="notStarted" title={t("pages.monitor.cards.notStarted")} codes={board.notStarted} empty={empty} />
-          <CodeCard id="finished" title={t("pages.monitor.cards.finished")} codes={board.finished} empty={empty} />
-          <CodeCard id="noLessons" title={t("pages.monitor.cards.noLessons")} codes={board.noLessons} empty={empty} />
+          <CodeCard id="free" title={t("pages.monitor.cards.free")} codes={board.free} empty={empty} nameOf={nameOf} />
+          <CodeCard id="notStarted" title={t("pages.monitor.cards.notStarted")} codes={board.notStarted} empty={empty} nameOf={nameOf} />
+          <CodeCard id="finished" title={t("pages.monitor.cards.finished")} codes={board.finished} empty={empty} nameOf={nameOf} />
+          <CodeCard id="noLessons" title={t("pages.monitor.cards.noLessons")} codes={board.noLessons} empty={empty} nameOf={nameOf} />
           <Card
             id="duty"
             title={t("pages.monitor.cards.duty")}
@@ -181,7 +189,9 @@ export default function MonitorPage() {
           >
             {duties.map((d, i) => (
               <tr key={i} data-teacher={d.teacher}>
-                <td className="font-medium">{d.teacher}</td>
+                <td className="font-medium" title={nameOf(d.teacher)}>
+                  {d.teacher}
+                </td>
                 <td>{d.location}</td>
                 <td>{d.slot}</td>
               </tr>
@@ -193,13 +203,27 @@ export default function MonitorPage() {
   );
 }
 
-function CodeCard({ id, title, codes, empty }: { id: string; title: string; codes: readonly string[]; empty: string }) {
+function CodeCard({
+  id,
+  title,
+  codes,
+  empty,
+  nameOf,
+}: {
+  id: string;
+  title: string;
+  codes: readonly string[];
+  empty: string;
+  nameOf(code: string): string | undefined;
+}) {
   const { t } = useTranslation();
   return (
     <Card id={id} title={title} count={codes.length} columns={[t("pages.monitor.columns.teacher")]} empty={empty}>
       {codes.map((code) => (
         <tr key={code} data-teacher={code}>
-          <td className="font-medium">{code}</td>
+          <td className="font-medium" title={nameOf(code)}>
+            {code}
+          </td>
         </tr>
       ))}
     </Card>
@@ -222,7 +246,7 @@ function Card({ id, title, count, columns, empty, children }: { id: string; titl
           </p>
         ) : (
           <table className="w-full text-sm [&_td]:px-3 [&_td]:py-1 [&_th]:px-3 [&_th]:py-1">
-            <thead className="text-left text-xs text-muted-foreground">
+            <thead className="sticky top-0 bg-background text-left text-xs text-muted-foreground">
               <tr>
                 {columns.map((c) => (
                   <th key={c} className="font-medium">
