@@ -1,30 +1,13 @@
 // The substitution desk's day plan: which rows it lists and how each reads, and the parts
 // of the PDF that depend on the institution record and on an empty day.
 import { describe, expect, it } from "vitest";
-import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import type { SubstitutionDay } from "@/lib/api/substitutions";
 import { planDocument, planLines } from "@/screens/days/dayPlan";
+import { dayRow as row } from "./substitutionDays";
 import { makeTexts } from "./texts";
 
 const t = makeTexts("tr").t;
 
-const row = (over: Partial<SubstitutionDayRow>): SubstitutionDayRow => ({
-  id: null,
-  absence_id: 1,
-  hour: 0,
-  hours: 1,
-  class_subject_id: 1,
-  class_subject_ids: [1],
-  class_label: "9-A",
-  subject_label: "Matematik",
-  absent_label: "Ali Yılmaz",
-  status: "pending",
-  substitute_teacher_id: null,
-  substitute_label: null,
-  other_teacher_ids: [],
-  stale: false,
-  candidates: [],
-  ...over,
-});
 
 const day: SubstitutionDay = {
   date: "2026-03-16",

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
 import { dutyWeekOf } from "@/lib/dutyWeek";
 import type { GridCell, PrintEntity } from "@/print/printData";
+import { dayRow, substitutionDay as day } from "./substitutionDays";
 import {
   absentCodesOf,
   buildBoard,
@@ -48,35 +49,11 @@ const PAGES = [
 ];
 const CODES = new Map(PAGES.map((p) => [p.id, p.code]));
 
-const row = (over: Partial<SubstitutionDayRow>): SubstitutionDayRow => ({
-  id: 1,
-  absence_id: 1,
-  hour: 0,
-  hours: 1,
-  class_subject_id: 1,
-  class_subject_ids: [1],
-  class_label: "9-C",
-  subject_label: "Kimya",
-  absent_label: "Eda Su",
-  status: "assigned",
-  substitute_teacher_id: 4,
-  substitute_label: "Deniz Ak",
-  other_teacher_ids: [],
-  stale: false,
-  candidates: [],
-  ...over,
-});
+// Deniz covers Eda's chemistry in 9-C.
+const row = (over: Partial<SubstitutionDayRow>) =>
+  dayRow({ id: 1, class_label: "9-C", subject_label: "Kimya", absent_label: "Eda Su", status: "assigned", substitute_teacher_id: 4, substitute_label: "Deniz Ak", ...over });
 
-const day = (over: Partial<SubstitutionDay> = {}): SubstitutionDay => ({
-  date: TODAY,
-  schedule_id: 1,
-  frozen: false,
-  holiday: null,
-  absences: [],
-  duties: [],
-  rows: [],
-  ...over,
-});
+
 
 function boardAt(time: string, today: SubstitutionDay = day()) {
   vi.setSystemTime(new Date(`${TODAY}T${time}:00`));
