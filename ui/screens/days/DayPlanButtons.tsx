@@ -25,7 +25,9 @@ export function DayPlanButtons({ day }: { day: SubstitutionDay }) {
     if (running) return;
     setRunning(action);
     try {
-      const plan = { date: day.date, longDate: longDate(day.date, currentLanguage(i18n)), institution: institution.data, lines: planLines(day, t) };
+      // A click before the institution record has arrived waits for it: the plan's head needs it.
+      const head = institution.data ?? (await institution.refetch()).data;
+      const plan = { date: day.date, longDate: longDate(day.date, currentLanguage(i18n)), institution: head, lines: planLines(day, t) };
       await runPlanAction(action, plan, t);
     } catch (error) {
       toast.error(errorText(error));
