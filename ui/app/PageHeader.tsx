@@ -1,5 +1,5 @@
-// The top of every screen in the shell: a title, an optional one-line description, the
-// screen's actions and, with a help key, the help button.
+// The top of every screen in the shell: a title with an optional muted side text, an
+// optional one-line description, the screen's actions and, with a help key, the help button.
 import type { ReactNode } from "react";
 import { shellParts } from "./shellUi";
 
@@ -8,8 +8,10 @@ export function PageHeader({
   description,
   actions,
   helpKey,
+  side,
 }: {
   title: string;
+  side?: string;
   description?: string;
   actions?: ReactNode;
   helpKey?: string;
@@ -20,6 +22,11 @@ export function PageHeader({
       <div className="min-w-0">
         <div className="flex items-center gap-2">
           <h1 className="truncate text-xl font-semibold tracking-tight">{title}</h1>
+          {side && (
+            <span className="truncate text-sm text-muted-foreground" data-header-side>
+              {side}
+            </span>
+          )}
           {helpKey && Help && <Help helpKey={helpKey} />}
         </div>
         {description && <p className="mt-0.5 truncate text-sm text-muted-foreground">{description}</p>}

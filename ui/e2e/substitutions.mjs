@@ -2,20 +2,27 @@
 // against the real program (`--serve`) on a temporary data folder, with the page's clock
 // fixed on Monday 16 March 2026: an absence over three days with one left out, candidates
 // and badges, the decisions, the fill, stale rows, past and holiday days; the calendar's
-// year, its official holidays, a range and a single day; in Turkish and in English.
+// year, its official holidays, a range and a single day; the day's plan as a PDF (read back
+// with poppler's pdftotext), a workbook (opened again) and printed; an absence edited; in
+// Turkish and in English.
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
-import { resolve } from "node:path";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import ExcelJS from "exceljs";
+import { schoolMakers } from "./smallSchool.mjs";
 import { artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner, splashGone } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"));
+const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-plan-"));
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, fullPage: true, style: "[data-sonner-toaster]{display:none}" });
 
 const TODAY = "2026-03-16"; // a Monday
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
-const none = () => ({ homeroom_class_id: null, social_club: null, branch: null });
 
 async function open(page, server, path, lang = "tr") {
   await page.clock.setFixedTime(new Date(`${TODAY}T10:00:00`));
@@ -35,10 +42,8 @@ let school = null;
 async function seed(page) {
   if (school) return school;
   await command(page, "update_school_hours", { hours: WEEK });
-  const subject = (name, code, weekly_hours) =>
-    command(page, "create_subject", { input: { name, code, weekly_hours, pattern: Array(weekly_hours).fill(1), group_name: null } });
+  const { subject, teacher, klass, lesson } = schoolMakers(page, WEEK);
   const [mat, tur, bed] = [await subject("Matematik", "MAT", 5), await subject("Türkçe", "TUR", 1), await subject("Beden Eğitimi", "BED", 1)];
-  const teacher = (name, code) => command(page, "create_teacher", { input: { name, code, ...none() } });
   const [ali, banu, cem, deniz, eda] = [
     await teacher("Ali Yılmaz", "AY"),
     await teacher("Banu Kara", "BK"),
@@ -46,12 +51,7 @@ async function seed(page) {
     await teacher("Deniz Ak", "DA"),
     await teacher("Eda Su", "ES"),
   ];
-  const a9 = await command(page, "create_class", { input: { name: "9-A", hours: WEEK } });
-  const b9 = await command(page, "create_class", { input: { name: "9-B", hours: WEEK } });
-  const lesson = (klass, subject_id, teacher_ids) =>
-    command(page, "save_lesson", {
-      input: { id: null, class_id: klass.id, subject_id, group_id: null, weekly_hours: null, pattern: null, teacher_ids, classroom_ids: [], co_class_subject_ids: [] },
-    });
+  const [a9, b9] = [await klass("9-A"), await klass("9-B")];
   const matA = await lesson(a9, mat.id, [ali.id]);
   const turB = await lesson(b9, tur.id, [banu.id]);
   const bedB = await lesson(b9, bed.id, [ali.id, cem.id, deniz.id]);
@@ -299,4 +299,128 @@ t.check("the desk and the calendar in English", async ({ server, page }) => {
   await page.evaluate(() => localStorage.removeItem("lang"));
 });
 
-await runAgainstProgram(exe, t);
+// Saves the plan through one of the desk's buttons and answers the file's path and name.
+async function savePlan(page, button, ext) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: button, exact: true }).click()]);
+  const path = join(files, `${download.suggestedFilename().replace(/\s+/g, "_")}`);
+  await download.saveAs(path);
+  expect(path.endsWith(`.${ext}`), `the plan's file: ${download.suggestedFilename()}`);
+  return { path, name: download.suggestedFilename() };
+}
+
+const pdfText = (path) => execFileSync("pdftotext", ["-layout", path, "-"]).toString("utf8");
+
+t.check("the day's plan as PDF, Excel and print, and an absence edited", async ({ server, page, events }) => {
+  // Printing goes to pages the page draws itself, and the print dialog only counts them.
+  await page.addInitScript(() => {
+    window.__orvantaDrawPdfPages = true;
+    window.print = () => {
+      window.__printedPages = document.querySelectorAll("[data-print-pages] img").length;
+    };
+  });
+  await open(page, server, "/substitutions");
+  const s = await seed(page);
+  await command(page, "update_institution", { input: { name: "Şişli Işık Lisesi", signer_name: "Gülşen Ilıcak", signer_title: "Okul Müdürü" } });
+  await page.reload();
+  await splashGone(page);
+  const monday = await day(page, TODAY);
+  const maths = monday.rows.find((r) => r.hour === 0);
+  expectEqual([maths.status, monday.rows.find((r) => r.hour === 3).status], ["assigned", "other_teacher"], "Monday's decisions so far");
+  await page.getByText("2 / 2 ders karara bağlandı").waitFor();
+
+  const pdf = await savePlan(page, "PDF", "pdf");
+  expectEqual(pdf.name, "GÜNLÜK VEKİL ÇİZELGESİ 2026-03-16.pdf", "the PDF's name");
+  const text = pdfText(pdf.path);
+  for (const want of [
+    "Şişli Işık Lisesi",
+    "GÜNLÜK VEKİL ÇİZELGESİ",
+    "16 Mart 2026 Pazartesi",
+    "Gelmeyen Öğretmen",
+    "Vekil Öğretmen",
+    "İmza",
+    "1-2. ders",
+    "Matematik",
+    "Ali Yılmaz",
+    "Mazeretli",
+    maths.substitute_label,
+    "4. ders",
+    "Beden Eğitimi",
+    // A cell's text wraps within its column.
+    "Diğer öğretmen devam",
+    "Gülşen Ilıcak",
+    "Okul Müdürü",
+  ])
+    expect(text.includes(want), `the plan's PDF holds ${want}:\n${text}`);
+  execFileSync("pdftoppm", ["-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf.path, join(shots, "substitutions-plan-pdf")]);
+
+  const xlsx = await savePlan(page, "Excel", "xlsx");
+  expectEqual(xlsx.name, "GÜNLÜK VEKİL ÇİZELGESİ 2026-03-16.xlsx", "the workbook's name");
+  const wb = new ExcelJS.Workbook();
+  await wb.xlsx.readFile(xlsx.path);
+  const ws = wb.worksheets[0];
+  const rowValues = (r) => [1, 2, 3, 4, 5, 6].map((c) => ws.getCell(r, c).value);
+  expectEqual(
+    [ws.name, ws.getCell("A1").value, ws.getCell("A2").value, [...ws.model.merges].sort()],
+    ["Vekil Çizelgesi", "Şişli Işık Lisesi — GÜNLÜK VEKİL ÇİZELGESİ", "16 Mart 2026 Pazartesi", ["A1:G1", "A2:G2"]],
+    "the workbook's title rows",
+  );
+  expectEqual(rowValues(4).concat(ws.getCell(4, 7).value), ["Ders", "Sınıf", "Ders", "Gelmeyen Öğretmen", "Neden", "Vekil Öğretmen", "İmza"], "the headers");
+  expectEqual(rowValues(5), ["1-2. ders", "9-A", "Matematik", "Ali Yılmaz", "Mazeretli", maths.substitute_label], "the mathematics row");
+  expectEqual(rowValues(6), ["4. ders", "9-B", "Beden Eğitimi", "Ali Yılmaz", "Mazeretli", "Diğer öğretmen devam ediyor"], "the physical education row");
+  expectEqual([ws.getCell("G8").value, ws.getCell("G8").alignment?.horizontal], ["Gülşen Ilıcak / Okul Müdürü", "right"], "the signer two rows below");
+  expectEqual([1, 2, 3, 4, 5, 6, 7].map((c) => ws.getColumn(c).width), [12, 12, 22, 22, 12, 22, 18], "the column widths");
+  expectEqual([ws.getCell("A4").font?.bold, ws.getCell("C5").border?.left?.style], [true, "thin"], "bold headers and thin borders");
+
+  await page.getByRole("button", { name: "Yazdır", exact: true }).click();
+  await page.waitForFunction(() => (window.__printedPages ?? 0) > 0);
+  const clicks = events().filter((e) => e.eventType === "ui_click").map((e) => e.name);
+  for (const name of ["vekil.pdf", "vekil.excel", "vekil.yazdir"]) expect(clicks.includes(name), `the click ${name}: ${clicks}`);
+
+  // Narrowed to the third and fourth lessons as "on duty elsewhere": the double lesson's
+  // slot goes, the fourth lesson keeps its decision.
+  await page.getByRole("button", { name: "Düzenle: Ali Yılmaz" }).click();
+  const dialog = page.getByRole("dialog");
+  await dialog.getByRole("heading", { name: "Devamsızlığı düzenle" }).waitFor();
+  await dialog.getByText("Bu devamsızlığa bağlı 2 vekil kaydı var.", { exact: false }).waitFor();
+  expectEqual(
+    [await dialog.locator("select").inputValue(), await dialog.getByLabel("Başlangıç").inputValue(), await dialog.getByLabel("Bitiş").inputValue(), await dialog.getByLabel("Not").inputValue()],
+    [String(s.ali.id), "16.03.2026", "16.03.2026", "Hastane"],
+    "the stored absence in the dialog",
+  );
+  expectEqual(await dialog.getByRole("button", { name: "Mazeretli" }).getAttribute("aria-pressed"), "true", "its reason");
+  await dialog.getByText("Yalnız belirli dersler").click();
+  await dialog.getByLabel("İlk ders").fill("3");
+  await dialog.getByLabel("Son ders").fill("4");
+  await dialog.getByRole("button", { name: "Görevli" }).click();
+  await shot(page, "substitutions-edit-absence");
+  await dialog.getByRole("button", { name: "Kaydet" }).click();
+  await expectToast(page, "Devamsızlık güncellendi.");
+  await dialog.waitFor({ state: "detached" });
+  await page.locator("[data-absence]", { hasText: "Görevli · 3-4. ders" }).waitFor();
+  await page.locator('[data-row="0"]').waitFor({ state: "detached" });
+  await page.locator('[data-row="3"][data-status="other_teacher"]').waitFor();
+  const stored = await command(page, "list_teacher_absences", { from: TODAY, to: TODAY });
+  expectEqual(stored.map((a) => [a.reason, a.from_period, a.to_period, a.note]), [["G", 2, 3, "Hastane"]], "the absence as stored");
+  await shot(page, "substitutions-edited");
+  for (const [width, height] of [
+    [1366, 768],
+    [800, 640],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: `${shots}/substitutions-desk-${width}.png`, style: "[data-sonner-toaster],[data-card-stack]{display:none}" });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+
+  // The plan in English.
+  await open(page, server, "/substitutions", "en");
+  await page.getByText("1 / 1 lessons decided").waitFor();
+  const en = await savePlan(page, "PDF", "pdf");
+  expectEqual(en.name, "DAILY SUBSTITUTION PLAN 2026-03-16.pdf", "the English PDF's name");
+  const enText = pdfText(en.path);
+  for (const want of ["DAILY SUBSTITUTION PLAN", "Monday, March 16, 2026", "Absent Teacher", "Lesson 4", "On duty elsewhere", "Continued by"])
+    expect(enText.includes(want), `the English PDF holds ${want}:\n${enText}`);
+  await shot(page, "substitutions-en-plan");
+  await page.evaluate(() => localStorage.removeItem("lang"));
+});
+
+await runAgainstProgram(exe, t, { cleanUp: () => rmSync(files, { recursive: true, force: true }) });

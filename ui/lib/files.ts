@@ -8,6 +8,7 @@ export interface FileFilter {
 }
 
 export const EXCEL_FILTER: FileFilter = { name: "Excel", extensions: ["xlsx"] };
+export const PDF_FILTER: FileFilter = { name: "PDF", extensions: ["pdf"] };
 
 // True when the file was written, false when the user cancelled. A failing write is the
 // caller's to show.

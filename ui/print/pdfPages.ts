@@ -1,6 +1,9 @@
 // PDF pages drawn by the page itself, with the PDF renderer and its worker (loaded once):
 // for the preview where no PDF frame is wanted or possible, and for printing in a window
 // that cannot show a PDF (the drawn pages go to the window's own print dialog).
+import { isDesktop } from "@/lib/bridge";
+import { pdfBytes, printPdfInHiddenFrame, type DocDefinition } from "./pdf";
+
 type PdfJs = typeof import("pdfjs-dist");
 let renderer: Promise<PdfJs> | null = null;
 
@@ -73,4 +76,12 @@ export async function printDrawnPages(bytes: Uint8Array): Promise<void> {
   // The dialog says when it has closed; one that never does still frees the pages, long
   // after any user has finished with it.
   window.setTimeout(done, 600_000);
+}
+
+// The one print step of every screen's PDF. The desktop window shows a PDF in a frame, but
+// a frame's PDF viewer cannot be printed reliably from the page there: it prints pages it
+// has drawn itself.
+export async function printPdf(doc: DocDefinition): Promise<void> {
+  if (canShowPdfFrame() && !isDesktop()) await printPdfInHiddenFrame(doc);
+  else await printDrawnPages(await pdfBytes(doc));
 }

@@ -1,36 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import { dayRow as row, substitutionDay as day } from "./substitutionDays";
 import { canFill, dayCounter, noTimetable, periodSpan } from "@/screens/days/substitutionModel";
-
-const row = (over: Partial<SubstitutionDayRow>): SubstitutionDayRow => ({
-  id: null,
-  absence_id: 1,
-  hour: 0,
-  hours: 1,
-  class_subject_id: 1,
-  class_subject_ids: [1],
-  class_label: "9-A",
-  subject_label: "MAT",
-  absent_label: "Ali",
-  status: "pending",
-  substitute_teacher_id: null,
-  substitute_label: null,
-  other_teacher_ids: [],
-  stale: false,
-  candidates: [],
-  ...over,
-});
-
-const day = (over: Partial<SubstitutionDay>): SubstitutionDay => ({
-  date: "2026-03-16",
-  schedule_id: 1,
-  frozen: false,
-  holiday: null,
-  absences: [],
-  duties: [],
-  rows: [],
-  ...over,
-});
 
 describe("substitution desk", () => {
   it.each([

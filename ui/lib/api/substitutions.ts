@@ -78,11 +78,44 @@ export interface AbsenceInput {
   to_period: number | null;
 }
 
+// One stored absence, as the absence commands answer.
+export interface TeacherAbsence {
+  id: number;
+  teacher_id: number | null;
+  teacher_label: string;
+  start_date: string;
+  end_date: string;
+  reason: AbsenceReason;
+  from_period: number | null;
+  to_period: number | null;
+  note: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
 const dayKey = (date: string) => [...QueryKeys.substitutions, "day", date] as const;
 
 // Whatever changes an absence or a slot changes every cached day, the absence lists and the
 // timesheet months that count them.
-const SUBSTITUTION_USERS = [QueryKeys.substitutions, ["teacher-absences"], QueryKeys.puantaj("").slice(0, 1)];
+const ABSENCES = ["teacher-absences"] as const;
+const SUBSTITUTION_USERS = [QueryKeys.substitutions, ABSENCES, QueryKeys.puantaj("").slice(0, 1)];
+
+// The absences that touch a window of dates.
+export function useTeacherAbsences(from: string, to: string) {
+  return useQuery({
+    queryKey: [...ABSENCES, from, to],
+    queryFn: () => call<TeacherAbsence[]>("list_teacher_absences", { from, to }),
+  });
+}
+
+// How many substitution slots an absence has; a change of the absence may remove them.
+export function useAbsenceSlotCount(id: number | null) {
+  return useQuery({
+    queryKey: [...ABSENCES, "slots", id],
+    queryFn: () => call<number>("count_substitutions_of_absence", { id }),
+    enabled: id !== null,
+  });
+}
 
 export function useSubstitutionDay(date: string, today: string) {
   return useQuery({
@@ -132,7 +165,7 @@ export function useFillSubstitutionDay() {
 export function useCreateTeacherAbsence() {
   return useCommandMutation({
     key: ["create_teacher_absence"],
-    run: (input: AbsenceInput) => call<unknown[]>("create_teacher_absence", { input }),
+    run: (input: AbsenceInput) => call<TeacherAbsence[]>("create_teacher_absence", { input }),
     refreshes: SUBSTITUTION_USERS,
     success: (rows) =>
       rows.length === 1 ? toastText("toasts.absenceAdded") : toastText("toasts.absencesAdded", { count: rows.length }),
@@ -145,5 +178,14 @@ export function useDeleteTeacherAbsence() {
     run: (id: number) => call<void>("delete_teacher_absence", { id }),
     refreshes: SUBSTITUTION_USERS,
     success: () => toastText("toasts.absenceDeleted"),
+  });
+}
+
+export function useUpdateTeacherAbsence() {
+  return useCommandMutation({
+    key: ["update_teacher_absence"],
+    run: ({ id, input }: { id: number; input: AbsenceInput }) => call<TeacherAbsence>("update_teacher_absence", { id, input }),
+    refreshes: SUBSTITUTION_USERS,
+    success: () => toastText("toasts.absenceUpdated"),
   });
 }

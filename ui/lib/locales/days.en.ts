@@ -2,6 +2,27 @@
 // catalogue.
 export const pages = {
   substitutions: {
+    editAbsence: "Edit absence",
+    editSlotsHint_one:
+      "This absence has {{count}} substitution record. Records outside the new dates or lesson range are deleted; all of them are deleted if the teacher changes.",
+    editSlotsHint_other:
+      "This absence has {{count}} substitution records. Records outside the new dates or lesson range are deleted; all of them are deleted if the teacher changes.",
+    export: {
+      title: "DAILY SUBSTITUTION PLAN",
+      sheet: "Substitution Plan",
+      pdf: "PDF",
+      excel: "Excel",
+      print: "Print",
+      columns: {
+        period: "Lesson",
+        class: "Class",
+        subject: "Subject",
+        absent: "Absent Teacher",
+        reason: "Reason",
+        substitute: "Substitute Teacher",
+        signature: "Signature",
+      },
+    },
     title: "Substitute Teachers",
     description: "Assign substitutes to the lessons of absent teachers",
     addAbsence: "Add absence",
@@ -87,6 +108,7 @@ export const pages = {
 };
 
 export const toasts = {
+  absenceUpdated: "Absence updated.",
   substitutionFillPartial: "Substitutes assigned to {{assigned}} lessons, {{pending}} left open.",
   substitutionFilled_one: "A substitute assigned to {{count}} lesson.",
   substitutionFilled_other: "Substitutes assigned to {{count}} lessons.",

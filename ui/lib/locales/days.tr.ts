@@ -2,6 +2,25 @@
 // catalogue.
 export const pages = {
   substitutions: {
+    editAbsence: "Devamsızlığı düzenle",
+    editSlotsHint:
+      "Bu devamsızlığa bağlı {{count}} vekil kaydı var. Yeni tarihlerin ya da ders aralığının dışında kalanlar silinir; öğretmen değişirse hepsi silinir.",
+    export: {
+      title: "GÜNLÜK VEKİL ÇİZELGESİ",
+      sheet: "Vekil Çizelgesi",
+      pdf: "PDF",
+      excel: "Excel",
+      print: "Yazdır",
+      columns: {
+        period: "Ders",
+        class: "Sınıf",
+        subject: "Ders",
+        absent: "Gelmeyen Öğretmen",
+        reason: "Neden",
+        substitute: "Vekil Öğretmen",
+        signature: "İmza",
+      },
+    },
     title: "Vekil Öğretmen",
     description: "Gelmeyen öğretmenin derslerine vekil atayın",
     addAbsence: "Devamsızlık ekle",
@@ -83,6 +102,7 @@ export const pages = {
 };
 
 export const toasts = {
+  absenceUpdated: "Devamsızlık güncellendi.",
   substitutionFillPartial: "{{assigned}} derse vekil atandı, {{pending}} ders boş kaldı.",
   substitutionFilled: "{{count}} derse vekil atandı.",
   absenceAdded: "Devamsızlık eklendi.",

@@ -8,6 +8,7 @@ import * as editor from "./editor.en";
 import * as updates from "./updates.en";
 import * as account from "./account.en";
 import * as days from "./days.en";
+import * as monitor from "./monitor.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -135,7 +136,7 @@ const en = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
@@ -257,6 +258,7 @@ const en = {
   },
   pages: {
     ...days.pages,
+    monitor: monitor.monitor,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,

@@ -8,6 +8,7 @@ import * as printing from "./print.tr";
 import * as editor from "./editor.tr";
 import * as updates from "./updates.tr";
 import * as days from "./days.tr";
+import * as monitor from "./monitor.tr";
 import { APP_NAME, appNameTo } from "./name.tr";
 import * as account from "./account.tr";
 const tr = {
@@ -137,7 +138,7 @@ const tr = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
@@ -257,6 +258,7 @@ const tr = {
   },
   pages: {
     ...days.pages,
+    monitor: monitor.monitor,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,

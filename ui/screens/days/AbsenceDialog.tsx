@@ -1,5 +1,7 @@
 // An absence recorded over a range of days, some of which may be left out; opened from
 // the substitution desk with its shown date, and from the timesheet with a teacher too.
+// Given a stored absence it changes that one in place: an absence is never split then, so
+// it offers no days to leave out.
 import { useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "@/components/ui/button";
@@ -7,7 +9,13 @@ import { cn } from "@/components/ui/cn";
 import { Dialog } from "@/components/ui/dialog";
 import { Input } from "@/components/ui/input";
 import { useTeachers } from "@/lib/api/teachers";
-import { useCreateTeacherAbsence, type AbsenceReason } from "@/lib/api/substitutions";
+import {
+  useAbsenceSlotCount,
+  useCreateTeacherAbsence,
+  useUpdateTeacherAbsence,
+  type AbsenceReason,
+  type TeacherAbsence,
+} from "@/lib/api/substitutions";
 import { currentLanguage } from "@/lib/i18n";
 import { datesBetween } from "@/lib/schoolDays";
 import { sortByName } from "@/lib/sorting";
@@ -22,16 +30,21 @@ export function AbsenceDialog({
   onOpenChange,
   date,
   teacherId = null,
+  absence = null,
 }: {
   open: boolean;
   onOpenChange(open: boolean): void;
   date: string;
   teacherId?: number | null;
+  absence?: TeacherAbsence | null;
 }) {
   const { t, i18n } = useTranslation();
   const lang = currentLanguage(i18n);
   const teachers = useTeachers();
   const create = useCreateTeacherAbsence();
+  const update = useUpdateTeacherAbsence();
+  const slots = useAbsenceSlotCount(open && absence ? absence.id : null);
+  const saving = create.isPending || update.isPending;
   const [teacher, setTeacher] = useState<number | null>(teacherId);
   const [range, setRange] = useState<Range>({ start: date, end: date });
   const [excluded, setExcluded] = useState<Set<string>>(new Set());
@@ -39,19 +52,23 @@ export function AbsenceDialog({
   const [limited, setLimited] = useState(false);
   const [periods, setPeriods] = useState({ from: 1, to: 8 });
   const [note, setNote] = useState("");
+  // Read again on every opening; a stored absence that the cache refreshes while the
+  // dialog is open does not overwrite what is being typed.
+  const editedId = absence?.id ?? null;
   useEffect(() => {
     if (!open) return;
-    setTeacher(teacherId);
-    setRange({ start: date, end: date });
+    const partial = absence !== null && absence.from_period !== null && absence.to_period !== null;
+    setTeacher(absence ? absence.teacher_id : teacherId);
+    setRange(absence ? { start: absence.start_date, end: absence.end_date } : { start: date, end: date });
     setExcluded(new Set());
-    setReason("R");
-    setLimited(false);
-    setPeriods({ from: 1, to: 8 });
-    setNote("");
-  }, [open, date, teacherId]);
+    setReason(absence?.reason ?? "R");
+    setLimited(partial);
+    setPeriods(partial ? { from: (absence?.from_period ?? 0) + 1, to: (absence?.to_period ?? 7) + 1 } : { from: 1, to: 8 });
+    setNote(absence?.note ?? "");
+  }, [open, date, teacherId, editedId]);
   const dates = useMemo(() => (rangeValid(range) ? datesBetween(range.start, range.end) : []), [range]);
   const single = dates.length === 1;
-  const ready = teacher !== null && dates.length > 0 && dates.some((d) => !excluded.has(d)) && !create.isPending;
+  const ready = teacher !== null && dates.length > 0 && dates.some((d) => !excluded.has(d)) && !saving;
   const changeRange = (next: Range) => {
     setRange(next);
     setExcluded(new Set());
@@ -65,19 +82,19 @@ export function AbsenceDialog({
     });
   const save = () => {
     if (!ready) return;
-    create.mutate(
-      {
-        teacher_id: teacher,
-        start_date: range.start,
-        end_date: range.end,
-        reason,
-        note: blankToNull(note),
-        exclude_dates: dates.filter((d) => excluded.has(d)),
-        from_period: single && limited ? periods.from - 1 : null,
-        to_period: single && limited ? periods.to - 1 : null,
-      },
-      { onSuccess: () => onOpenChange(false) },
-    );
+    const input = {
+      teacher_id: teacher,
+      start_date: range.start,
+      end_date: range.end,
+      reason,
+      note: blankToNull(note),
+      exclude_dates: absence ? [] : dates.filter((d) => excluded.has(d)),
+      from_period: single && limited ? periods.from - 1 : null,
+      to_period: single && limited ? periods.to - 1 : null,
+    };
+    const close = { onSuccess: () => onOpenChange(false) };
+    if (absence) update.mutate({ id: absence.id, input }, close);
+    else create.mutate(input, close);
   };
   const period = (value: number, set: (n: number) => void, label: string) => (
     <Input
@@ -94,12 +111,19 @@ export function AbsenceDialog({
     <Dialog
       open={open}
       onOpenChange={onOpenChange}
-      title={t("pages.substitutions.addAbsence")}
+      title={absence ? t("pages.substitutions.editAbsence") : t("pages.substitutions.addAbsence")}
       description={t("pages.substitutions.absenceDescription")}
       closeLabel={t("common.close")}
-      footer={<RangeDialogFooter label={t("common.create")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />}
+      footer={
+        <RangeDialogFooter label={absence ? t("common.save") : t("common.create")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />
+      }
     >
       <div className="space-y-4 text-sm">
+        {absence && (slots.data ?? 0) > 0 && (
+          <p className="rounded-md bg-amber-100 px-3 py-2 text-xs text-amber-950" data-slot-warning>
+            {t("pages.substitutions.editSlotsHint", { count: slots.data })}
+          </p>
+        )}
         <label className="block space-y-1">
           <span className="font-medium">{t("pages.substitutions.teacher")}</span>
           <select
@@ -117,7 +141,7 @@ export function AbsenceDialog({
           </select>
         </label>
         <DateRangeFields value={range} onChange={changeRange} />
-        {dates.length > 1 && (
+        {dates.length > 1 && !absence && (
           <div className="space-y-1">
             <span className="font-medium">{t("pages.substitutions.days")}</span>
             <p className="text-xs text-muted-foreground">{t("pages.substitutions.daysHint")}</p>

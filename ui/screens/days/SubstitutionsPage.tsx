@@ -2,17 +2,25 @@
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useSearchParams } from "react-router";
-import { Trash2 } from "lucide-react";
+import { Pencil, Trash2 } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
 import { Routes } from "@/app/paths";
 import { ConfirmPopover } from "@/components/list/ConfirmPopover";
 import { Button } from "@/components/ui/button";
-import { useDeleteTeacherAbsence, useFillSubstitutionDay, useSubstitutionDay, type SubstitutionDay } from "@/lib/api/substitutions";
+import {
+  useDeleteTeacherAbsence,
+  useFillSubstitutionDay,
+  useSubstitutionDay,
+  useTeacherAbsences,
+  type SubstitutionDay,
+  type TeacherAbsence,
+} from "@/lib/api/substitutions";
 import { currentLanguage } from "@/lib/i18n";
 import { addDays, isRealDay } from "@/lib/schoolDays";
 import { send } from "@/lib/telemetry";
 import { useToday } from "@/lib/useToday";
 import { AbsenceDialog } from "./AbsenceDialog";
+import { DayPlanButtons } from "./DayPlanButtons";
 import { longDate } from "./dayText";
 import { RowCard } from "./RowCard";
 import { canFill, dayCounter, liveRows, noTimetable } from "./substitutionModel";
@@ -67,9 +75,12 @@ export default function SubstitutionsPage() {
           {day.data && (
             <span className="ml-auto flex items-center gap-2">
               {liveRows(day.data).length > 0 && (
-                <span className="text-sm text-muted-foreground" data-counter>
-                  {t("pages.substitutions.counter", dayCounter(day.data.rows))}
-                </span>
+                <>
+                  <span className="text-sm text-muted-foreground" data-counter>
+                    {t("pages.substitutions.counter", dayCounter(day.data.rows))}
+                  </span>
+                  <DayPlanButtons day={day.data} />
+                </>
               )}
               {canFill(day.data) && (
                 <Button
@@ -99,6 +110,8 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
   const { t } = useTranslation();
   const [open, setOpen] = useState<Set<string>>(new Set());
   const remove = useDeleteTeacherAbsence();
+  const stored = useTeacherAbsences(day.date, day.date);
+  const [editing, setEditing] = useState<TeacherAbsence | null>(null);
   const navigate = useNavigate();
   if (noTimetable(day))
     return (
@@ -146,6 +159,16 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
                 </div>
                 {a.note && <div className="mt-1 text-xs">{a.note}</div>}
               </div>
+              <Button
+                variant="ghost"
+                size="icon"
+                aria-label={`${t("common.edit")}: ${a.teacher_label}`}
+                disabled={!stored.data?.some((x) => x.id === a.absence_id)}
+                onClick={() => setEditing(stored.data?.find((x) => x.id === a.absence_id) ?? null)}
+                data-track="vekil.devamsizlik_duzenle"
+              >
+                <Pencil className="size-4" aria-hidden />
+              </Button>
               <ConfirmPopover message={t("pages.substitutions.deleteAbsence")} confirmLabel={t("common.delete")} onConfirm={() => remove.mutate(a.absence_id)}>
                 <Button variant="ghost" size="icon" aria-label={`${t("common.delete")}: ${a.teacher_label}`}>
                   <Trash2 className="size-4" aria-hidden />
@@ -183,6 +206,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
           )}
         </section>
       </div>
+      <AbsenceDialog open={editing !== null} onOpenChange={(o) => !o && setEditing(null)} date={day.date} absence={editing} />
     </div>
   );
 }

@@ -1,16 +1,14 @@
 // The print dialog's three outputs of a selection: a workbook, a PDF file, or the PDF on
 // the printer; each successful one is recorded as an "export" usage event.
 import type { TFunction } from "i18next";
-import { isDesktop } from "@/lib/bridge";
-import { saveFileAs, EXCEL_FILTER } from "@/lib/files";
+import { saveFileAs, EXCEL_FILTER, PDF_FILTER } from "@/lib/files";
 import { send } from "@/lib/telemetry";
 import { buildPrintDocument, type DocumentInput } from "@/print/documents";
-import { pdfBytes, printPdfInHiddenFrame } from "@/print/pdf";
-import { canShowPdfFrame, printDrawnPages } from "@/print/pdfPages";
+import { pdfBytes } from "@/print/pdf";
+import { printPdf } from "@/print/pdfPages";
 import { handSheetsWorkbook, masterSheetWorkbook } from "@/print/workbooks";
 
 export type PrintAction = "excel" | "pdf" | "print";
-const PDF_FILTER = { name: "PDF", extensions: ["pdf"] };
 
 export function exportFileName(input: Pick<DocumentInput, "kind" | "type">, t: TFunction, ext: "xlsx" | "pdf"): string {
   return `${t(`entityType.${input.type}`)}_${input.kind === "hand" ? "el_programlari" : "carsaf"}.${ext}`;
@@ -29,10 +27,7 @@ export async function runPrintAction(action: PrintAction, input: DocumentInput, 
     if (action === "pdf") {
       done = await saveFileAs(exportFileName(input, t, "pdf"), await pdfBytes(doc), PDF_FILTER);
     } else {
-      // The desktop window shows a PDF in a frame, but a frame's PDF viewer cannot be
-      // printed reliably from the page there: it prints pages it has drawn itself.
-      if (canShowPdfFrame() && !isDesktop()) await printPdfInHiddenFrame(doc);
-      else await printDrawnPages(await pdfBytes(doc));
+      await printPdf(doc);
       done = true;
     }
   }

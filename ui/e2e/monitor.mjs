@@ -1,0 +1,293 @@
+// End-to-end checks of the staff room's board in Debian's chromium against the real
+// program (`--serve`) on a temporary data folder, with the page's clock fixed on Monday
+// 16 March 2026 at 10:20 (the third period): a lesson in progress, a free hour, a lesson
+// not started, a day finished, a teacher without lessons, an absent teacher and her
+// substitute, today's duties of a two-week roster; the status line without a timetable,
+// without one in force, with bell times missing and on a holiday; in Turkish and English.
+//   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
+//   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
+//   ORVANTA_SCHOOL_TOOL  writes the large school into a data folder (bench/school_data_folder),
+//                      on which the time the desk and the board take to open is printed
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { schoolMakers } from "./smallSchool.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer } from "./harness.mjs";
+
+const here = new URL(".", import.meta.url).pathname;
+const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
+const schoolTool = process.env.ORVANTA_SCHOOL_TOOL ?? resolve(here, "../../build/bench/school_data_folder");
+const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "monitor"));
+const SIZES = [
+  [1366, 768],
+  [800, 640],
+];
+// Each size twice: the top of the screen and the foot of its scrolled content.
+async function shots2(page, name) {
+  const style = "[data-sonner-toaster],[data-card-stack]{display:none}";
+  for (const [width, height] of SIZES) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: `${shots}/${name}-${width}.png`, style });
+    await page.evaluate(() => document.querySelector("#content")?.scrollTo(0, 1e6));
+    await page.screenshot({ path: `${shots}/${name}-${width}-end.png`, style });
+    await page.evaluate(() => document.querySelector("#content")?.scrollTo(0, 0));
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+const TODAY = "2026-03-16"; // a Monday
+const PERIODS = [0, 1, 2, 3, 4, 5];
+const WEEK = [0, 1, 2, 3, 4].flatMap((d) => PERIODS.map((p) => d * 100 + p));
+// 08:30-09:10, 09:20-10:00, 10:10-10:50, 11:00-11:40, 11:50-12:30, 12:40-13:20.
+const at = (minutes) => `${String(Math.floor(minutes / 60)).padStart(2, "0")}:${String(minutes % 60).padStart(2, "0")}`;
+const TIMES = PERIODS.map((p) => ({ period: p, start_time: at(510 + p * 50), end_time: at(550 + p * 50) }));
+
+async function open(page, server, time = "10:20", lang = "tr", date = TODAY) {
+  await page.clock.setFixedTime(new Date(`${date}T${time}:00`));
+  await page.addInitScript((l) => localStorage.setItem("lang", l), lang);
+  await openScreen(page, server, "/monitor");
+}
+
+const card = (page, id) => page.locator(`[data-card="${id}"]`);
+const codes = (page, id) => card(page, id).locator("tbody tr").evaluateAll((rows) => rows.map((r) => [...r.cells].map((c) => c.textContent.trim())));
+
+// Waits until a card lists exactly these rows.
+async function cardRows(page, id, rows) {
+  await page.waitForFunction(
+    ([cardId, want]) =>
+      JSON.stringify([...document.querySelectorAll(`[data-card="${cardId}"] tbody tr`)].map((r) => [...r.cells].map((c) => c.textContent.trim()))) ===
+      JSON.stringify(want),
+    [id, rows],
+  );
+}
+
+let school = null;
+// Monday: Ali teaches 9-A in the third period (in class at 10:20); Banu the first and fifth
+// (free now); Cem only the sixth (not started); Deniz only the first (finished); Fatma the
+// fourth, but she is absent and Eda, who has no lessons on Monday, covers it. Banu has
+// week 0's Monday duty in the garden; Cem's duty is in week 1, Deniz's on Tuesday.
+async function seed(page) {
+  if (school) return school;
+  await command(page, "update_school_hours", { hours: WEEK });
+  await command(page, "set_school_period_times", { times: TIMES });
+  const { subject, teacher, klass, lesson } = schoolMakers(page, WEEK);
+  const [mat, tur, fiz] = [await subject("Matematik", "MAT", 2), await subject("Türkçe", "TÜR", 2), await subject("Fizik", "FİZ", 1)];
+  const [ali, banu, cem, deniz, eda, fatma] = [
+    await teacher("Ali Yılmaz", "AY"),
+    await teacher("Banu Kara", "BK"),
+    await teacher("Cem Demir", "CD"),
+    await teacher("Deniz Ak", "DA"),
+    await teacher("Eda Su", "ES"),
+    await teacher("Fatma Kılıç", "FK"),
+  ];
+  const [a9, b9] = [await klass("9-A"), await klass("9-B")];
+  const matA = await lesson(a9, mat.id, [ali.id]);
+  const turA = await lesson(a9, tur.id, [banu.id]);
+  const fizB = await lesson(b9, fiz.id, [cem.id]);
+  const matB = await lesson(b9, mat.id, [deniz.id]);
+  const turB = await lesson(b9, tur.id, [fatma.id]);
+  for (const made of [mat, eda, fatma, a9, b9, matA, turA, fizB, matB, turB]) expect(typeof made?.id === "number", `seeding: ${JSON.stringify(made)}`);
+  const schedule = await command(page, "create_schedule", { input: { name: "Bahar Dönemi", effective_from: "2026-01-05", effective_to: null } });
+  const items = [
+    [matA, 2],
+    [matA, 102],
+    [turA, 0],
+    [turA, 4],
+    [fizB, 5],
+    [matB, 0],
+    [matB, 101],
+    [turB, 3],
+    [turB, 201],
+  ].map(([cs, hour]) => ({ class_subject_id: cs.id, hour }));
+  const placed = await command(page, "replace_schedule_assignments", { scheduleId: schedule.id, items });
+  expect(!placed?.error_code, `placing the lessons: ${JSON.stringify(placed)}`);
+
+  const [absence] = await command(page, "create_teacher_absence", {
+    input: { teacher_id: fatma.id, start_date: TODAY, end_date: TODAY, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  const covered = await command(page, "set_substitution", {
+    input: { absence_id: absence.id, date: TODAY, hour: 3, class_subject_id: turB.id, status: "assigned", substitute_teacher_id: eda.id, today: TODAY },
+  });
+  expectEqual([covered?.status, covered?.substitute_teacher_id], ["assigned", eda.id], "Eda covers Fatma's lesson");
+
+  const roster = await command(page, "create_duty_schedule", { input: { name: "Nöbet Bahar", effective_from: "2026-03-02", effective_to: null } });
+  await command(page, "set_duty_cycle", { dutyScheduleId: roster.id, cycle: { cycle_weeks: 2, rotation: "location" } });
+  const slot = await command(page, "create_duty_time_slot", { dutyScheduleId: roster.id, name: "Öğle arası" });
+  const garden = await command(page, "create_duty_location", { input: { name: "Bahçe", code: "BAH" } });
+  const hall = await command(page, "create_duty_location", { input: { name: "Koridor", code: "KOR" } });
+  const duty = (week, who, day, where) =>
+    command(page, "set_duty_assignment", { dutyScheduleId: roster.id, input: { week, teacher_id: who.id, day, duty_location_id: where.id, time_slot_id: slot.id } });
+  for (const made of [await duty(0, banu, 0, garden), await duty(1, cem, 0, hall), await duty(0, deniz, 1, hall), await duty(0, ali, 0, hall)])
+    expect(typeof made?.id === "number", `a duty: ${JSON.stringify(made)}`);
+  school = { schedule, roster };
+  return school;
+}
+
+const t = runner();
+
+t.check("an empty school: no timetable, no roster", async ({ server, page }) => {
+  await open(page, server);
+  await page.getByRole("heading", { name: "İzleme" }).waitFor();
+  await page.getByText("Anlık öğretmen ve nöbet durumu").waitFor();
+  await page.locator('[data-status="no-schedule"]', { hasText: "Önce Ders Programları sayfasından bir program oluşturun." }).waitFor();
+  await card(page, "duty").getByText("Nöbet çizelgesi yok.").waitFor();
+  await card(page, "absent").getByText("Bugün devamsız öğretmen yok.").waitFor();
+  await card(page, "inClass").getByText("Kayıt yok").waitFor();
+  // The bell times a new school starts with are its own; only the clock and the day are fixed.
+  await page.locator("[data-clock]", { hasText: "10:20 · Pazartesi · " }).waitFor();
+});
+
+t.check("Monday 10:20: in class, free, not started, finished, no lessons, absent with her substitute, duties", async ({ server, page }) => {
+  await open(page, server);
+  await seed(page);
+  await page.reload();
+  await splashGone(page);
+  await page.getByRole("heading", { name: "İzleme" }).waitFor();
+  await page.locator("[data-header-side]", { hasText: "Bahar Dönemi" }).waitFor();
+  await cardRows(page, "inClass", [
+    ["AY", "9-A", "MAT"],
+    ["ES (vekil)", "9-B", "Türkçe"],
+  ]);
+  await cardRows(page, "free", [["BK"]]);
+  await cardRows(page, "notStarted", [["CD"]]);
+  await cardRows(page, "finished", [["DA"]]);
+  await cardRows(page, "noLessons", [["ES"]]);
+  await cardRows(page, "absent", [["FK", "Raporlu"]]);
+  // Week 0 of the two-week roster, Monday only, in teacher list order.
+  await cardRows(page, "duty", [
+    ["AY", "KOR", "Öğle arası"],
+    ["BK", "BAH", "Öğle arası"],
+  ]);
+  expectEqual(await card(page, "inClass").locator("[data-count]").textContent(), "2", "the in-class count");
+  await page.locator("[data-clock]", { hasText: "10:20 · Pazartesi · 3. ders 10:10–10:50" }).waitFor();
+  expectEqual(await page.locator("[data-status]").count(), 0, "nothing to warn about");
+  await shots2(page, "monitor-monday");
+});
+
+t.check("between periods and after the last: a break, then everybody finished", async ({ server, page }) => {
+  await open(page, server, "11:45");
+  await seed(page);
+  await page.locator("[data-clock]", { hasText: "11:45 · Pazartesi · Ders dışı" }).waitFor();
+  // Nobody is in a lesson in a break; Eda still stands for the lesson she covers today.
+  await cardRows(page, "inClass", [["ES (vekil)", "9-B", "Türkçe"]]);
+  await cardRows(page, "free", [["BK"]]);
+  await cardRows(page, "notStarted", [["CD"]]);
+  await cardRows(page, "finished", [["AY"], ["DA"]]);
+  await open(page, server, "13:30");
+  await cardRows(page, "finished", [["AY"], ["BK"], ["CD"], ["DA"]]);
+  await cardRows(page, "free", []);
+});
+
+t.check("the board in English, and Refresh reads the clock and the data again", async ({ server, page }) => {
+  await open(page, server, "10:20", "en");
+  await seed(page);
+  await page.getByRole("heading", { name: "Monitor" }).waitFor();
+  await cardRows(page, "inClass", [
+    ["AY", "9-A", "MAT"],
+    ["ES (substitute)", "9-B", "Türkçe"],
+  ]);
+  await cardRows(page, "absent", [["FK", "Sick leave"]]);
+  await card(page, "duty").getByRole("heading", { name: /Teachers on duty/ }).waitFor();
+  await page.locator("[data-clock]", { hasText: "10:20 AM · Monday · Lesson 3 10:10–10:50" }).waitFor();
+  await shots2(page, "monitor-en");
+  // The clock moved on and a teacher added meanwhile: both show after Refresh.
+  await schoolMakers(page, WEEK).teacher("Gül Ay", "GA");
+  await page.clock.setFixedTime(new Date(`${TODAY}T11:05:00`));
+  await page.getByRole("button", { name: "Refresh" }).click();
+  await page.locator("[data-clock]", { hasText: "11:05 AM · Monday · Lesson 4 11:00–11:40" }).waitFor();
+  await cardRows(page, "finished", [["AY"], ["DA"]]);
+  await cardRows(page, "noLessons", [["ES"], ["GA"]]);
+});
+
+t.check("the status line: no timetable in force, missing bell times, a holiday", async ({ server, page }) => {
+  await open(page, server, "10:20", "tr", "2025-12-01");
+  await seed(page);
+  await page.locator('[data-status="no-in-force"]', { hasText: "Bugün kullanımda program yok. Ders Programları sayfasında programa Başlangıç tarihi verin." }).waitFor();
+  await page.locator('[data-status="no-in-force"]').getByRole("link", { name: "Ders Programları" }).waitFor();
+  await card(page, "duty").getByText("Nöbet çizelgesi yok.").waitFor();
+
+  await command(page, "set_school_period_times", { times: TIMES.map((x) => (x.period === 5 ? { ...x, end_time: null } : x)) });
+  await open(page, server);
+  await page.locator('[data-status="missing-times"]', { hasText: "Okul ders saatleri eksik; zaman-bazlı listeler kısmi olabilir." }).waitFor();
+  // Cem's only lesson has no end time: he is in no card.
+  await cardRows(page, "notStarted", []);
+  expect(!(await codes(page, "free")).flat().includes("CD"), "Cem is nowhere");
+  await shots2(page, "monitor-missing-times");
+  await command(page, "set_school_period_times", { times: TIMES });
+
+  await command(page, "add_calendar_days", { input: { start_date: TODAY, end_date: TODAY, name: "İdari izin" } });
+  await open(page, server);
+  await page.getByText("Bugün tatil: İdari izin").waitFor();
+  await command(page, "delete_calendar_days", { from: TODAY, to: TODAY });
+});
+
+// The large school (80 classes, 200 teachers) on the Tuesday after its timetable starts,
+// at 10:20, with 20 teachers absent and a roster of ten duties that day: the time from leaving the
+// home screen to the desk's lesson rows, and to the board's filled cards, in page time,
+// each the first visit (the screen's code loaded then too). Printed, not asserted.
+t.check("the large school: the desk and the board open", async ({ context }) => {
+  const xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-large-"));
+  const data = join(xdg, "brenu-orvanta");
+  mkdirSync(data, { recursive: true });
+  const scheduleId = Number(execFileSync(schoolTool, [data], { encoding: "utf8" }).trim());
+  const server = await startServer(exe, { xdg });
+  const page = await context.newPage();
+  const DATE = "2026-09-15";
+  try {
+    await page.clock.setFixedTime(new Date(`${DATE}T10:20:00`));
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await page.addInitScript(() => localStorage.setItem("lang", "tr"));
+    await openScreen(page, server, "/");
+    await command(page, "set_school_period_times", { times: [0, 1, 2, 3, 4, 5, 6, 7].map((p) => ({ period: p, start_time: at(510 + p * 50), end_time: at(550 + p * 50) })) });
+    const teachers = await command(page, "list_teachers");
+    for (const who of teachers.slice(0, 20))
+      await command(page, "create_teacher_absence", {
+        input: { teacher_id: who.id, start_date: DATE, end_date: DATE, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+      });
+    const roster = await command(page, "create_duty_schedule", { input: { name: "Güz Nöbet", effective_from: "2026-09-14", effective_to: null } });
+    const slot = await command(page, "create_duty_time_slot", { dutyScheduleId: roster.id, name: "Öğle" });
+    const places = [];
+    for (const code of ["BAH", "KOR", "KAN"]) places.push(await command(page, "create_duty_location", { input: { name: `Yer ${code}`, code } }));
+    for (const [i, who] of teachers.slice(15, 25).entries())
+      await command(page, "set_duty_assignment", {
+        dutyScheduleId: roster.id,
+        input: { week: 0, teacher_id: who.id, day: 1, duty_location_id: places[i % 3].id, time_slot_id: slot.id },
+      });
+    const day = await command(page, "get_substitution_day", { date: DATE, today: DATE });
+    expect(day.schedule_id === scheduleId && day.rows.length > 0, `the large school's day: ${day.schedule_id} with ${day.rows?.length} rows`);
+    // Nothing of the school is cached when the timing starts.
+    await page.reload();
+    await splashGone(page);
+    const timed = (path, selector) =>
+      page.evaluate(
+        async ([to, sel]) => {
+          const start = performance.now();
+          window.history.pushState({}, "", `${to}${location.search}`);
+          window.dispatchEvent(new PopStateEvent("popstate"));
+          await new Promise((done) => {
+            const end = performance.now() + 60_000;
+            const check = () => (document.querySelector(sel) || performance.now() > end ? done() : requestAnimationFrame(check));
+            check();
+          });
+          return performance.now() - start;
+        },
+        [path, selector],
+      );
+    const deskMs = await timed("/substitutions", "[data-row]");
+    await timed("/", "[data-page-header]");
+    const boardMs = await timed("/monitor", '[data-card="inClass"] tbody tr ~ tr');
+    await page.locator('[data-card="duty"] tbody tr').first().waitFor();
+    const inClass = await page.locator('[data-card="inClass"] tbody tr').count();
+    await page.screenshot({ path: `${shots}/monitor-large-1366.png`, style: "[data-sonner-toaster],[data-card-stack]{display:none}" });
+    console.log(
+      `        large school (${teachers.length} teachers, 20 absent, ${day.rows.length} lesson rows): ` +
+        `the desk opens in ${deskMs.toFixed(0)} ms, the board in ${boardMs.toFixed(0)} ms (${inClass} in class) (target 300 ms each; not asserted)`,
+    );
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+});
+
+await runAgainstProgram(exe, t);

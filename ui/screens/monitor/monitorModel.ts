@@ -1,0 +1,194 @@
+// What the staff-room board shows for one moment: the current period, where each teacher
+// is (in class, free, not started, finished, no lessons today, absent), today's
+// substitutes and today's duties. Pure: the clock, the timetable's teacher pages, the
+// period times, the substitution day and the roster's cells come in as values.
+import type { AbsenceReason, SubstitutionDay } from "@/lib/api/substitutions";
+import type { SchoolPeriodTime } from "@/lib/api/schoolHours";
+import { dutyWeekOf } from "@/lib/dutyWeek";
+import { dayOf, periodOf } from "@/lib/hours";
+import type { PrintEntity } from "@/print/printData";
+
+// Minutes since midnight of "H:MM" / "HH:MM"; null for anything that is no clock time.
+export function clockMinutes(text: string | null | undefined): number | null {
+  const m = /^(\d{1,2}):(\d{2})$/.exec(text ?? "");
+  if (!m) return null;
+  const [h, min] = [Number(m[1]), Number(m[2])];
+  return h > 23 || min > 59 ? null : h * 60 + min;
+}
+
+export const minutesOf = (now: Date) => now.getHours() * 60 + now.getMinutes();
+
+export interface PeriodSpan {
+  period: number;
+  start: number | null;
+  end: number | null;
+  startText: string | null;
+  endText: string | null;
+}
+
+export function periodSpans(times: readonly SchoolPeriodTime[]): PeriodSpan[] {
+  return times.map((t) => ({
+    period: t.period,
+    start: clockMinutes(t.start_time),
+    end: clockMinutes(t.end_time),
+    startText: clockMinutes(t.start_time) === null ? null : t.start_time,
+    endText: clockMinutes(t.end_time) === null ? null : t.end_time,
+  }));
+}
+
+// The first period, in list order, that has begun and not yet ended.
+export function currentPeriod(spans: readonly PeriodSpan[], now: number): PeriodSpan | null {
+  return spans.find((s) => s.start !== null && s.end !== null && s.start <= now && now < s.end) ?? null;
+}
+
+export interface InClassEntry {
+  code: string;
+  classLabel: string;
+  subject: string;
+  substitute: boolean;
+}
+
+export interface Board {
+  inClass: InClassEntry[];
+  free: string[];
+  notStarted: string[];
+  finished: string[];
+  noLessons: string[];
+  absent: { code: string; reason: AbsenceReason }[];
+}
+
+interface TodayLesson {
+  period: number;
+  classLabel: string;
+  subject: string;
+}
+
+function lessonsOn(page: PrintEntity, weekday: number): TodayLesson[] {
+  const out: TodayLesson[] = [];
+  for (const [key, cell] of Object.entries(page.cells)) {
+    const hour = Number(key);
+    if (cell.kind !== "assigned" || !Number.isInteger(hour) || dayOf(hour) !== weekday) continue;
+    const classLabel = cell.group_name ? `${cell.class_name} · ${cell.group_name}` : cell.class_name;
+    out.push({ period: periodOf(hour), classLabel, subject: cell.subject_code });
+  }
+  return out.sort((a, b) => a.period - b.period);
+}
+
+export interface BoardInput {
+  pages: readonly PrintEntity[];
+  spans: readonly PeriodSpan[];
+  weekday: number;
+  now: number;
+  // Today's absent teachers by code, with the reason of their first absence.
+  absentCodes: ReadonlyMap<string, AbsenceReason>;
+}
+
+export function buildBoard({ pages, spans, weekday, now, absentCodes }: BoardInput): Board {
+  const board: Board = { inClass: [], free: [], notStarted: [], finished: [], noLessons: [], absent: [] };
+  const byPeriod = new Map(spans.map((s) => [s.period, s]));
+  const current = currentPeriod(spans, now);
+  for (const page of pages) {
+    const reason = absentCodes.get(page.code);
+    if (reason !== undefined) {
+      board.absent.push({ code: page.code, reason });
+      continue;
+    }
+    const lessons = lessonsOn(page, weekday);
+    if (lessons.length === 0) {
+      board.noLessons.push(page.code);
+      continue;
+    }
+    const start = byPeriod.get(lessons[0].period)?.start ?? null;
+    const end = byPeriod.get(lessons[lessons.length - 1].period)?.end ?? null;
+    // Without both ends of the teacher's day the board cannot say where the teacher is.
+    if (start === null || end === null) continue;
+    if (now < start) board.notStarted.push(page.code);
+    else if (now >= end) board.finished.push(page.code);
+    else {
+      const lesson = current ? lessons.find((l) => l.period === current.period) : undefined;
+      if (lesson) board.inClass.push({ code: page.code, classLabel: lesson.classLabel, subject: lesson.subject, substitute: false });
+      else board.free.push(page.code);
+    }
+  }
+  return board;
+}
+
+// Today's absent teachers by code: absences of deleted teachers name nobody on the board.
+export function absentCodesOf(day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>): Map<string, AbsenceReason> {
+  const out = new Map<string, AbsenceReason>();
+  for (const a of day?.absences ?? []) {
+    const code = a.teacher_id === null ? undefined : codeById.get(a.teacher_id);
+    if (code !== undefined && !out.has(code)) out.set(code, a.reason);
+  }
+  return out;
+}
+
+// The in-class card: the board's teachers, then today's substitutes who are not already
+// in class, each with the first lesson they cover.
+export function withSubstitutes(board: Board, day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>): InClassEntry[] {
+  const covering = new Map<string, InClassEntry>();
+  for (const row of day?.rows ?? []) {
+    if (row.stale || row.status !== "assigned" || row.substitute_teacher_id === null) continue;
+    const code = codeById.get(row.substitute_teacher_id);
+    if (code === undefined || covering.has(code)) continue;
+    covering.set(code, { code, classLabel: row.class_label, subject: row.subject_label, substitute: true });
+  }
+  const inClass = new Set(board.inClass.map((e) => e.code));
+  return [...board.inClass, ...[...covering.values()].filter((e) => !inClass.has(e.code))];
+}
+
+// True when some period of today's school hours has no valid start or end time.
+export function missingTimes(schoolHours: readonly number[], spans: readonly PeriodSpan[], weekday: number): boolean {
+  const byPeriod = new Map(spans.map((s) => [s.period, s]));
+  return schoolHours
+    .filter((h) => dayOf(h) === weekday)
+    .some((h) => {
+      const s = byPeriod.get(periodOf(h));
+      return !s || s.start === null || s.end === null;
+    });
+}
+
+export interface DutyCell {
+  week: number;
+  teacher_id: number;
+  day: number;
+  duty_location_id: number;
+  time_slot_id: number;
+}
+
+export interface DutyLine {
+  teacher: string;
+  location: string;
+  slot: string;
+}
+
+export interface DutyInput {
+  date: string;
+  weekday: number;
+  roster: { effective_from: string | null; cycle_weeks: number | null } | null;
+  cells: readonly DutyCell[];
+  teachers: readonly { id: number; code: string }[];
+  locations: readonly { id: number; code: string }[];
+  slots: readonly { id: number; name: string }[];
+}
+
+// Today's cells of the roster's week, in teacher list order, then location list order.
+export function todayDuties({ date, weekday, roster, cells, teachers, locations, slots }: DutyInput): DutyLine[] {
+  if (!roster) return [];
+  const week = dutyWeekOf(date, roster.effective_from, roster.cycle_weeks);
+  const teacherAt = new Map(teachers.map((t, i) => [t.id, i]));
+  const locationAt = new Map(locations.map((l, i) => [l.id, i]));
+  const last = Number.MAX_SAFE_INTEGER;
+  return cells
+    .filter((c) => c.week === week && c.day === weekday)
+    .sort(
+      (a, b) =>
+        (teacherAt.get(a.teacher_id) ?? last) - (teacherAt.get(b.teacher_id) ?? last) ||
+        (locationAt.get(a.duty_location_id) ?? last) - (locationAt.get(b.duty_location_id) ?? last),
+    )
+    .map((c) => ({
+      teacher: teachers[teacherAt.get(c.teacher_id) ?? -1]?.code ?? "?",
+      location: locations[locationAt.get(c.duty_location_id) ?? -1]?.code ?? "?",
+      slot: slots.find((s) => s.id === c.time_slot_id)?.name ?? "",
+    }));
+}

@@ -1,0 +1,195 @@
+// The staff-room board at a fixed moment: where each teacher is, today's substitutes, the
+// warning for missing bell times, and today's duties by the roster's week.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import { dutyWeekOf } from "@/lib/dutyWeek";
+import type { GridCell, PrintEntity } from "@/print/printData";
+import { dayRow, substitutionDay as day } from "./substitutionDays";
+import {
+  absentCodesOf,
+  buildBoard,
+  clockMinutes,
+  currentPeriod,
+  minutesOf,
+  missingTimes,
+  periodSpans,
+  todayDuties,
+  withSubstitutes,
+} from "@/screens/monitor/monitorModel";
+
+// Monday 16 March 2026; periods 0 and 1 have both times, period 2 has no end.
+const TODAY = "2026-03-16";
+const SPANS = periodSpans([
+  { period: 0, start_time: "09:40", end_time: "10:20" },
+  { period: 1, start_time: "10:30", end_time: "11:10" },
+  { period: 2, start_time: "11:20", end_time: null },
+]);
+
+const lesson = (class_name: string, subject_code: string, group_name: string | null = null): GridCell => ({
+  kind: "assigned",
+  class_name,
+  subject_name: subject_code,
+  subject_code,
+  group_name,
+  teachers: [],
+  parallel: [],
+  conflicts: [],
+});
+
+const page = (id: number, code: string, cells: Record<number, GridCell>): PrintEntity => ({ id, name: code, code, cells });
+
+// Ali: Monday periods 0 and 1; Banu: Monday period 1 (a group lesson); Cem: Monday period
+// 2 only (no end time); Deniz: only on Tuesday; Eda: Monday period 0 and Tuesday.
+const PAGES = [
+  page(1, "AY", { 0: lesson("9-A", "MAT"), 1: lesson("9-B", "MAT"), 100: lesson("9-A", "MAT") }),
+  page(2, "BK", { 1: lesson("9-A", "ALM", "Grup 1"), 5: { kind: "free" } }),
+  page(3, "CD", { 2: lesson("9-C", "FİZ") }),
+  page(4, "DA", { 101: lesson("9-A", "TUR") }),
+  page(5, "ES", { 0: lesson("9-C", "KİM"), 103: lesson("9-A", "KİM") }),
+];
+const CODES = new Map(PAGES.map((p) => [p.id, p.code]));
+
+// Deniz covers Eda's chemistry in 9-C.
+const row = (over: Partial<SubstitutionDayRow>) =>
+  dayRow({ id: 1, class_label: "9-C", subject_label: "Kimya", absent_label: "Eda Su", status: "assigned", substitute_teacher_id: 4, substitute_label: "Deniz Ak", ...over });
+
+
+
+function boardAt(time: string, today: SubstitutionDay = day()) {
+  vi.setSystemTime(new Date(`${TODAY}T${time}:00`));
+  const now = minutesOf(new Date());
+  const board = buildBoard({ pages: PAGES, spans: SPANS, weekday: 0, now, absentCodes: absentCodesOf(today, CODES) });
+  return { ...board, inClass: withSubstitutes(board, today, CODES), current: currentPeriod(SPANS, now)?.period ?? null };
+}
+
+describe("the board", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("at 10:05 a teacher with lessons in both periods is in class with the first; at 10:25 free", () => {
+    const early = boardAt("10:05");
+    expect(early.current).toBe(0);
+    expect(early.inClass).toEqual([
+      { code: "AY", classLabel: "9-A", subject: "MAT", substitute: false },
+      { code: "ES", classLabel: "9-C", subject: "KİM", substitute: false },
+    ]);
+    expect(early.notStarted).toEqual(["BK"]);
+    expect(early.noLessons).toEqual(["DA"]);
+    const between = boardAt("10:25");
+    expect(between.current).toBeNull();
+    expect(between.free).toEqual(["AY"]);
+    expect(between.finished).toEqual(["ES"]);
+  });
+
+  it("writes a group lesson's class with its group, and ends a lesson at its end minute", () => {
+    expect(boardAt("10:30").inClass).toContainEqual({ code: "BK", classLabel: "9-A · Grup 1", subject: "ALM", substitute: false });
+    const end = boardAt("11:10");
+    expect(end.finished).toEqual(["AY", "BK", "ES"]);
+    expect(end.inClass).toEqual([]);
+  });
+
+  it("lists a teacher whose last lesson has no end time in no card", () => {
+    const b = boardAt("11:30");
+    const everywhere = [...b.inClass.map((e) => e.code), ...b.free, ...b.notStarted, ...b.finished, ...b.noLessons, ...b.absent.map((a) => a.code)];
+    expect(everywhere).not.toContain("CD");
+    expect(everywhere.sort()).toEqual(["AY", "BK", "DA", "ES"]);
+  });
+
+  it("shows an absent teacher only as absent, and a substitute who is otherwise free in class with the mark", () => {
+    const today = day({
+      absences: [
+        { absence_id: 1, teacher_id: 5, teacher_label: "Eda Su", reason: "R", from_period: null, to_period: null, note: null },
+        { absence_id: 2, teacher_id: 5, teacher_label: "Eda Su", reason: "M", from_period: 3, to_period: 4, note: null },
+        // A deleted teacher's absence names nobody on the board.
+        { absence_id: 3, teacher_id: null, teacher_label: "Gone", reason: "I", from_period: null, to_period: null, note: null },
+      ],
+      rows: [
+        row({}),
+        row({ hour: 1, class_label: "9-D", substitute_teacher_id: 4 }),
+        row({ hour: 1, substitute_teacher_id: 1, class_label: "9-E" }),
+        row({ stale: true, substitute_teacher_id: 2 }),
+        row({ status: "no_sub", substitute_teacher_id: null }),
+      ],
+    });
+    const b = boardAt("10:05", today);
+    expect(b.absent).toEqual([{ code: "ES", reason: "R" }]);
+    expect(b.inClass).toEqual([
+      { code: "AY", classLabel: "9-A", subject: "MAT", substitute: false },
+      // Deniz covers two blocks: the first one is shown; Ali is in class already.
+      { code: "DA", classLabel: "9-C", subject: "Kimya", substitute: true },
+    ]);
+    expect(b.noLessons).toEqual(["DA"]);
+  });
+});
+
+describe("clock times and the missing-times warning", () => {
+  it.each([
+    ["9:40", 580],
+    ["09:40", 580],
+    ["23:59", 1439],
+    ["24:00", null],
+    ["10:60", null],
+    ["1040", null],
+    ["9.40", null],
+    ["", null],
+    [null, null],
+  ])("%s is %s minutes", (text, minutes) => {
+    expect(clockMinutes(text)).toBe(minutes);
+  });
+
+  it("warns when a period of today's school hours lacks a time, whatever other days have", () => {
+    expect(missingTimes([0, 1], SPANS, 0)).toBe(false);
+    expect(missingTimes([0, 1, 2], SPANS, 0)).toBe(true);
+    expect(missingTimes([0, 1, 103], SPANS, 0)).toBe(false);
+    expect(missingTimes([103], SPANS, 1)).toBe(true);
+  });
+});
+
+describe("today's duties", () => {
+  const input = {
+    weekday: 0,
+    teachers: [
+      { id: 2, code: "BK" },
+      { id: 1, code: "AY" },
+    ],
+    locations: [
+      { id: 20, code: "BAH" },
+      { id: 10, code: "KAN" },
+    ],
+    slots: [{ id: 7, name: "Öğle" }],
+  };
+  const cell = (week: number, teacher_id: number, day: number, duty_location_id: number) => ({ week, teacher_id, day, duty_location_id, time_slot_id: 7 });
+  const cells = [cell(0, 1, 0, 10), cell(0, 2, 0, 10), cell(0, 1, 0, 20), cell(1, 1, 0, 20), cell(0, 1, 1, 20), cell(0, 2, 0, 99)];
+
+  it("with a 2-week roster started on a Monday two weeks ago, takes week 0, in teacher then location order", () => {
+    const lines = todayDuties({ ...input, date: TODAY, roster: { effective_from: "2026-03-02", cycle_weeks: 2 }, cells });
+    expect(lines).toEqual([
+      { teacher: "BK", location: "KAN", slot: "Öğle" },
+      { teacher: "BK", location: "?", slot: "Öğle" },
+      { teacher: "AY", location: "BAH", slot: "Öğle" },
+      { teacher: "AY", location: "KAN", slot: "Öğle" },
+    ]);
+  });
+
+  it("takes week 1 a week later, and nothing without a roster", () => {
+    expect(todayDuties({ ...input, date: "2026-03-23", roster: { effective_from: "2026-03-02", cycle_weeks: 2 }, cells })).toEqual([
+      { teacher: "AY", location: "BAH", slot: "Öğle" },
+    ]);
+    expect(todayDuties({ ...input, date: TODAY, roster: null, cells })).toEqual([]);
+  });
+
+  it.each([
+    // A roster starting on a Wednesday counts from the Monday before it.
+    ["2026-03-16", "2026-03-11", 2, 1],
+    ["2026-03-15", "2026-03-11", 2, 0],
+    ["2026-03-09", "2026-03-11", 2, 0],
+    // Before the start the weeks count backwards into the cycle.
+    ["2026-03-02", "2026-03-11", 3, 2],
+    ["2026-03-30", "2026-03-02", 4, 0],
+    ["2026-03-16", "2026-03-02", 1, 0],
+    ["2026-03-16", null, 2, 0],
+    ["2026-03-16", "2026-02-30", 2, 0],
+  ])("on %s with start %s and %s weeks: week %s", (date, start, cycle, week) => {
+    expect(dutyWeekOf(date, start, cycle)).toBe(week);
+  });
+});
