@@ -14,28 +14,28 @@ export function uniqueSheetName(code: string, used: Set<string>, fallback: strin
   return name;
 }
 
-const HEADER_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFEEEEEE" } } as const;
-const CODE_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFF7F7F7" } } as const;
+export const HEADER_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFEEEEEE" } } as const;
+export const CODE_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFF7F7F7" } } as const;
 const THIN = { style: "thin" } as const;
 
-function frame(cell: ExcelJS.Cell) {
+export function frame(cell: ExcelJS.Cell) {
   cell.border = { top: THIN, left: THIN, bottom: THIN, right: THIN };
   cell.alignment = { horizontal: "center", vertical: "middle", wrapText: true };
 }
 
-function header(cell: ExcelJS.Cell, value: string | number | null, fill: typeof HEADER_FILL | typeof CODE_FILL = HEADER_FILL) {
+export function header(cell: ExcelJS.Cell, value: string | number | null, fill: typeof HEADER_FILL | typeof CODE_FILL = HEADER_FILL) {
   cell.value = value;
   cell.font = { bold: true };
   cell.fill = fill;
 }
 
-async function newWorkbook(): Promise<ExcelJS.Workbook> {
+export async function newWorkbook(): Promise<ExcelJS.Workbook> {
   const mod = await import("exceljs");
   const E = ((mod as { default?: typeof ExcelJS }).default ?? mod) as typeof ExcelJS;
   return new E.Workbook();
 }
 
-async function bytesOf(wb: ExcelJS.Workbook): Promise<Uint8Array> {
+export async function bytesOf(wb: ExcelJS.Workbook): Promise<Uint8Array> {
   return new Uint8Array(await wb.xlsx.writeBuffer());
 }
 
