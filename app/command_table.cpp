@@ -303,7 +303,8 @@ std::span<const Command> command_table() {
       {"get_schedule_print_data",         Async, params(pool, req<int64_t>("scheduleId"), req<string>("entityType")),
                                                                            schedule_sheet::get_print_data},
 
-      // Solve runs: the timetable solve, its previews, storing a previewed result, cancel.
+      // Solve runs: the timetable solve, its previews, the duty roster solve, storing a
+      // previewed result, cancel.
       {"solve_schedule",          Waiting, params(app, pool, control, req<int64_t>("scheduleId"),
                                                   opt<SolveScopeArg>("scope"), opt<std::uint64_t>("timeLimitSeconds")),
                                                                                            solve::solve_schedule},
@@ -311,6 +312,8 @@ std::span<const Command> command_table() {
                                                   opt<SolveScopeArg>("scope")),            solve::solve_schedule_partial},
       {"solve_schedule_compact",  Waiting, params(app, pool, control, req<int64_t>("scheduleId")),
                                                                                            solve::solve_schedule_compact},
+      {"solve_duty_schedule",     Waiting, params(app, pool, control, req<int64_t>("dutyScheduleId"),
+                                                  req<int64_t>("lessonScheduleId")),       solve::solve_duty_schedule},
       {"apply_solve_output",      Async, params(pool, req<int64_t>("scheduleId"),
                                                 req<vector<ScheduledLessonOutput>>("lessons"), opt<bool>("keepStatus")),
                                                                                            solve_output::apply_solve_output},

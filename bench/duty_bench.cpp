@@ -2,9 +2,12 @@
 // hours) with a roster of a 4-week cycle, rotation "day_and_location" with varied days,
 // eight locations of two teachers a day and every tenth teacher-day locked: building the
 // duty document (the roster and the timetable read in one read transaction, then
-// written), beside the same reads stepped raw on one connection, and our engine's duty
-// run on that document as a child process (start-up included), with the check of its
-// rows. Prints medians and worst runs; there is no pass or fail.
+// written), beside the same reads stepped raw on one connection; our engine's duty run
+// on that document as a child process (start-up included), with the check of its rows;
+// and the write of the answer (the rows checked against the document, the cycle and the
+// locks read again, the unlocked cells replaced, in one write transaction), beside the
+// same write's statements stepped raw. Prints medians and worst runs; there is no pass
+// or fail.
 //
 //   ./build/bench/duty_bench [runs]
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include "core/commands/duty/duty_solve_input.h"
 #include "core/duty/duty_answer.h"
 #include "core/json.h"
+#include "core/solver/output.h"
 
 namespace orv {
 namespace {
@@ -67,6 +71,44 @@ std::string run_engine_on(const std::filesystem::path& file) {
   return out;
 }
 
+void step_or_fail(sqlite3_stmt* st) {
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) fail("raw write failed");
+  sqlite3_reset(st);
+}
+
+// The write's statements on one connection: the floor under the program's write.
+void raw_write(sqlite3* db, const std::vector<solver::DutyCell>& cells, std::int64_t slot) {
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (const char* sql : {"SELECT cycle_weeks, rotation FROM duty_schedules WHERE id = 1",
+                          "SELECT week, teacher_id, day FROM duty_locks WHERE duty_schedule_id = 1",
+                          "DELETE FROM duty_assignments WHERE duty_schedule_id = 1 AND NOT EXISTS (SELECT 1 FROM "
+                          "duty_locks dl WHERE dl.duty_schedule_id = 1 AND dl.week = duty_assignments.week AND "
+                          "dl.teacher_id = duty_assignments.teacher_id AND dl.day = duty_assignments.day)"}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) fail("raw prepare failed");
+    step_or_fail(st);
+    sqlite3_finalize(st);
+  }
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT OR IGNORE INTO duty_assignments (duty_schedule_id, week, teacher_id, day, "
+                     "duty_location_id, time_slot_id) VALUES (1, ?, ?, ?, ?, ?)",
+                     -1, &insert, nullptr);
+  for (const solver::DutyCell& c : cells) {
+    sqlite3_bind_int64(insert, 1, c.week);
+    sqlite3_bind_int64(insert, 2, c.teacher_id);
+    sqlite3_bind_int64(insert, 3, c.day);
+    sqlite3_bind_int64(insert, 4, c.location_id);
+    sqlite3_bind_int64(insert, 5, slot);
+    step_or_fail(insert);
+  }
+  sqlite3_finalize(insert);
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("raw commit failed");
+}
+
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
@@ -107,15 +149,18 @@ int run(int runs) {
     auto raw = [&] { sink += bench::raw_reads(conn->handle(), kDutyReads, version); };
     const std::filesystem::path file = dir / "last_duty_input.json";
     std::string answer;
-    std::size_t cells = 0;
+    std::vector<DutyAssignmentOut> rows;
     auto engine = [&] {
       answer = run_engine_on(file);
       Json a = Json::parse(answer);
       if (a["status"] != "ok") fail("engine answered " + answer.substr(0, 200));
-      std::vector<DutyAssignmentOut> rows;
+      rows.clear();
       for (const Json& c : a["assignments"]) rows.push_back({c["teacher_id"], c["day"], c["location_id"]});
       if (!duty::check_duty_answer(input, rows).ok()) fail("engine rows do not fit the document");
-      cells = rows.size();
+    };
+    auto write = [&] {
+      auto written = duty_solve_input::write_answer(pool, 1, input, rows);
+      if (!written.ok()) fail("write failed: " + to_diagnostic(written.error()));
     };
 
     build();
@@ -128,6 +173,15 @@ int run(int runs) {
       t_raw.ms.push_back(time_ms(raw));
     }
     for (int i = 0; i < std::max(1, runs / 4); ++i) t_engine.ms.push_back(time_ms(engine));
+    // The raw side writes the rows its own way, so each program write starts from the
+    // roster the last one left.
+    const auto cells = solver::map_duty_assignments(rows, input.weeks);
+    Timings t_write, t_raw_write;
+    write();
+    for (int i = 0; i < runs; ++i) {
+      t_write.ms.push_back(time_ms(write));
+      t_raw_write.ms.push_back(time_ms([&] { raw_write(conn->handle(), cells, 1); }));
+    }
     std::printf("large school, 4-week roster: %zu teachers sent, %zu days offered, %zu fixed, document %zu bytes\n",
                 input.teachers.size(), offered, input.assigned.size(), text.size());
     const double r = t_raw.median();
@@ -137,7 +191,11 @@ int run(int runs) {
     std::printf("%-44s %7.3f ms %7.3f ms %8.2f\n", "duty document: reads and writing", t_build.median(),
                 t_build.worst(), t_build.median() / r);
     std::printf("%-44s %7.3f ms %7.3f ms %8s   (%zu cells)\n", "engine duty run (process) and row check",
-                t_engine.median(), t_engine.worst(), "-", cells);
+                t_engine.median(), t_engine.worst(), "-", rows.size());
+    const double rw = t_raw_write.median();
+    std::printf("%-44s %7.3f ms %7.3f ms %8s\n", "raw SQL, the write's statements", rw, t_raw_write.worst(), "1.00");
+    std::printf("%-44s %7.3f ms %7.3f ms %8.2f\n", "roster write: check, re-reads, replace", t_write.median(),
+                t_write.worst(), t_write.median() / rw);
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

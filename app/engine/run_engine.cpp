@@ -65,7 +65,7 @@ std::string per_run_file_name(std::string_view copy_name, long pid, std::uint64_
 
 Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view input,
                                    std::string_view copy_name, SolveControl& control,
-                                   std::optional<std::string> lead_argument) {
+                                   std::optional<std::string> lead_argument, SolveKind kind) {
   const std::string exe = resolve_engine_path();
   const fs::path exe_path(exe);
   if (exe.empty() || exe_path == exe_path.root_path()) {
@@ -125,7 +125,7 @@ Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view inpu
       return ErrorCode::SolverTimeout;
     case End::Exited: break;
   }
-  if (control.cancel_requested.load()) return ErrorCode::SolverCancelled;
+  if (control.cancel_flag(kind).load()) return ErrorCode::SolverCancelled;
   (void)write_file(dir / kLastResultName, run.output);
   return EngineRunResult{std::move(run.output), run.clean_exit};
 }

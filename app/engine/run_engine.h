@@ -14,7 +14,8 @@
 // grace have passed is stopped with everything it started, and the run fails with
 // SOLVER_TIMEOUT.
 //
-// The run never writes `cancel_requested`: each solve command clears it once at its start.
+// A cancel is read from the flag of the run's kind of solve; the run never writes it:
+// each solve command clears its own once at its start.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -49,7 +50,8 @@ struct EngineRunResult {
 // SOLVER_INVALID_OUTPUT for an output beyond 256 MiB.
 Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view input,
                                    std::string_view copy_name, SolveControl& control,
-                                   std::optional<std::string> lead_argument = std::nullopt);
+                                   std::optional<std::string> lead_argument = std::nullopt,
+                                   SolveKind kind = SolveKind::Timetable);
 
 // The per-run file name of a run: the copy name without a trailing ".json", the process
 // id and the run number.

@@ -1,5 +1,6 @@
 #include "app/solve/solve_commands.h"
 
+#include "app/solve/duty_solve.h"
 #include "app/solve/full_solve.h"
 #include "app/solve/preview_solves.h"
 #include "app/solve/solve_host.h"
@@ -39,6 +40,13 @@ Result<CompactPreview> solve_schedule_compact(App& app, db::DbPool& pool, SolveC
   ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
   return run_compact_solve(pool, control, schedule_id, host);
+}
+
+Result<std::uint64_t> solve_duty_schedule(App& app, db::DbPool& pool, SolveControl& control,
+                                          std::int64_t duty_schedule_id, std::int64_t lesson_schedule_id) {
+  ORV_TRY(EngineUse::Lease lease, lease_engine(control));
+  ORV_TRY(AppSolveHost host, make_solve_host(app));
+  return run_duty_solve(pool, control, host, duty_schedule_id, lesson_schedule_id);
 }
 
 void cancel_solve(SolveControl& control) { control.request_cancel(); }

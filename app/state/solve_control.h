@@ -45,16 +45,22 @@ class CancelSignal {
   std::vector<int> waiting_;
 };
 
+// Which of the two kinds of solve a flag serves.
+enum class SolveKind { Timetable, Duty };
+
 // The solve-control state, managed as `control` for the whole run. `cancel_solve` sets
-// `cancel_requested` and then raises `cancel_signal`; each solve command clears the flag
-// once at its start. The two stores serve the full solve only: the input hash of each
+// both cancel flags and then raises `cancel_signal`; each solve command clears the flag of
+// its own kind once at its start. With one flag for both kinds, a duty solve started while
+// a timetable solve waited for its cancelled engine would clear that cancel, and the
+// other way round. The two stores serve the full solve only: the input hash of each
 // version's last applied full-scope solve (warm start) and the engine's "search"
 // statistics on their way to the solve event. Each lock is held for one lookup,
 // insertion or take, never across a wait and never together with the other.
 class SolveControl {
  public:
   CancelSignal cancel_signal;
-  std::atomic<bool> cancel_requested{false};
+  std::atomic<bool> cancel_requested{false};       // the timetable solves'
+  std::atomic<bool> duty_cancel_requested{false};  // the duty solve's
 
   // Solves take a lease here before they start the engine; install_engine takes one too.
   EngineUse engine_use;
@@ -69,7 +75,12 @@ class SolveControl {
   // flag later both see it.
   void request_cancel() {
     cancel_requested.exchange(true);
+    duty_cancel_requested.exchange(true);
     cancel_signal.raise();
+  }
+
+  std::atomic<bool>& cancel_flag(SolveKind kind) {
+    return kind == SolveKind::Duty ? duty_cancel_requested : cancel_requested;
   }
 };
 

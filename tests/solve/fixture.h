@@ -61,7 +61,7 @@ class RecordingHost final : public solve::SolveHost {
   bool telemetry_consent() override { return consent; }
   void record_solve_event(std::string type, std::string name, std::string status, std::uint64_t,
                           std::optional<Json> payload, std::optional<Json> search) override {
-    EXPECT_EQ(type, "solve_lesson");
+    EXPECT_EQ(type, event_type);
     events.push_back({std::move(name), std::move(status), std::move(payload), std::move(search)});
   }
   // "name/status" of every event, in order.
@@ -72,6 +72,7 @@ class RecordingHost final : public solve::SolveHost {
   }
 
   std::optional<std::string> version = "1.0.16";
+  std::string event_type = "solve_lesson";
   bool consent = false;
   std::function<void()> on_version;
   std::vector<Event> events;
@@ -100,6 +101,22 @@ class SolveSchool : public School {
   // A timetable that a solve must not lose: Matematik at 2 and 3, Fizik at 102.
   void place_earlier() {
     sql("INSERT INTO schedule_assignments (schedule_id, class_subject_id, hour) VALUES (1, 1, 2), (1, 1, 3), (1, 2, 102);");
+  }
+
+  // Duty roster 1 "Nöbet" with its slots 1 "Sabah" and 2 "Öğlen" and location 1 "Bahçe"
+  // of one teacher a day. Once the version's earlier timetable is placed, teacher 1 has
+  // an ordinary Monday and teacher 2 a Tuesday of one lesson, a day of last resort.
+  void add_duty_roster() {
+    ok("create_duty_location", R"({"input":{"name":"Bahçe","code":"BH"}})");
+    ok("create_duty_schedule", R"({"input":{"name":"Nöbet","effective_from":null,"effective_to":null}})");
+  }
+  // The roster's cells as (week, teacher, day, location, slot), ordered.
+  std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>> duty_cells() {
+    auto rows = pool().query_all<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>>(
+        "SELECT week, teacher_id, day, duty_location_id, time_slot_id FROM duty_assignments ORDER BY 1, 2, 3, 5");
+    EXPECT_TRUE(rows.ok());
+    if (!rows.ok()) return {};
+    return std::move(rows).value();
   }
 
   FakeEngine engine;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/engine/engine_time.h"
+#include "core/duty/duty_input.h"
 #include "core/solver/variants.h"
 #include "fixture.h"
 #include "support/processes.h"
@@ -37,6 +38,8 @@ TEST(EngineWatch, AHungEngineIsStoppedWithItsTreeAtEveryEntryPoint) {
        solver::kPartialBudgetSeconds},
       {"a compacting solve: the document's budget", "solve_schedule_compact", R"({"scheduleId":1})",
        solver::kCompactBudgetSeconds},
+      {"a duty solve: the document's budget", "solve_duty_schedule", R"({"dutyScheduleId":1,"lessonScheduleId":1})",
+       duty::kDutyTimeLimitSeconds},
   };
   ::unsetenv("SCHED_BOOL_MAX_TIME");
   QuickWatch quick;
@@ -44,6 +47,7 @@ TEST(EngineWatch, AHungEngineIsStoppedWithItsTreeAtEveryEntryPoint) {
     SCOPED_TRACE(c.name);
     SolveSchool s;
     s.place_earlier();  // every lesson placed, as the compacting solve needs
+    s.add_duty_roster();
     s.engine.script({{"helper", "setsid"}, {"hang", true}});
     testing::internal::CaptureStderr();
     Answer a = s.call(c.command, c.args);

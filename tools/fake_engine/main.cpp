@@ -15,7 +15,8 @@
 // An answer object: "stdout" (text), "stdout_hex" (bytes) or "stdout_file" (the content of
 // the file at that path: a script that holds an answer of megabytes would itself take
 // seconds to read on every call, "--version" ones included), "stderr" (text),
-// "delay_ms" before answering, "flood" (write bytes without end), "hang" (after writing,
+// "delay_ms" before answering, "wait_for_file" (a path: answer only once that file
+// exists, so that a test can change the database while the engine is known to run), "flood" (write bytes without end), "hang" (after writing,
 // keep standard output open and sleep until killed), "close_and_hang" (close standard
 // output, then sleep until killed), "crash" (abort after writing), "helper" (leave a
 // child behind that holds standard output open and sleeps, its pid written to
@@ -124,6 +125,8 @@ void start_helper(const json& kind, const fs::path& record_dir) {
 }
 
 [[noreturn]] void answer(const json& a, const fs::path& record_dir) {
+  if (a.contains("wait_for_file"))
+    while (!fs::exists(a["wait_for_file"].get<std::string>())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (a.contains("delay_ms")) std::this_thread::sleep_for(std::chrono::milliseconds(a["delay_ms"].get<int>()));
   if (a.contains("stderr")) write_all(2, a["stderr"].get<std::string>());
   if (a.contains("stdout")) write_all(1, a["stdout"].get<std::string>());
