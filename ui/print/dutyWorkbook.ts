@@ -6,7 +6,8 @@ import { bytesOf, CODE_FILL, frame, header, HEADER_FILL, newWorkbook } from "./w
 
 export interface RosterSheetWeek {
   week: number;
-  // The week's tab text, for the title of a multi-week roster.
+  // The week's name ("2. Hafta") for its sheet, and its tab text for the title.
+  name: string;
   label: string;
 }
 
@@ -30,8 +31,8 @@ export async function dutyRosterWorkbook(
   const wb = await newWorkbook();
   const single = input.weeks.length <= 1;
   const title = t("print.output.dutyRoster.title");
-  for (const { week, label } of input.weeks) {
-    const ws = wb.addWorksheet(rosterSheetName(single ? t("print.output.dutyRoster.sheet") : label));
+  for (const { week, name, label } of input.weeks) {
+    const ws = wb.addWorksheet(rosterSheetName(single ? t("print.output.dutyRoster.sheet") : name));
     ws.columns = [{ width: 14 }, { width: 30 }, { width: 30 }];
     ws.mergeCells(1, 1, 1, 3);
     const top = ws.getCell(1, 1);

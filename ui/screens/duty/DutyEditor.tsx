@@ -242,7 +242,7 @@ function EditorBody({ roster }: { roster: DutySchedule }) {
     try {
       const bytes = await dutyRosterWorkbook(
         {
-          weeks: allTabs.map((tab) => ({ week: tab.week, label: tabText(tab) })),
+          weeks: allTabs.map((tab) => ({ week: tab.week, name: t("pages.dutyDetail.week", { n: tab.week + 1 }), label: tabText(tab) })),
           days,
           duties: (assignments ?? []).map((a) => ({
             week: a.week,
@@ -398,7 +398,7 @@ function EditorBody({ roster }: { roster: DutySchedule }) {
               />
             )}
           </div>
-          {!narrow && <aside className="w-64 shrink-0">{side}</aside>}
+          {!narrow && <aside className="w-56 shrink-0 xl:w-64">{side}</aside>}
         </div>
       </div>
       {narrow && (

@@ -1,7 +1,7 @@
 // The roster's week: a row per teacher, a column per roster day and the total. A school's
 // hundreds of rows re-render only when what they show changes: each row gets its week's
 // cells, locks and selection as its own values.
-import { memo, type MouseEvent } from "react";
+import { memo, useMemo, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Lock } from "lucide-react";
 import { cn } from "@/components/ui/cn";
@@ -29,6 +29,7 @@ interface RowProps extends RowCells {
   weekTotal: number;
   cycleTotal: number | null;
   names: GridNames;
+  labels: { select: string; locked: string };
   disabled: boolean;
   onCell(teacherId: number, day: number, target: HTMLElement): void;
   onToggle(teacherId: number, day: number): void;
@@ -36,7 +37,6 @@ interface RowProps extends RowCells {
 }
 
 const RosterRow = memo(function RosterRow(p: RowProps) {
-  const { t } = useTranslation();
   const selected = new Set(p.selectedDays === "" ? [] : p.selectedDays.split(",").map(Number));
   return (
     <tr className={cn(p.chosen && "bg-sky-50 dark:bg-sky-950/40")} data-teacher={p.teacher.id}>
@@ -63,7 +63,7 @@ const RosterRow = memo(function RosterRow(p: RowProps) {
               data-state={locked ? "locked" : duty ? "assigned" : "empty"}
               aria-selected={isSelected}
               className={cn(
-                "relative flex h-10 min-w-20 items-stretch rounded border text-xs",
+                "relative flex h-10 min-w-14 items-stretch rounded border text-xs",
                 !duty && !locked && "border-dashed",
                 duty && !locked && "border-emerald-500 bg-emerald-50 text-emerald-900 dark:bg-emerald-950 dark:text-emerald-100",
                 locked && "border-red-500 bg-red-50 text-red-900 dark:bg-red-950 dark:text-red-100",
@@ -72,7 +72,7 @@ const RosterRow = memo(function RosterRow(p: RowProps) {
             >
               <input
                 type="checkbox"
-                aria-label={t("duty.roster.selectCell")}
+                aria-label={p.labels.select}
                 className="absolute top-0.5 left-0.5 size-3"
                 checked={isSelected}
                 disabled={p.disabled}
@@ -88,7 +88,7 @@ const RosterRow = memo(function RosterRow(p: RowProps) {
                 {duty && <span className="max-w-full truncate font-semibold">{p.names.locationCode(duty.duty_location_id)}</span>}
                 {duty && <span className="max-w-full truncate text-[10px] opacity-80">{p.names.slotName(duty.time_slot_id)}</span>}
               </button>
-              {locked && <Lock className="absolute top-0.5 right-0.5 size-3" aria-label={t("duty.roster.locked")} />}
+              {locked && <Lock className="absolute top-0.5 right-0.5 size-3" aria-label={p.labels.locked} />}
             </div>
           </td>
         );
@@ -119,6 +119,7 @@ export interface RosterGridProps extends RowCells {
 export function RosterGrid(p: RosterGridProps) {
   const { t } = useTranslation();
   const short = t("days.short", { returnObjects: true }) as string[];
+  const labels = useMemo(() => ({ select: t("duty.roster.selectCell"), locked: t("duty.roster.locked") }), [t]);
   const byTeacher = new Map<number, number[]>();
   for (const key of p.selected) {
     const [teacher, day] = key.split(":").map(Number);
@@ -153,6 +154,7 @@ export function RosterGrid(p: RosterGridProps) {
               weekTotal={p.weekTotals?.get(teacher.id) ?? 0}
               cycleTotal={p.cycleTotals ? (p.cycleTotals.get(teacher.id) ?? 0) : null}
               names={p.names}
+              labels={labels}
               disabled={p.disabled}
               onCell={p.onCell}
               onToggle={p.onToggle}
