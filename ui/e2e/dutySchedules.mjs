@@ -346,15 +346,21 @@ t.check("a roster of 200 teachers and 4 weeks opens and switches weeks", async (
   await page.locator('[data-testid="duty-grid"] [data-state="assigned"]').first().waitFor({ timeout: HANG_LIMIT });
   const opened = Date.now() - started;
   const switches = [];
+  // Timed in the page, from the click to the second frame after it, so that the driver's
+  // own steps do not count; React draws a click's update before that frame.
   for (const n of [2, 3, 4, 1]) {
-    const before = Date.now();
-    await page.getByRole("tab", { name: new RegExp(`^${n}\\. Hafta`) }).click();
+    const ms = await page.evaluate(async (week) => {
+      const tab = [...document.querySelectorAll('[role="tab"]')].find((b) => b.textContent.startsWith(`${week}. Hafta`));
+      const started = performance.now();
+      tab.click();
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return Math.round(performance.now() - started);
+    }, n);
     await page.getByRole("tab", { name: new RegExp(`^${n}\\. Hafta`), selected: true }).waitFor();
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    switches.push(Date.now() - before);
+    switches.push(ms);
   }
   await shot(page, "duty-200-teachers");
-  console.log(`        200 teachers × 4 weeks (${placed} duties): opened in ${opened} ms (list click to drawn grid); week switches ${switches.join(", ")} ms (click to drawn)`);
+  console.log(`        200 teachers × 4 weeks (${placed} duties): opened in ${opened} ms (list click to drawn grid); week switches ${switches.join(", ")} ms (click to the second frame drawn after it)`);
 });
 
 if (!existsSync(engine)) throw new Error(`no engine at ${engine}`);

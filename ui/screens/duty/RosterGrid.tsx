@@ -127,7 +127,15 @@ export function RosterGrid(p: RosterGridProps) {
   }
   return (
     <div className="overflow-auto rounded-lg border" data-testid="duty-grid">
-      <table className="w-full border-separate border-spacing-0 text-sm" aria-label={t("duty.roster.grid")}>
+      {/* A fixed layout: a changed cell does not make the browser measure the whole table again. */}
+      <table className="w-full table-fixed border-separate border-spacing-0 text-sm" aria-label={t("duty.roster.grid")}>
+        <colgroup>
+          <col className="w-24" />
+          {p.days.map((day) => (
+            <col key={day} />
+          ))}
+          <col className="w-20" />
+        </colgroup>
         <thead className="sticky top-0 z-[2] bg-background">
           <tr>
             <th className="sticky left-0 z-[3] border-b bg-background px-2 py-1 text-left">{t("common.code")}</th>
