@@ -126,7 +126,7 @@ export function RosterGrid(p: RosterGridProps) {
     byTeacher.set(teacher, [...(byTeacher.get(teacher) ?? []), day]);
   }
   return (
-    <div className="overflow-auto rounded-lg border" data-testid="duty-grid">
+    <div className="max-h-[calc(100vh-12rem)] overflow-auto rounded-lg border" data-testid="duty-grid">
       {/* A fixed layout: a changed cell does not make the browser measure the whole table again. */}
       <table className="w-full table-fixed border-separate border-spacing-0 text-sm" aria-label={t("duty.roster.grid")}>
         <colgroup>
