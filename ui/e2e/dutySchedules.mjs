@@ -325,6 +325,15 @@ t.check("the screens speak English and fit a small window", async ({ server, pag
   await page.getByRole("columnheader", { name: "Total" }).waitFor();
   await page.getByRole("heading", { name: "Weekly Timetable" }).waitFor();
   await shot(page, "duty-editor-1024-en");
+  // Narrower, the other actions go into a menu and the panels into a bottom sheet.
+  await page.setViewportSize({ width: 900, height: 700 });
+  await page.getByRole("button", { name: "More actions" }).click();
+  await page.getByRole("menuitem", { name: "Time Slots" }).waitFor();
+  await page.keyboard.press("Escape");
+  await page.getByRole("button", { name: "Lists", exact: true }).click();
+  await page.getByRole("heading", { name: "Weekly Timetable" }).waitFor();
+  await shot(page, "duty-lists-900-en");
+  await page.keyboard.press("Escape");
   await page.evaluate(() => localStorage.setItem("lang", "tr"));
 });
 
