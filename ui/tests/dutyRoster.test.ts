@@ -147,3 +147,44 @@ describe("the roster editor's small rules", () => {
     expect(rosterSheetName("")).toBe("Sheet");
   });
 });
+
+describe("the roster workbook", () => {
+  it("has a sheet per week, the day names merged down their duties, and an empty row for a day without any", async () => {
+    const { default: ExcelJS } = await import("exceljs");
+    const { makeTexts } = await import("./texts");
+    const t = makeTexts("tr").t;
+    const { dutyRosterWorkbook } = await import("@/print/dutyWorkbook");
+    const bytes = await dutyRosterWorkbook(
+      {
+        weeks: [
+          { week: 0, name: "1. Hafta", label: "1. Hafta · 1–5 Eyl" },
+          { week: 1, name: "2. Hafta", label: "2. Hafta · 8–12 Eyl" },
+        ],
+        days: [0, 1],
+        duties: [
+          { week: 0, day: 0, teacherCode: "ZB", locationCode: "KNT", order: 2 },
+          { week: 0, day: 0, teacherCode: "AÇ", locationCode: "BHC", order: 0 },
+          { week: 1, day: 1, teacherCode: "AÇ", locationCode: "KNT", order: 0 },
+        ],
+      },
+      t,
+    );
+    const wb = new ExcelJS.Workbook();
+    await wb.xlsx.load(bytes.buffer as ArrayBuffer);
+    expect(wb.worksheets.map((w) => w.name)).toEqual(["1. Hafta", "2. Hafta"]);
+    const ws = wb.worksheets[0];
+    const rows = [1, 2, 3, 4, 5].map((r) => [1, 2, 3].map((c) => ws.getCell(r, c).value));
+    expect(rows).toEqual([
+      ["Nöbet Çizelgesi — 1. Hafta · 1–5 Eyl", "Nöbet Çizelgesi — 1. Hafta · 1–5 Eyl", "Nöbet Çizelgesi — 1. Hafta · 1–5 Eyl"],
+      ["Gün", "Öğretmenler", "Nöbet Yerleri"],
+      ["Pazartesi", "AÇ", "BHC"],
+      ["Pazartesi", "ZB", "KNT"],
+      ["Salı", null, null],
+    ]);
+    expect([3, 4, 5].map((r) => ws.getCell(r, 1).isMerged)).toEqual([true, true, false]);
+    expect(ws.columns.map((c) => c.width)).toEqual([14, 30, 30]);
+    expect([ws.getCell(1, 1).font?.size, ws.getRow(1).height]).toEqual([14, 22]);
+    expect(ws.getCell(3, 1).fill).toMatchObject({ fgColor: { argb: "FFF7F7F7" } });
+    expect(ws.getCell(5, 2).border?.top?.style).toBe("thin");
+  });
+});
