@@ -263,7 +263,7 @@ t.check("a screen not built yet shows the shell with a notice; an unknown addres
   await standInForPending(page, await missingCommands(page, server));
   const consoleErrors = [];
   page.on("console", (m) => m.type() === "error" && consoleErrors.push(m.text()));
-  await openScreen(page, server, "/duty-schedules");
+  await openScreen(page, server, "/puantaj");
   await page.getByRole("heading", { name: "Bu ekran henüz hazır değil" }).waitFor();
   expect(await page.isVisible("[data-nav-group]"), "inside the shell");
   await shot(page, "not-ready");

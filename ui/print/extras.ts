@@ -5,9 +5,10 @@ import { compareNames } from "@/lib/sorting";
 import type { LessonRow, PrintExtras, TeacherExtras } from "./handLayout";
 import { dayName } from "./handLayout";
 
+// As the roster's cell list answers it.
 export interface DutyAssignment {
   teacher_id: number;
-  location_id: number;
+  duty_location_id: number;
   week: number;
   day: number;
 }
@@ -32,9 +33,9 @@ export function dutyTexts(
   for (const a of assignments) byWeek.set(a.week, [...(byWeek.get(a.week) ?? []), a]);
   const weekList = (list: DutyAssignment[]) => {
     const sorted = [...list].sort(
-      (a, b) => a.day - b.day || (position.get(a.location_id) ?? Infinity) - (position.get(b.location_id) ?? Infinity),
+      (a, b) => a.day - b.day || (position.get(a.duty_location_id) ?? Infinity) - (position.get(b.duty_location_id) ?? Infinity),
     );
-    const texts = sorted.map((a) => `${names.get(a.location_id) ?? `#${a.location_id}`} - ${dayName(t, a.day)}`);
+    const texts = sorted.map((a) => `${names.get(a.duty_location_id) ?? `#${a.duty_location_id}`} - ${dayName(t, a.day)}`);
     return [...new Set(texts)];
   };
   const weeks = [...byWeek.keys()].sort((a, b) => a - b);

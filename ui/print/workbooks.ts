@@ -14,8 +14,8 @@ export function uniqueSheetName(code: string, used: Set<string>, fallback: strin
   return name;
 }
 
-const HEADER_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFEEEEEE" } } as const;
-const CODE_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFF7F7F7" } } as const;
+export const HEADER_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFEEEEEE" } } as const;
+export const CODE_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFF7F7F7" } } as const;
 const THIN = { style: "thin" } as const;
 
 export function frame(cell: ExcelJS.Cell) {
@@ -23,7 +23,7 @@ export function frame(cell: ExcelJS.Cell) {
   cell.alignment = { horizontal: "center", vertical: "middle", wrapText: true };
 }
 
-function header(cell: ExcelJS.Cell, value: string | number | null, fill: typeof HEADER_FILL | typeof CODE_FILL = HEADER_FILL) {
+export function header(cell: ExcelJS.Cell, value: string | number | null, fill: typeof HEADER_FILL | typeof CODE_FILL = HEADER_FILL) {
   cell.value = value;
   cell.font = { bold: true };
   cell.fill = fill;

@@ -53,8 +53,9 @@ describe("addresses", () => {
     expect(hasScreen("/teachers")).toBe(true);
     expect(hasScreen("/lesson-planning?focus=under")).toBe(true);
     expect(hasScreen("/schedules/4")).toBe(true);
-    expect(hasScreen("/duty-schedules")).toBe(false);
-    expect(hasScreen("/duty-schedules/4")).toBe(false);
+    expect(hasScreen("/duty-schedules/4")).toBe(true);
+    expect(hasScreen("/monitor")).toBe(true);
+    expect(hasScreen("/puantaj")).toBe(false);
     expect(hasScreen("/no-such-screen")).toBe(false);
     expect(hasScreen("/")).toBe(true);
   });

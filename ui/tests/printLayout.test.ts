@@ -222,7 +222,7 @@ describe("sheet names and duties", () => {
 
   it("write one list per week only when the weeks differ", () => {
     const locations = [{ id: 2, name: "Bahçe" }, { id: 1, name: "Kantin" }];
-    const week = (w: number, loc: number, day: number) => ({ teacher_id: 1, location_id: loc, week: w, day });
+    const week = (w: number, loc: number, day: number) => ({ teacher_id: 1, duty_location_id: loc, week: w, day });
     expect(dutyTexts([week(0, 1, 0), week(0, 2, 0), week(1, 1, 2)], locations, 2, t)).toEqual([
       "1. Hafta: Bahçe - Pazartesi, Kantin - Pazartesi",
       "2. Hafta: Kantin - Çarşamba",

@@ -53,8 +53,8 @@ describe("the shell", () => {
     expect(screen.getByRole("link", { name: "Ana Sayfa" }).getAttribute("aria-current")).toBe("page");
     // Built screens are links; screens of later issues are listed but not yet reachable.
     expect(screen.getByRole("link", { name: "Öğretmenler" }).getAttribute("href")).toBe("/teachers");
-    expect(screen.queryByRole("link", { name: "Nöbet Çizelgeleri" })).toBeNull();
-    expect(screen.getByText("Nöbet Çizelgeleri").closest("[aria-disabled]")).not.toBeNull();
+    expect(screen.queryByRole("link", { name: "İzleme" })).toBeNull();
+    expect(screen.getByText("İzleme").closest("[aria-disabled]")).not.toBeNull();
   });
 
   it("toggles the sidebar with Ctrl+B and Cmd+B", () => {
@@ -76,7 +76,7 @@ describe("the shell", () => {
   });
 
   it("shows a screen not built yet as a notice in the shell, and sends an unknown address home", async () => {
-    const router = mount("/duty-schedules");
+    const router = mount("/puantaj");
     await screen.findByRole("heading", { name: "Bu ekran henüz hazır değil" });
     expect(document.querySelector("[data-nav-group]")).not.toBeNull();
     await act(() => router.navigate("/no-such-screen"));

@@ -11,7 +11,8 @@ export type EntityWord =
   | "entityType.class"
   | "entityType.classroom"
   | "entityType.dutyLocation"
-  | "entityType.schedule";
+  | "entityType.schedule"
+  | "entityType.dutySchedule";
 
 // "Yeni Öğretmen" or "Öğretmen Düzenle".
 export function useFormTitle(entity: EntityWord, editing: boolean): string {

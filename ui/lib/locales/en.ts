@@ -9,6 +9,7 @@ import * as updates from "./updates.en";
 import * as account from "./account.en";
 import * as days from "./days.en";
 import * as monitor from "./monitor.en";
+import * as dutyTexts from "./duty.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -136,14 +137,15 @@ const en = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages } },
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts },
-  print: printing.print,
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts },
+  print: { ...printing.print, output: { ...printing.print.output, dutyRoster: dutyTexts.dutyRosterSheet } },
+  duty: dutyTexts.duty,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
@@ -262,6 +264,7 @@ const en = {
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
+    ...dutyTexts.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
     lessonPlanning: lessons.lessonPlanning,
     home: updates.home,

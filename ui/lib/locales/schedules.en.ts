@@ -30,7 +30,7 @@ export const validity = {
   },
   lockedHint: {
     schedule: "Cover records or a locked timesheet month depend on this timetable; its start cannot change.",
-    dutySchedule: "A locked timesheet month depends on this roster; its start cannot change.",
+    dutySchedule: "This roster was in force in a locked timesheet month; its start cannot change.",
   },
 };
 
@@ -63,14 +63,6 @@ export const pages = {
       howTo:
         "To delete it or change its start, delete these cover records (and unlock any timesheet months). Clicking a line takes the Cover page to that month.",
       newYearHint: "For the year-end clean-up use the wizard:",
-    },
-  },
-  dutySchedules: {
-    lock: {
-      deleteTitle: '"{{name}}" cannot be deleted',
-      startTitle: 'The start of "{{name}}" cannot be changed',
-      reason: "Records depend on this roster.",
-      howTo: "To delete it or change its start, unlock these timesheet months.",
     },
   },
 };

@@ -31,7 +31,7 @@ export const validity = {
   },
   lockedHint: {
     schedule: "Bu programa bağlı vekil kayıtları ya da kilitli puantaj ayı var; başlangıç değiştirilemez.",
-    dutySchedule: "Bu çizelgeye bağlı kilitli puantaj ayı var; başlangıç değiştirilemez.",
+    dutySchedule: "Bu çizelge kilitli bir puantaj ayında kullanımdaydı; başlangıç değiştirilemez.",
   },
 };
 
@@ -63,14 +63,6 @@ export const pages = {
       howTo:
         "Silebilmek ya da başlangıcı değiştirebilmek için bu vekil kayıtlarını silmeniz (ve varsa puantaj aylarının kilidini açmanız) gerekir. Satıra tıklayınca Vekil sayfası o aya gider.",
       newYearHint: "Yıl sonu temizliği için sihirbazı kullanın:",
-    },
-  },
-  dutySchedules: {
-    lock: {
-      deleteTitle: '"{{name}}" silinemiyor',
-      startTitle: '"{{name}}" çizelgesinin başlangıcı değiştirilemiyor',
-      reason: "Bu çizelgeye bağlı kayıtlar var.",
-      howTo: "Silebilmek ya da başlangıcı değiştirebilmek için bu puantaj aylarının kilidini açmanız gerekir.",
     },
   },
 };

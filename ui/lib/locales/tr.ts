@@ -9,6 +9,7 @@ import * as editor from "./editor.tr";
 import * as updates from "./updates.tr";
 import * as days from "./days.tr";
 import * as monitor from "./monitor.tr";
+import * as dutyTexts from "./duty.tr";
 import { APP_NAME, appNameTo } from "./name.tr";
 import * as account from "./account.tr";
 const tr = {
@@ -138,14 +139,15 @@ const tr = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages } },
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages } },
   settings: updates.settings,
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts },
-  print: printing.print,
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts },
+  print: { ...printing.print, output: { ...printing.print.output, dutyRoster: dutyTexts.dutyRosterSheet } },
+  duty: dutyTexts.duty,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
@@ -262,6 +264,7 @@ const tr = {
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
+    ...dutyTexts.pages,
     classes: { ...masterData.pages.classes, ...lessons.classGroups },
     lessonPlanning: lessons.lessonPlanning,
     home: updates.home,

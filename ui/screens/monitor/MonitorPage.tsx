@@ -53,7 +53,7 @@ export default function MonitorPage() {
   const schedules = useSchedules();
   const inForce = useInForce(today);
   const scheduleId = inForce.data?.schedule?.id ?? 0;
-  const rosterId = inForce.data?.duty_schedule?.id ?? null;
+  const rosterId = inForce.data?.duty_schedule?.id ?? 0;
   const pages = usePrintData(scheduleId, "teacher");
   const times = useSchoolPeriodTimes();
   const hours = useSchoolHours();
@@ -85,7 +85,7 @@ export default function MonitorPage() {
       todayDuties({
         date: today,
         weekday,
-        roster: rosterId === null ? null : { effective_from: roster.data?.effective_from ?? null, cycle_weeks: roster.data?.cycle_weeks ?? null },
+        roster: rosterId === 0 ? null : { effective_from: roster.data?.effective_from ?? null, cycle_weeks: roster.data?.cycle_weeks ?? null },
         cells: cells.data ?? [],
         teachers: teachers.data ?? [],
         locations: locations.data ?? [],
@@ -185,7 +185,7 @@ export default function MonitorPage() {
             title={t("pages.monitor.cards.duty")}
             count={duties.length}
             columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.location"), t("pages.monitor.columns.slot")]}
-            empty={rosterId === null ? t("pages.monitor.noRoster") : t("pages.monitor.noDuty")}
+            empty={rosterId === 0 ? t("pages.monitor.noRoster") : t("pages.monitor.noDuty")}
           >
             {duties.map((d, i) => (
               <tr key={i} data-teacher={d.teacher}>
