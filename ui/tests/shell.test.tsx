@@ -53,8 +53,8 @@ describe("the shell", () => {
     expect(screen.getByRole("link", { name: "Ana Sayfa" }).getAttribute("aria-current")).toBe("page");
     // Built screens are links; screens of later issues are listed but not yet reachable.
     expect(screen.getByRole("link", { name: "Öğretmenler" }).getAttribute("href")).toBe("/teachers");
-    expect(screen.queryByRole("link", { name: "İzleme" })).toBeNull();
-    expect(screen.getByText("İzleme").closest("[aria-disabled]")).not.toBeNull();
+    expect(screen.queryByRole("link", { name: "Puantaj" })).toBeNull();
+    expect(screen.getByText("Puantaj").closest("[aria-disabled]")).not.toBeNull();
   });
 
   it("toggles the sidebar with Ctrl+B and Cmd+B", () => {
