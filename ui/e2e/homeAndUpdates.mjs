@@ -8,7 +8,7 @@
 import { spawn } from "node:child_process";
 import { createInterface } from "node:readline";
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, HANG_LIMIT, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -154,7 +154,8 @@ check("help opens from its button and F1, steps through its slides and plays the
   await help.waitFor({ state: "detached" });
   await page.keyboard.press("F1");
   await help.waitFor();
-  const vias = events().filter((e) => e.eventType === "help").map((e) => e.meta?.via);
+  // The page sends its event beside opening the dialog: wait for the second to arrive.
+  const vias = await waitUntil(() => events().filter((e) => e.eventType === "help").map((e) => e.meta?.via), (v) => v.length >= 2, "the help events");
   expectEqual(vias, ["button", "f1"], "the help events");
   await script({ "GET /oembed": { body: { title: "x" } } });
 });

@@ -171,7 +171,7 @@ check("class and teacher PDFs hold the lessons, names and times of their grids",
   const teachers = await savePdf(page, "Öğretmen", "teachers");
   for (const want of ["İsmail Şahin", "Ğülay Ilgın", "MAT", "TÜR", "9-A", "9-B", "Aslını Aldım", "Sınıf Öğretmenliği"])
     expect(teachers.text.includes(want), `the teacher PDF holds ${want}:\n${teachers.text}`);
-  const exports = events().filter((e) => e.eventType === "export").map((e) => [e.name, e.status, e.meta?.entity_type, e.meta?.count]);
+  const exports = await waitUntil(() => events().filter((e) => e.eventType === "export").map((e) => [e.name, e.status, e.meta?.entity_type, e.meta?.count]), (v) => v.length >= 2, "export events");
   expectEqual(exports, [["hand.pdf", "success", "class", 2], ["hand.pdf", "success", "teacher", 2]], "export events");
 });
 

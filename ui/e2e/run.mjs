@@ -227,7 +227,7 @@ t.check("a command failure shows its Turkish error text and is reported", async 
   const toast = page.getByText("Bu tarihte kullanımda ders programı yok. Programa Ders Programları sayfasından Başlangıç tarihi verin.");
   await toast.waitFor();
   expectEqual(await page.getByRole("button", { name: "Kullanımda", exact: true }).count(), 0, "in-force summaries shown");
-  const e = events().find((x) => x.eventType === "error" && x.name === "get_in_force");
+  const e = await waitUntil(() => events().find((x) => x.eventType === "error" && x.name === "get_in_force"), Boolean, "the error event");
   expectEqual(e && [e.errorCode, e.meta], ["NO_SCHEDULE_IN_FORCE", { command: "get_in_force" }], "the error event");
 });
 
@@ -257,10 +257,10 @@ t.check("screenshots of the shell in light and dark", async ({ server, page }) =
 t.check("usage events of start-up: app_ready and the first page view", async ({ server, page, events }) => {
   await page.goto(server.url);
   await shellReady(page);
-  const ready = events().find((e) => e.eventType === "app_ready");
+  const ready = await waitUntil(() => events().find((e) => e.eventType === "app_ready"), Boolean, "app_ready");
   expect(ready && ready.meta.locale === "tr" && ready.meta.theme === "system" && /^\d+x\d+$/.test(ready.meta.screen),
     JSON.stringify(ready));
-  const view = events().find((e) => e.eventType === "page_view");
+  const view = await waitUntil(() => events().find((e) => e.eventType === "page_view"), Boolean, "page_view");
   expectEqual(view && view.context, "/", "page view context");
   await page.getByRole("link", { name: "Ana Sayfa" }).click();
   const clicks = () => events().filter((e) => e.eventType === "ui_click" && e.name === "nav.home");

@@ -110,7 +110,7 @@ t.check("a pre-check problem is worded, what fits is previewed and stored, and t
   expect(await blocked.getByRole("button", { name: "Yerleşebilenleri Yerleştir" }).isVisible(), "partial placement offered");
   expect(!(await blocked.getByRole("button", { name: "Yine de Çöz" }).isVisible()), "no forced solve with partial placement");
   await shot(page, "precheck-blocked-tr");
-  const precheck = events().find((e) => e.eventType === "precheck");
+  const precheck = await waitUntil(() => events().find((e) => e.eventType === "precheck"), Boolean, "the pre-check usage event");
   expectEqual(precheck?.status, "blocked", "the pre-check usage event");
   expect(precheck.meta.count > 0 && precheck.meta.scope === "full", `meta ${JSON.stringify(precheck.meta)}`);
 

@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import { schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner, splashGone } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner, splashGone, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -153,7 +153,7 @@ t.check("an absence over three days with the middle one left out, its rows, cand
   await page.getByRole("button", { name: "Günü doldur" }).click();
   await expectToast(page, "1 derse vekil atandı.");
   await page.locator('[data-row="0"][data-status="assigned"]').waitFor();
-  const fill = events().find((e) => e.eventType === "vekil" && e.name === "fill_day");
+  const fill = await waitUntil(() => events().find((e) => e.eventType === "vekil" && e.name === "fill_day"), Boolean, "the fill's usage event");
   expectEqual(fill?.meta, { assigned: 1, pending: 0 }, "the fill's usage event");
 
   // Wednesday: no substitute; then the lesson leaves the timetable and the row goes stale.
@@ -219,7 +219,7 @@ t.check("the school calendar: a year, its official holidays, a range and a singl
   await page.locator('[data-date="2026-05-19"][data-kind="official"]').waitFor();
   await page.locator("[data-run]").first().waitFor();
   expect((await page.getByRole("button", { name: /Resmi tatilleri ekle/ }).count()) === 0, "both years have official holidays");
-  const official = events().filter((e) => e.eventType === "calendar" && e.name === "official");
+  const official = await waitUntil(() => events().filter((e) => e.eventType === "calendar" && e.name === "official"), (v) => v.length >= 2, "the official-holiday usage events");
   expectEqual(official.map((e) => e.meta.year), [2025, 2026], "the official-holiday usage events");
 
   await page.getByRole("button", { name: "Aralık ekle" }).click();
@@ -373,7 +373,7 @@ t.check("the day's plan as PDF, Excel and print, and an absence edited", async (
 
   await page.getByRole("button", { name: "Yazdır", exact: true }).click();
   await page.waitForFunction(() => (window.__printedPages ?? 0) > 0);
-  const clicks = events().filter((e) => e.eventType === "ui_click").map((e) => e.name);
+  const clicks = await waitUntil(() => events().filter((e) => e.eventType === "ui_click").map((e) => e.name), (v) => ["vekil.pdf", "vekil.excel", "vekil.yazdir"].every((n) => v.includes(n)), "the clicks");
   for (const name of ["vekil.pdf", "vekil.excel", "vekil.yazdir"]) expect(clicks.includes(name), `the click ${name}: ${clicks}`);
 
   // Narrowed to the third and fourth lessons as "on duty elsewhere": the double lesson's
