@@ -34,6 +34,7 @@ const builtScreens: RouteObject[] = [
   { path: "schedules/:id", element: lazyScreen(() => import("@/screens/schedules/ScheduleDetailPage")) },
   { path: "substitutions", element: lazyScreen(() => import("@/screens/days/SubstitutionsPage")) },
   { path: "calendar", element: lazyScreen(() => import("@/screens/days/CalendarPage")) },
+  { path: "puantaj", element: lazyScreen(() => import("@/screens/timesheet/PuantajPage")) },
   { path: "lesson-planning", element: lazyScreen(() => import("@/screens/lessons/LessonPlanningPage")) },
   { path: "backup", element: lazyScreen(() => import("@/screens/backup/BackupPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),

@@ -16,7 +16,7 @@ export function uniqueSheetName(code: string, used: Set<string>, fallback: strin
 
 const HEADER_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFEEEEEE" } } as const;
 const CODE_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFF7F7F7" } } as const;
-const THIN = { style: "thin" } as const;
+export const THIN = { style: "thin" } as const;
 
 function frame(cell: ExcelJS.Cell) {
   cell.border = { top: THIN, left: THIN, bottom: THIN, right: THIN };
@@ -29,13 +29,13 @@ function header(cell: ExcelJS.Cell, value: string | number | null, fill: typeof 
   cell.fill = fill;
 }
 
-async function newWorkbook(): Promise<ExcelJS.Workbook> {
+export async function newWorkbook(): Promise<ExcelJS.Workbook> {
   const mod = await import("exceljs");
   const E = ((mod as { default?: typeof ExcelJS }).default ?? mod) as typeof ExcelJS;
   return new E.Workbook();
 }
 
-async function bytesOf(wb: ExcelJS.Workbook): Promise<Uint8Array> {
+export async function bytesOf(wb: ExcelJS.Workbook): Promise<Uint8Array> {
   return new Uint8Array(await wb.xlsx.writeBuffer());
 }
 

@@ -8,6 +8,7 @@ import * as editor from "./editor.en";
 import * as updates from "./updates.en";
 import * as account from "./account.en";
 import * as days from "./days.en";
+import * as timesheet from "./timesheet.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -135,13 +136,13 @@ const en = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
-  settings: updates.settings,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...timesheet.helpPages } },
+  settings: { ...updates.settings, newYear: timesheet.newYear },
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...timesheet.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "An unexpected error occurred.",
@@ -257,6 +258,7 @@ const en = {
   },
   pages: {
     ...days.pages,
+    ...timesheet.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,

@@ -8,6 +8,7 @@ import * as printing from "./print.tr";
 import * as editor from "./editor.tr";
 import * as updates from "./updates.tr";
 import * as days from "./days.tr";
+import * as timesheet from "./timesheet.tr";
 import { APP_NAME, appNameTo } from "./name.tr";
 import * as account from "./account.tr";
 const tr = {
@@ -137,13 +138,13 @@ const tr = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages } },
-  settings: updates.settings,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...timesheet.helpPages } },
+  settings: { ...updates.settings, newYear: timesheet.newYear },
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...timesheet.toasts },
   print: printing.print,
   errors: {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
@@ -257,6 +258,7 @@ const tr = {
   },
   pages: {
     ...days.pages,
+    ...timesheet.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
