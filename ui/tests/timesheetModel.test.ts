@@ -1,7 +1,12 @@
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import ExcelJS from "exceljs";
 import { describe, expect, it } from "vitest";
 import type { PuantajCell, PuantajDay, PuantajMonth } from "@/lib/api/puantaj";
 import { isMonth } from "@/lib/api/puantaj";
+import { pdfBytes } from "@/print/pdf";
 import { puantajPdfDocument, puantajWorkbook } from "@/screens/timesheet/puantajExport";
 import { cellStatus, cellText, cellTone, columnSums, exportCellText, legendLine, shiftMonth, totalColumns } from "@/screens/timesheet/puantajModel";
 import { makeTexts } from "./texts";
@@ -136,6 +141,22 @@ describe("exports", () => {
     expect(texts).toContainEqual("Mart 2026 Puantaj Çizelgesi");
     expect(texts).toContainEqual("8 Mart 2026 Pazar tarihine kadar kilitli.");
     expect(texts).toContainEqual(["Ayşe Kaya", "Müdür"]);
+  });
+
+  it("fits a 31-day month with every totals column on one page", async () => {
+    const days = Array.from({ length: 31 }, (_, i) => day("school", { date: `2026-03-${String(i + 1).padStart(2, "0")}`, weekday: i % 7 }));
+    const long = { ...month, days, teachers: [{ ...month.teachers[0], label: "Mehmet Ali Karaosmanoğlu", cells: days.map(() => cell({ code: "I", partial: true, sub: 1 })) }] };
+    const dir = mkdtempSync(join(tmpdir(), "puantaj-pdf-"));
+    writeFileSync(join(dir, "m.pdf"), await pdfBytes(puantajPdfDocument({ month: long, view: "code", institution, lang: "tr", t: tr })));
+    const text = execFileSync("pdftotext", ["-layout", join(dir, "m.pdf"), "-"]).toString("utf8");
+    // Words with their boxes: the generator lets a too wide table run off the page's edge.
+    const boxes = execFileSync("pdftotext", ["-bbox", join(dir, "m.pdf"), "-"]).toString("utf8");
+    const rightmost = Math.max(...[...boxes.matchAll(/xMax="([\d.]+)"/g)].map((m) => Number(m[1])));
+    const pages = execFileSync("pdfinfo", [join(dir, "m.pdf")]).toString("utf8");
+    rmSync(dir, { recursive: true });
+    expect(pages).toMatch(/Pages:\s+1\n/);
+    expect(rightmost).toBeLessThanOrEqual(841.89 - 20);
+    for (const want of ["31", "Fiilen", "Nöbet", "Mehmet Ali Karaosmanoğlu"]) expect(text).toContain(want);
   });
 
   it("writes the workbook's header, rows, numbers of the hours view and the lock date unformatted", async () => {

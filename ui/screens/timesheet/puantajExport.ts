@@ -36,6 +36,10 @@ export function puantajTitle({ month, lang, t }: Pick<PuantajExportInput, "month
 const signerParts = (institution: Institution | null | undefined) =>
   [institution?.signer_name?.trim() ?? "", institution?.signer_title?.trim() ?? ""].filter((p) => p !== "");
 
+// 43 columns on one landscape page: the generator's default cell padding alone would take
+// more than the day columns' share.
+const TIGHT_GRID = { ...thinGridLayout, paddingLeft: () => 1.5, paddingRight: () => 1.5, paddingTop: () => 1, paddingBottom: () => 1 };
+
 export function puantajPdfDocument(input: PuantajExportInput): DocDefinition {
   const { month: m, view, institution, lang, t } = input;
   const columns = totalColumns(t, false);
@@ -62,7 +66,7 @@ export function puantajPdfDocument(input: PuantajExportInput): DocDefinition {
       ? { text: t("pages.puantaj.noTeachers"), margin: [0, 8, 0, 0] }
       : {
           table: { headerRows: 2, widths: [90, ...m.days.map(() => "*"), ...columns.map(() => 20)], body: [head1, head2, ...rows, foot] },
-          layout: thinGridLayout,
+          layout: TIGHT_GRID,
           margin: [0, 8, 0, 0],
         };
   const signer = signerParts(institution);
