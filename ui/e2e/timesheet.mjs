@@ -486,21 +486,24 @@ async function timeLargeSchool(browser) {
           const link = document.querySelector('a[data-track="nav.puantaj"]');
           const start = performance.now();
           link.click();
-          await new Promise((r) => {
-            const end = performance.now() + 60_000;
-            const check = () => (document.querySelectorAll("[data-puantaj-grid] tbody tr").length >= count || performance.now() > end ? r() : requestAnimationFrame(check));
-            check();
-          });
-          return performance.now() - start;
+          const rows = () => document.querySelectorAll("[data-puantaj-grid] tbody tr").length;
+          const until = (n) =>
+            new Promise((r) => {
+              const end = performance.now() + 60_000;
+              const check = () => (rows() >= n || performance.now() > end ? r(performance.now() - start) : requestAnimationFrame(check));
+              check();
+            });
+          return [await until(20), await until(count)];
         }, teachers.length),
       );
     }
     await waitUntil(() => page.locator("[data-puantaj-grid] tbody tr").count(), (n) => n === teachers.length, "every teacher's row");
     await shot(page, "large-school");
-    const sorted = [...times].sort((a, b) => a - b);
+    const median = (i) => [...times.map((x) => x[i])].sort((a, b) => a - b)[2].toFixed(0);
     console.log(
-      `        large school (${teachers.length} teachers, October 2026): opening the timesheet ${times.map((x) => x.toFixed(0)).join(", ")} ms; ` +
-        `first (code and month loaded) ${times[0].toFixed(0)} ms, median ${sorted[2].toFixed(0)} ms; the month's command alone ${commandMs} ms (target 300 ms; not asserted)`,
+      `        large school (${teachers.length} teachers, October 2026), opening the timesheet: first screenful of rows ` +
+        `${times.map((x) => x[0].toFixed(0)).join(", ")} ms (median ${median(0)}), every row ${times.map((x) => x[1].toFixed(0)).join(", ")} ms ` +
+        `(median ${median(1)}); the first opening loads the screen's code and the month; the month's command alone ${commandMs} ms (target 300 ms; not asserted)`,
     );
   } finally {
     await page.close();

@@ -1,7 +1,7 @@
 // The month's grid: one row per teacher, one cell per day, the totals and the foot row. One
 // listener on the grid serves every cell (tooltip and clicks), so that a large school's
 // thousands of cells stay plain table cells.
-import { memo, useCallback, useEffect, useRef, useState, type PointerEvent, type MouseEvent } from "react";
+import { memo, startTransition, useCallback, useEffect, useRef, useState, type PointerEvent, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Lock } from "lucide-react";
 import { cn } from "@/components/ui/cn";
@@ -150,6 +150,9 @@ function Tip({ month, target }: { month: PuantajMonth; target: { row: number; da
 }
 
 const TIP_DELAY_MS = 300;
+// A large school's month is drawn a screenful first and the other rows right after, so that
+// the screen shows its first rows without waiting for thousands of cells.
+const FIRST_ROWS = 30;
 
 export function PuantajGrid({
   month,
@@ -167,6 +170,12 @@ export function PuantajGrid({
   const { t, i18n } = useTranslation();
   const lang = currentLanguage(i18n);
   const locked = month.lock !== null;
+  const [rowCount, setRowCount] = useState(() => Math.min(month.teachers.length, FIRST_ROWS));
+  useEffect(() => {
+    if (rowCount >= month.teachers.length) return;
+    const id = window.setTimeout(() => startTransition(() => setRowCount(month.teachers.length)), 0);
+    return () => window.clearTimeout(id);
+  }, [rowCount, month.teachers.length]);
   const [tip, setTip] = useState<{ row: number; day: number; rect: DOMRect } | null>(null);
   // Warm once the first tooltip has shown: moving on to another cell shows its own at once.
   const warm = useRef(false);
@@ -267,7 +276,7 @@ export function PuantajGrid({
           </tr>
         </thead>
         <tbody>
-          {month.teachers.map((row, i) => (
+          {month.teachers.slice(0, Math.max(rowCount, FIRST_ROWS)).map((row, i) => (
             <Row key={row.teacher_id} row={row} index={i} days={month.days} view={view} columns={columns} locked={locked} />
           ))}
         </tbody>

@@ -139,7 +139,7 @@ export default function PuantajPage() {
           <NoTeachers />
         ) : (
           <>
-            <PuantajGrid month={shown} view={view} columns={columns} popoverOpen={target !== null} onTarget={onTarget} />
+            <PuantajGrid key={shown.month} month={shown} view={view} columns={columns} popoverOpen={target !== null} onTarget={onTarget} />
             <Legend locked={locked !== null} />
             <PuantajPopover month={shown} target={target} onClose={() => setTarget(null)} />
           </>
