@@ -23,7 +23,7 @@ import { longDate } from "@/screens/days/dayText";
 import { PuantajGrid, type GridTarget } from "./PuantajGrid";
 import { PuantajPopover } from "./PuantajPopovers";
 import { exportFileName, puantajPdfDocument, puantajWorkbook } from "./puantajExport";
-import { futureSchoolDays, legendParts, shiftMonth, totalColumns, type PuantajView } from "./puantajModel";
+import { futureSchoolDays, legendParts, shiftMonth, totalColumns, totalsLine, type PuantajView } from "./puantajModel";
 
 const PDF_FILTER = { name: "PDF", extensions: ["pdf"] };
 
@@ -198,6 +198,7 @@ function Legend({ locked }: { locked: boolean }) {
         ))}
         {locked && <span className="font-medium text-foreground"> · {t("pages.puantaj.legend.locked")}</span>}
       </p>
+      <p>{totalsLine(t)}</p>
     </div>
   );
 }
