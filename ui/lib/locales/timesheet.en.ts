@@ -22,7 +22,6 @@ export const pages = {
     noScheduleDays_other: "On {{count}} school days of this month no timetable is in force; those days show empty.",
     noTeachers: "No teachers yet.",
     view: { code: "Code", hours: "Hours" },
-    teacher: "Teacher",
     cell: {
       deleteAbsence: "Delete absence",
       deleteConfirm_one: "This absence and {{count}} substitution record will be deleted.",

@@ -21,7 +21,6 @@ export const pages = {
     noScheduleDays: "Bu ayın {{count}} okul gününde kullanımda ders programı yok; o günler boş görünür.",
     noTeachers: "Henüz öğretmen yok.",
     view: { code: "Kod", hours: "Saat" },
-    teacher: "Öğretmen",
     cell: {
       deleteAbsence: "Devamsızlığı sil",
       deleteConfirm: "Bu devamsızlık ve {{count}} vekil kaydı silinecek.",
