@@ -23,6 +23,7 @@ import {
 import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
 import { registerUpdateParts } from "@/screens/updates/register";
 import { registerAccountParts } from "@/screens/account/register";
+import { registerBackupParts } from "@/screens/backup/register";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -35,6 +36,7 @@ applyTheme(prefs.theme.read());
 shellParts.warningsBadge = WarningsBadge;
 registerUpdateParts();
 registerAccountParts();
+registerBackupParts();
 
 const texts = initTexts();
 const queryClient = createQueryClient();

@@ -37,6 +37,7 @@ const builtScreens: RouteObject[] = [
   { path: "substitutions", element: lazyScreen(() => import("@/screens/days/SubstitutionsPage")) },
   { path: "calendar", element: lazyScreen(() => import("@/screens/days/CalendarPage")) },
   { path: "monitor", element: lazyScreen(() => import("@/screens/monitor/MonitorPage")) },
+  { path: "puantaj", element: lazyScreen(() => import("@/screens/timesheet/PuantajPage")) },
   { path: "lesson-planning", element: lazyScreen(() => import("@/screens/lessons/LessonPlanningPage")) },
   { path: "backup", element: lazyScreen(() => import("@/screens/backup/BackupPage")) },
   ...LESSON_REDIRECTS.map((path) => ({ path, element: <Navigate to="/lesson-planning" replace /> })),

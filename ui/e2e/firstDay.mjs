@@ -258,15 +258,11 @@ t.check("no code or class name in the teachers table wraps", async ({ server, pa
   expectEqual(wrapped, [], "cells on more than one line");
 });
 
-t.check("a screen not built yet shows the shell with a notice; an unknown address goes home", async ({ server, page }) => {
+t.check("an unknown address goes home inside the shell", async ({ server, page }) => {
   await page.goto(server.url);
   await standInForPending(page, await missingCommands(page, server));
   const consoleErrors = [];
   page.on("console", (m) => m.type() === "error" && consoleErrors.push(m.text()));
-  await openScreen(page, server, "/puantaj");
-  await page.getByRole("heading", { name: "Bu ekran henüz hazır değil" }).waitFor();
-  expect(await page.isVisible("[data-nav-group]"), "inside the shell");
-  await shot(page, "not-ready");
   await openScreen(page, server, "/yok-boyle-bir-sayfa");
   await page.waitForURL(`${server.origin}/`);
   expect(await page.isVisible("[data-nav-group]"), "the shell at home");

@@ -354,3 +354,20 @@ export async function drag(page, from, to) {
   // After a drop the drag library swallows clicks until its own 50 ms timer has run.
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
 }
+
+// Printing hands the PDF to an invisible frame, whose window opens the print dialog. The
+// headless browser has no dialog to open, and its renderer at times crashes when a PDF
+// frame is printed: the frame's prints are counted in `window.__printed` instead.
+export function countFramePrints(page) {
+  return page.evaluate(() => {
+    const own = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
+    Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
+      configurable: true,
+      get() {
+        const w = own.get.call(this);
+        if (w && this.hasAttribute("data-print-frame")) w.print = () => (window.__printed = (window.__printed ?? 0) + 1);
+        return w;
+      },
+    });
+  });
+}

@@ -10,7 +10,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, command, downloadFrom, expect, expectEqual, runAgainstProgram, runner, splashGone, waitUntil, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, countFramePrints, downloadFrom, expect, expectEqual, runAgainstProgram, runner, splashGone, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -136,20 +136,7 @@ check("the hand preview shows every class until one is chosen", async ({ server,
   await caption.filter({ hasText: "Tümü · 2 öğe" }).waitFor();
   await shot(page, "hand-preview");
 
-  // Printing hands the PDF to an invisible frame, whose window opens the print dialog. The
-  // headless browser has no dialog to open, and its renderer at times crashes when a PDF
-  // frame is printed: the frame's print is counted instead.
-  await page.evaluate(() => {
-    const own = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
-    Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
-      configurable: true,
-      get() {
-        const w = own.get.call(this);
-        if (w && this.hasAttribute("data-print-frame")) w.print = () => (window.__printed = (window.__printed ?? 0) + 1);
-        return w;
-      },
-    });
-  });
+  await countFramePrints(page);
   await page.getByRole("button", { name: "Baskı", exact: true }).click();
   const dialog = page.locator('[data-testid="print-dialog"]');
   await dialog.getByRole("option", { name: "9-B" }).click();

@@ -51,6 +51,10 @@ export const QueryKeys = {
   dutyScheduleLocks: (id: Id) => ["duty-schedule-locks", id] as const,
   puantaj: (month: string) => ["puantaj", month] as const,
   puantajLocks: ["puantaj-locks"] as const,
+  // Under the key that every absence change refreshes.
+  teacherAbsences: (from: string, to: string) => ["teacher-absences", from, to] as const,
+  absenceSubstitutionCount: (id: Id) => ["teacher-absences", "substitutions", id] as const,
+  newYearSummary: ["new-year-summary"] as const,
   calendar: (from?: string | null, to?: string | null) => ["calendar", from ?? null, to ?? null] as const,
   scheduleAssignments: (id: Id) => ["schedule-assignments", id] as const,
   // Under the assignments' key, so that whatever refreshes them refreshes the count too;

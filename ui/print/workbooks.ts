@@ -16,7 +16,7 @@ export function uniqueSheetName(code: string, used: Set<string>, fallback: strin
 
 export const HEADER_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFEEEEEE" } } as const;
 export const CODE_FILL = { type: "pattern", pattern: "solid", fgColor: { argb: "FFF7F7F7" } } as const;
-const THIN = { style: "thin" } as const;
+export const THIN = { style: "thin" } as const;
 
 export function frame(cell: ExcelJS.Cell) {
   cell.border = { top: THIN, left: THIN, bottom: THIN, right: THIN };

@@ -55,7 +55,7 @@ describe("addresses", () => {
     expect(hasScreen("/schedules/4")).toBe(true);
     expect(hasScreen("/duty-schedules/4")).toBe(true);
     expect(hasScreen("/monitor")).toBe(true);
-    expect(hasScreen("/puantaj")).toBe(false);
+    expect(hasScreen("/puantaj")).toBe(true);
     expect(hasScreen("/no-such-screen")).toBe(false);
     expect(hasScreen("/")).toBe(true);
   });

@@ -51,10 +51,10 @@ describe("the shell", () => {
     const groups = [...document.querySelectorAll("[data-nav-group] h2")].map((h) => h.textContent);
     expect(groups).toEqual(["Temel Veriler", "Planlama", "Sistem"]);
     expect(screen.getByRole("link", { name: "Ana Sayfa" }).getAttribute("aria-current")).toBe("page");
-    // Built screens are links; screens of later issues are listed but not yet reachable.
+    // Every screen of the sidebar is built: its entries are links.
     expect(screen.getByRole("link", { name: "Öğretmenler" }).getAttribute("href")).toBe("/teachers");
-    expect(screen.queryByRole("link", { name: "Puantaj" })).toBeNull();
-    expect(screen.getByText("Puantaj").closest("[aria-disabled]")).not.toBeNull();
+    expect(screen.getByRole("link", { name: "Puantaj" }).getAttribute("href")).toBe("/puantaj");
+    expect(screen.getByRole("link", { name: "İzleme" }).getAttribute("href")).toBe("/monitor");
   });
 
   it("toggles the sidebar with Ctrl+B and Cmd+B", () => {
@@ -75,9 +75,9 @@ describe("the shell", () => {
     expect(router.state.historyAction).toBe("REPLACE");
   });
 
-  it("shows a screen not built yet as a notice in the shell, and sends an unknown address home", async () => {
+  it("sends an unknown address home, replacing the entry", async () => {
     const router = mount("/puantaj");
-    await screen.findByRole("heading", { name: "Bu ekran henüz hazır değil" });
+    await waitFor(() => expect(router.state.location.pathname).toBe("/puantaj"));
     expect(document.querySelector("[data-nav-group]")).not.toBeNull();
     await act(() => router.navigate("/no-such-screen"));
     await waitFor(() => expect(router.state.location.pathname).toBe("/"));

@@ -6,6 +6,7 @@ import { sealedLayer } from "./layer";
 
 export const Popover = P.Root;
 export const PopoverTrigger = P.Trigger;
+export const PopoverAnchor = P.Anchor;
 
 export function PopoverContent({
   children,

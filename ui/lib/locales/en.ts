@@ -10,6 +10,7 @@ import * as account from "./account.en";
 import * as days from "./days.en";
 import * as monitor from "./monitor.en";
 import * as dutyTexts from "./duty.en";
+import * as timesheet from "./timesheet.en";
 const en = {
   splash: {
     welcome: "Welcome to Brenu Orvanta",
@@ -137,13 +138,13 @@ const en = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages } },
-  settings: updates.settings,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages, ...timesheet.helpPages } },
+  settings: { ...updates.settings, newYear: timesheet.newYear },
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts, ...timesheet.toasts },
   print: { ...printing.print, output: { ...printing.print.output, dutyRoster: dutyTexts.dutyRosterSheet } },
   duty: dutyTexts.duty,
   errors: {
@@ -261,6 +262,7 @@ const en = {
   pages: {
     ...days.pages,
     monitor: monitor.monitor,
+    ...timesheet.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,

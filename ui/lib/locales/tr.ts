@@ -10,6 +10,7 @@ import * as updates from "./updates.tr";
 import * as days from "./days.tr";
 import * as monitor from "./monitor.tr";
 import * as dutyTexts from "./duty.tr";
+import * as timesheet from "./timesheet.tr";
 import { APP_NAME, appNameTo } from "./name.tr";
 import * as account from "./account.tr";
 const tr = {
@@ -139,13 +140,13 @@ const tr = {
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,
-  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages } },
-  settings: updates.settings,
+  help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages, ...timesheet.helpPages } },
+  settings: { ...updates.settings, newYear: timesheet.newYear },
   telemetryConsent: updates.telemetryConsent,
   feedback: updates.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
-  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts },
+  toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts, ...timesheet.toasts },
   print: { ...printing.print, output: { ...printing.print.output, dutyRoster: dutyTexts.dutyRosterSheet } },
   duty: dutyTexts.duty,
   errors: {
@@ -261,6 +262,7 @@ const tr = {
   pages: {
     ...days.pages,
     monitor: monitor.monitor,
+    ...timesheet.pages,
     print: printing.printPage,
     ...masterData.pages,
     ...schedules.pages,
