@@ -381,6 +381,17 @@ bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   return starts <= kManyStarts && i % 4 == 3;
 }
 
+// The partial mode: stream 0 places what the chains built, less what breaks a rule, then
+// has the complete method place more and more of the rest. The chains alone seldom get
+// there: they place every block and then only trade one broken rule for another.
+bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
+  if (!m.partial || opt.method == Method::Chains) return false;
+  if (opt.method == Method::Complete) return true;
+  size_t starts = 0;
+  for (const Block& b : m.blocks) starts += b.starts.size();
+  return starts <= kManyStarts;
+}
+
 }  // namespace
 
 SearchResult search(const Model& m, const SearchOptions& opt) {
@@ -397,6 +408,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   std::atomic<long> rounds{0};
   const std::vector<int> current = m.compact ? valid_current(m) : std::vector<int>{};
   CompactAnswer compacted;
+  PartialAnswer placed_most;
+  bool placed_most_ran = false;
   // A stream stuck this long without fewer broken rules starts over from new chains.
   const long restart_moves = std::max<long>(400000, 200 * long(m.blocks.size()));
   // The complete method on stream st from the first guesses in `hint`; false when the
@@ -436,6 +449,23 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                    a.proved ? ", none fewer possible" : "", std::chrono::duration<double>(Clock::now() - began).count());
       std::lock_guard<std::mutex> guard(shared.lock);
       compacted = std::move(a);
+      return;
+    } else if (i == 0 && places_most_by_complete_method(m, opt)) {
+      st.construct(limits);
+      std::vector<int> hint = st.state().starts();
+      drop_until_valid(m, hint);
+      PartialAnswer a = place_most_by_hard_rules(m, hint, opt.seed, {deadline, &shared.stop});
+      std::fprintf(stderr, "[engine] stream 0: %ld hours left off (%ld at the least)%s after %.3f s\n", a.unplaced,
+                   a.fewest, a.proved ? ", none fewer possible" : "",
+                   std::chrono::duration<double>(Clock::now() - began).count());
+      std::lock_guard<std::mutex> guard(shared.lock);
+      if (a.unplaced == 0 && shared.winner < 0) {
+        shared.winner = 0;
+        shared.best = a.starts;
+      }
+      if (a.unplaced == 0 || a.proved) shared.stop = true;
+      placed_most = std::move(a);
+      placed_most_ran = true;
       return;
     } else if (!current.empty()) {
       st.adopt(current);
@@ -512,6 +542,22 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   }
   result.rounds = rounds.load();
   for (auto& st : streams) result.moves += st->moves();
+  if (m.partial) {
+    // Blocks off the grid in a complete answer had no start to take: none fewer possible.
+    result.optimal = result.complete;
+    if (!result.complete && placed_most_ran) {
+      std::vector<int> chained = result.starts;
+      drop_until_valid(m, chained);
+      long chained_off = 0;
+      for (size_t b = 0; b < chained.size(); ++b) chained_off += chained[b] < 0 ? m.blocks[b].len : 0;
+      if (placed_most.unplaced <= chained_off) {
+        result.starts = placed_most.starts;
+        result.hard = 0;
+        result.optimal = placed_most.proved;
+      }
+      result.fewest_unplaced = placed_most.fewest;
+    }
+  }
   if (m.compact) {
     result.gaps_before = gaps_of(m, current_starts(m));
     result.gaps_after = gaps_of(m, result.starts);
