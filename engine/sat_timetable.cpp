@@ -370,8 +370,10 @@ struct Written {
   CaDiCaL::Solver solver;
   sat::Clauses clauses{solver};
   Encoder enc;
-  Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits, bool partial = false)
+  Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits, bool partial = false,
+          bool expect_found = false)
       : enc{m, clauses, limits, partial, 0, {}, {}, {}, {}, {}} {
+    if (expect_found) solver.configure("sat");
     solver.set("quiet", 1);
     solver.set("seed", int(seed % uint64_t(INT_MAX)));
     // Aux variables guess false too: most of them stand for a block at an hour.
@@ -399,12 +401,13 @@ struct Written {
 
 }  // namespace
 
-SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits) {
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
+                           bool expect_found) {
   auto began = Clock::now();
   SatAnswer out;
   std::unique_ptr<Written> written;
   try {
-    written = std::make_unique<Written>(m, hint, seed, limits);
+    written = std::make_unique<Written>(m, hint, seed, limits, false, expect_found);
   } catch (const Stopped&) {
     return out;
   }

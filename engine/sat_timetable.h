@@ -37,9 +37,11 @@ struct SatLimits {
   const std::atomic<bool>* stop = nullptr;
 };
 
-// Not for the partial mode (there every block may stay off the grid, see below). `hint` (a start per
-// block, -1 for none) sets the solver's first guesses.
-SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits);
+// Not for the partial mode (there every block may stay off the grid, see below). `hint`
+// (a start per block, -1 for none) sets the solver's first guesses. `expect_found` tunes the solver for finding a timetable rather
+// than proving there is none (on full weeks it mostly finds one sooner, though not always).
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
+                           bool expect_found = false);
 
 // The partial mode: from `hint` (a placement that keeps every hard rule but the day
 // minimums, -1 for blocks off the grid), asks again and again for one that leaves fewer

@@ -24,15 +24,24 @@ constexpr int kPolishPatience = 60;  // rounds without a better answer before po
 
 bool in_domain(const Block& b, int s) { return std::binary_search(b.starts.begin(), b.starts.end(), s); }
 
+// The blocks a stream may move, and those of each class: the same for every stream, so
+// worked out once and read by all.
+struct Movable {
+  std::vector<int> blocks;
+  std::vector<std::vector<int>> of_class;
+
+  explicit Movable(const Model& m) : of_class(size_t(m.classes)) {
+    for (size_t b = 0; b < m.blocks.size(); ++b)
+      if (m.blocks[b].starts.size() > 1) blocks.push_back(int(b));
+    for (int b : blocks)
+      for (const Seat& s : m.units[size_t(m.blocks[size_t(b)].unit)].seats) of_class[size_t(s.cls)].push_back(b);
+  }
+};
+
 class Stream {
  public:
-  Stream(const Model& m, uint64_t seed) : m_(m), state_(m), rng_(seed) {
-    for (size_t b = 0; b < m.blocks.size(); ++b)
-      if (m.blocks[b].starts.size() > 1) movable_.push_back(int(b));
-    class_blocks_.resize(m.classes);
-    for (int b : movable_)
-      for (const Seat& s : m.units[m.blocks[b].unit].seats) class_blocks_[s.cls].push_back(b);
-  }
+  Stream(const Model& m, const Movable& movable, uint64_t seed)
+      : m_(m), state_(m), rng_(seed), movable_(movable.blocks), class_blocks_(movable.of_class) {}
 
   // Ejection chains first; what they leave unplaced goes where it costs least.
   void construct(const ConstructLimits& limits) {
@@ -40,6 +49,11 @@ class Stream {
     for (size_t b = 0; b < built.size(); ++b)
       if (built[b] >= 0) state_.relocate(int(b), built[b]);
     state_.refresh();
+    // Another stream has answered: placing the rest would only hold up the answer.
+    if (limits.stop && *limits.stop) {
+      remember();
+      return;
+    }
     std::vector<int> order(m_.blocks.size());
     for (size_t b = 0; b < order.size(); ++b) order[b] = int(b);
     std::vector<uint32_t> tie(order.size());
@@ -80,9 +94,13 @@ class Stream {
     remember();
   }
 
-  void run_round(double temperature_scale) {
+  // Stops early once `stop` is set: another stream has answered.
+  void run_round(double temperature_scale, const std::atomic<bool>& stop) {
     for (int i = 0; i < kRoundMoves && !movable_.empty(); ++i) {
-      if (moves_ % 256 == 0) rebuild_hot();
+      if (moves_ % 256 == 0) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        rebuild_hot();
+      }
       ++moves_;
       step(temperature_scale);
     }
@@ -294,8 +312,9 @@ class Stream {
   const Model& m_;
   State state_;
   std::mt19937_64 rng_;
-  std::vector<int> movable_, hot_;
-  std::vector<std::vector<int>> class_blocks_;
+  const std::vector<int>& movable_;
+  const std::vector<std::vector<int>>& class_blocks_;
+  std::vector<int> hot_;
   std::vector<int> best_;
   long best_hard_ = -1, best_soft_ = 0;
   long moves_ = 0, hard_better_at_ = 0;
@@ -363,11 +382,13 @@ std::vector<int> valid_current(const Model& m) {
 }
 
 // Whether stream i runs the complete method instead of the chains. With one thread the
-// chains alone run: most schools are solved by them at once, and the satisfiability
-// solver would take that thread's time. With more, streams 3, 7, ... run it from the
-// start on seeds of their own, to prove a school impossible early; the others run the
-// chains and turn to it where those stall. Stream 0 stays the one-thread stream, so more
-// threads never lose what one thread finds.
+// chains run first: most schools are solved by them at once, and the satisfiability
+// solver would take that thread's time. With more, the odd streams run it from the start
+// (after stream 0's first timetable), tuned in turn for finding and for proving, on seeds
+// of their own: on full weeks it finds timetables the chains stall on, and its time to
+// do so varies widely with the seed and tuning. The even streams run the chains and turn
+// to it where those stall. Stream 0 stays the one-thread stream, so more threads never
+// lose what one thread finds.
 // A large school's encoding takes memory and time to write, and there the chains win
 // anyway: beyond this many block starts no stream runs the complete method from the start
 // (a stream whose chains stall still turns to it).
@@ -378,7 +399,7 @@ bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (opt.method == Method::Complete) return true;
   size_t starts = 0;
   for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts <= kManyStarts && i % 4 == 3;
+  return starts <= kManyStarts && i % 2 == 1;
 }
 
 // The partial mode: stream 0 places what the chains built, less what breaks a rule, then
@@ -400,8 +421,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                               std::chrono::duration<double>(std::max(0.05, std::min(opt.seconds * 0.95, opt.seconds - 0.3))));
   if (!m.partial) check_kept_hours(m);
   int n = std::max(1, opt.threads);
-  std::vector<std::unique_ptr<Stream>> streams;
-  for (int i = 0; i < n; ++i) streams.push_back(std::make_unique<Stream>(m, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i)));
+  const Movable movable(m);
+  // Each thread makes its own stream (its counters take a while to set up on a large
+  // school), so none waits for the others' to be made.
+  std::vector<std::unique_ptr<Stream>> streams(static_cast<size_t>(n));
 
   SearchResult result;
   Shared shared;
@@ -415,7 +438,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // The complete method on stream st from the first guesses in `hint`; false when the
   // stream has nothing more to do (stopped, proved impossible, or a fault).
   auto complete = [&](Stream& st, int i, const std::vector<int>& hint) {
-    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop});
+    // Both tunings of the solver run where there are streams enough: on full weeks either
+    // may be the one that finds the timetable much sooner.
+    const bool expect_found = i % 4 < 2;
+    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop}, expect_found);
     const double at = std::chrono::duration<double>(Clock::now() - began).count();
     std::fprintf(stderr, "[engine] stream %d: satisfiability %s after %.3f s (%d variables, %ld clauses, built in %.3f s)\n",
                  i, a.outcome == SatOutcome::Found ? "found" : a.outcome == SatOutcome::Impossible ? "impossible" : "stopped",
@@ -439,6 +465,14 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // weeks far sooner than from nothing. The odd streams give up on the chains sooner.
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
+    // The other streams start once stream 0 has built its first timetable: most schools
+    // are solved by then, and more streams would only take its memory bandwidth and cores.
+    if (i > 0 && current.empty()) {
+      while (!shared.first_built && !shared.stop && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (shared.stop) return;
+    }
+    streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
     if (!current.empty() && i == 0) {
@@ -452,6 +486,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       return;
     } else if (i == 0 && places_most_by_complete_method(m, opt)) {
       st.construct(limits);
+      shared.first_built = true;
       std::vector<int> hint = st.state().starts();
       drop_until_valid(m, hint);
       PartialAnswer a = place_most_by_hard_rules(m, hint, opt.seed, {deadline, &shared.stop});
@@ -470,15 +505,11 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (!current.empty()) {
       st.adopt(current);
     } else if (runs_complete_method(m, opt, i)) {
-      // Beside the chains it starts once stream 0 has built its first timetable: most
-      // schools are solved by then, and writing the encoding would only take their time.
-      while (i > 0 && !shared.first_built && !shared.stop && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      if (shared.stop) return;
       if (!complete(st, i, given_starts(m))) return;
     } else {
       st.construct(limits);
-      if (i == 0) shared.first_built = true;
+      // Solved at once (most schools are): the other streams need not start at all.
+      if (i == 0 && (opt.polish || !st.has_best())) shared.first_built = true;
       std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
                    std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
     }
@@ -505,13 +536,16 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.adopt(shared.best);
         seen_version = shared.version;
       }
-      if (!st.has_best() && st.moves_since_hard_better() > (i % 2 == 1 && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
+      // Streams 2, 6, ... keep to their chains longer (stream 0 does not: it is the
+      // one-thread stream, which has no other to turn to the complete method for it).
+      const bool sooner = i % 4 != 2;
+      if (!st.has_best() && st.moves_since_hard_better() > (sooner && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
         if (!complete_when_stuck) st.restart(limits);
         else if (!complete(st, i, st.best())) break;
         else continue;
       }
       // Streams run at slightly different temperatures so they do not all wander alike.
-      st.run_round(1.0 + 0.15 * (i % 4));
+      st.run_round(1.0 + 0.15 * (i % 4), shared.stop);
       ++rounds;
       if (shared.winner >= 0) ++shared.idle_rounds;
     }
@@ -531,6 +565,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     // A stream without any placement (the complete method, stopped) has nothing to give.
     int pick = 0;
     for (int i = 1; i < n; ++i) {
+      if (!streams[size_t(i)]) continue;
       long h = streams[size_t(i)]->best_hard(), p = streams[size_t(pick)]->best_hard();
       if (h >= 0 && (p < 0 || h < p)) pick = i;
     }
@@ -541,7 +576,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     result.stream = pick;
   }
   result.rounds = rounds.load();
-  for (auto& st : streams) result.moves += st->moves();
+  for (auto& st : streams) result.moves += st ? st->moves() : 0;
   if (m.partial) {
     // Blocks off the grid in a complete answer had no start to take: none fewer possible.
     result.optimal = result.complete;
