@@ -346,7 +346,7 @@ struct Shared {
   std::atomic<long> idle_rounds{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> impossible{false};  // the complete method proved there is no timetable
-  std::atomic<bool> first_built{false};  // stream 0 has its first timetable
+  std::atomic<bool> others_start{false};  // stream 0 wants the other streams' help
 };
 
 // Where each block stands now: its current hours, or its kept ones; -1 for neither.
@@ -465,10 +465,11 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // weeks far sooner than from nothing. The odd streams give up on the chains sooner.
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
-    // The other streams start once stream 0 has built its first timetable: most schools
-    // are solved by then, and more streams would only take its memory bandwidth and cores.
+    // The other streams start once stream 0 has built its first timetable and searched on
+    // from it a while (as long as the building took, within bounds): most schools are
+    // solved by then, and more streams would only take its cores and memory bandwidth.
     if (i > 0 && current.empty()) {
-      while (!shared.first_built && !shared.stop && Clock::now() < deadline)
+      while (!shared.others_start && !shared.stop && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (shared.stop) return;
     }
@@ -485,8 +486,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       compacted = std::move(a);
       return;
     } else if (i == 0 && places_most_by_complete_method(m, opt)) {
+      // The other streams' chains would only take its cores: they place every block.
       st.construct(limits);
-      shared.first_built = true;
       std::vector<int> hint = st.state().starts();
       drop_until_valid(m, hint);
       PartialAnswer a = place_most_by_hard_rules(m, hint, opt.seed, {deadline, &shared.stop});
@@ -508,13 +509,16 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       if (!complete(st, i, given_starts(m))) return;
     } else {
       st.construct(limits);
-      // Solved at once (most schools are): the other streams need not start at all.
-      if (i == 0 && (opt.polish || !st.has_best())) shared.first_built = true;
+      if (i == 0 && opt.polish) shared.others_start = true;
       std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
                    std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
     }
+    const auto built_at = Clock::now();
+    const auto alone = std::clamp<Clock::duration>(built_at - began, std::chrono::milliseconds(30),
+                                                   std::chrono::milliseconds(300));
     long seen_version = 0;
     for (long round = 0;; ++round) {
+      if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.others_start = true;
       if (st.has_best()) {
         std::lock_guard<std::mutex> guard(shared.lock);
         if (shared.winner < 0 || st.best_soft() < shared.best_soft) {
@@ -540,6 +544,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       // one-thread stream, which has no other to turn to the complete method for it).
       const bool sooner = i % 4 != 2;
       if (!st.has_best() && st.moves_since_hard_better() > (sooner && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
+        if (i == 0) shared.others_start = true;
         if (!complete_when_stuck) st.restart(limits);
         else if (!complete(st, i, st.best())) break;
         else continue;
