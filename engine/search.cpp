@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <chrono>
 #include <cmath>
@@ -346,7 +347,27 @@ struct Shared {
   std::atomic<long> idle_rounds{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> impossible{false};  // the complete method proved there is no timetable
-  std::atomic<bool> others_start{false};  // stream 0 wants the other streams' help
+  // Stream 0 wants the other streams' help; they wait on `wake` until then (or the end).
+  std::atomic<bool> others_start{false};
+  std::mutex wake_lock;
+  std::condition_variable wake;
+
+  void start_others() {
+    if (others_start.exchange(true)) return;
+    std::lock_guard<std::mutex> guard(wake_lock);
+    wake.notify_all();
+  }
+  void end() {
+    stop = true;
+    std::lock_guard<std::mutex> guard(wake_lock);
+    wake.notify_all();
+  }
+  // False when the search ended first.
+  bool wait_for_start(Clock::time_point deadline) {
+    std::unique_lock<std::mutex> guard(wake_lock);
+    wake.wait_until(guard, deadline, [&] { return others_start.load() || stop.load(); });
+    return others_start && !stop;
+  }
 };
 
 // Where each block stands now: its current hours, or its kept ones; -1 for neither.
@@ -394,12 +415,16 @@ std::vector<int> valid_current(const Model& m) {
 // (a stream whose chains stall still turns to it).
 constexpr size_t kManyStarts = 150000;
 
+bool few_starts(const Model& m) {
+  size_t starts = 0;
+  for (const Block& b : m.blocks) starts += b.starts.size();
+  return starts <= kManyStarts;
+}
+
 bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (m.partial || opt.method == Method::Chains) return false;
   if (opt.method == Method::Complete) return true;
-  size_t starts = 0;
-  for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts <= kManyStarts && i % 2 == 1;
+  return i % 2 == 1 && few_starts(m);
 }
 
 // The partial mode: stream 0 places what the chains built, less what breaks a rule, then
@@ -407,10 +432,7 @@ bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
 // there: they place every block and then only trade one broken rule for another.
 bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
   if (!m.partial || opt.method == Method::Chains) return false;
-  if (opt.method == Method::Complete) return true;
-  size_t starts = 0;
-  for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts <= kManyStarts;
+  return opt.method == Method::Complete || few_starts(m);
 }
 
 }  // namespace
@@ -469,9 +491,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     // from it a while (as long as the building took, within bounds): most schools are
     // solved by then, and more streams would only take its cores and memory bandwidth.
     if (i > 0 && current.empty()) {
-      while (!shared.others_start && !shared.stop && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (shared.stop) return;
+      if (!shared.wait_for_start(deadline)) return;
     }
     streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
     Stream& st = *streams[size_t(i)];
@@ -509,7 +529,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       if (!complete(st, i, given_starts(m))) return;
     } else {
       st.construct(limits);
-      if (i == 0 && opt.polish) shared.others_start = true;
+      if (i == 0 && opt.polish) shared.start_others();
       std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
                    std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
     }
@@ -518,7 +538,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                                                    std::chrono::milliseconds(300));
     long seen_version = 0;
     for (long round = 0;; ++round) {
-      if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.others_start = true;
+      if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {
         std::lock_guard<std::mutex> guard(shared.lock);
         if (shared.winner < 0 || st.best_soft() < shared.best_soft) {
@@ -544,7 +564,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       // one-thread stream, which has no other to turn to the complete method for it).
       const bool sooner = i % 4 != 2;
       if (!st.has_best() && st.moves_since_hard_better() > (sooner && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
-        if (i == 0) shared.others_start = true;
+        if (i == 0) shared.start_others();
         if (!complete_when_stuck) st.restart(limits);
         else if (!complete(st, i, st.best())) break;
         else continue;
@@ -558,6 +578,9 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   std::vector<std::thread> threads;
   for (int i = 1; i < n; ++i) threads.emplace_back(work, i);
   work(0);
+  // Stream 0 ends only once the search is over (or, compacting, with its proof or the
+  // limit): streams still waiting to start need not wait on.
+  shared.end();
   for (auto& t : threads) t.join();
   if (shared.impossible && shared.winner < 0) throw NoSolution("no_timetable");
 

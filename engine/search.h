@@ -3,13 +3,16 @@
 // annealing with relocate and swap moves mends what is left and polishes the soft rules.
 // Each thread runs a stream of its own, with its own draw of the chains: the first
 // stream with a complete answer ends a plain solve; while polishing, the streams share
-// the best answer, and a stream behind it now and then goes on from it. A stream whose
-// chains stay stuck hands the hard rules to a complete method (a satisfiability solver,
-// see sat_timetable.h) with its best placement as the first guesses; one stream in four
-// runs that method from the start, so an impossible school is proved so early. With
-// the chains alone (no complete method), a stuck stream starts over from fresh chains.
-// Compacting runs the complete method on stream 0 from the current timetable; so does
-// the partial mode, from what the chains built, to place as many hours as can be.
+// the best answer, and a stream behind it now and then goes on from it. The model is
+// built once and read by every stream. Stream 0 runs alone until it has searched on from
+// its first timetable a while, so a school solved at once never starts the others. A
+// stream whose chains stay stuck hands the hard rules to a complete method (a
+// satisfiability solver, see sat_timetable.h) with its best placement as the first
+// guesses; the odd streams run that method from the start, which also proves an
+// impossible school early. With the chains alone (no complete method), a stuck stream
+// starts over from fresh chains. Compacting runs the complete method on stream 0 from the
+// current timetable; so does the partial mode, alone, from what the chains built, to
+// place as many hours as can be.
 //
 // Determinism: with one thread a given seed gives the same answer; with more, which
 // stream finishes first depends on how the threads are scheduled.
