@@ -485,6 +485,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // Where a stream's chains stall, the complete method takes the rest of its time instead
   // of fresh chains, guessing from the best placement found: from there it reaches full
   // weeks far sooner than from nothing. The odd streams give up on the chains sooner.
+  const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
     // The other streams start once stream 0 has built its first timetable and searched on
@@ -561,8 +562,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
         seen_version = shared.version;
       }
       // Streams 2, 6, ... keep to their chains longer (stream 0 does not: it is the
-      // one-thread stream, which has no other to turn to the complete method for it).
-      const bool sooner = i % 4 != 2;
+      // one-thread stream, which has no other to turn to the complete method for it). On
+      // a school too large for the complete method from the start, only the odd streams
+      // turn to it soon: its encoding there takes long to write and to solve.
+      const bool sooner = small_enough ? i % 4 != 2 : i % 2 == 1;
       if (!st.has_best() && st.moves_since_hard_better() > (sooner && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
         if (i == 0) shared.start_others();
         if (!complete_when_stuck) st.restart(limits);
