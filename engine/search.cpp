@@ -581,9 +581,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   std::vector<std::thread> threads;
   for (int i = 1; i < n; ++i) threads.emplace_back(work, i);
   work(0);
-  // Stream 0 ends only once the search is over (or, compacting, with its proof or the
-  // limit): streams still waiting to start need not wait on.
-  shared.end();
+  // Stream 0 ends only once the search is over, so streams still waiting to start need
+  // not wait on; compacting, once it has proved no fewer gaps possible (otherwise the
+  // other streams' polishing may still lower them, as where there are too many to count).
+  if (current.empty() || compacted.proved) shared.end();
   for (auto& t : threads) t.join();
   if (shared.impossible && shared.winner < 0) throw NoSolution("no_timetable");
 
