@@ -12,13 +12,14 @@
 // sizes, each with 1 and 8 threads on several seeds, timed to the first complete answer.
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
-//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|compact|huge]
+//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|compact|partial|huge]
 // `large` runs the medium and large school, `full` the full-week schools (each teacher
 // keeping three free hours besides its lessons and unavailable hours), `tight` the same
 // with no spare teacher hour at all, `huge` the
 // 8-times-large school (640 classes) with 1 and 8 threads; `minimums` full weeks where
 // every teacher has most days, fewest days and a daily minimum; `compact` the compacting
-// mode on solved full weeks; `all` (default) large, full, minimums and compact. Each
+// mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
+// (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
 // full-week shape ends with a summary per thread count: solved runs, median time, the
 // hard rules left on timeouts. With `huge` SCHED_THREADS is set by the benchmark; otherwise it is the engine's
 // default (every core) unless set. ENGINE_BENCH_DOCS=DIR also keeps the documents there.
@@ -39,6 +40,7 @@
 #include "bench/large_school.h"
 #include "core/solver/build_input.h"
 #include "tests/engine/engine_process.h"
+#include "tests/engine/short_school.h"
 // The tests' checker, compiled into the benchmark (benchmarks build from one source file)
 // so every timed "ok" answer is also shown to keep every hard rule.
 #include "tests/engine/checker.cpp"
@@ -201,14 +203,10 @@ int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes
   for (const Size& size : sizes) {
     std::map<std::string, Tally> tallies;
     for (int seed = 1; seed <= runs; ++seed) {
-      bench::FullWeekShape shape;
-      shape.classes = size.classes;
-      shape.periods = size.periods;
-      shape.teacher_rules = true;
-      shape.spare_hours = spare_hours;
-      shape.day_rules_everywhere = day_rules_everywhere;
-      shape.seed = std::uint64_t(seed);
-      bench::FullWeekSchool school = bench::full_week_school(shape);
+      bench::FullWeekSchool school = bench::full_week_school({.classes = size.classes, .periods = size.periods,
+                                                              .teacher_rules = true, .spare_hours = spare_hours,
+                                                              .day_rules_everywhere = day_rules_everywhere,
+                                                              .seed = std::uint64_t(seed)});
       engine_test::TempFolder tmp;
       std::string path = tmp.write("input.json", school.doc.dump());
       json unread = school.doc;
@@ -245,12 +243,8 @@ int measure_compaction(int runs) {
   const Size sizes[] = {{"18 classes, 30-hour week", 18, 6}, {"16 classes, 25-hour week, 3 spare hours", 16, 5}};
   for (const Size& size : sizes)
     for (int seed = 1; seed <= runs; ++seed) {
-      bench::FullWeekShape shape;
-      shape.classes = size.classes;
-      shape.periods = size.periods;
-      shape.teacher_rules = true;
-      shape.seed = std::uint64_t(seed);
-      bench::FullWeekSchool school = bench::full_week_school(shape);
+      bench::FullWeekSchool school = bench::full_week_school(
+          {.classes = size.classes, .periods = size.periods, .teacher_rules = true, .seed = std::uint64_t(seed)});
       engine_test::TempFolder tmp;
       std::string path = tmp.write("input.json", school.doc.dump());
       auto first = engine_test::run_engine({path}, {{"SCHED_BOOL_MAX_TIME", "30"}, {"SCHED_SEED", "1"}});
@@ -290,6 +284,48 @@ int measure_compaction(int runs) {
   return 0;
 }
 
+// The partial mode on full weeks made 12 hours short (four classes given 3 hours more
+// than their week holds): solved means no more than the shortfall left off, every answer
+// through the checker's partial rules.
+int measure_partial(int runs) {
+  const std::vector<int> extra = {3, 3, 3, 3};
+  const Size sizes[] = {{"16 classes, 25-hour week, 12 hours short", 16, 5},
+                        {"20 classes, 30-hour week, 12 hours short", 20, 6}};
+  for (const Size& size : sizes) {
+    std::map<std::string, Tally> tallies;
+    for (int seed = 1; seed <= runs; ++seed) {
+      json doc = bench::full_week_school(
+                     {.classes = size.classes, .periods = size.periods, .teacher_rules = true, .seed = std::uint64_t(seed)})
+                     .doc;
+      const int shortfall = engine_test::make_short(doc, extra);
+      doc["partial"] = {{"enabled", true}, {"budget_seconds", 30}};
+      engine_test::TempFolder tmp;
+      std::string path = tmp.write("partial.json", doc.dump());
+      keep_document(path, fmt::format("partial-{}-{}-seed{}", size.classes, size.periods * 5, seed));
+      for (const char* threads : {"1", "8"}) {
+        auto began = Clock::now();
+        auto run = engine_test::run_engine({path}, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", threads}});
+        double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        json out = json::parse(run.out);
+        const json stats = out.value("stats", json::object());
+        const long left = stats.value("unplaced_hours", -1L);
+        size_t broken = out.contains("lessons") ? checker::broken_rules(doc, out, true).size() : 0;
+        fmt::print("partial, {}, seed {}, {} thread(s): {} in {:.3f} s; {} hours left off (short {}), optimal {}; "
+                   "hard rules broken {}\n",
+                   size.name, seed, threads, out["status"].get<std::string>(), seconds, left, shortfall,
+                   stats.value("optimal", false), broken);
+        Tally& t = tallies[threads];
+        const bool solved = left >= 0 && left <= shortfall && broken == 0;
+        t.seconds.push_back(solved ? seconds : 30);
+        if (solved) ++t.solved;
+        else t.left.push_back(left);
+      }
+    }
+    for (auto& [threads, t] : tallies) print_tally(size.name, threads, t, "30");
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace orv
 
@@ -317,6 +353,7 @@ int main(int argc, char** argv) {
     rc = orv::measure_full_weeks(runs, 3, {{"20 classes, 30-hour week", 20, 6}, {"16 classes, 25-hour week", 16, 5}},
                                  true);
   if (rc == 0 && (which == "all" || which == "compact")) rc = orv::measure_compaction(runs);
+  if (rc == 0 && (which == "all" || which == "partial")) rc = orv::measure_partial(runs);
   if (rc == 0 && which == "huge") {
     // Eight times the large school: 640 classes, 1,600 teachers, about 19,600 hours.
     auto huge = large;

@@ -88,8 +88,9 @@ std::string search_answer(const Model& m, SearchResult r, const SearchOptions& o
                     {"unplaced_lessons", p.unplaced_lessons},
                     {"incomplete_lessons", p.incomplete},
                     {"dropped_lessons", p.unplaced_lessons},
-                    {"optimal", false},
-                    {"bound_hours", double(p.total)}};
+                    {"optimal", r.optimal},
+                    // The most hours a timetable can place, as far as the engine knows.
+                    {"bound_hours", double(r.optimal ? p.placed : p.total - r.fewest_unplaced)}};
   if (mode == Mode::Compact)
     doc["stats"] = {{"mode", "compact"},        {"gaps_before", r.gaps_before},    {"gaps_after", r.gaps_after},
                     {"moved_hours", p.moved_hours}, {"moved_lessons", p.moved_lessons}, {"optimal", r.optimal},

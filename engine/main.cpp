@@ -27,8 +27,9 @@ namespace {
 // teacher minimum, and duty rosters with their rules (1.0.15) over cycles of several
 // weeks (1.0.16); the fourth number counts the engine's own releases of its method
 // (1: ejection chains, day-count proofs, independent streams; 2: the complete method
-// beside the chains, compacting from the current timetable).
-constexpr const char* kEngineVersion = "1.0.16.2";
+// beside the chains, compacting from the current timetable; 3: the partial mode places
+// the most hours a timetable can hold).
+constexpr const char* kEngineVersion = "1.0.16.3";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 

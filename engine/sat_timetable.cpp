@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <functional>
 #include <set>
 
 #include <cadical.hpp>
@@ -43,7 +44,14 @@ struct Encoder {
   const Model& m;
   sat::Clauses& c;
   const SatLimits& limits;
+  // The partial mode: a block may stay off the grid (its `off` variable), the teachers'
+  // day minimums do not bind, and a class or teacher with more hours than it can be
+  // given must leave at least the difference off.
+  bool partial = false;
   long checks = 0;
+  std::vector<int> off;  // per block, partial mode only
+  // The hours that must stay off, by class or teacher, each with the units it covers.
+  std::vector<std::pair<long, std::set<int>>> shortfalls;
 
   void check() {
     if ((++checks & 1023) == 0 && Stopper(limits).terminate()) throw Stopped{};
@@ -106,8 +114,13 @@ struct Encoder {
     for (size_t b = 0; b < m.blocks.size(); ++b) {
       check();
       for (size_t i = 0; i < m.blocks[b].starts.size(); ++i) x[b].push_back(c.fresh());
-      c.add(x[b]);
-      c.at_most_one(x[b]);
+      std::vector<int> one = x[b];
+      if (partial) {
+        off.push_back(c.fresh());
+        one.push_back(off.back());
+      }
+      c.add(one);
+      c.at_most_one(one);
     }
   }
 
@@ -237,10 +250,67 @@ struct Encoder {
     std::vector<long> class_cover(size_t(m.classes), 0), teacher_cover(m.teacher_ids.size(), 0);
     for (auto& [key, items] : class_hour) ++class_cover[size_t(key.first)];
     for (auto& [key, lits] : teacher_hour) ++teacher_cover[size_t(key.first)];
+    auto of_class = [&](int cls) {
+      return [&, cls](const Unit& u) {
+        return std::any_of(u.seats.begin(), u.seats.end(), [&](const Seat& s) { return s.cls == cls; });
+      };
+    };
+    auto of_teacher = [](int t) {
+      return [t](const Unit& u) { return std::find(u.teachers.begin(), u.teachers.end(), t) != u.teachers.end(); };
+    };
+    // In the partial mode a full week is full only while none of its blocks is off; one
+    // with more hours than it can hold leaves the difference off.
+    std::map<int, int> class_full, teacher_full;  // the literal that leaves it full; 0: none needed
+    for (int cls = 0; cls < m.classes; ++cls) {
+      if (grouped[size_t(cls)]) continue;
+      const long over = class_load[size_t(cls)] - class_cover[size_t(cls)];
+      if (partial) leave_off(over, of_class(cls));
+      if (over == 0) class_full[cls] = partial ? some_off(of_class(cls)) : 0;
+    }
+    for (size_t t = 0; t < m.teacher_ids.size(); ++t) {
+      const long over = teacher_load[t] - teacher_cover[t];
+      if (partial) leave_off(over, of_teacher(int(t)));
+      if (over == 0) teacher_full[int(t)] = partial ? some_off(of_teacher(int(t))) : 0;
+    }
+    auto busy_unless = [&](std::vector<int> lits, int full) {
+      if (full) lits.push_back(full);
+      c.add(lits);
+    };
     for (auto& [key, items] : class_hour)
-      if (!grouped[size_t(key.first)] && class_load[size_t(key.first)] == class_cover[size_t(key.first)]) c.add(items);
+      if (auto it = class_full.find(key.first); it != class_full.end()) busy_unless(items, it->second);
     for (auto& [key, lits] : teacher_hour)
-      if (teacher_load[size_t(key.first)] == teacher_cover[size_t(key.first)]) c.add(lits);
+      if (auto it = teacher_full.find(key.first); it != teacher_full.end()) busy_unless(lits, it->second);
+  }
+
+  // A variable that holds when a block of the units `of` picks is off.
+  int some_off(const std::function<bool(const Unit&)>& of) {
+    std::vector<int> lits;
+    for (size_t b = 0; b < m.blocks.size(); ++b)
+      if (of(m.units[size_t(m.blocks[b].unit)])) lits.push_back(off[b]);
+    return lits.empty() ? 0 : c.any_of(lits);
+  }
+
+  // One off variable per hour of each block, so that a count of them counts hours.
+  std::vector<int> off_hours(const std::function<bool(const Unit&)>& of) {
+    std::vector<int> lits;
+    for (size_t b = 0; b < m.blocks.size(); ++b)
+      if (of(m.units[size_t(m.blocks[b].unit)]))
+        for (int k = 0; k < m.blocks[b].len; ++k) lits.push_back(off[b]);
+    return lits;
+  }
+
+  // At least `hours` of the blocks of the units `of` picks stay off (none when `hours` is
+  // not positive): implied by the hours' at-most-one rules, but a solver sees a count
+  // there only by trying every way to fit the blocks in.
+  void leave_off(long hours, const std::function<bool(const Unit&)>& of) {
+    if (hours <= 0) return;
+    std::vector<int> at_least = c.count(off_hours(of), int(hours));
+    if (long(at_least.size()) < hours) c.add(std::vector<int>{});
+    else c.add({at_least[size_t(hours - 1)]});
+    std::set<int> units;
+    for (size_t u = 0; u < m.units.size(); ++u)
+      if (of(m.units[u])) units.insert(int(u));
+    shortfalls.push_back({hours, std::move(units)});
   }
 
   void teacher_rules(const std::map<std::pair<int, int>, std::vector<int>>& teacher_hour) {
@@ -251,7 +321,8 @@ struct Encoder {
           on_day[size_t(t)][size_t(m.blocks[b].starts[k] / 100)].push_back(x[b][k]);
     for (size_t t = 0; t < m.teacher_ids.size(); ++t) {
       check();
-      const TeacherLimits& lim = m.teacher_limits[t];
+      TeacherLimits lim = m.teacher_limits[t];
+      if (partial) lim.daily_min = lim.min_days = -1;
       const bool hour_rules = lim.daily_max >= 0 || lim.daily_min >= 0;
       const bool day_rules = lim.daily_min >= 0 || lim.min_days >= 0 || lim.max_days >= 0 || lim.no_consecutive_days;
       if (!hour_rules && !day_rules) continue;
@@ -299,8 +370,10 @@ struct Written {
   CaDiCaL::Solver solver;
   sat::Clauses clauses{solver};
   Encoder enc;
-  Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits)
-      : enc{m, clauses, limits, 0, {}, {}, {}} {
+  Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits, bool partial = false,
+          bool expect_found = false)
+      : enc{m, clauses, limits, partial, 0, {}, {}, {}, {}, {}} {
+    if (expect_found) solver.configure("sat");
     solver.set("quiet", 1);
     solver.set("seed", int(seed % uint64_t(INT_MAX)));
     // Aux variables guess false too: most of them stand for a block at an hour.
@@ -309,6 +382,7 @@ struct Written {
     enc.unit_days();
     enc.hours();
     for (size_t b = 0; b < m.blocks.size() && b < hint.size(); ++b) {
+      if (partial) solver.phase(hint[b] < 0 ? enc.off[b] : -enc.off[b]);
       if (hint[b] < 0) continue;
       const auto& st = m.blocks[b].starts;
       auto it = std::lower_bound(st.begin(), st.end(), hint[b]);
@@ -327,12 +401,13 @@ struct Written {
 
 }  // namespace
 
-SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits) {
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
+                           bool expect_found) {
   auto began = Clock::now();
   SatAnswer out;
   std::unique_ptr<Written> written;
   try {
-    written = std::make_unique<Written>(m, hint, seed, limits);
+    written = std::make_unique<Written>(m, hint, seed, limits, false, expect_found);
   } catch (const Stopped&) {
     return out;
   }
@@ -385,6 +460,93 @@ CompactAnswer compact_by_hard_rules(const Model& m, const std::vector<int>& curr
     out.starts = std::move(found);
   }
   if (out.gaps == 0) out.proved = true;
+  w.solver.disconnect_terminator();
+  return out;
+}
+
+namespace {
+
+long unplaced_hours(const Model& m, const std::vector<int>& starts) {
+  long n = 0;
+  for (size_t b = 0; b < starts.size(); ++b) n += starts[b] < 0 ? m.blocks[b].len : 0;
+  return n;
+}
+
+// Hours no timetable can place: the blocks without a start, and the shortfalls of classes
+// and teachers that share no unit (so that no hour counts twice), the largest first.
+long fewest_unplaced(const Model& m, const Encoder& enc) {
+  long forced = 0;
+  std::set<int> taken;
+  for (const Block& b : m.blocks)
+    if (b.starts.empty()) {
+      forced += b.len;
+      taken.insert(b.unit);
+    }
+  auto shortfalls = enc.shortfalls;
+  std::sort(shortfalls.begin(), shortfalls.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  long bound = forced;
+  for (const auto& [hours, units] : shortfalls) {
+    if (std::any_of(units.begin(), units.end(), [&](int u) { return taken.count(u); })) continue;
+    bound += hours;
+    taken.insert(units.begin(), units.end());
+  }
+  return bound;
+}
+
+}  // namespace
+
+PartialAnswer place_most_by_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed,
+                                       const SatLimits& limits) {
+  PartialAnswer out;
+  out.starts = hint;
+  out.unplaced = unplaced_hours(m, hint);
+  std::unique_ptr<Written> written;
+  try {
+    written = std::make_unique<Written>(m, hint, seed, limits, true);
+  } catch (const Stopped&) {
+    return out;
+  }
+  Written& w = *written;
+  out.fewest = fewest_unplaced(m, w.enc);
+  if (out.unplaced <= out.fewest) {
+    out.proved = true;
+    return out;
+  }
+  std::vector<int> at_least = w.clauses.count(w.enc.off_hours([](const Unit&) { return true; }), int(out.unplaced));
+  auto take = [&](std::vector<int> found) {
+    out.unplaced = unplaced_hours(m, found);
+    out.starts = std::move(found);
+  };
+  // First straight for the least: only the blocks of the short classes and teachers off,
+  // no more hours than their shortfalls. Where the shortfall is the only obstacle this is
+  // a timetable search like a full solve's; otherwise it gives way, within half the
+  // time, to placing one hour more at a time.
+  {
+    std::set<int> short_units;
+    for (const auto& [hours, units] : w.enc.shortfalls) short_units.insert(units.begin(), units.end());
+    SatLimits half = limits;
+    half.deadline = Clock::now() + (limits.deadline - Clock::now()) / 2;
+    Stopper stopper(half);
+    w.solver.connect_terminator(&stopper);
+    w.solver.assume(-at_least[size_t(out.fewest)]);
+    for (size_t b = 0; b < m.blocks.size(); ++b)
+      if (!short_units.count(m.blocks[b].unit) && !m.blocks[b].starts.empty()) w.solver.assume(-w.enc.off[b]);
+    if (w.solver.solve() == 10) take(w.starts(m));
+    w.solver.disconnect_terminator();
+  }
+  Stopper stopper(limits);
+  w.solver.connect_terminator(&stopper);
+  while (out.unplaced > out.fewest) {
+    // At least one hour more placed than the best so far.
+    w.solver.assume(-at_least[size_t(out.unplaced - 1)]);
+    const int rc = w.solver.solve();
+    if (rc == 20) out.proved = true;
+    if (rc != 10) break;
+    const long before = out.unplaced;
+    take(w.starts(m));
+    if (out.unplaced >= before) break;  // cannot be: the count bounds them from above
+  }
+  if (out.unplaced <= out.fewest) out.proved = true;
   w.solver.disconnect_terminator();
   return out;
 }

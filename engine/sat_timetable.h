@@ -37,9 +37,25 @@ struct SatLimits {
   const std::atomic<bool>* stop = nullptr;
 };
 
-// Not for the partial mode (there every block may stay off the grid). `hint` (a start per
-// block, -1 for none) sets the solver's first guesses.
-SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits);
+// Not for the partial mode (there every block may stay off the grid, see below). `hint`
+// (a start per block, -1 for none) sets the solver's first guesses. `expect_found` tunes the solver for finding a timetable rather
+// than proving there is none (on full weeks it mostly finds one sooner, though not always).
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
+                           bool expect_found = false);
+
+// The partial mode: from `hint` (a placement that keeps every hard rule but the day
+// minimums, -1 for blocks off the grid), asks again and again for one that leaves fewer
+// hours off, until none can (`proved`) or the limits run out. `fewest` is what the
+// classes' and teachers' own shortfalls leave off at the least: reaching it ends the
+// search without a proof by the solver (there, proving is as hard as counting pigeons).
+struct PartialAnswer {
+  std::vector<int> starts;
+  long unplaced = 0, fewest = 0;
+  bool proved = false;
+};
+
+PartialAnswer place_most_by_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed,
+                                       const SatLimits& limits);
 
 // Compacting: from the current timetable (which keeps every hard rule, with
 // `gaps_before` teacher gap hours), asks again and again for a timetable with fewer

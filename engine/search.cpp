@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <chrono>
 #include <cmath>
@@ -24,15 +25,24 @@ constexpr int kPolishPatience = 60;  // rounds without a better answer before po
 
 bool in_domain(const Block& b, int s) { return std::binary_search(b.starts.begin(), b.starts.end(), s); }
 
+// The blocks a stream may move, and those of each class: the same for every stream, so
+// worked out once and read by all.
+struct Movable {
+  std::vector<int> blocks;
+  std::vector<std::vector<int>> of_class;
+
+  explicit Movable(const Model& m) : of_class(size_t(m.classes)) {
+    for (size_t b = 0; b < m.blocks.size(); ++b)
+      if (m.blocks[b].starts.size() > 1) blocks.push_back(int(b));
+    for (int b : blocks)
+      for (const Seat& s : m.units[size_t(m.blocks[size_t(b)].unit)].seats) of_class[size_t(s.cls)].push_back(b);
+  }
+};
+
 class Stream {
  public:
-  Stream(const Model& m, uint64_t seed) : m_(m), state_(m), rng_(seed) {
-    for (size_t b = 0; b < m.blocks.size(); ++b)
-      if (m.blocks[b].starts.size() > 1) movable_.push_back(int(b));
-    class_blocks_.resize(m.classes);
-    for (int b : movable_)
-      for (const Seat& s : m.units[m.blocks[b].unit].seats) class_blocks_[s.cls].push_back(b);
-  }
+  Stream(const Model& m, const Movable& movable, uint64_t seed)
+      : m_(m), state_(m), rng_(seed), movable_(movable.blocks), class_blocks_(movable.of_class) {}
 
   // Ejection chains first; what they leave unplaced goes where it costs least.
   void construct(const ConstructLimits& limits) {
@@ -40,6 +50,11 @@ class Stream {
     for (size_t b = 0; b < built.size(); ++b)
       if (built[b] >= 0) state_.relocate(int(b), built[b]);
     state_.refresh();
+    // Another stream has answered: placing the rest would only hold up the answer.
+    if (limits.stop && *limits.stop) {
+      remember();
+      return;
+    }
     std::vector<int> order(m_.blocks.size());
     for (size_t b = 0; b < order.size(); ++b) order[b] = int(b);
     std::vector<uint32_t> tie(order.size());
@@ -80,9 +95,13 @@ class Stream {
     remember();
   }
 
-  void run_round(double temperature_scale) {
+  // Stops early once `stop` is set: another stream has answered.
+  void run_round(double temperature_scale, const std::atomic<bool>& stop) {
     for (int i = 0; i < kRoundMoves && !movable_.empty(); ++i) {
-      if (moves_ % 256 == 0) rebuild_hot();
+      if (moves_ % 256 == 0) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        rebuild_hot();
+      }
       ++moves_;
       step(temperature_scale);
     }
@@ -294,8 +313,9 @@ class Stream {
   const Model& m_;
   State state_;
   std::mt19937_64 rng_;
-  std::vector<int> movable_, hot_;
-  std::vector<std::vector<int>> class_blocks_;
+  const std::vector<int>& movable_;
+  const std::vector<std::vector<int>>& class_blocks_;
+  std::vector<int> hot_;
   std::vector<int> best_;
   long best_hard_ = -1, best_soft_ = 0;
   long moves_ = 0, hard_better_at_ = 0;
@@ -327,7 +347,27 @@ struct Shared {
   std::atomic<long> idle_rounds{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> impossible{false};  // the complete method proved there is no timetable
-  std::atomic<bool> first_built{false};  // stream 0 has its first timetable
+  // Stream 0 wants the other streams' help; they wait on `wake` until then (or the end).
+  std::atomic<bool> others_start{false};
+  std::mutex wake_lock;
+  std::condition_variable wake;
+
+  void start_others() {
+    if (others_start.exchange(true)) return;
+    std::lock_guard<std::mutex> guard(wake_lock);
+    wake.notify_all();
+  }
+  void end() {
+    stop = true;
+    std::lock_guard<std::mutex> guard(wake_lock);
+    wake.notify_all();
+  }
+  // False when the search ended first.
+  bool wait_for_start(Clock::time_point deadline) {
+    std::unique_lock<std::mutex> guard(wake_lock);
+    wake.wait_until(guard, deadline, [&] { return others_start.load() || stop.load(); });
+    return others_start && !stop;
+  }
 };
 
 // Where each block stands now: its current hours, or its kept ones; -1 for neither.
@@ -363,22 +403,36 @@ std::vector<int> valid_current(const Model& m) {
 }
 
 // Whether stream i runs the complete method instead of the chains. With one thread the
-// chains alone run: most schools are solved by them at once, and the satisfiability
-// solver would take that thread's time. With more, streams 3, 7, ... run it from the
-// start on seeds of their own, to prove a school impossible early; the others run the
-// chains and turn to it where those stall. Stream 0 stays the one-thread stream, so more
-// threads never lose what one thread finds.
+// chains run first: most schools are solved by them at once, and the satisfiability
+// solver would take that thread's time. With more, the odd streams run it from the start
+// (after stream 0's first timetable), tuned in turn for finding and for proving, on seeds
+// of their own: on full weeks it finds timetables the chains stall on, and its time to
+// do so varies widely with the seed and tuning. The even streams run the chains and turn
+// to it where those stall. Stream 0 stays the one-thread stream, so more threads never
+// lose what one thread finds.
 // A large school's encoding takes memory and time to write, and there the chains win
 // anyway: beyond this many block starts no stream runs the complete method from the start
 // (a stream whose chains stall still turns to it).
 constexpr size_t kManyStarts = 150000;
 
+bool few_starts(const Model& m) {
+  size_t starts = 0;
+  for (const Block& b : m.blocks) starts += b.starts.size();
+  return starts <= kManyStarts;
+}
+
 bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (m.partial || opt.method == Method::Chains) return false;
   if (opt.method == Method::Complete) return true;
-  size_t starts = 0;
-  for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts <= kManyStarts && i % 4 == 3;
+  return i % 2 == 1 && few_starts(m);
+}
+
+// The partial mode: stream 0 places what the chains built, less what breaks a rule, then
+// has the complete method place more and more of the rest. The chains alone seldom get
+// there: they place every block and then only trade one broken rule for another.
+bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
+  if (!m.partial || opt.method == Method::Chains) return false;
+  return opt.method == Method::Complete || few_starts(m);
 }
 
 }  // namespace
@@ -389,20 +443,27 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                               std::chrono::duration<double>(std::max(0.05, std::min(opt.seconds * 0.95, opt.seconds - 0.3))));
   if (!m.partial) check_kept_hours(m);
   int n = std::max(1, opt.threads);
-  std::vector<std::unique_ptr<Stream>> streams;
-  for (int i = 0; i < n; ++i) streams.push_back(std::make_unique<Stream>(m, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i)));
+  const Movable movable(m);
+  // Each thread makes its own stream (its counters take a while to set up on a large
+  // school), so none waits for the others' to be made.
+  std::vector<std::unique_ptr<Stream>> streams(static_cast<size_t>(n));
 
   SearchResult result;
   Shared shared;
   std::atomic<long> rounds{0};
   const std::vector<int> current = m.compact ? valid_current(m) : std::vector<int>{};
   CompactAnswer compacted;
+  PartialAnswer placed_most;
+  bool placed_most_ran = false;
   // A stream stuck this long without fewer broken rules starts over from new chains.
   const long restart_moves = std::max<long>(400000, 200 * long(m.blocks.size()));
   // The complete method on stream st from the first guesses in `hint`; false when the
   // stream has nothing more to do (stopped, proved impossible, or a fault).
   auto complete = [&](Stream& st, int i, const std::vector<int>& hint) {
-    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop});
+    // Both tunings of the solver run where there are streams enough: on full weeks either
+    // may be the one that finds the timetable much sooner.
+    const bool expect_found = i % 4 < 2;
+    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop}, expect_found);
     const double at = std::chrono::duration<double>(Clock::now() - began).count();
     std::fprintf(stderr, "[engine] stream %d: satisfiability %s after %.3f s (%d variables, %ld clauses, built in %.3f s)\n",
                  i, a.outcome == SatOutcome::Found ? "found" : a.outcome == SatOutcome::Impossible ? "impossible" : "stopped",
@@ -424,8 +485,16 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // Where a stream's chains stall, the complete method takes the rest of its time instead
   // of fresh chains, guessing from the best placement found: from there it reaches full
   // weeks far sooner than from nothing. The odd streams give up on the chains sooner.
+  const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
+    // The other streams start once stream 0 has built its first timetable and searched on
+    // from it a while (as long as the building took, within bounds): most schools are
+    // solved by then, and more streams would only take its cores and memory bandwidth.
+    if (i > 0 && current.empty()) {
+      if (!shared.wait_for_start(deadline)) return;
+    }
+    streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
     if (!current.empty() && i == 0) {
@@ -437,23 +506,40 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       std::lock_guard<std::mutex> guard(shared.lock);
       compacted = std::move(a);
       return;
+    } else if (i == 0 && places_most_by_complete_method(m, opt)) {
+      // The other streams' chains would only take its cores: they place every block.
+      st.construct(limits);
+      std::vector<int> hint = st.state().starts();
+      drop_until_valid(m, hint);
+      PartialAnswer a = place_most_by_hard_rules(m, hint, opt.seed, {deadline, &shared.stop});
+      std::fprintf(stderr, "[engine] stream 0: %ld hours left off (%ld at the least)%s after %.3f s\n", a.unplaced,
+                   a.fewest, a.proved ? ", none fewer possible" : "",
+                   std::chrono::duration<double>(Clock::now() - began).count());
+      std::lock_guard<std::mutex> guard(shared.lock);
+      if (a.unplaced == 0 && shared.winner < 0) {
+        shared.winner = 0;
+        shared.best = a.starts;
+      }
+      if (a.unplaced == 0 || a.proved) shared.stop = true;
+      placed_most = std::move(a);
+      placed_most_ran = true;
+      return;
     } else if (!current.empty()) {
       st.adopt(current);
     } else if (runs_complete_method(m, opt, i)) {
-      // Beside the chains it starts once stream 0 has built its first timetable: most
-      // schools are solved by then, and writing the encoding would only take their time.
-      while (i > 0 && !shared.first_built && !shared.stop && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      if (shared.stop) return;
       if (!complete(st, i, given_starts(m))) return;
     } else {
       st.construct(limits);
-      if (i == 0) shared.first_built = true;
+      if (i == 0 && opt.polish) shared.start_others();
       std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
                    std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
     }
+    const auto built_at = Clock::now();
+    const auto alone = std::clamp<Clock::duration>(built_at - began, std::chrono::milliseconds(30),
+                                                   std::chrono::milliseconds(300));
     long seen_version = 0;
     for (long round = 0;; ++round) {
+      if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {
         std::lock_guard<std::mutex> guard(shared.lock);
         if (shared.winner < 0 || st.best_soft() < shared.best_soft) {
@@ -475,13 +561,19 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.adopt(shared.best);
         seen_version = shared.version;
       }
-      if (!st.has_best() && st.moves_since_hard_better() > (i % 2 == 1 && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
+      // Streams 2, 6, ... keep to their chains longer (stream 0 does not: it is the
+      // one-thread stream, which has no other to turn to the complete method for it). On
+      // a school too large for the complete method from the start, only the odd streams
+      // turn to it soon: its encoding there takes long to write and to solve.
+      const bool sooner = small_enough ? i % 4 != 2 : i % 2 == 1;
+      if (!st.has_best() && st.moves_since_hard_better() > (sooner && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
+        if (i == 0) shared.start_others();
         if (!complete_when_stuck) st.restart(limits);
         else if (!complete(st, i, st.best())) break;
         else continue;
       }
       // Streams run at slightly different temperatures so they do not all wander alike.
-      st.run_round(1.0 + 0.15 * (i % 4));
+      st.run_round(1.0 + 0.15 * (i % 4), shared.stop);
       ++rounds;
       if (shared.winner >= 0) ++shared.idle_rounds;
     }
@@ -489,6 +581,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   std::vector<std::thread> threads;
   for (int i = 1; i < n; ++i) threads.emplace_back(work, i);
   work(0);
+  // Stream 0 ends only once the search is over, so streams still waiting to start need
+  // not wait on; compacting, once it has proved no fewer gaps possible (otherwise the
+  // other streams' polishing may still lower them, as where there are too many to count).
+  if (current.empty() || compacted.proved) shared.end();
   for (auto& t : threads) t.join();
   if (shared.impossible && shared.winner < 0) throw NoSolution("no_timetable");
 
@@ -501,6 +597,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     // A stream without any placement (the complete method, stopped) has nothing to give.
     int pick = 0;
     for (int i = 1; i < n; ++i) {
+      if (!streams[size_t(i)]) continue;
       long h = streams[size_t(i)]->best_hard(), p = streams[size_t(pick)]->best_hard();
       if (h >= 0 && (p < 0 || h < p)) pick = i;
     }
@@ -511,7 +608,23 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     result.stream = pick;
   }
   result.rounds = rounds.load();
-  for (auto& st : streams) result.moves += st->moves();
+  for (auto& st : streams) result.moves += st ? st->moves() : 0;
+  if (m.partial) {
+    // Blocks off the grid in a complete answer had no start to take: none fewer possible.
+    result.optimal = result.complete;
+    if (!result.complete && placed_most_ran) {
+      std::vector<int> chained = result.starts;
+      drop_until_valid(m, chained);
+      long chained_off = 0;
+      for (size_t b = 0; b < chained.size(); ++b) chained_off += chained[b] < 0 ? m.blocks[b].len : 0;
+      if (placed_most.unplaced <= chained_off) {
+        result.starts = placed_most.starts;
+        result.hard = 0;
+        result.optimal = placed_most.proved;
+      }
+      result.fewest_unplaced = placed_most.fewest;
+    }
+  }
   if (m.compact) {
     result.gaps_before = gaps_of(m, current_starts(m));
     result.gaps_after = gaps_of(m, result.starts);

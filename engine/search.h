@@ -3,12 +3,16 @@
 // annealing with relocate and swap moves mends what is left and polishes the soft rules.
 // Each thread runs a stream of its own, with its own draw of the chains: the first
 // stream with a complete answer ends a plain solve; while polishing, the streams share
-// the best answer, and a stream behind it now and then goes on from it. A stream whose
-// chains stay stuck hands the hard rules to a complete method (a satisfiability solver,
-// see sat_timetable.h) with its best placement as the first guesses; one stream in four
-// runs that method from the start, so an impossible school is proved so early. With
-// the chains alone (no complete method), a stuck stream starts over from fresh chains.
-// Compacting runs the complete method on stream 0 from the current timetable.
+// the best answer, and a stream behind it now and then goes on from it. The model is
+// built once and read by every stream. Stream 0 runs alone until it has searched on from
+// its first timetable a while, so a school solved at once never starts the others. A
+// stream whose chains stay stuck hands the hard rules to a complete method (a
+// satisfiability solver, see sat_timetable.h) with its best placement as the first
+// guesses; the odd streams run that method from the start, which also proves an
+// impossible school early. With the chains alone (no complete method), a stuck stream
+// starts over from fresh chains. Compacting runs the complete method on stream 0 from the
+// current timetable; so does the partial mode, alone, from what the chains built, to
+// place as many hours as can be.
 //
 // Determinism: with one thread a given seed gives the same answer; with more, which
 // stream finishes first depends on how the threads are scheduled.
@@ -36,7 +40,8 @@ struct SearchResult {
   std::vector<int> starts;    // per block; -1 where a block could not be placed (partial)
   long hard = 0, soft = 0;
   long gaps_before = 0, gaps_after = 0;
-  bool optimal = false;  // compacting: no timetable has fewer gaps (proved)
+  bool optimal = false;  // compacting: no timetable has fewer gaps; partial: none places more (proved)
+  long fewest_unplaced = 0;  // partial: hours no timetable can place
   long rounds = 0, moves = 0;
   int stream = -1;
   double seconds = 0;

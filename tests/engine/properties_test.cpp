@@ -6,6 +6,7 @@
 #include "bench/full_week_school.h"
 #include "engine/checker.h"
 #include "engine/engine_process.h"
+#include "engine/short_school.h"
 #include "support/school_generator.h"
 
 namespace {
@@ -61,18 +62,41 @@ TEST(EngineProperties, FullWeekSchoolsGetTimetablesThatKeepEveryRule) {
                             {"six classes, 30 hours", 6, 6, 3}, {"eight classes, 25 hours", 8, 5, 4}};
   for (const FullCase& c : cases) {
     SCOPED_TRACE(c.name);
-    orv::bench::FullWeekShape shape;
-    shape.classes = c.classes;
-    shape.periods = c.periods;
-    shape.teacher_rules = true;
-    shape.seed = c.seed;
-    auto school = orv::bench::full_week_school(shape);
+    auto school = orv::bench::full_week_school(
+        {.classes = c.classes, .periods = c.periods, .teacher_rules = true, .seed = c.seed});
     EXPECT_EQ(checker::broken_rules(school.doc, school.planted), std::vector<std::string>{});
     for (const char* method : {"", "complete"}) {
       SCOPED_TRACE(method);
       auto run = solve(school.doc, {{"SCHED_METHOD", method}});
       ASSERT_EQ(run.answer()["status"], "ok");
       EXPECT_EQ(checker::broken_rules(school.doc, run.answer()), std::vector<std::string>{});
+    }
+  }
+}
+
+// A full week made short (classes given more hours than their week holds): the shortfall
+// is the only obstacle, so the partial mode leaves no more than it off, whichever method
+// runs.
+TEST(EngineProperties, PartialLeavesNoMoreThanTheShortfallOff) {
+  struct ShortCase { const char* name; int classes, periods; uint64_t seed; std::vector<int> extra; };
+  const ShortCase cases[] = {{"one hour short", 6, 5, 2, {1}},
+                             {"twelve hours short over four classes", 8, 5, 4, {3, 3, 4, 2}},
+                             {"six hours short, 30-hour week", 6, 6, 3, {5, 1}}};
+  for (const ShortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    json doc = orv::bench::full_week_school(
+                   {.classes = c.classes, .periods = c.periods, .teacher_rules = true, .seed = c.seed})
+                   .doc;
+    const int shortfall = engine_test::make_short(doc, c.extra);
+    doc["partial"] = {{"budget_seconds", 30.0}, {"enabled", true}};
+    for (const char* method : {"", "complete"}) {
+      SCOPED_TRACE(method);
+      json answer = solve(doc, {{"SCHED_METHOD", method}}).answer();
+      ASSERT_EQ(answer["status"], "partial");
+      EXPECT_EQ(checker::broken_rules(doc, answer, true), std::vector<std::string>{});
+      EXPECT_EQ(answer["stats"]["unplaced_hours"], shortfall);
+      EXPECT_EQ(answer["stats"]["placed_hours"].get<int>() + shortfall, answer["stats"]["total_hours"].get<int>());
+      EXPECT_TRUE(answer["stats"]["optimal"].get<bool>());
     }
   }
 }
