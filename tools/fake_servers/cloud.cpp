@@ -307,7 +307,10 @@ Json Cloud::tickets() const {
   std::lock_guard lock(mu_);
   Json all = Json::array();
   for (const auto& [owner, account] : accounts_)
-    for (const auto& t : account.tickets) all.push_back(t);
+    for (const auto& t : account.tickets) {
+      all.push_back(t);
+      all.back()["owner"] = owner;
+    }
   return Json{{"tickets", all}};
 }
 

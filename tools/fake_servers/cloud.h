@@ -26,7 +26,7 @@
 //   POST /_control/cloud-backup  {"email", "name", "created_at", "kind"?}  a cloud backup
 //        of a small database file, as if uploaded from another computer
 //   GET  /_control/feedback      every ticket as stored, with the client details the
-//        program sent ({"tickets": [...]})
+//        program sent and its "owner" ({"tickets": [...]})
 #include <nlohmann/json.hpp>
 
 #include <cstdint>

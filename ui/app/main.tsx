@@ -23,6 +23,7 @@ import {
 import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
 import { registerUpdateParts } from "@/screens/updates/register";
 import { registerAccountParts } from "@/screens/account/register";
+import { registerFeedbackParts } from "@/screens/feedback/register";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -35,6 +36,7 @@ applyTheme(prefs.theme.read());
 shellParts.warningsBadge = WarningsBadge;
 registerUpdateParts();
 registerAccountParts();
+registerFeedbackParts();
 
 const texts = initTexts();
 const queryClient = createQueryClient();
