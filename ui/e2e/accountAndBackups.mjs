@@ -220,10 +220,14 @@ for (const [lang, texts] of [
 ]) {
   check(`backup rows are local, cloud or both; an upload waits for the cloud notice (${lang})`, async ({ server, page }) => {
     const email = `bulut.${lang}@okul.tr`;
+    await setLanguage(page, server, lang);
+    // The program's folder and the browser's storage are shared by the checks: this one
+    // starts without backups and with the cloud notice never accepted.
+    await page.evaluate(() => localStorage.removeItem("bridge-consent"));
+    for (const b of await command(page, "list_backups")) await command(page, "delete_backup", { id: b.id });
     await signIn(page, email);
     // A backup of another computer, only in the cloud.
     await post("/_control/cloud-backup", { email, name: "Başka bilgisayar", created_at: "2025-01-01T08:00:00.000Z" });
-    await setLanguage(page, server, lang);
     await openScreen(page, server, "/backup");
     await page.getByLabel(lang === "tr" ? "Yedek adı" : "Backup name").fill("Dönem Sonu");
     await page.locator('[data-track="backup.create"]').click();
@@ -236,11 +240,13 @@ for (const [lang, texts] of [
     await page.locator("[data-cloud-quota]", { hasText: "1/30" }).waitFor();
 
     // The first upload asks; nothing is sent before the notice is accepted.
+    const uploads = async () => (await requests("/api/bridge/backups")).filter((r) => r.method === "POST").length;
+    const sentBefore = await uploads();
     await mine.locator('[data-track="backup.bridge_upload"]').click();
     const notice = page.getByRole("dialog", { name: texts.consent });
     await notice.waitFor();
     await shot(page, `cloud-notice-${lang}`);
-    expectEqual((await requests("/api/bridge/backups")).filter((r) => r.method === "POST").length, 0, "nothing sent before the notice");
+    expectEqual(await uploads(), sentBefore, "nothing sent before the notice");
     await notice.locator('[data-track="backup.bridge_consent"]').click();
     await toasts(page, texts.sent).waitFor();
     await page.locator('tbody tr [data-backup-location="both"]').waitFor();
