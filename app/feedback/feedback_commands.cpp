@@ -44,7 +44,8 @@ Result<Json> read_json_response(const http::Response& answer) {
   return value;
 }
 
-Result<Json> json_exchange(App& app, BridgeState& st, const http::Request& request) {
+Result<Json> json_exchange(App& app, BridgeState& st, http::Request request) {
+  request.max_body = kTicketCap;
   ORV_TRY(http::Response answer, send(app, st, request));
   return read_json_response(answer);
 }

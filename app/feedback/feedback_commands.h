@@ -4,8 +4,9 @@
 // the seen mark and one attachment. Tickets pass through as JSON values; nothing is kept
 // on this side.
 //
-// Every answer is read under a cap: tickets and lists under the account cap, an
-// attachment under kAttachmentCap (a screenshot is at most 1.5 MB).
+// Every answer is read under a cap: tickets and lists under kTicketCap (a long
+// conversation of 2,000-character messages), an attachment under kAttachmentCap (a
+// screenshot is at most 1.5 MB).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 namespace orv::feedback {
 
+inline constexpr std::uint64_t kTicketCap = 4ull * 1024 * 1024;
 inline constexpr std::uint64_t kAttachmentCap = 8ull * 1024 * 1024;
 
 // 1..64 characters, each an ASCII letter, digit or "-".

@@ -154,7 +154,7 @@ TEST(Feedback, ErrorAnswersAndCaps) {
       {"GET /api/v1/feedback", {{"status", 429}}, "feedback_list", {}, "RATE_LIMITED"},
       {"GET /api/v1/feedback", {{"status", 502}, {"body", "<html>"}, {"content_type", "text/html"}}, "feedback_list", {}, "INTERNAL_ERROR"},
       {"GET /api/v1/feedback", {{"body", "not json"}}, "feedback_list", {}, "INTERNAL_ERROR"},
-      {"GET /api/v1/feedback", {{"body", "["}, {"fill_to", 1 << 20}, {"chunked", true}}, "feedback_list", {}, "INTERNAL_ERROR"},
+      {"GET /api/v1/feedback", {{"body", "["}, {"fill_to", feedback::kTicketCap + 1}, {"chunked", true}}, "feedback_list", {}, "INTERNAL_ERROR"},
       {"POST /api/v1/feedback/t-1/seen", {{"status", 200}, {"body", "anything"}}, "feedback_mark_seen", {{"id", "t-1"}}, "null"},
       {"GET /api/v1/feedback/t-1/attachments/a-1", {{"body", ""}}, "feedback_attachment", {{"ticketId", "t-1"}, {"attachmentId", "a-1"}}, R"("")"},
       {"GET /api/v1/feedback/t-1/attachments/a-1", {{"body", "x"}}, "feedback_attachment", {{"ticketId", "t-1"}, {"attachmentId", "a-1"}}, R"("eA==")"},

@@ -269,11 +269,20 @@ for (const [lang, texts] of [
     await waitRows(page, 1, "local");
     expectEqual(await location(backupRow(page, "Başka bilgisayar")), "local", "the local copy stays");
 
+    // With the notice accepted, automatic upload sends a new backup at once.
+    await page.locator('[data-track="backup.bridge_auto_toggle"]').check();
+    await page.getByLabel(lang === "tr" ? "Yedek adı" : "Backup name").fill("Otomatik gönderim");
+    await page.locator('[data-track="backup.create"]').click();
+    await page.locator("[data-cloud-quota]", { hasText: "2/30" }).waitFor();
+    await waitRows(page, 2, "both");
+    expectEqual(await location(backupRow(page, "Otomatik gönderim")), "both", "sent on its own");
+    await page.locator('[data-track="backup.bridge_auto_toggle"]').uncheck();
+
     // Signing out leaves the local rows only.
     await command(page, "bridge_logout");
     await page.reload();
     await page.locator('[data-cloud-card] [data-track="backup.bridge_login_open"]').waitFor();
-    await waitRows(page, 2, "local");
+    await waitRows(page, 3, "local");
   });
 }
 
