@@ -532,6 +532,11 @@ export function FeedbackPanel() {
     }
     if (signedIn) void refetch();
   }, [ui.open, view.kind, signedIn, refetch]);
+  // Signing out ends any ticket or form on screen: a later sign-in starts at home.
+  const go = ui.go;
+  useEffect(() => {
+    if (!signedIn) go({ kind: "home" });
+  }, [signedIn, go]);
   if (ui.capturing) return <CaptureLayer />;
   if (!ui.open) return null;
   return (
