@@ -11,12 +11,14 @@
 
 #include "app/app_update/commands.h"
 #include "app/bridge/account_commands.h"
+#include "app/bridge/cloud_backups.h"
 #include "app/commands/backup.h"
 #include "app/commands/new_year.h"
 #include "app/dispatch/states.h"
 #include "app/engine/engine_install.h"
 #include "app/engine/engine_status.h"
 #include "app/engine/engine_version.h"
+#include "app/feedback/feedback_commands.h"
 #include "app/shell/commands.h"
 #include "app/solve/solve_commands.h"
 #include "core/commands/grid/assignment_removal.h"
@@ -90,6 +92,23 @@ std::span<const Command> command_table() {
                                                                                  bridge::bridge_register},
       {"bridge_resend_verification", Async, params(req<string>("email")),        bridge::bridge_resend_verification},
       {"bridge_status",          Async, params(app, st),                         bridge::bridge_status},
+
+      // Cloud copies of the local backups, under the web account.
+      {"bridge_delete_backup",   Async, params(app, st, req<string>("id")),      bridge::bridge_delete_backup},
+      {"bridge_download_backup", Async, params(app, st, req<string>("id"), req<string>("name"), req<string>("createdAt")),
+                                                                                 bridge::bridge_download_backup},
+      {"bridge_list_backups",    Async, params(app, st),                         bridge::bridge_list_backups},
+      {"bridge_upload_backup",   Async, params(app, st, req<string>("id")),      bridge::bridge_upload_backup},
+
+      // Feedback tickets, under the web account.
+      {"feedback_attachment",    Async, params(app, st, req<string>("ticketId"), req<string>("attachmentId")),
+                                                                                 feedback::feedback_attachment},
+      {"feedback_create",        Async, params(app, st, req<Json>("input")),     feedback::feedback_create},
+      {"feedback_get",           Async, params(app, st, req<string>("id")),      feedback::feedback_get},
+      {"feedback_list",          Async, params(app, st),                         feedback::feedback_list},
+      {"feedback_mark_seen",     Async, params(app, st, req<string>("id")),      feedback::feedback_mark_seen},
+      {"feedback_reply",         Async, params(app, st, req<string>("id"), req<string>("message")),
+                                                                                 feedback::feedback_reply},
 
       // The solver engine: its version, its installation and the update check.
       {"check_engine_update",    Async, params(app),                             engine::check_engine_update},

@@ -7,7 +7,7 @@
 namespace orv::bridge {
 namespace {
 
-using Row = std::pair<std::string_view, ErrorCode>;
+using Row = ErrorRow;
 
 constexpr std::array kBridgeCodes = {
     Row{"NOT_FOUND", ErrorCode::BackupNotFound},
@@ -36,12 +36,6 @@ constexpr std::array kAuthCodes = {
 
 constexpr std::array<std::string_view, 5> kFormFields = {"name", "phone", "email", "password", "institution"};
 
-template <std::size_t N>
-ErrorCode look_up(const std::array<Row, N>& rows, std::string_view code) {
-  for (const auto& [text, mapped] : rows)
-    if (text == code) return mapped;
-  return ErrorCode::InternalError;
-}
 
 std::optional<std::string> string_member(const std::optional<Json>& body, const char* name) {
   if (!body || !body->is_object()) return std::nullopt;
@@ -52,7 +46,13 @@ std::optional<std::string> string_member(const std::optional<Json>& body, const 
 
 }  // namespace
 
-ErrorCode map_bridge_error_code(std::string_view server_code) { return look_up(kBridgeCodes, server_code); }
+ErrorCode look_up_error(std::span<const ErrorRow> rows, std::string_view server_code) {
+  for (const auto& [text, mapped] : rows)
+    if (text == server_code) return mapped;
+  return ErrorCode::InternalError;
+}
+
+ErrorCode map_bridge_error_code(std::string_view server_code) { return look_up_error(kBridgeCodes, server_code); }
 
 std::optional<Json> answer_body(const http::Response& answer) {
   Json body = Json::parse(answer.body, nullptr, false);
@@ -71,7 +71,7 @@ AppError check_bridge_response(const http::Response& answer) { return read_error
 
 AppError map_auth_error(int status, const std::optional<Json>& body) {
   ErrorCode code = ErrorCode::InternalError;
-  if (auto server = string_member(body, "error_code")) code = look_up(kAuthCodes, *server);
+  if (auto server = string_member(body, "error_code")) code = look_up_error(kAuthCodes, *server);
   else if (status == 429) code = ErrorCode::RateLimited;
   else if (status == 400) code = ErrorCode::ValidationFailed;
   auto field = string_member(body, "field");

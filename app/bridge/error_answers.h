@@ -2,6 +2,8 @@
 // How an error answer of the maker's servers becomes an error code: by the member
 // "error_code" of its JSON body, through the table of the call, else by its status.
 #include <optional>
+#include <span>
+#include <utility>
 #include <string_view>
 
 #include "app/http/client.h"
@@ -12,6 +14,11 @@ namespace orv::bridge {
 
 // A call's table: the server's "error_code" text, compared exactly, to an error code.
 using ErrorTable = ErrorCode (*)(std::string_view server_code);
+
+// One line of such a table, and the look-up in a list of them (INTERNAL_ERROR for a text
+// that no line names).
+using ErrorRow = std::pair<std::string_view, ErrorCode>;
+ErrorCode look_up_error(std::span<const ErrorRow> rows, std::string_view server_code);
 
 // The table of the sign-in and the cloud-backup calls.
 ErrorCode map_bridge_error_code(std::string_view server_code);

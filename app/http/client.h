@@ -36,6 +36,9 @@ inline bool same_header_name(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The most of an error answer's body that a streaming request collects.
+inline constexpr std::uint64_t kErrorBodyCap = 256 * 1024;
+
 // The settings of one client. An unset limit is no limit.
 struct ClientOptions {
   std::optional<std::chrono::milliseconds> total;    // from connecting to the end of the answer
@@ -54,6 +57,10 @@ struct Request {
   // Called with each chunk of the answer's body as it arrives, instead of collecting it
   // in Response::body; answering false aborts the transfer (TransportError::Aborted).
   std::function<bool(std::string_view)> on_body;
+  // With on_body: only the body of a 2xx answer goes to on_body; any other answer's body
+  // is collected in Response::body (at most kErrorBodyCap bytes, else TooLarge), so that
+  // an error answer can be read while a success streams.
+  bool stream_only_success = false;
   // Called once, before the first chunk reaches on_body, with the answer's status and
   // headers, so that a streaming caller can refuse an error answer before it keeps any
   // of its body; answering false aborts the transfer (TransportError::Aborted). An answer

@@ -35,6 +35,7 @@ struct Transfer {
   bool body_refused = false;
   bool body_too_large = false;
   bool response_announced = false;
+  bool collect_error = false;
   std::uint64_t body_received = 0;
 };
 
@@ -46,16 +47,21 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
     t->body_too_large = true;
     return 0;  // makes curl end the transfer
   }
-  if (t->request->on_response && !t->response_announced) {
+  if (!t->response_announced) {
     t->response_announced = true;
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-    if (!t->request->on_response(static_cast<int>(status), t->response.headers)) {
+    t->collect_error = t->request->stream_only_success && (status < 200 || status > 299);
+    if (t->request->on_response && !t->request->on_response(static_cast<int>(status), t->response.headers)) {
       t->body_refused = true;
       return 0;
     }
   }
-  if (t->request->on_body) {
+  if (t->collect_error && t->body_received > kErrorBodyCap) {
+    t->body_too_large = true;
+    return 0;
+  }
+  if (t->request->on_body && !t->collect_error) {
     if (!t->request->on_body(std::string_view(data, n))) {
       t->body_refused = true;
       return 0;  // makes curl end the transfer

@@ -22,6 +22,7 @@ Json Accounts::issue(const std::string& email) {
   ++issued_;
   std::string refresh = "refresh-" + std::to_string(issued_);
   refresh_tokens_[refresh] = email;
+  access_tokens_["access-" + std::to_string(issued_)] = email;
   return {{"access_token", "access-" + std::to_string(issued_)}, {"refresh_token", refresh}};
 }
 
@@ -68,10 +69,18 @@ bool Accounts::verify(const std::string& email) {
   return true;
 }
 
+std::optional<std::string> Accounts::owner_of(const std::string& access_token) {
+  std::lock_guard lock(mu_);
+  auto it = access_tokens_.find(access_token);
+  if (it == access_tokens_.end()) return std::nullopt;
+  return it->second;
+}
+
 void Accounts::reset() {
   std::lock_guard lock(mu_);
   accounts_.clear();
   refresh_tokens_.clear();
+  access_tokens_.clear();
 }
 
 }  // namespace fake

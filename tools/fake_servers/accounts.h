@@ -37,6 +37,8 @@ class Accounts {
   // The answer for a path under "/api/v1/auth/", or none for one it does not know.
   std::optional<AccountAnswer> answer(const std::string& path, const std::string& body);
   bool verify(const std::string& email);
+  // The account an access token was issued to; none for an unknown token.
+  std::optional<std::string> owner_of(const std::string& access_token);
   void reset();
 
  private:
@@ -49,6 +51,7 @@ class Accounts {
   std::mutex mu_;
   std::map<std::string, Account> accounts_;
   std::map<std::string, std::string> refresh_tokens_;  // token -> e-mail
+  std::map<std::string, std::string> access_tokens_;   // token -> e-mail
   std::uint64_t issued_ = 0;
 };
 

@@ -15,6 +15,7 @@
 //   POST /_control/reset     forgets scripts, requests and accounts, and releases waiting
 //                            answers
 //   POST /_control/verify    {"email": "..."} marks a registered account verified
+//   the cloud's and the feedback's own control routes: see cloud.h
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -107,6 +108,19 @@ void serve_control(httplib::Server& svr, fake::Script& script) {
     bool known = body.is_object() && body.contains("email") && body["email"].is_string() &&
                  script.accounts().verify(body["email"].get<std::string>());
     res.status = known ? 204 : 404;
+  });
+  svr.Post("/_control/feedback/answer", [&](const httplib::Request& req, httplib::Response& res) {
+    auto got = script.cloud().control_answer(fake::Json::parse(req.body, nullptr, false));
+    res.status = got.status;
+    if (!got.body.empty()) res.set_content(got.body, got.content_type);
+  });
+  svr.Post("/_control/cloud-backup", [&](const httplib::Request& req, httplib::Response& res) {
+    auto got = script.cloud().control_seed_backup(fake::Json::parse(req.body, nullptr, false));
+    res.status = got.status;
+    res.set_content(got.body, got.content_type);
+  });
+  svr.Get("/_control/feedback", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(script.cloud().tickets().dump(), "application/json");
   });
   svr.Post("/_control/reset", [&](const httplib::Request&, httplib::Response& res) {
     script.reset();

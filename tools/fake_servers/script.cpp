@@ -65,6 +65,21 @@ Answer changelog_page(const std::string& query) {
   return json_answer(200, Json{{"items", items}, {"next_cursor", next}}.dump());
 }
 
+std::string encode_base64(const std::string& bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+  }
+  return out;
+}
+
 bool covers(const std::string& route, const std::string& key) {
   if (!route.empty() && route.back() == '*') return key.compare(0, route.size() - 1, route, 0, route.size() - 1) == 0;
   return route == key;
@@ -86,6 +101,7 @@ Answer answer_from_json(const Json& j) {
   const std::string fill = j.value("fill_byte", std::string(" "));
   if (!fill.empty()) a.fill_byte = fill[0];
   a.cut_at = j.value("cut_at", std::uint64_t{0});
+  a.pass = j.value("pass", false);
   return a;
 }
 
@@ -110,6 +126,7 @@ void Script::reset() {
     recorded_.clear();
   }
   accounts_.reset();
+  cloud_.reset();
   release();
 }
 
@@ -131,7 +148,19 @@ Answer Script::take(const Recorded& request) {
   std::lock_guard lock(mu_);
   recorded_.push_back(request);
   std::string key = request.method + " " + request.path;
-  if (auto a = scripted(key)) return *a;
+  if (auto a = scripted(key); a && !a->pass) return *a;
+  if (Cloud::covers(request.path)) {
+    auto bearer = request.headers.find("authorization");
+    std::optional<std::string> owner;
+    if (bearer != request.headers.end() && bearer->second.rfind("Bearer ", 0) == 0)
+      owner = accounts_.owner_of(bearer->second.substr(7));
+    if (!owner) return json_answer(401, R"({"error_code":"UNAUTHORIZED"})");
+    if (auto got = cloud_.answer(*owner, request.method, request.path, request.query, request.body)) {
+      Answer a = json_answer(got->status, std::move(got->body));
+      a.content_type = got->content_type;
+      return a;
+    }
+  }
   if (key == "GET /api/v1/changelog") return changelog_page(request.query);
   if (request.method == "POST" && request.path.rfind("/api/v1/auth/", 0) == 0)
     if (auto got = accounts_.answer(request.path, request.body)) {
@@ -149,7 +178,17 @@ Json Script::recorded() const {
   for (const auto& r : recorded_) {
     Json headers = Json::object();
     for (const auto& [name, value] : r.headers) headers[name] = value;
-    list.push_back({{"method", r.method}, {"path", r.path}, {"query", r.query}, {"headers", headers}, {"body", r.body}});
+    Json entry = {{"method", r.method}, {"path", r.path}, {"query", r.query}, {"headers", headers}, {"body", r.body}};
+    // A binary body (an uploaded backup) goes as base64; "body" then holds it with the
+    // bytes that are no UTF-8 replaced.
+    try {
+      (void)entry.dump();
+    } catch (const Json::type_error&) {
+      entry["body"] = Json(r.body).dump(-1, ' ', false, Json::error_handler_t::replace);
+      entry["body"] = Json::parse(entry["body"].get<std::string>());
+      entry["body_b64"] = encode_base64(r.body);
+    }
+    list.push_back(std::move(entry));
   }
   return Json{{"requests", list}};
 }

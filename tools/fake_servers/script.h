@@ -5,7 +5,8 @@
 // what comes before the "*". Each route has a list of answers, used one per request in
 // order; the last one stays and answers every further request. A route without a script
 // gets its built-in answer (the routes of the maker's servers that the program uses; the
-// web-account routes answer from the accounts of accounts.h), any other request 404.
+// web-account routes answer from the accounts of accounts.h, the cloud backups and the
+// feedback tickets from cloud.h), any other request 404.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "tools/fake_servers/accounts.h"
+#include "tools/fake_servers/cloud.h"
 
 namespace fake {
 
@@ -43,11 +45,14 @@ struct Answer {
   // When above 0: the answer states the whole body's length but the connection is
   // closed after this many bytes of it (an interrupted download).
   std::uint64_t cut_at = 0;
+  // Used up by one request, which then gets the route's built-in answer: lets a script
+  // put one refusal before the real routes ([{"status": 401}, {"pass": true}]).
+  bool pass = false;
 };
 
 // {"status": 503, "body": "text" or any JSON value, "content_type": "...",
 //  "headers": {"Name": "value"}, "delay_ms": 3000, "body_file": "/path/package.zip",
-//  "chunked": true, "fill_to": 419430400, "fill_byte": "9", "cut_at": 1000}; every key may be
+//  "chunked": true, "fill_to": 419430400, "fill_byte": "9", "cut_at": 1000, "pass": true}; every key may be
 //  left out.
 Answer answer_from_json(const Json& j);
 
@@ -75,6 +80,8 @@ class Script {
 
   // The web accounts behind the unscripted "/api/v1/auth/" routes.
   Accounts& accounts() { return accounts_; }
+  // The cloud backups and feedback tickets behind their unscripted routes.
+  Cloud& cloud() { return cloud_; }
 
  private:
   std::optional<Answer> scripted(const std::string& route);
@@ -85,6 +92,7 @@ class Script {
   std::map<std::string, std::deque<Answer>> routes_;
   std::vector<Recorded> recorded_;
   Accounts accounts_;
+  Cloud cloud_;
 };
 
 }  // namespace fake

@@ -24,6 +24,7 @@ import { WarningsBadge } from "@/screens/lessons/WarningsBadge";
 import { registerUpdateParts } from "@/screens/updates/register";
 import { registerAccountParts } from "@/screens/account/register";
 import { registerBackupParts } from "@/screens/backup/register";
+import { registerFeedbackParts } from "@/screens/feedback/register";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -37,6 +38,7 @@ shellParts.warningsBadge = WarningsBadge;
 registerUpdateParts();
 registerAccountParts();
 registerBackupParts();
+registerFeedbackParts();
 
 const texts = initTexts();
 const queryClient = createQueryClient();

@@ -81,16 +81,85 @@ export function AccountUiProvider({ children }: { children: ReactNode }) {
   );
 }
 
+export type FeedbackView = { kind: "home" } | { kind: "new" } | { kind: "detail"; id: string };
+
+export interface FeedbackShot {
+  id: string;
+  url: string;
+  blob: Blob;
+  width: number;
+  height: number;
+}
+
+export interface FeedbackDraft {
+  type: "bug" | "request" | null;
+  title: string;
+  message: string;
+  shots: FeedbackShot[];
+}
+
+export const MAX_FEEDBACK_SHOTS = 3;
+const EMPTY_DRAFT: FeedbackDraft = { type: null, title: "", message: "", shots: [] };
+
 export interface FeedbackUi {
   open: boolean;
   available: boolean;
   setOpen(open: boolean): void;
+  toggle(): void;
+  close(): void;
+  view: FeedbackView;
+  go(view: FeedbackView): void;
+  draft: FeedbackDraft;
+  patchDraft(patch: Partial<Omit<FeedbackDraft, "shots">>): void;
+  addShot(shot: FeedbackShot): void;
+  removeShot(id: string): void;
+  clearDraft(): void;
+  capturing: boolean;
+  setCapturing(on: boolean): void;
 }
 export const [FeedbackUiContext, useFeedbackUi] = createUiContext<FeedbackUi>("FeedbackUi");
 
+// The panel's state lives here, above the panel, so that the draft with its screenshots
+// survives closing and opening the panel until it is sent or discarded.
 export function FeedbackUiProvider({ children }: { children: ReactNode }) {
   const [open, setOpen] = useState(false);
-  const value = useMemo(() => ({ open, setOpen, available: shellParts.feedbackPanel !== null }), [open]);
+  const [view, go] = useState<FeedbackView>({ kind: "home" });
+  const [draft, setDraft] = useState<FeedbackDraft>(EMPTY_DRAFT);
+  const [capturing, setCapturing] = useState(false);
+  const value = useMemo<FeedbackUi>(
+    () => ({
+      open,
+      available: shellParts.feedbackPanel !== null,
+      setOpen,
+      toggle: () => setOpen((o) => !o),
+      close: () => setOpen(false),
+      view,
+      go,
+      draft,
+      patchDraft: (patch) => setDraft((d) => ({ ...d, ...patch })),
+      addShot: (shot) =>
+        setDraft((d) => {
+          if (d.shots.length >= MAX_FEEDBACK_SHOTS) {
+            URL.revokeObjectURL(shot.url);
+            return d;
+          }
+          return { ...d, shots: [...d.shots, shot] };
+        }),
+      removeShot: (id) =>
+        setDraft((d) => {
+          d.shots.filter((s) => s.id === id).forEach((s) => URL.revokeObjectURL(s.url));
+          return { ...d, shots: d.shots.filter((s) => s.id !== id) };
+        }),
+      clearDraft: () =>
+        setDraft((d) => {
+          d.shots.forEach((s) => URL.revokeObjectURL(s.url));
+          return EMPTY_DRAFT;
+        }),
+      capturing,
+      setCapturing,
+    }),
+    [open, view, draft, capturing],
+  );
   return <FeedbackUiContext.Provider value={value}>{children}</FeedbackUiContext.Provider>;
 }
 

@@ -7,7 +7,7 @@
 //   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, runStandIn } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -31,12 +31,6 @@ const openAccount = async (email, password) => {
 const t = runner();
 const only = process.env.E2E_ONLY;
 const check = (name, fn) => (!only || name.includes(only)) && t.check(name, fn);
-
-const setLanguage = async (page, server, lang) => {
-  await openScreen(page, server, "/settings");
-  await page.locator(`[data-choice="language:${lang}"]`).click();
-  await page.locator(`[data-choice="language:${lang}"][aria-checked="true"]`).waitFor();
-};
 
 for (const [lang, texts] of [
   ["tr", { login: "Giriş yap", title: "Hesabınızla giriş yapın", logout: "Çıkış", email: "E-posta", password: "Parola" }],
@@ -216,5 +210,98 @@ check("going back to a backup restarts the program on its data (tr)", async ({ s
   await backupRow(page, "Boş okul").waitFor();
   await shot(page, "backup-after-restore-tr");
 });
+
+const signIn = async (page, email) => {
+  await openAccount(email, "parola123");
+  expectEqual(await command(page, "bridge_login", { email, password: "parola123" }), { logged_in: true, email }, "signed in");
+};
+const location = (row) => row.locator("[data-backup-location]").getAttribute("data-backup-location");
+
+for (const [lang, texts] of [
+  [
+    "tr",
+    { consent: "Yedek buluta gönderilsin mi?", accept: "Onayla ve Gönder", sent: "Yedek buluta gönderildi.", got: "Yedek bilgisayara indirildi.", removed: "Yedek buluttan kaldırıldı.", remove: "Kaldır", confirm: "Sil" },
+  ],
+  [
+    "en",
+    { consent: "Send the backup to the cloud?", accept: "Accept and send", sent: "Backup sent to the cloud.", got: "Backup downloaded to this computer.", removed: "Backup removed from the cloud.", remove: "Delete", confirm: "Delete" },
+  ],
+]) {
+  check(`backup rows are local, cloud or both; an upload waits for the cloud notice (${lang})`, async ({ server, page }) => {
+    const email = `bulut.${lang}@okul.tr`;
+    await setLanguage(page, server, lang);
+    // The program's folder and the browser's storage are shared by the checks: this one
+    // starts without backups and with the cloud notice never accepted.
+    await page.evaluate(() => localStorage.removeItem("bridge-consent"));
+    for (const b of await command(page, "list_backups")) await command(page, "delete_backup", { id: b.id });
+    await signIn(page, email);
+    // A backup of another computer, only in the cloud.
+    await post("/_control/cloud-backup", { email, name: "Başka bilgisayar", created_at: "2025-01-01T08:00:00.000Z" });
+    await openScreen(page, server, "/backup");
+    await page.getByLabel(lang === "tr" ? "Yedek adı" : "Backup name").fill("Dönem Sonu");
+    await page.locator('[data-track="backup.create"]').click();
+    const mine = backupRow(page, "Dönem Sonu");
+    await mine.waitFor();
+    const other = backupRow(page, "Başka bilgisayar");
+    await other.waitFor();
+    expectEqual(await location(mine), "local", "a new backup is on this computer only");
+    expectEqual(await location(other), "cloud", "the other computer's backup is in the cloud only");
+    await page.locator("[data-cloud-quota]", { hasText: "1/30" }).waitFor();
+
+    // The first upload asks; nothing is sent before the notice is accepted.
+    const uploads = async () => (await requests("/api/bridge/backups")).filter((r) => r.method === "POST").length;
+    const sentBefore = await uploads();
+    await mine.locator('[data-track="backup.bridge_upload"]').click();
+    const notice = page.getByRole("dialog", { name: texts.consent });
+    await notice.waitFor();
+    await shot(page, `cloud-notice-${lang}`);
+    expectEqual(await uploads(), sentBefore, "nothing sent before the notice");
+    await notice.locator('[data-track="backup.bridge_consent"]').click();
+    await toasts(page, texts.sent).waitFor();
+    await page.locator('tbody tr [data-backup-location="both"]').waitFor();
+    expectEqual(await location(backupRow(page, "Dönem Sonu")), "both", "sent: on both sides");
+
+    // The cloud-only backup comes down and pairs with its cloud copy.
+    await other.locator('[data-track="backup.bridge_download"]').click();
+    await toasts(page, texts.got).waitFor();
+    await page.locator("[data-cloud-quota]", { hasText: "2/30" }).waitFor();
+    await waitRows(page, 2, "both");
+    expectEqual((await command(page, "list_backups")).map((b) => b.name).sort(), ["Başka bilgisayar", "Dönem Sonu"], "both local");
+    await shot(page, `cloud-rows-${lang}`);
+
+    // Removing only the cloud copy keeps the local one.
+    const pair = backupRow(page, "Başka bilgisayar");
+    await pair.locator('[data-track="backup.bridge_remove_cloud"]').click();
+    await page.getByRole("alertdialog").getByRole("button", { name: texts.confirm }).click();
+    await toasts(page, texts.removed).waitFor();
+    await page.locator("[data-cloud-quota]", { hasText: "1/30" }).waitFor();
+    await waitRows(page, 1, "local");
+    expectEqual(await location(backupRow(page, "Başka bilgisayar")), "local", "the local copy stays");
+
+    // With the notice accepted, automatic upload sends a new backup at once.
+    await page.locator('[data-track="backup.bridge_auto_toggle"]').check();
+    await page.getByLabel(lang === "tr" ? "Yedek adı" : "Backup name").fill("Otomatik gönderim");
+    await page.locator('[data-track="backup.create"]').click();
+    await page.locator("[data-cloud-quota]", { hasText: "2/30" }).waitFor();
+    await waitRows(page, 2, "both");
+    expectEqual(await location(backupRow(page, "Otomatik gönderim")), "both", "sent on its own");
+    await page.locator('[data-track="backup.bridge_auto_toggle"]').uncheck();
+
+    // Signing out leaves the local rows only.
+    await command(page, "bridge_logout");
+    await page.reload();
+    await page.locator('[data-cloud-card] [data-track="backup.bridge_login_open"]').waitFor();
+    await waitRows(page, 3, "local");
+  });
+}
+
+// Waits until `count` rows show the location.
+async function waitRows(page, count, where) {
+  await page.waitForFunction(
+    ([n, w]) => document.querySelectorAll(`tbody [data-backup-location="${w}"]`).length === n,
+    [count, where],
+    { timeout: HANG_LIMIT },
+  );
+}
 
 await runAgainstProgram(exe, t, { cleanUp: () => standIn.stop() });

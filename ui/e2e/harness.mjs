@@ -240,6 +240,13 @@ export async function openScreen(page, server, path) {
   await splashGone(page);
 }
 
+// Chooses the interface language on the settings screen and waits until it is taken.
+export async function setLanguage(page, server, lang) {
+  await openScreen(page, server, "/settings");
+  await page.locator(`[data-choice="language:${lang}"]`).click();
+  await page.locator(`[data-choice="language:${lang}"][aria-checked="true"]`).waitFor();
+}
+
 // Reads until `ok` accepts what `read` gives (a value on the native side, an event the
 // page sent) and answers it.
 export async function waitUntil(read, ok, what) {

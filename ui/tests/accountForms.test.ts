@@ -1,7 +1,7 @@
 // The registration form's checks and the backup screen's sizes and order.
 import { describe, expect, it } from "vitest";
 import { invalidFields, toSend } from "@/screens/account/registerForm";
-import { localRows, sizeText } from "@/screens/backup/backupRows";
+import { backupRows, quotaFigures, sizeText } from "@/screens/backup/backupRows";
 
 const good = { name: "Ayşe Kaya", institution: "Atatürk Lisesi", phone: "0555 123 45 67", email: "ayse@okul.tr", password: "parola12" };
 
@@ -39,10 +39,46 @@ describe("backup rows", () => {
     [5_500_000, "5.2 MB"],
   ])("%i bytes read %s", (bytes, text) => expect(sizeText(bytes)).toBe(text));
 
+  const entry = (id: string, created_at: string, kind: "manual" | "auto" = "manual", name = id, size_bytes = 1) => ({
+    id,
+    name,
+    created_at,
+    size_bytes,
+    kind,
+  });
+
   it("lists the newest first", () => {
-    const entry = (id: string, created_at: string) => ({ id, name: id, created_at, size_bytes: 1, kind: "manual" as const });
-    const rows = localRows([entry("a", "2026-01-01T10:00:00.000Z"), entry("b", "2026-03-01T10:00:00.000Z")]);
+    const rows = backupRows([entry("a", "2026-01-01T10:00:00.000Z"), entry("b", "2026-03-01T10:00:00.000Z")], []);
     expect(rows.map((r) => r.id)).toEqual(["b", "a"]);
     expect(rows[0].location).toBe("local");
+  });
+
+  it("pairs a manual backup with its cloud copy by id, else by name and time", () => {
+    const rows = backupRows(
+      [
+        entry("same-id", "2026-01-03T00:00:00.000Z"),
+        entry("local-x", "2026-01-02T00:00:00.000Z", "manual", "Dönem"),
+        entry("auto", "2026-01-01T00:00:00.000Z", "auto", "Otomatik"),
+      ],
+      [
+        entry("same-id", "2026-01-03T00:00:00.000Z"),
+        entry("cloud-2", "2026-01-02T00:00:00.000Z", "manual", "Dönem"),
+        entry("cloud-3", "2026-01-01T00:00:00.000Z", "manual", "Otomatik"),
+        entry("cloud-4", "2026-01-04T00:00:00.000Z"),
+      ],
+    );
+    expect(rows.map((r) => [r.id, r.location, r.cloudId])).toEqual([
+      ["cloud-4", "cloud", "cloud-4"],
+      ["same-id", "both", "same-id"],
+      ["local-x", "both", "cloud-2"],
+      ["auto", "local", undefined],
+      ["cloud-3", "cloud", "cloud-3"],
+    ]);
+  });
+
+  it("counts the manual cloud backups and sizes them all", () => {
+    const cloud = [1, 2, 3].map((i) => entry(`m${i}`, "t", "manual", "n", 1_048_576));
+    cloud.push(entry("a1", "t", "auto", "n", 1_048_576), entry("a2", "t", "auto", "n", 524_288));
+    expect(quotaFigures(cloud)).toEqual({ count: 3, size: "4.5" });
   });
 });

@@ -1,4 +1,5 @@
-// Local backups: create, list, delete, store a download. The restore is in restore.cpp.
+// Local backups: create, list, delete. A download is stored by incoming_backup.cpp, the
+// restore is in restore.cpp.
 #include "core/commands/backup/backup.h"
 
 #include <algorithm>
@@ -67,13 +68,6 @@ bool looks_whole(const fs::path& p) {
   return !ec && size >= page_size * big_endian(&head[28], 4);
 }
 
-Status make_folder(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return AppError::io(ec, "creating folder " + folder.string());
-  return {};
-}
-
 // "2025-03-14_09-26-53[-001]" -> "2025-03-14T09:26:53Z"; an id without "_" stays as it is.
 std::string created_at_from_id(std::string_view id) {
   auto sep = id.find('_');
@@ -104,11 +98,6 @@ BackupEntry entry_for(const fs::path& folder, std::string id, std::int64_t size)
   return e;
 }
 
-Status write_meta(const fs::path& folder, std::string_view id, const BackupMeta& meta) {
-  const fs::path target = meta_file(folder, id);
-  return files::write_file_durably(target, with_tmp(target), codec::to_pretty(meta));
-}
-
 // A temporary file of an earlier run that died while writing: "{id}.db.tmp" with the
 // journal that VACUUM INTO keeps beside it, or "{id}.json.tmp". The backup lock is held
 // and only one instance uses the folder, so any such file is stale.
@@ -136,6 +125,18 @@ void remove_stale_temporaries(const fs::path& folder) {
   for (; !ec && it != end; it.increment(ec))
     if (is_stale_temporary(it->path().filename().string())) stale.push_back(it->path());
   for (const auto& p : stale) fs::remove(p, ec);
+}
+
+Status make_folder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return AppError::io(ec, "creating folder " + folder.string());
+  return {};
+}
+
+Status write_meta(const fs::path& folder, std::string_view id, const BackupMeta& meta) {
+  const fs::path target = meta_file(folder, id);
+  return files::write_file_durably(target, with_tmp(target), codec::to_pretty(meta));
 }
 
 fs::path backups_folder(const fs::path& data_dir) { return data_dir / db::kBackupsFolder; }
@@ -220,35 +221,6 @@ Status remove_backup_files(const fs::path& folder, std::string_view id) {
   fs::remove(meta_file(folder, id), ec);
   files::sync_folder(folder);
   return {};
-}
-
-Result<BackupEntry> save_downloaded_backup(const fs::path& folder, std::string_view id, std::string_view name,
-                                           std::string_view created_at, std::string_view bytes) {
-  if (!is_valid_backup_id(id)) return ErrorCode::ValidationFailed;
-  ORV_CHECK(validation::check_length(name, 1, 100, "name"));
-  ORV_CHECK(validation::check_length(created_at, 1, 40, "created_at"));
-  if (!is_sqlite_file(bytes)) return ErrorCode::ValidationFailed;
-
-  auto lock = lock_backups();
-  ORV_CHECK(make_folder(folder));
-  remove_stale_temporaries(folder);
-  const fs::path target = db_file(folder, id);
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(target, ec))) return ErrorCode::Duplicate;
-
-  const fs::path copy = with_tmp(target);
-  Status written = files::write_file_synced(copy, bytes);
-  if (written.ok())
-    written = write_meta(folder, id, BackupMeta{std::string(name), std::string(created_at), std::string(kKindManual)});
-  if (written.ok()) written = files::rename_no_replace(copy, target);
-  if (!written.ok()) {
-    fs::remove(copy, ec);
-    if (files::is_already_exists(written.error())) return ErrorCode::Duplicate;
-    return std::move(written).error();
-  }
-  files::sync_folder(folder);
-  return BackupEntry{std::string(id), std::string(name), std::string(created_at),
-                     static_cast<std::int64_t>(bytes.size()), std::string(kKindManual)};
 }
 
 Result<BackupEntry> create_backup(db::DbPool& pool, const fs::path& data_dir, const BackupInput& input) {

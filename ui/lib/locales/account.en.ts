@@ -72,10 +72,27 @@ export const backupPage = {
     loginBtn: "Sign in",
     signedInAs: "Signed in as {{email}}.",
     deleteLocalMsg: "The backup \"{{name}}\" will be deleted from this computer.",
+    deleteCloudMsg: "The backup \"{{name}}\" will be deleted from the cloud.",
+    deleteBothMsg:
+      "The backup \"{{name}}\" will be deleted both from this computer and from the cloud. To remove only the cloud copy, use the cloud icon in its row.",
+    send: "Send",
+    download: "Download",
+    removeCloud: "Remove from cloud",
+    removeCloudConfirm: "The cloud copy of \"{{name}}\" will be removed; the copy on this computer stays.",
+    autoUpload: "Send new backups automatically",
+    autoUploadHint: "While this is off, no backup goes to the cloud unless you ask.",
+    quota: "{{count}}/30 backups · {{size}}/100 MB",
+    consentTitle: "Send the backup to the cloud?",
+    consentText:
+      "This backup uploads all of your school's program data (teacher names included) to the Brenu Orvanta server, tied to your account. Only your account can reach the backups; you can delete them at any time. See the Privacy Policy for details.",
+    consentAccept: "Accept and send",
   },
 };
 
 export const toasts = {
   backupCreated: "Backup taken.",
   backupDeleted: "Backup deleted.",
+  backupUploaded: "Backup sent to the cloud.",
+  backupDownloaded: "Backup downloaded to this computer.",
+  cloudBackupDeleted: "Backup removed from the cloud.",
 };

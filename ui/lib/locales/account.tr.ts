@@ -72,10 +72,27 @@ export const backupPage = {
     loginBtn: "Giriş yap",
     signedInAs: "{{email}} hesabıyla giriş yapıldı.",
     deleteLocalMsg: "\"{{name}}\" yedeği bu bilgisayardan silinecek.",
+    deleteCloudMsg: "\"{{name}}\" yedeği buluttan silinecek.",
+    deleteBothMsg:
+      "\"{{name}}\" yedeği hem bu bilgisayardan hem buluttan silinecek. Yalnız bulut kopyasını kaldırmak için satırdaki bulut simgesini kullanın.",
+    send: "Gönder",
+    download: "İndir",
+    removeCloud: "Buluttan kaldır",
+    removeCloudConfirm: "\"{{name}}\" yedeğinin bulut kopyası kaldırılacak; bilgisayardaki kopya durur.",
+    autoUpload: "Yeni yedekleri otomatik gönder",
+    autoUploadHint: "Kapalıyken hiçbir yedek siz istemeden buluta çıkmaz.",
+    quota: "{{count}}/30 yedek · {{size}}/100 MB",
+    consentTitle: "Yedek buluta gönderilsin mi?",
+    consentText:
+      "Bu yedek, okulunuzun tüm program verilerini (öğretmen adları dahil) hesabınıza bağlı olarak Brenu Orvanta sunucusuna yükler. Yedeklere yalnız sizin hesabınız erişebilir; dilediğiniz an silebilirsiniz. Ayrıntılar için Gizlilik Politikası'na bakın.",
+    consentAccept: "Onayla ve Gönder",
   },
 };
 
 export const toasts = {
   backupCreated: "Yedek alındı.",
   backupDeleted: "Yedek silindi.",
+  backupUploaded: "Yedek buluta gönderildi.",
+  backupDownloaded: "Yedek bilgisayara indirildi.",
+  cloudBackupDeleted: "Yedek buluttan kaldırıldı.",
 };

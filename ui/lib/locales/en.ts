@@ -1,4 +1,5 @@
 // The English catalogue: the same keys as the Turkish one; plurals under "_one"/"_other".
+import * as feedbackTexts from "./feedback.en";
 import * as masterData from "./masterData.en";
 import * as schedules from "./schedules.en";
 import * as lessons from "./lessons.en";
@@ -141,7 +142,7 @@ const en = {
   help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages, ...timesheet.helpPages } },
   settings: { ...updates.settings, newYear: timesheet.newYear },
   telemetryConsent: updates.telemetryConsent,
-  feedback: updates.feedback,
+  feedback: feedbackTexts.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
   toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts, ...timesheet.toasts },

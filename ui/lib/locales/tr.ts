@@ -1,5 +1,6 @@
 // The Turkish catalogue: the reference for every key. The English one must carry the same
 // keys (English plurals under "_one"/"_other"); a test compares the two.
+import * as feedbackTexts from "./feedback.tr";
 import * as masterData from "./masterData.tr";
 import * as schedules from "./schedules.tr";
 import * as lessons from "./lessons.tr";
@@ -143,7 +144,7 @@ const tr = {
   help: { ...updates.help, pages: { ...updates.help.pages, ...days.helpPages, ...monitor.helpPages, ...dutyTexts.helpPages, ...timesheet.helpPages } },
   settings: { ...updates.settings, newYear: timesheet.newYear },
   telemetryConsent: updates.telemetryConsent,
-  feedback: updates.feedback,
+  feedback: feedbackTexts.feedback,
   // The solve flow's texts and the editor's share one namespace; the editor's rules texts win.
   schedule: { ...solve.schedule, ...editor.schedule },
   toasts: { ...masterData.toasts, ...schedules.toasts, ...lessons.toasts, ...solve.toasts, ...printing.toasts, ...updates.toasts, ...account.toasts, ...days.toasts, ...dutyTexts.toasts, ...timesheet.toasts },

@@ -56,8 +56,6 @@ export const whatsNew = {
   loadingMore: "Loading older releases…",
 };
 
-export const feedback = { title: "Feedback" };
-
 export const help = {
   button: "Help",
   slideOf: "Slide {{n}}",

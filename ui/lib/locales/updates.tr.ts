@@ -58,8 +58,6 @@ export const whatsNew = {
   loadingMore: "Eski sürümler yükleniyor…",
 };
 
-export const feedback = { title: "Geri Bildirim" };
-
 export const help = {
   button: "Yardım",
   slideOf: "Slayt {{n}}",

@@ -1,9 +1,10 @@
-// "/backup": the local backups in one table; a new backup, deleting one and going back to
-// one (which restarts the program on the restored data). The cloud card offers the
-// sign-in.
+// "/backup": the local and the cloud backups in one table; a new backup, deleting one and
+// going back to one (which restarts the program on the restored data); sending a backup to
+// the cloud and fetching one back. Nothing goes to the cloud before the user has accepted
+// the cloud notice once.
 import { useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { RotateCcw } from "lucide-react";
+import { Cloud, CloudOff, Download, RotateCcw, Upload } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
 import { useAccountUi } from "@/app/shellUi";
 import { EntityTable, type Column } from "@/components/list/EntityTable";
@@ -12,21 +13,55 @@ import { Button } from "@/components/ui/button";
 import { Dialog } from "@/components/ui/dialog";
 import { Badge, Field, Input } from "@/components/ui/input";
 import { useBridgeStatus } from "@/lib/api/account";
-import { useBackups, useCreateBackup, useDeleteBackup, useRestoreBackup } from "@/lib/api/backups";
+import { useBackups, useCreateBackup, useDeleteBackup, useRestoreBackup, type BackupEntry } from "@/lib/api/backups";
+import { useCloudBackups, useDeleteCloudBackup, useDownloadBackup, useUploadBackup } from "@/lib/api/cloudBackups";
+import { errorText } from "@/lib/command";
 import { currentLanguage } from "@/lib/i18n";
-import { dateText, localRows, rowKey, sizeText, type BackupRow } from "./backupRows";
+import { prefs } from "@/lib/prefs";
+import { ConfirmPopover } from "@/components/list/ConfirmPopover";
+import { backupRows, dateText, quotaFigures, rowKey, sizeText, type BackupRow } from "./backupRows";
 
 const NAME_MAX = 100;
 
-function CloudCard() {
+// What the cloud notice was opened for: one upload, or switching automatic upload on.
+type PendingCloud = { kind: "upload"; id: string } | { kind: "auto" };
+
+function CloudCard({
+  signedIn,
+  cloud,
+  autoUpload,
+  onAutoUpload,
+}: {
+  signedIn: boolean;
+  cloud: { data?: BackupEntry[]; error: unknown };
+  autoUpload: boolean;
+  onAutoUpload(on: boolean): void;
+}) {
   const { t } = useTranslation();
-  const status = useBridgeStatus();
   const ui = useAccountUi();
+  const quota = quotaFigures(cloud.data ?? []);
   return (
     <section data-cloud-card className="space-y-3 rounded-xl border p-4">
       <h2 className="text-sm font-semibold">{t("pages.backup.cloud.title")}</h2>
-      {status.data?.logged_in ? (
-        <p className="text-sm text-muted-foreground">{t("pages.backup.cloud.signedInAs", { email: status.data.email ?? "" })}</p>
+      {signedIn ? (
+        <>
+          <label className="flex items-start gap-2 text-sm">
+            <input
+              type="checkbox"
+              className="mt-0.5"
+              checked={autoUpload}
+              data-track="backup.bridge_auto_toggle"
+              onChange={(e) => onAutoUpload(e.target.checked)}
+            />
+            <span>
+              {t("pages.backup.cloud.autoUpload")}
+              <span className="block text-xs text-muted-foreground">{t("pages.backup.cloud.autoUploadHint")}</span>
+            </span>
+          </label>
+          <p data-cloud-quota className="text-xs text-muted-foreground tabular-nums">
+            {cloud.error ? errorText(cloud.error) : t("pages.backup.cloud.quota", quota)}
+          </p>
+        </>
       ) : (
         <>
           <p className="text-sm text-muted-foreground">{t("pages.backup.cloud.loggedOutText")}</p>
@@ -43,6 +78,13 @@ export default function BackupPage() {
   const { t, i18n } = useTranslation();
   const lang = currentLanguage(i18n);
   const backups = useBackups();
+  const signedIn = useBridgeStatus().data?.logged_in === true;
+  const cloud = useCloudBackups(signedIn);
+  const upload = useUploadBackup();
+  const download = useDownloadBackup();
+  const removeCloud = useDeleteCloudBackup();
+  const [autoUpload, setAutoUpload] = useState(() => prefs.bridgeAutoUpload.read());
+  const [pendingCloud, setPendingCloud] = useState<PendingCloud | null>(null);
   const create = useCreateBackup();
   const remove = useDeleteBackup();
   const restore = useRestoreBackup();
@@ -51,15 +93,46 @@ export default function BackupPage() {
   const [restoring, setRestoring] = useState<BackupRow | null>(null);
   const [covered, setCovered] = useState(false);
 
-  const rows = useMemo(() => localRows(backups.data ?? []), [backups.data]);
+  const cloudList = signedIn ? cloud.data : undefined;
+  const rows = useMemo(() => backupRows(backups.data ?? [], cloudList ?? []), [backups.data, cloudList]);
+
+  const sendToCloud = (id: string) => {
+    if (prefs.bridgeConsent.read()) upload.mutate(id);
+    else setPendingCloud({ kind: "upload", id });
+  };
+  const switchAutoUpload = (on: boolean) => {
+    if (on && !prefs.bridgeConsent.read()) {
+      setPendingCloud({ kind: "auto" });
+      return;
+    }
+    prefs.bridgeAutoUpload.write(on);
+    setAutoUpload(on);
+  };
+  const acceptCloud = () => {
+    const pending = pendingCloud;
+    setPendingCloud(null);
+    if (!pending) return;
+    prefs.bridgeConsent.write(true);
+    if (pending.kind === "upload") upload.mutate(pending.id);
+    else {
+      prefs.bridgeAutoUpload.write(true);
+      setAutoUpload(true);
+    }
+  };
+  const deleteRow = (row: BackupRow) => {
+    if (row.location !== "cloud") remove.mutate(row.id);
+    if (row.location !== "local" && row.cloudId) removeCloud.mutate(row.cloudId);
+  };
   const canCreate = name.trim() !== "" && name.trim().length <= NAME_MAX && !create.isPending;
 
   const submit = () => {
     if (!canCreate) return;
     create.mutate(name.trim(), {
-      onSuccess: () => {
+      onSuccess: (made) => {
         setName("");
         setFormOpen(false);
+        // Only with the notice accepted once: automatic upload never sends unasked.
+        if (autoUpload && signedIn && prefs.bridgeConsent.read()) upload.mutate(made.id);
       },
     });
   };
@@ -98,7 +171,7 @@ export default function BackupPage() {
           <p className="text-xs text-muted-foreground">{t("pages.backup.formNote")}</p>
         </form>
       </section>
-      <CloudCard />
+      <CloudCard signedIn={signedIn} cloud={cloud} autoUpload={autoUpload} onAutoUpload={switchAutoUpload} />
     </div>
   );
 
@@ -113,7 +186,22 @@ export default function BackupPage() {
         </span>
       ),
     },
-    { key: "location", header: t("pages.backup.cloud.location"), cell: () => t("pages.backup.cloud.locLocal") },
+    {
+      key: "location",
+      header: t("pages.backup.cloud.location"),
+      cell: (row) => (
+        <span data-backup-location={row.location} className="inline-flex items-center gap-1">
+          {row.location !== "local" && <Cloud className="size-3.5" aria-hidden />}
+          {t(
+            row.location === "local"
+              ? "pages.backup.cloud.locLocal"
+              : row.location === "cloud"
+                ? "pages.backup.cloud.locCloud"
+                : "pages.backup.cloud.locBoth",
+          )}
+        </span>
+      ),
+    },
     { key: "date", header: t("common.date"), className: "tabular-nums", cell: (row) => dateText(row.created_at, lang) },
     { key: "size", header: t("common.size"), className: "tabular-nums", cell: (row) => sizeText(row.size_bytes) },
   ];
@@ -128,19 +216,74 @@ export default function BackupPage() {
       emptyText={t("pages.backup.empty")}
       searchPlaceholder={t("common.searchX", { name: t("entityType.backup") })}
       rowLabel={(row) => row.name}
-      onDelete={(row) => remove.mutate(row.id)}
-      deleteMessage={(row) => t("pages.backup.cloud.deleteLocalMsg", { name: row.name })}
+      onDelete={deleteRow}
+      deleteMessage={(row) =>
+        t(
+          row.location === "both"
+            ? "pages.backup.cloud.deleteBothMsg"
+            : row.location === "cloud"
+              ? "pages.backup.cloud.deleteCloudMsg"
+              : "pages.backup.cloud.deleteLocalMsg",
+          { name: row.name },
+        )
+      }
       rowMenu={(row) => (
-        <Button
-          variant="ghost"
-          size="icon"
-          title={t("common.restore")}
-          aria-label={`${t("common.restore")}: ${row.name}`}
-          data-track="backup.restore_open"
-          onClick={() => setRestoring(row)}
-        >
-          <RotateCcw className="size-4" aria-hidden />
-        </Button>
+        <>
+          {signedIn && row.location === "local" && row.kind === "manual" && (
+            <Button
+              variant="ghost"
+              size="sm"
+              disabled={upload.isPending}
+              aria-label={`${t("pages.backup.cloud.send")}: ${row.name}`}
+              data-track="backup.bridge_upload"
+              onClick={() => sendToCloud(row.id)}
+            >
+              <Upload className="size-4" aria-hidden />
+              {t("pages.backup.cloud.send")}
+            </Button>
+          )}
+          {row.location === "cloud" && (
+            <Button
+              variant="ghost"
+              size="sm"
+              disabled={download.isPending}
+              aria-label={`${t("pages.backup.cloud.download")}: ${row.name}`}
+              data-track="backup.bridge_download"
+              onClick={() => download.mutate({ id: row.cloudId ?? row.id, name: row.name, created_at: row.created_at })}
+            >
+              <Download className="size-4" aria-hidden />
+              {t("pages.backup.cloud.download")}
+            </Button>
+          )}
+          {row.location === "both" && (
+            <ConfirmPopover
+              message={t("pages.backup.cloud.removeCloudConfirm", { name: row.name })}
+              onConfirm={() => row.cloudId && removeCloud.mutate(row.cloudId)}
+            >
+              <Button
+                variant="ghost"
+                size="icon"
+                title={t("pages.backup.cloud.removeCloud")}
+                aria-label={`${t("pages.backup.cloud.removeCloud")}: ${row.name}`}
+                data-track="backup.bridge_remove_cloud"
+              >
+                <CloudOff className="size-4" aria-hidden />
+              </Button>
+            </ConfirmPopover>
+          )}
+          {row.location !== "cloud" && (
+            <Button
+              variant="ghost"
+              size="icon"
+              title={t("common.restore")}
+              aria-label={`${t("common.restore")}: ${row.name}`}
+              data-track="backup.restore_open"
+              onClick={() => setRestoring(row)}
+            >
+              <RotateCcw className="size-4" aria-hidden />
+            </Button>
+          )}
+        </>
       )}
     />
   );
@@ -174,6 +317,25 @@ export default function BackupPage() {
         }
       >
         <p className="text-sm">{t("pages.backup.restoreConfirm", { name: restoring?.name ?? "" })}</p>
+      </Dialog>
+      <Dialog
+        open={pendingCloud !== null}
+        onOpenChange={(open) => !open && setPendingCloud(null)}
+        title={t("pages.backup.cloud.consentTitle")}
+        closeLabel={t("common.close")}
+        className="w-[min(28rem,calc(100vw-2rem))]"
+        footer={
+          <>
+            <Button variant="outline" onClick={() => setPendingCloud(null)}>
+              {t("common.cancel")}
+            </Button>
+            <Button data-track="backup.bridge_consent" onClick={acceptCloud}>
+              {t("pages.backup.cloud.consentAccept")}
+            </Button>
+          </>
+        }
+      >
+        <p className="text-sm">{t("pages.backup.cloud.consentText")}</p>
       </Dialog>
       {covered && (
         <div data-restoring className="fixed inset-0 z-[60] flex items-center justify-center bg-background/90">
