@@ -27,7 +27,7 @@ export function useAddCalendarDays() {
     run: (input: { start_date: string; end_date: string; name: string }) =>
       call<CalendarDay[]>("add_calendar_days", { input }),
     refreshes: CALENDAR_USERS,
-    success: (rows) => toastText("toasts.calendarDaysAdded", { count: rows.length }),
+    success: (rows) => toastText("toasts.calendarAdded", { count: rows.length }),
   });
 }
 
@@ -37,7 +37,7 @@ export function useDeleteCalendarDays() {
     key: ["delete_calendar_days"],
     run: ({ from, to }: { from: string; to: string; count: number }) => call<void>("delete_calendar_days", { from, to }),
     refreshes: CALENDAR_USERS,
-    success: (_, { count }) => toastText("toasts.calendarDaysRemoved", { count }),
+    success: (_, { count }) => toastText("toasts.calendarRemoved", { count }),
   });
 }
 
@@ -46,6 +46,6 @@ export function useAddOfficialHolidays() {
     key: ["add_official_holidays"],
     run: (year: number) => call<OfficialHolidaysResult>("add_official_holidays", { year }),
     refreshes: CALENDAR_USERS,
-    success: (r) => toastText("toasts.officialHolidaysAdded", { count: r.added }),
+    success: (r) => toastText("toasts.officialAdded", { count: r.added }),
   });
 }

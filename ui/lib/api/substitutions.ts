@@ -157,8 +157,8 @@ export function useFillSubstitutionDay() {
     refreshes: SUBSTITUTION_USERS,
     success: (r) =>
       r.pending > 0
-        ? toastText("toasts.substitutionFillPartial", { assigned: r.assigned, pending: r.pending })
-        : toastText("toasts.substitutionFilled", { count: r.assigned }),
+        ? toastText("toasts.dayFilledPartial", { assigned: r.assigned, pending: r.pending })
+        : toastText("toasts.dayFilled", { count: r.assigned }),
   });
 }
 
@@ -168,7 +168,7 @@ export function useCreateTeacherAbsence() {
     run: (input: AbsenceInput) => call<TeacherAbsence[]>("create_teacher_absence", { input }),
     refreshes: SUBSTITUTION_USERS,
     success: (rows) =>
-      rows.length === 1 ? toastText("toasts.absenceAdded") : toastText("toasts.absencesAdded", { count: rows.length }),
+      rows.length === 1 ? toastText("toasts.absenceCreated") : toastText("toasts.absencesAdded", { count: rows.length }),
   });
 }
 

@@ -13,6 +13,7 @@ export const account = {
   menuLabel: "Account: {{email}}",
   register: {
     title: "Create a free account",
+    verifyDesc: "Confirm your e-mail address to start using your account.",
     desc: "With an account you can keep your backups in the cloud; the program works fully without one.",
     name: "Full name",
     institution: "Institution",
@@ -51,6 +52,8 @@ export const account = {
 
 export const backupPage = {
   description: "Take backups and safely go back to an earlier one",
+  webCloudNote: "In the web version, backups are kept in the cloud, in your account.",
+  deleteMessage: "The backup \"{{name}}\" will be deleted.",
   createBackup: "Back up",
   backupName: "Backup name",
   namePlaceholder: "e.g. End of term",
@@ -63,6 +66,11 @@ export const backupPage = {
   auto: "Automatic",
   cloud: {
     title: "Cloud",
+    loginHint: "Sign in with the e-mail and password you use in the web version.",
+    logout: "Sign out",
+    password: "Password",
+    email: "E-mail",
+    loggedInAs: "Signed in as {{email}}.",
     location: "Location",
     locLocal: "This computer",
     locCloud: "Cloud",
@@ -70,7 +78,6 @@ export const backupPage = {
     loggedOutText:
       "Keep your backups in your account; the same account as the web version. Signing in is optional — without it everything works as it does today.",
     loginBtn: "Sign in",
-    signedInAs: "Signed in as {{email}}.",
     deleteLocalMsg: "The backup \"{{name}}\" will be deleted from this computer.",
     deleteCloudMsg: "The backup \"{{name}}\" will be deleted from the cloud.",
     deleteBothMsg:

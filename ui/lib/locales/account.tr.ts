@@ -13,6 +13,7 @@ export const account = {
   menuLabel: "Hesap: {{email}}",
   register: {
     title: "Ücretsiz hesap oluşturun",
+    verifyDesc: "Hesabınızı kullanmaya başlamak için e-posta adresinizi onaylayın.",
     desc: "Hesabınızla yedeklerinizi bulutta saklayabilirsiniz; program hesapsız da tam çalışır.",
     name: "Ad Soyad",
     institution: "Kurum adı",
@@ -51,6 +52,8 @@ export const account = {
 
 export const backupPage = {
   description: "Yedek alın, eski bir yedeğe güvenle dönün",
+  webCloudNote: "Web sürümünde yedekler hesabınızda, bulutta saklanır.",
+  deleteMessage: "\"{{name}}\" yedeği silinecek.",
   createBackup: "Yedek Al",
   backupName: "Yedek adı",
   namePlaceholder: "örn. Dönem Sonu",
@@ -63,6 +66,11 @@ export const backupPage = {
   auto: "Otomatik",
   cloud: {
     title: "Bulut",
+    loginHint: "Web sürümünde kullandığınız e-posta ve parolayla giriş yapın.",
+    logout: "Çıkış yap",
+    password: "Parola",
+    email: "E-posta",
+    loggedInAs: "{{email}} hesabıyla giriş yapıldı.",
     location: "Konum",
     locLocal: "Bu bilgisayar",
     locCloud: "Bulut",
@@ -70,7 +78,6 @@ export const backupPage = {
     loggedOutText:
       "Yedeklerinizi hesabınızda saklayın; web sürümüyle aynı hesap. Giriş isteğe bağlıdır — yapmazsanız her şey bugünkü gibi çalışır.",
     loginBtn: "Giriş yap",
-    signedInAs: "{{email}} hesabıyla giriş yapıldı.",
     deleteLocalMsg: "\"{{name}}\" yedeği bu bilgisayardan silinecek.",
     deleteCloudMsg: "\"{{name}}\" yedeği buluttan silinecek.",
     deleteBothMsg:

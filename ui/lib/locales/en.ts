@@ -136,6 +136,7 @@ const en = {
   order: masterData.order,
   warnings: {
     badgeAria: "Warnings ({{count}})",
+    assignTwoGroups: "This teacher is assigned to two groups of one division; the two groups cannot be taught at the same hour.",
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,

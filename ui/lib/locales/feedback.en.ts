@@ -51,6 +51,7 @@ export const feedback = {
   },
   shots: {
     label: "Screenshot (optional)",
+    preview: "Screenshot preview",
     add: "Add a screenshot",
     remove: "Remove the screenshot",
     full: "You can add at most {{max}} screenshots.",

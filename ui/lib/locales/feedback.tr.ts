@@ -51,6 +51,7 @@ export const feedback = {
   },
   shots: {
     label: "Ekran görüntüsü (isteğe bağlı)",
+    preview: "Ekran görüntüsü önizlemesi",
     add: "Ekran görüntüsü ekle",
     remove: "Ekran görüntüsünü kaldır",
     full: "En fazla {{max}} ekran görüntüsü ekleyebilirsiniz.",

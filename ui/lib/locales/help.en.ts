@@ -26,6 +26,26 @@ export const pages = {
       ),
     ],
   },
+  settingsWeb: {
+    title: "Settings (web)",
+    slides: [
+      slide(
+        "What is this page for?",
+        "The settings of the web version: the appearance (light, dark or as the system), the interface language and your account.",
+        "The choices are kept in this browser; in another browser you choose them again.",
+      ),
+      slide(
+        "Account and backups",
+        "In the web version your data lives in your account; backups are kept in the cloud and no local backup is taken.",
+        "Signing out closes the session left open in this browser; save any unsaved change first.",
+      ),
+      slide(
+        "Watch out",
+        "Settings that belong to the desktop application (the solver engine, application updates, the new-school-year clean-up) do not show in the web version.",
+        "Use the desktop application to solve timetables and to receive updates.",
+      ),
+    ],
+  },
   institution: {
     title: "Institution",
     slides: [

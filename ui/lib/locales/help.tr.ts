@@ -29,6 +29,26 @@ export const pages = {
       ),
     ],
   },
+  settingsWeb: {
+    title: "Ayarlar (web)",
+    slides: [
+      slide(
+        "Bu sayfa ne işe yarar?",
+        "Web sürümünün ayarları: görünüm (açık, koyu ya da sistemle aynı), arayüz dili ve hesabınız.",
+        "Tercihler bu tarayıcıda saklanır; başka bir tarayıcıda yeniden seçmeniz gerekir.",
+      ),
+      slide(
+        "Hesap ve yedekler",
+        "Web sürümünde veriler hesabınızda durur; yedekler bulutta saklanır ve yerel yedek alınmaz.",
+        "Çıkış yaparsanız bu tarayıcıda açık kalan oturum kapanır; kaydedilmemiş bir değişiklik varsa önce kaydedin.",
+      ),
+      slide(
+        "Dikkat",
+        "Masaüstü uygulamasına özgü ayarlar (çözüm motoru, uygulama güncellemeleri, yeni öğretim yılı temizliği) web sürümünde görünmez.",
+        "Ders programını çözmek ve güncellemeleri almak için masaüstü uygulamasını kullanın.",
+      ),
+    ],
+  },
   institution: {
     title: "Kurum Bilgileri",
     slides: [

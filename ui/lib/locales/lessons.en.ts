@@ -26,6 +26,9 @@ export const lessonPlanning = {
   noMatch: "No lesson matches the filters.",
   dialog: {
     newTitle: "New lesson",
+    patternHint_other: "The blocks go on {{count}} different days.",
+    patternHint_one: "The blocks go on {{count}} day.",
+    delete: "Delete lesson",
     editTitle: "Lesson",
     sentenceEmpty: "Choose a subject and a class — the sentence forms here.",
     whichSubject: "Which subject",
@@ -50,7 +53,6 @@ export const lessonPlanning = {
     patternNeedsHours: "Enter hours first",
     overridden: "class-specific",
     resetToSubject: "Back to the pool's {{hours}} hours",
-    patternHint: "The blocks go on {{count}} different days.",
     patternEmptyHint: "Once the hours are typed, a split over days is chosen.",
     where: "Where",
     addRoom: "Add classroom",

@@ -25,6 +25,7 @@ export const lessonPlanning = {
   noMatch: "Süzgeçlere uyan ders yok.",
   dialog: {
     newTitle: "Yeni ders",
+    delete: "Dersi sil",
     editTitle: "Ders",
     sentenceEmpty: "Ders ve şube seçin — cümle burada oluşacak.",
     whichSubject: "Hangi ders",

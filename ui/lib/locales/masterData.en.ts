@@ -1,6 +1,14 @@
 // English texts of the master-data, school-week and institution screens and of the list
 // import and export; merged into the English catalogue.
 export const pages = {
+  common: {
+    dblRemove: "Double-click to remove",
+    editName: "Edit name",
+    hours: "hours",
+    selectX: "Select {{name}}",
+  },
+  teacherAssign: { desc: "Assign teachers to lessons; several teachers can teach one lesson together." },
+  classroomAssign: { desc: "Assign classrooms to lessons; a lesson without a classroom can be taught anywhere." },
   subjects: {
     description: "Subjects and their weekly distribution",
     empty: "No subjects yet.",
@@ -77,6 +85,7 @@ export const pages = {
   },
   classes: {
     description: "Classes and their weekly lesson hours",
+    groupsDesc: "Split the class into groups for some lessons.",
     weeklyHours: "Weekly Hours",
     lessonHours: "Lesson Hours",
     hoursSelected_one: "{{count}} hour selected",
@@ -205,6 +214,29 @@ export const selectionActions = {
 
 export const toasts = {
   subjectAdded: "Subject added.",
+  teacherUnassigned: "Teacher unassigned.",
+  teacherAssigned: "Teacher assigned.",
+  solveTimeoutFixed: "The time limit was changed; the solve was started again.",
+  lessonGroupUpdated: "Shared lesson updated.",
+  lessonGroupDeleted: "Shared lesson deleted.",
+  lessonGroupCreated: "Shared lesson created.",
+  divisionUpdated: "Division updated.",
+  csSubjectAdded: "Subject added.",
+  copyFailed: "Could not copy.",
+  copied: "Copied.",
+  classroomUnassigned: "Classroom unassigned.",
+  classroomAssigned: "Classroom assigned.",
+  classHoursSaved: "The class's lesson hours were saved.",
+  dayFilledPartial: "Substitutes assigned to {{assigned}} lessons, {{pending}} left open.",
+  dayFilled_other: "Substitutes assigned to {{count}} lessons.",
+  dayFilled_one: "A substitute assigned to {{count}} lesson.",
+  officialAdded_other: "{{count}} official holidays added.",
+  officialAdded_one: "{{count}} official holiday added.",
+  calendarRemoved_other: "{{count}} days removed.",
+  calendarRemoved_one: "{{count}} day removed.",
+  calendarAdded_other: "{{count}} days added to the calendar.",
+  calendarAdded_one: "{{count}} day added to the calendar.",
+  absenceCreated: "Absence added.",
   subjectsBulkAdded_one: "{{count}} subject added.",
   subjectsBulkAdded_other: "{{count}} subjects added.",
   subjectUpdated: "Subject updated.",

@@ -1,6 +1,14 @@
 // Turkish texts of the master-data, school-week and institution screens and of the list
 // import and export; merged into the Turkish catalogue.
 export const pages = {
+  common: {
+    dblRemove: "Kaldırmak için çift tıklayın",
+    editName: "Adı düzenle",
+    hours: "saat",
+    selectX: "{{name}} seçin",
+  },
+  teacherAssign: { desc: "Öğretmenleri derslere atayın; bir derse birden çok öğretmen girebilir." },
+  classroomAssign: { desc: "Derslere derslik atayın; derslik seçilmeyen ders herhangi bir yerde işlenebilir." },
   subjects: {
     description: "Ders tanımları ve haftalık dağılım",
     empty: "Henüz ders eklenmemiş.",
@@ -70,6 +78,7 @@ export const pages = {
   },
   classes: {
     description: "Sınıflar ve haftalık ders saatleri",
+    groupsDesc: "Sınıfı bazı derslerde gruplara ayırın.",
     weeklyHours: "Haftalık Saat",
     lessonHours: "Ders Saatleri",
     hoursSelected: "{{count}} saat seçili",
@@ -193,6 +202,25 @@ export const selectionActions = {
 
 export const toasts = {
   subjectAdded: "Ders eklendi.",
+  teacherUnassigned: "Öğretmen ataması kaldırıldı.",
+  teacherAssigned: "Öğretmen atandı.",
+  solveTimeoutFixed: "Süre sınırı güncellendi; çözüm yeniden başlatıldı.",
+  lessonGroupUpdated: "Ortak ders güncellendi.",
+  lessonGroupDeleted: "Ortak ders silindi.",
+  lessonGroupCreated: "Ortak ders oluşturuldu.",
+  divisionUpdated: "Gruplama güncellendi.",
+  csSubjectAdded: "Ders eklendi.",
+  copyFailed: "Kopyalanamadı.",
+  copied: "Kopyalandı.",
+  classroomUnassigned: "Derslik ataması kaldırıldı.",
+  classroomAssigned: "Derslik atandı.",
+  classHoursSaved: "Sınıfın ders saatleri kaydedildi.",
+  dayFilledPartial: "{{assigned}} derse vekil atandı, {{pending}} ders boş kaldı.",
+  dayFilled: "{{count}} derse vekil atandı.",
+  officialAdded: "{{count}} resmi tatil eklendi.",
+  calendarRemoved: "{{count}} gün kaldırıldı.",
+  calendarAdded: "{{count}} gün takvime eklendi.",
+  absenceCreated: "Devamsızlık eklendi.",
   subjectsBulkAdded: "{{count}} ders eklendi.",
   subjectUpdated: "Ders güncellendi.",
   subjectDeleted: "Ders silindi.",

@@ -93,6 +93,7 @@ export const print = {
   },
   template: {
     title1: "T.C.",
+    dateValue: "[date]",
     title2: "[institution_name]",
     subjectKey: "Subject",
     subjectValue: "Weekly Timetable",
@@ -105,6 +106,7 @@ export const print = {
   },
   output: {
     dayFallback: "Day {{n}}",
+    substitute: { sheet: "Substitution Plan", period: "Lesson", absent: "Absent Teacher", substitute: "Substitute Teacher", signature: "Signature", title: "DAILY SUBSTITUTION PLAN" },
     dutyWeek: "Week {{n}}",
     totalHours: "Total lesson hours",
     homeroom: "Homeroom",
@@ -127,13 +129,14 @@ export const print = {
 
 export const printPage = {
   handProgram: "Individual Timetable",
+  copiesSuffix_other: "× {{count}} copies",
+  copiesSuffix_one: "× {{count}} copy",
   carsafList: "Master Sheet",
   print: "Print",
   close: "Close",
   mobileSettingsTab: "Settings",
   mobilePreviewTab: "Preview",
   entityCarsaf: "{{entity}} Master Sheet",
-  copiesSuffix: "× {{count}} copies",
   previewTruncated: "All · first {{shown}} of {{total}} items shown",
   previewAll: "All · {{count}} items",
   previewFailed: "Preview could not be made: {{error}}",

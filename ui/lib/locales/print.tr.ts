@@ -94,6 +94,7 @@ export const print = {
   },
   template: {
     title1: "T.C.",
+    dateValue: "[tarih]",
     title2: "[kurum_adı]",
     subjectKey: "Konu",
     subjectValue: "Haftalık Ders Programı",
@@ -106,6 +107,7 @@ export const print = {
   },
   output: {
     dayFallback: "Gün {{n}}",
+    substitute: { sheet: "Vekil Çizelgesi", period: "Ders", absent: "Gelmeyen Öğretmen", substitute: "Vekil Öğretmen", signature: "İmza", title: "GÜNLÜK VEKİL ÇİZELGESİ" },
     dutyWeek: "{{n}}. Hafta",
     totalHours: "Toplam Ders Saati",
     homeroom: "Sınıf Öğretmenliği",

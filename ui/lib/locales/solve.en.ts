@@ -29,13 +29,7 @@ export const schedule = {
       "Your processor has {{count}} core. The solve uses all processor power to find a timetable; other programs may slow down meanwhile. The solve runs in the background at low priority; you can wait or press Stop.",
     lowCores_other:
       "Your processor has {{count}} cores. The solve uses all processor power to find a timetable; other programs may slow down meanwhile. The solve runs in the background at low priority; you can wait or press Stop.",
-    redistribute: "Redistribute",
     redistributeNamed: "Redistribute ({{code}})",
-    redistributeTitle: "Redistribute {{name}}?",
-    redistributeBody:
-      "All unlocked placements of this item will be removed and its lessons redistributed to free hours. Placements of other items are not touched.",
-    audit: "Audit",
-    settings: "Solver Settings",
     partialFailed:
       "No placeable lessons were found either. Locked lessons or 'at least N days a week' rules do not allow a partial placement.",
     timeoutFailed: "No solution was found in time.",

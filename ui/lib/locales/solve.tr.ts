@@ -27,13 +27,7 @@ export const schedule = {
     lowCoresTitle: "Bilgisayarınız çözüm sürerken yavaşlayabilir",
     lowCores:
       "İşlemcinizde {{count}} çekirdek var. Çözüm, programı bulabilmek için tüm işlemci gücünü kullanır; bu sırada diğer programlar yavaşlayabilir. Çözüm arka planda düşük öncelikle çalışır, dilerseniz bekleyebilir ya da Durdur'a basabilirsiniz.",
-    redistribute: "Yeniden Dağıt",
     redistributeNamed: "Yeniden Dağıt ({{code}})",
-    redistributeTitle: "{{name}} yeniden dağıtılsın mı?",
-    redistributeBody:
-      "Bu öğenin kilitli olmayan tüm yerleşimleri kaldırılacak ve dersleri boş alanlara yeniden dağıtılacak. Diğer öğelerin yerleşimlerine dokunulmaz.",
-    audit: "Denetle",
-    settings: "Çözücü Ayarları",
     partialFailed:
       "Yerleşebilen ders de bulunamadı. Kilitli dersler ya da 'haftada en az N gün' kuralları kısmi yerleşime de izin vermiyor.",
     timeoutFailed: "Süre içinde çözüm bulunamadı.",

@@ -138,6 +138,7 @@ const tr = {
   order: masterData.order,
   warnings: {
     badgeAria: "Uyarılar ({{count}})",
+    assignTwoGroups: "Bu öğretmen aynı gruplamanın iki grubuna atanmış; iki grup aynı saatte okutulamaz.",
   },
   whatsNew: updates.whatsNew,
   gates: updates.gates,

@@ -74,6 +74,7 @@ export const help = {
 export const settings = {
   title: "Settings",
   description: "Appearance, language, versions and updates",
+  descriptionWeb: "Appearance, language and account settings",
   versions: {
     title: "Versions",
     description: "The versions of the application and of the placement engine",
@@ -117,13 +118,13 @@ export const home = {
   appInfo: "Application",
   links: {
     title: "Links",
+    copyright: "Brenu Orvanta · school timetable management · Brenu Software",
     website: "Website",
     privacy: "Privacy",
     terms: "Terms of use",
     contact: "Contact",
     opensBrowser: "Opens in the browser",
     opensEmail: "Opens in the mail program",
-    footer: "Brenu Orvanta · school timetable management · Brenu Software",
   },
   setup: {
     badge: "Setup",

@@ -76,6 +76,7 @@ export const help = {
 export const settings = {
   title: "Ayarlar",
   description: "Görünüm, dil, sürümler ve güncellemeler",
+  descriptionWeb: "Görünüm, dil ve hesap ayarları",
   versions: {
     title: "Sürümler",
     description: "Uygulamanın ve yerleştirme motorunun sürümleri",
@@ -119,13 +120,13 @@ export const home = {
   appInfo: "Uygulama Bilgileri",
   links: {
     title: "Bağlantılar",
+    copyright: "Brenu Orvanta · okul ders programı yönetimi · Brenu Yazılım",
     website: "Web Sitesi",
     privacy: "Gizlilik & KVKK",
     terms: "Kullanım Koşulları",
     contact: "İletişim",
     opensBrowser: "Tarayıcıda açılır",
     opensEmail: "E-posta programında açılır",
-    footer: "Brenu Orvanta · okul ders programı yönetimi · Brenu Yazılım",
   },
   setup: {
     badge: "Kurulum",

@@ -112,7 +112,7 @@ export function AbsenceDialog({
       open={open}
       onOpenChange={onOpenChange}
       title={absence ? t("pages.substitutions.editAbsence") : t("pages.substitutions.addAbsence")}
-      description={t("pages.substitutions.absenceDescription")}
+      description={t("pages.substitutions.addAbsenceDesc")}
       closeLabel={t("common.close")}
       footer={
         <RangeDialogFooter label={absence ? t("common.save") : t("common.create")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />
@@ -166,11 +166,11 @@ export function AbsenceDialog({
           </div>
         )}
         <div className="space-y-1">
-          <span className="font-medium">{t("pages.substitutions.reasonLabel")}</span>
+          <span className="font-medium">{t("pages.substitutions.reason")}</span>
           <div className="flex flex-wrap gap-1" role="group">
             {REASONS.map((r) => (
               <Button key={r} size="sm" variant={reason === r ? "default" : "outline"} aria-pressed={reason === r} onClick={() => setReason(r)}>
-                {t(`pages.substitutions.reason.${r}`)}
+                {t(`pages.substitutions.reasons.${r}`)}
               </Button>
             ))}
           </div>
@@ -186,7 +186,7 @@ export function AbsenceDialog({
                 {period(periods.from, (from) => setPeriods({ ...periods, from }), t("pages.substitutions.fromPeriod"))}
                 <span>–</span>
                 {period(periods.to, (to) => setPeriods({ ...periods, to }), t("pages.substitutions.toPeriod"))}
-                <span>{t("pages.substitutions.periodsSuffix")}</span>
+                <span>{t("pages.substitutions.periodSuffix")}</span>
               </div>
             )}
           </div>

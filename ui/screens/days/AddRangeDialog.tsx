@@ -36,7 +36,7 @@ export function AddRangeDialog({ open, onOpenChange, today }: { open: boolean; o
       open={open}
       onOpenChange={onOpenChange}
       title={t("pages.calendar.addRange")}
-      description={t("pages.calendar.rangeDescription")}
+      description={t("pages.calendar.addRangeDesc")}
       closeLabel={t("common.close")}
       footer={<RangeDialogFooter label={t("common.add")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />}
     >

@@ -57,7 +57,7 @@ export default function CalendarPage() {
     <div>
       <PageHeader
         title={t("pages.calendar.title")}
-        description={t("pages.calendar.description")}
+        description={t("pages.calendar.desc")}
         helpKey="calendar"
         actions={
           <>
@@ -75,10 +75,10 @@ export default function CalendarPage() {
       <div className="space-y-4 px-6 pb-6">
         <div className="flex flex-wrap items-center gap-2">
           <Button variant="outline" size="sm" onClick={() => setYear(year - 1)}>
-            {t("pages.calendar.previousYear")}
+            {t("pages.calendar.prevYear")}
           </Button>
           <span className="font-medium" data-school-year>
-            {t("pages.calendar.yearTitle", { from: year, to: year + 1 })}
+            {t("pages.calendar.schoolYear", { from: year, to: year + 1 })}
           </span>
           <Button variant="outline" size="sm" onClick={() => setYear(year + 1)}>
             {t("pages.calendar.nextYear")}
@@ -90,10 +90,10 @@ export default function CalendarPage() {
           )}
           <span className="ml-auto flex items-center gap-3 text-xs">
             <span className="flex items-center gap-1">
-              <span className={cn("size-3 rounded", KIND_MARK.official)} /> {t("pages.calendar.kind.official")}
+              <span className={cn("size-3 rounded", KIND_MARK.official)} /> {t("pages.calendar.kinds.official")}
             </span>
             <span className="flex items-center gap-1">
-              <span className={cn("size-3 rounded", KIND_MARK.school)} /> {t("pages.calendar.kind.school")}
+              <span className={cn("size-3 rounded", KIND_MARK.school)} /> {t("pages.calendar.kinds.school")}
             </span>
           </span>
         </div>
@@ -108,7 +108,7 @@ export default function CalendarPage() {
             {days.isPending ? (
               <p className="text-sm text-muted-foreground">{t("common.loading")}</p>
             ) : runs.length === 0 ? (
-              <p className="text-sm text-muted-foreground">{t("pages.calendar.listEmpty")}</p>
+              <p className="text-sm text-muted-foreground">{t("pages.calendar.empty")}</p>
             ) : (
               <ul className="divide-y rounded-lg border" data-day-runs>
                 {runs.map((run) => (
@@ -116,7 +116,7 @@ export default function CalendarPage() {
                 ))}
               </ul>
             )}
-            <p className="mt-2 text-xs text-muted-foreground">{t("pages.calendar.halfDays")}</p>
+            <p className="mt-2 text-xs text-muted-foreground">{t("pages.calendar.halfDayNote")}</p>
           </section>
         </div>
       </div>
@@ -138,7 +138,7 @@ function RunLine({ run, lang }: { run: ReturnType<typeof dayRuns>[number]; lang:
       <div className="min-w-0 flex-1">
         <div className="truncate font-medium">{run.name}</div>
         <div className="text-xs text-muted-foreground">
-          {dates} · {t("pages.calendar.dayCount", { count: run.count })} · {t(`pages.calendar.kind.${run.kind}`)}
+          {dates} · {t("pages.calendar.days", { count: run.count })} · {t(`pages.calendar.kinds.${run.kind}`)}
         </div>
       </div>
       <ConfirmPopover
@@ -242,7 +242,7 @@ function DayCell({
           {day ? (
             <>
               <p>
-                {day.name} · {t(`pages.calendar.kind.${day.kind}`)}
+                {day.name} · {t(`pages.calendar.kinds.${day.kind}`)}
               </p>
               {day.kind === "official" && <p className="text-xs text-muted-foreground">{t("pages.calendar.officialWarn")}</p>}
               <div className="flex justify-end">
@@ -252,7 +252,7 @@ function DayCell({
                   disabled={remove.isPending}
                   onClick={() => remove.mutate({ from: date, to: date, count: 1 }, { onSuccess: () => setOpen(false) })}
                 >
-                  {t("pages.calendar.remove")}
+                  {t("pages.calendar.unmark")}
                 </Button>
               </div>
             </>
@@ -270,7 +270,7 @@ function DayCell({
               />
               <div className="flex justify-end">
                 <Button size="sm" disabled={name.trim() === "" || add.isPending} onClick={mark}>
-                  {t("pages.calendar.markHoliday")}
+                  {t("pages.calendar.mark")}
                 </Button>
               </div>
             </>

@@ -12,7 +12,7 @@ import {
 } from "@/lib/api/substitutions";
 import { periodSpan } from "./substitutionModel";
 
-const STATUS_KEY = { pending: "pending", assigned: "assigned", no_sub: "noSub", other_teacher: "otherTeacher" } as const;
+const STATUS_KEY = { pending: "pending", assigned: "assigned", no_sub: "no_sub", other_teacher: "other_teacher" } as const;
 
 export function PeriodLabel({ row }: { row: Pick<SubstitutionDayRow, "hour" | "hours"> }) {
   const { t } = useTranslation();
@@ -79,7 +79,7 @@ export function RowCard({
         </span>
       </div>
       {row.status === "pending" && others > 0 && (
-        <p className="mt-1 text-xs text-muted-foreground">{others === 1 ? t("pages.substitutions.othersHintOne") : t("pages.substitutions.othersHint", { count: others })}</p>
+        <p className="mt-1 text-xs text-muted-foreground">{t("pages.substitutions.otherTeacherHint", { count: others })}</p>
       )}
       {row.status === "assigned" && (
         <div className="mt-2 flex items-center gap-2">
@@ -95,21 +95,21 @@ export function RowCard({
       {editable && row.status !== "assigned" && (
         <div className="mt-2 flex flex-wrap gap-2">
           <Button variant="outline" size="sm" onClick={onToggle} aria-expanded={open} data-track="vekil.aday_sec">
-            {t("pages.substitutions.choose")}
+            {t("pages.substitutions.pickSubstitute")}
           </Button>
           <Button variant="outline" size="sm" disabled={set.isPending} onClick={() => decide("no_sub")} data-track="vekil.bos_gecsin">
-            {t("pages.substitutions.status.noSub")}
+            {t("pages.substitutions.status.no_sub")}
           </Button>
           {others > 0 && (
             <Button variant="outline" size="sm" disabled={set.isPending} onClick={() => decide("other_teacher")} data-track="vekil.diger_ogretmen">
-              {t("pages.substitutions.status.otherTeacher")}
+              {t("pages.substitutions.status.other_teacher")}
             </Button>
           )}
         </div>
       )}
       {editable && open && row.status !== "assigned" && (
         <ul className="mt-2 divide-y rounded-md border" data-candidates>
-          {row.candidates.length === 0 && <li className="px-3 py-2 text-muted-foreground">{t("pages.substitutions.noCandidates")}</li>}
+          {row.candidates.length === 0 && <li className="px-3 py-2 text-muted-foreground">{t("pages.substitutions.noCandidate")}</li>}
           {row.candidates.map((c) => (
             <li key={c.teacher_id}>
               <button
@@ -130,11 +130,11 @@ export function RowCard({
                       b === "soft_blocked" ? "bg-amber-200 text-amber-950" : "bg-muted text-foreground",
                     )}
                   >
-                    {t(`pages.substitutions.badge.${b}`, { defaultValue: b })}
+                    {t(`pages.substitutions.badges.${b}`, { defaultValue: b })}
                   </span>
                 ))}
                 <span className="ml-auto text-xs text-muted-foreground">
-                  {t("pages.substitutions.dayLessons", { count: c.day_lessons })} ·{" "}
+                  {t("pages.substitutions.dayLoad", { count: c.day_lessons })} ·{" "}
                   {t("pages.substitutions.monthSubs", { count: c.month_subs })}
                 </span>
               </button>

@@ -48,7 +48,7 @@ export default function SubstitutionsPage() {
     <div>
       <PageHeader
         title={t("pages.substitutions.title")}
-        description={t("pages.substitutions.description")}
+        description={t("pages.substitutions.desc")}
         helpKey="substitutions"
         actions={
           <Button onClick={() => setAbsenceOpen(true)} data-track="vekil.devamsizlik_ac">
@@ -59,7 +59,7 @@ export default function SubstitutionsPage() {
       <div className="space-y-4 px-6 pb-6">
         <div className="flex flex-wrap items-center gap-2">
           <Button variant="outline" size="sm" onClick={() => setDate(addDays(date, -1))}>
-            {t("pages.substitutions.previousDay")}
+            {t("pages.substitutions.prevDay")}
           </Button>
           <span className="font-medium" data-shown-date={date}>
             {longDate(date, lang)}
@@ -93,7 +93,7 @@ export default function SubstitutionsPage() {
                     )
                   }
                 >
-                  {t("pages.substitutions.fill")}
+                  {t("pages.substitutions.fillDay")}
                 </Button>
               )}
             </span>
@@ -116,7 +116,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
   if (noTimetable(day))
     return (
       <div className="space-y-3 rounded-lg border p-4 text-sm">
-        <p>{t("pages.substitutions.noTimetable")}</p>
+        <p>{t("pages.substitutions.noSchedule")}</p>
         <Button variant="outline" onClick={() => navigate(Routes.SCHEDULES)}>
           {t("nav.schedules")}
         </Button>
@@ -144,15 +144,15 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
         </p>
       )}
       <div className="flex flex-col gap-4 lg:flex-row">
-        <section className="space-y-2 lg:w-80" aria-label={t("pages.substitutions.absentTitle")}>
-          <h2 className="text-sm font-semibold">{t("pages.substitutions.absentTitle")}</h2>
-          {day.absences.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noAbsences")}</p>}
+        <section className="space-y-2 lg:w-80" aria-label={t("pages.substitutions.absencesTitle")}>
+          <h2 className="text-sm font-semibold">{t("pages.substitutions.absencesTitle")}</h2>
+          {day.absences.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noAbsence")}</p>}
           {day.absences.map((a) => (
             <div key={a.absence_id} className="flex items-start gap-2 rounded-lg border p-3 text-sm" data-absence={a.absence_id}>
               <div className="min-w-0 flex-1">
                 <div className="font-medium">{a.teacher_label}</div>
                 <div className="text-xs text-muted-foreground">
-                  {t(`pages.substitutions.reason.${a.reason}`)}
+                  {t(`pages.substitutions.reasons.${a.reason}`)}
                   {a.from_period !== null &&
                     a.to_period !== null &&
                     ` · ${t("pages.substitutions.periodRange", { from: a.from_period + 1, to: a.to_period + 1 })}`}
@@ -169,7 +169,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
               >
                 <Pencil className="size-4" aria-hidden />
               </Button>
-              <ConfirmPopover message={t("pages.substitutions.deleteAbsence")} confirmLabel={t("common.delete")} onConfirm={() => remove.mutate(a.absence_id)}>
+              <ConfirmPopover message={t("pages.substitutions.deleteAbsenceConfirm")} confirmLabel={t("common.delete")} onConfirm={() => remove.mutate(a.absence_id)}>
                 <Button variant="ghost" size="icon" aria-label={`${t("common.delete")}: ${a.teacher_label}`}>
                   <Trash2 className="size-4" aria-hidden />
                 </Button>
@@ -184,13 +184,13 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
                   {d.teacher_label} — {d.location} · {d.time_slot}
                 </div>
               ))}
-              <p className="text-xs text-muted-foreground">{t("pages.substitutions.dutiesNote")}</p>
+              <p className="text-xs text-muted-foreground">{t("pages.substitutions.dutiesHint")}</p>
             </div>
           )}
         </section>
-        <section className="flex-1 space-y-2" aria-label={t("pages.substitutions.rowsTitle")}>
-          <h2 className="text-sm font-semibold">{t("pages.substitutions.rowsTitle")}</h2>
-          {live.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noRows")}</p>}
+        <section className="flex-1 space-y-2" aria-label={t("pages.substitutions.lessonsTitle")}>
+          <h2 className="text-sm font-semibold">{t("pages.substitutions.lessonsTitle")}</h2>
+          {live.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noLesson")}</p>}
           {live.map((row) => {
             const key = `${row.absence_id}:${row.hour}:${row.class_subject_id}`;
             return <RowCard key={key} row={row} day={day} today={today} open={open.has(key)} onToggle={() => toggle(key)} />;
@@ -198,7 +198,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
           {stale.length > 0 && (
             <div className="space-y-2 pt-3" data-stale>
               <h3 className="text-sm font-semibold">{t("pages.substitutions.staleTitle")}</h3>
-              <p className="text-xs text-muted-foreground">{t("pages.substitutions.staleNote")}</p>
+              <p className="text-xs text-muted-foreground">{t("pages.substitutions.staleHint")}</p>
               {stale.map((row) => (
                 <RowCard key={`stale${row.id}`} row={row} day={day} today={today} open={false} onToggle={() => {}} readOnly />
               ))}

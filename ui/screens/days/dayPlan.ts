@@ -22,8 +22,8 @@ export interface DayPlan {
 
 function substituteWord(row: SubstitutionDayRow, t: TFunction): string {
   if (row.status === "assigned") return row.substitute_label ?? "";
-  if (row.status === "no_sub") return t("pages.substitutions.status.noSub");
-  if (row.status === "other_teacher") return t("pages.substitutions.status.otherTeacher");
+  if (row.status === "no_sub") return t("pages.substitutions.status.no_sub");
+  if (row.status === "other_teacher") return t("pages.substitutions.status.other_teacher");
   return "";
 }
 
@@ -39,7 +39,7 @@ export function planLines(day: SubstitutionDay, t: TFunction): PlanLine[] {
         r.class_label,
         r.subject_label,
         r.absent_label,
-        reason ? t(`pages.substitutions.reason.${reason}`) : "",
+        reason ? t(`pages.substitutions.reasons.${reason}`) : "",
         substituteWord(r, t),
         "",
       ];
@@ -47,7 +47,15 @@ export function planLines(day: SubstitutionDay, t: TFunction): PlanLine[] {
 }
 
 const headers = (t: TFunction) =>
-  (["period", "class", "subject", "absent", "reason", "substitute", "signature"] as const).map((k) => t(`pages.substitutions.export.columns.${k}`));
+  [
+    t("print.output.substitute.period"),
+    t("pages.substitutions.export.columns.class"),
+    t("pages.substitutions.export.columns.subject"),
+    t("print.output.substitute.absent"),
+    t("pages.substitutions.export.columns.reason"),
+    t("print.output.substitute.substitute"),
+    t("print.output.substitute.signature"),
+  ];
 
 const present = (...parts: (string | null | undefined)[]) => parts.map((p) => (p ?? "").trim()).filter((p) => p !== "");
 
@@ -76,9 +84,9 @@ export function planDocument(plan: DayPlan, t: TFunction): DocDefinition {
     defaultStyle: { font: "Roboto", fontSize: 9 },
     content: [
       ...name.map((text) => ({ text, alignment: "center", bold: true, fontSize: 12 })),
-      { text: t("pages.substitutions.export.title"), alignment: "center", bold: true, margin: [0, 2, 0, 2] },
+      { text: t("print.output.substitute.title"), alignment: "center", bold: true, margin: [0, 2, 0, 2] },
       { text: plan.longDate, alignment: "center", margin: [0, 0, 0, 8] },
-      plan.lines.length > 0 ? table : { text: t("pages.substitutions.noRows"), alignment: "center", margin: [0, 20, 0, 0] },
+      plan.lines.length > 0 ? table : { text: t("pages.substitutions.noLesson"), alignment: "center", margin: [0, 20, 0, 0] },
       ...(signer.length > 0 ? [{ stack: signer, alignment: "right", margin: [0, 24, 0, 0] }] : []),
     ],
   };
@@ -90,7 +98,7 @@ const WIDTHS = [12, 12, 22, 22, 12, 22, 18];
 
 export async function planWorkbook(plan: DayPlan, t: TFunction): Promise<Uint8Array> {
   const wb = await newWorkbook();
-  const ws = wb.addWorksheet(t("pages.substitutions.export.sheet"));
+  const ws = wb.addWorksheet(t("print.output.substitute.sheet"));
   WIDTHS.forEach((w, i) => (ws.getColumn(i + 1).width = w));
   const banner = (row: number, text: string, font?: Partial<ExcelJS.Font>) => {
     ws.mergeCells(row, 1, row, WIDTHS.length);
@@ -99,7 +107,7 @@ export async function planWorkbook(plan: DayPlan, t: TFunction): Promise<Uint8Ar
     if (font) cell.font = font;
     cell.alignment = { horizontal: "center", vertical: "middle" };
   };
-  banner(1, present(plan.institution?.name, t("pages.substitutions.export.title")).join(" — "), { bold: true, size: 12 });
+  banner(1, present(plan.institution?.name, t("print.output.substitute.title")).join(" — "), { bold: true, size: 12 });
   banner(2, plan.longDate);
   headers(t).forEach((text, i) => {
     const cell = ws.getCell(4, i + 1);
@@ -127,7 +135,7 @@ export async function planWorkbook(plan: DayPlan, t: TFunction): Promise<Uint8Ar
 
 export type PlanAction = "pdf" | "excel" | "print";
 
-export const planFileName = (plan: DayPlan, t: TFunction, ext: "pdf" | "xlsx") => `${t("pages.substitutions.export.title")} ${plan.date}.${ext}`;
+export const planFileName = (plan: DayPlan, t: TFunction, ext: "pdf" | "xlsx") => `${t("print.output.substitute.title")} ${plan.date}.${ext}`;
 
 // True when a file was written or the document went to the printer.
 export async function runPlanAction(action: PlanAction, plan: DayPlan, t: TFunction): Promise<boolean> {

@@ -90,7 +90,7 @@ export default function HomePage() {
               ))}
             </div>
             <hr className="my-3" />
-            <p className="truncate text-xs text-muted-foreground">{t("pages.home.links.footer")}</p>
+            <p className="truncate text-xs text-muted-foreground">{t("pages.home.links.copyright")}</p>
           </CardBox>
         </div>
       </div>

@@ -1,7 +1,7 @@
 // "/monitor": the staff room's live board of where every teacher is now and who is on duty
 // today, from the timetable and the roster in force today and today's substitution day.
 import { useEffect, useMemo, useState, type ReactNode } from "react";
-import { useTranslation } from "react-i18next";
+import { Trans, useTranslation } from "react-i18next";
 import { Link } from "react-router";
 import { RefreshCw } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
@@ -95,32 +95,28 @@ export default function MonitorPage() {
   );
   const current = currentPeriod(spans, minutes);
   const loadingPages = scheduleId > 0 && pages.isPending;
-  const empty = loadingPages ? t("pages.monitor.loading") : t("pages.monitor.empty");
+  const empty = loadingPages ? t("pages.monitor.loading") : t("pages.monitor.noRecords");
   const timesMissing = times.data !== undefined && hours.data !== undefined && missingTimes(hours.data.hours, spans, weekday);
 
   const statusLine = (): ReactNode => {
-    if (day.data?.holiday) return <span>{t("pages.monitor.holidayToday", { name: day.data.holiday })}</span>;
-    const link = (
-      <Link to={Routes.SCHEDULES} className="font-medium underline underline-offset-2">
-        {t("nav.schedules")}
-      </Link>
-    );
+    if (day.data?.holiday) return <span>{t("pages.monitor.holiday", { name: day.data.holiday })}</span>;
+    const link = { lnk: <Link to={Routes.SCHEDULES} className="font-medium underline underline-offset-2" /> };
     if (schedules.data && schedules.data.length === 0)
       return (
         <span data-status="no-schedule">
-          {t("pages.monitor.noScheduleHint.before")} {link} {t("pages.monitor.noScheduleHint.after")}
+          <Trans i18nKey="pages.monitor.noScheduleHint" components={link} />
         </span>
       );
     if (inForce.data && !inForce.data.schedule)
       return (
         <span data-status="no-in-force">
-          {t("pages.monitor.noInForce.before")} {link} {t("pages.monitor.noInForce.after")}
+          <Trans i18nKey="pages.monitor.noInForce" components={link} />
         </span>
       );
     if (timesMissing)
       return (
         <span className="text-red-700 dark:text-red-400" data-status="missing-times">
-          {t("pages.monitor.missingTimes")}
+          {t("pages.monitor.hoursMissingWarning")}
         </span>
       );
     return null;
@@ -129,9 +125,9 @@ export default function MonitorPage() {
   const clock = new Intl.DateTimeFormat(locale(lang), { hour: "2-digit", minute: "2-digit" }).format(now);
   const weekdayName = new Intl.DateTimeFormat(locale(lang), { weekday: "long" }).format(now);
   const periodText = current
-    ? `${t("pages.monitor.period", { n: current.period + 1 })}${current.startText ? ` ${current.startText}–${current.endText ?? ""}` : ""}`
-    : t("pages.monitor.outside");
-  const reason = (r: string) => t(`pages.substitutions.reason.${r}` as "pages.substitutions.reason.R");
+    ? `${t("pages.monitor.periodOrdinal", { n: current.period + 1 })}${current.startText ? ` ${current.startText}–${current.endText ?? ""}` : ""}`
+    : t("pages.monitor.outOfClass");
+  const reason = (r: string) => t(`pages.substitutions.reasons.${r}` as "pages.substitutions.reasons.R");
 
   return (
     <div>
@@ -159,14 +155,14 @@ export default function MonitorPage() {
             {inClass.map((e) => (
               <tr key={`${e.code}${e.substitute ? "+" : ""}`} data-teacher={e.code} data-substitute={e.substitute || undefined}>
                 <td className="font-medium" title={nameOf(e.code)}>
-                  {e.substitute ? `${e.code} (${t("pages.monitor.substitute")})` : e.code}
+                  {e.substitute ? `${e.code} (${t("pages.monitor.asSubstitute")})` : e.code}
                 </td>
                 <td>{e.classLabel}</td>
                 <td>{e.subject}</td>
               </tr>
             ))}
           </Card>
-          <Card id="absent" title={t("pages.monitor.cards.absent")} count={board.absent.length} columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.reason")]} empty={loadingPages ? empty : t("pages.monitor.noAbsent")}>
+          <Card id="absent" title={t("pages.monitor.cards.absent")} count={board.absent.length} columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.reason")]} empty={loadingPages ? empty : t("pages.monitor.noAbsence")}>
             {board.absent.map((a) => (
               <tr key={a.code} data-teacher={a.code}>
                 <td className="font-medium" title={nameOf(a.code)}>
@@ -182,10 +178,10 @@ export default function MonitorPage() {
           <CodeCard id="noLessons" title={t("pages.monitor.cards.noLessons")} codes={board.noLessons} empty={empty} nameOf={nameOf} />
           <Card
             id="duty"
-            title={t("pages.monitor.cards.duty")}
+            title={t("pages.monitor.cards.onDuty")}
             count={duties.length}
             columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.location"), t("pages.monitor.columns.slot")]}
-            empty={rosterId === 0 ? t("pages.monitor.noRoster") : t("pages.monitor.noDuty")}
+            empty={rosterId === 0 ? t("pages.monitor.noDutySchedule") : t("pages.monitor.noDutyToday")}
           >
             {duties.map((d, i) => (
               <tr key={i} data-teacher={d.teacher}>

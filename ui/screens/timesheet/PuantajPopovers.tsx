@@ -63,7 +63,7 @@ function CellBody({ month, row, day, onClose }: { month: PuantajMonth; row: numb
       ) : (
         <div className="space-y-0.5" data-absence-details>
           <div className="font-medium">
-            {t(`pages.substitutions.reason.${absence.reason}`)}
+            {t(`pages.substitutions.reasons.${absence.reason}`)}
             {absence.from_period !== null &&
               absence.to_period !== null &&
               ` · ${t("pages.substitutions.periodRange", { from: absence.from_period + 1, to: absence.to_period + 1 })}`}

@@ -60,7 +60,7 @@ export function cellStatus(day: PuantajDay, cell: PuantajCell, t: TFunction): st
   if (day.kind === "off") return t("pages.puantaj.tip.off");
   if (day.kind === "future") return t("pages.puantaj.tip.future");
   if (isReason(cell.code)) {
-    const word = t(`pages.substitutions.reason.${cell.code}`);
+    const word = t(`pages.substitutions.reasons.${cell.code}`);
     return cell.partial ? `${word} (${t("pages.puantaj.tip.partial")})` : word;
   }
   return cell.code === "1" ? t("pages.puantaj.tip.present") : t("pages.puantaj.tip.nothing");
@@ -94,7 +94,7 @@ export function totalColumns(t: TFunction, narrow: boolean): TotalColumn[] {
   }
   return [
     worked,
-    ...REASONS.map((r): TotalColumn => ({ key: `abs_${r}`, short: REASON_LETTER[r], long: t(`pages.substitutions.reason.${r}`), value: (x) => absentDaysOf(x, r) })),
+    ...REASONS.map((r): TotalColumn => ({ key: `abs_${r}`, short: REASON_LETTER[r], long: t(`pages.substitutions.reasons.${r}`), value: (x) => absentDaysOf(x, r) })),
     { key: "planned", short: t("pages.puantaj.totals.plan"), long: t("pages.puantaj.totals.planLong"), value: (x) => x.planned },
     { key: "absent", short: t("pages.puantaj.totals.dropped"), long: t("pages.puantaj.totals.droppedLong"), value: (x) => x.absent },
     { key: "sub", short: t("pages.puantaj.totals.sub"), long: t("pages.puantaj.totals.subLong"), value: (x) => x.sub },
@@ -113,7 +113,7 @@ export function columnSums(rows: readonly PuantajTeacherRow[], columns: readonly
 export function legendParts(t: TFunction, partialMark: string): string[] {
   return [
     t("pages.puantaj.legend.worked"),
-    ...REASONS.map((r) => `${REASON_LETTER[r]} ${lowerTr(t(`pages.substitutions.reason.${r}`))}`),
+    ...REASONS.map((r) => `${REASON_LETTER[r]} ${lowerTr(t(`pages.substitutions.reasons.${r}`))}`),
     t("pages.puantaj.legend.holiday"),
     t("pages.puantaj.legend.none"),
     `${partialMark}${partialMark ? " " : ""}${t("pages.puantaj.legend.partial")}`,

@@ -60,7 +60,7 @@ export function CellPanel(props: CellPanelProps) {
           )}
         </div>
       </div>
-      {cell.kind === "locked_empty" && <p className="text-muted-foreground">{t("schedule.cell.lockedEmpty")}</p>}
+      {cell.kind === "locked_empty" && <p className="text-muted-foreground">{t("schedule.cell.lockEmpty")}</p>}
       {cell.kind === "assigned" && <AssignedBody {...props} cell={cell} />}
       {cell.kind === "free" && <FreeBody {...props} />}
     </div>
@@ -76,7 +76,7 @@ function AssignedBody(props: CellPanelProps & { cell: Extract<GridCell, { kind: 
   const shared = props.groupOf(cell.class_subject_id) !== undefined && props.sharedClasses.length > 0;
   return (
     <div className="space-y-2">
-      {several && <p className="font-medium">{t("schedule.cell.parallelCount", { count: lessons.length })}</p>}
+      {several && <p className="font-medium">{t("schedule.cell.parallelTitle", { count: lessons.length })}</p>}
       {lessons.map((l) => (
         <div key={l.class_subject_id} className="flex items-start justify-between gap-2">
           <LessonLine l={l} />
@@ -91,7 +91,7 @@ function AssignedBody(props: CellPanelProps & { cell: Extract<GridCell, { kind: 
       {several && linked && <p className="text-xs text-muted-foreground">{t("schedule.cell.linkedHint")}</p>}
       {shared && (
         <p className="text-xs">
-          {t("schedule.cell.shared", { classes: props.sharedClasses.join(", ") })} {t("schedule.cell.sharedRemove")}
+          {t("schedule.placement.groupWith", { classes: props.sharedClasses.join(", ") })} {t("schedule.placement.groupRemoveHint")}
         </p>
       )}
       {cell.conflicts.length > 0 && (
@@ -117,8 +117,8 @@ function FreeBody(props: CellPanelProps) {
   const open = props.lessons.filter((l) => l.placed < l.needed);
   return (
     <div className="space-y-1">
-      <p className="font-medium">{t("schedule.cell.assign")}</p>
-      {open.length === 0 && <p className="text-muted-foreground">{t("schedule.cell.noneAssignable")}</p>}
+      <p className="font-medium">{t("schedule.cell.assignLesson")}</p>
+      {open.length === 0 && <p className="text-muted-foreground">{t("schedule.cell.noAssignable")}</p>}
       {open.map((l) => {
         const check = props.check(l.classSubjectId, props.hour);
         const blocked = check.state === "blocked";

@@ -101,7 +101,7 @@ export function EntityView(props: EntityViewProps) {
       void actions.place(armedLesson.classSubjectId, hour);
       return;
     }
-    if (isLocked(cell)) toast(String(t("schedule.cell.lockedHour")));
+    if (isLocked(cell)) toast(String(t("schedule.placement.lockedCell")));
     else if (cell?.kind !== "assigned" && target.reasons) toast(target.reasons);
   };
 
@@ -185,7 +185,7 @@ export function EntityView(props: EntityViewProps) {
           <span data-testid="paint-indicator" className="flex items-center gap-1 rounded border px-2 py-0.5 text-xs">
             <span className="size-2 rounded-full" style={{ background: model.colour(armedLesson.subjectCode) }} />
             {armedLesson.subjectCode}
-            {armedLesson.groupName ? ` · ${armedLesson.groupName}` : ""} {armedLesson.placed}/{armedLesson.needed} · {t("schedule.entity.escape")}
+            {armedLesson.groupName ? ` · ${armedLesson.groupName}` : ""} {armedLesson.placed}/{armedLesson.needed} · {t("schedule.placement.escToExit")}
           </span>
         ) : (
           selected.size > 0 && <span className="text-xs">{t("common.selectedCount", { count: selected.size })}</span>
@@ -228,9 +228,9 @@ export function EntityView(props: EntityViewProps) {
           />
           {painting && (
             <div className="mt-2 flex gap-3 text-xs" data-testid="paint-legend">
-              <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.free)}>{t("schedule.entity.legend.free")}</span>
-              <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.warned)}>{t("schedule.entity.legend.warned")}</span>
-              <span className="rounded border px-1 opacity-40">{t("schedule.entity.legend.closed")}</span>
+              <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.free)}>{t("schedule.placement.legend.free")}</span>
+              <span className={cn("rounded border-2 border-dashed px-1", TARGET_STYLE.warned)}>{t("schedule.placement.legend.warn")}</span>
+              <span className="rounded border px-1 opacity-40">{t("schedule.placement.legend.blocked")}</span>
             </div>
           )}
         </div>
@@ -253,8 +253,8 @@ export function EntityView(props: EntityViewProps) {
         )}
       </div>
       <div>
-        <h3 className="mb-1 text-sm font-semibold">{t("schedule.entity.lessons")}</h3>
-        {lessons.length === 0 && <p className="text-sm text-muted-foreground">{t("schedule.entity.noLessons")}</p>}
+        <h3 className="mb-1 text-sm font-semibold">{t("schedule.detail.lessons")}</h3>
+        {lessons.length === 0 && <p className="text-sm text-muted-foreground">{t("schedule.detail.noLessonsForItem")}</p>}
         <div className="flex flex-wrap gap-1" data-testid="lesson-chips">
           {lessons.map((l) => {
             const complete = l.placed >= l.needed;

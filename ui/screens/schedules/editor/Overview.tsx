@@ -74,10 +74,10 @@ export function Overview(props: OverviewProps) {
   const paintLesson = props.paint ? props.figures.get(props.paint.row)?.lessons.find((l) => l.classSubjectId === props.paint!.lesson) : undefined;
   const indicator = paintLesson ? (
     <span data-testid="paint-indicator" className="text-xs">
-      {paintLesson.subjectCode} {paintLesson.placed}/{paintLesson.needed} · {t("schedule.entity.escape")}
+      {paintLesson.subjectCode} {paintLesson.placed}/{paintLesson.needed} · {t("schedule.placement.escToExit")}
     </span>
   ) : (
-    <span className="text-xs text-muted-foreground">{t("schedule.overview.summary", { items: props.entities.length, unplaced: props.unplaced })}</span>
+    <span className="text-xs text-muted-foreground">{t("schedule.sheet.summary", { items: props.entities.length, unplaced: props.unplaced })}</span>
   );
 
   return (
@@ -96,7 +96,7 @@ export function Overview(props: OverviewProps) {
                   prefs.scheduleAllView.write(m);
                 }}
               >
-                {t(`schedule.overview.${m}`)}
+                {t(`schedule.sheet.${m}`)}
               </Button>
             ))}
           </div>
@@ -104,25 +104,25 @@ export function Overview(props: OverviewProps) {
         {indicator}
         {shown === "sheet" && (
           <div className="ml-auto flex items-center gap-1">
-            <Button size="sm" variant="outline" aria-label={t("schedule.overview.zoomOut")} data-track="schedule.sheet.zoom_out" disabled={zoom <= 0.4} onClick={() => setZoom(zoomStep(zoom, -1))}>
+            <Button size="sm" variant="outline" aria-label={t("schedule.sheet.zoomOut")} data-track="schedule.sheet.zoom_out" disabled={zoom <= 0.4} onClick={() => setZoom(zoomStep(zoom, -1))}>
               −
             </Button>
             <Button
               size="sm"
               variant="ghost"
-              title={t("schedule.overview.fit")}
+              title={t("schedule.sheet.fit")}
               data-track="schedule.sheet.fit"
               onClick={() => box.current && table.current && setZoom(fitZoom(box.current.clientWidth, table.current.scrollWidth))}
             >
               {Math.round(zoom * 100)} %
             </Button>
-            <Button size="sm" variant="outline" aria-label={t("schedule.overview.zoomIn")} data-track="schedule.sheet.zoom_in" disabled={zoom >= 1.5} onClick={() => setZoom(zoomStep(zoom, 1))}>
+            <Button size="sm" variant="outline" aria-label={t("schedule.sheet.zoomIn")} data-track="schedule.sheet.zoom_in" disabled={zoom >= 1.5} onClick={() => setZoom(zoomStep(zoom, 1))}>
               +
             </Button>
           </div>
         )}
       </div>
-      {props.entities.length === 0 && <p className="text-sm text-muted-foreground">{t("schedule.overview.nothing")}</p>}
+      {props.entities.length === 0 && <p className="text-sm text-muted-foreground">{t("schedule.noItems")}</p>}
       {shown === "cards" ? (
         <Cards {...props} rows={rows} />
       ) : (

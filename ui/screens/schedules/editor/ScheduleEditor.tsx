@@ -76,8 +76,8 @@ function HistoryButtons({ solving }: { solving: boolean }) {
   if (!h) return null;
   const tip = (dir: "undo" | "redo", label: string | undefined, key: string) =>
     label
-      ? String(t(`schedule.${dir}Tip` as never, { action: t(`schedule.history.label.${label}` as never), key } as never))
-      : String(t(`schedule.${dir}Plain` as never, { key } as never));
+      ? String(t(`schedule.history.${dir}Tip` as never, { action: t(`schedule.history.label.${label}` as never), key } as never))
+      : String(t(`schedule.history.${dir}` as never, { key } as never));
   const undoTip = tip("undo", h.undoLabel, "Ctrl+Z");
   const redoTip = tip("redo", h.redoLabel, "Ctrl+Y");
   return (
@@ -216,7 +216,7 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
           <>
             <HistoryButtons solving={solving} />
             <Button variant="outline" size="sm" data-track="schedule.print" onClick={() => setPrintOpen(true)}>
-              <Printer className="size-4" /> {t("schedule.print")}
+              <Printer className="size-4" /> {t("schedule.detail.print")}
             </Button>
             <Button variant="outline" size="sm" data-track="schedule.config" onClick={() => setRulesOpen(true)}>
               <Settings className="size-4" /> {t("schedule.config.open")}
@@ -282,12 +282,12 @@ function EditorBody({ scheduleId, name, model, solving, selected, setSelected, f
           <SolveSlot totals={sum} entity={openEntity} bar />
           <span>{t("schedule.panels.narrow", { placed: sum.placed, unplaced: sum.unplaced })}</span>
           <Button size="sm" variant="outline" className="ml-auto" data-track="schedule.panels" onClick={() => setListsOpen(true)}>
-            {t("schedule.panels.lists")}
+            {t("schedule.detail.panels")}
           </Button>
         </div>
       )}
       {narrow && (
-        <Sheet open={listsOpen} onOpenChange={setListsOpen} side="bottom" title={t("schedule.panels.lists")} closeLabel={t("common.close")}>
+        <Sheet open={listsOpen} onOpenChange={setListsOpen} side="bottom" title={t("schedule.detail.panels")} closeLabel={t("common.close")}>
           <SolveSlot totals={sum} entity={openEntity} dialogs={false} />
           {side}
         </Sheet>

@@ -75,10 +75,10 @@ export function UnplacedPanel({
   return (
     <section className="rounded-lg border" data-testid="unplaced-panel">
       <h3 className="border-b px-3 py-2 text-sm font-semibold">
-        {t("schedule.panels.unplaced")} ({missing.length})
+        {t("schedule.unplaced.title")} ({missing.length})
       </h3>
       <div className="max-h-72 space-y-2 overflow-y-auto p-2 text-xs">
-        {missing.length === 0 && <p className="text-muted-foreground">{hasLessons ? t("schedule.panels.allPlaced") : t("schedule.panels.noLessons")}</p>}
+        {missing.length === 0 && <p className="text-muted-foreground">{hasLessons ? t("schedule.unplaced.allPlaced") : t("schedule.unplaced.noLessons")}</p>}
         {missing.map(({ e, lessons }) => (
           <div key={e.id} style={{ contentVisibility: "auto", containIntrinsicSize: "auto 44px" }}>
             <button type="button" className="font-semibold hover:underline" data-track="schedule.unplaced.pick_item" onClick={() => onOpen(e.id)}>
@@ -91,7 +91,7 @@ export function UnplacedPanel({
                   type="button"
                   data-testid="unplaced-chip"
                   data-track="schedule.unplaced.pick_lesson"
-                  title={[t("schedule.panels.pickHint"), l.isGroup ? l.className : ""].filter(Boolean).join(" · ")}
+                  title={[t("schedule.unplaced.clickToPlace"), l.isGroup ? l.className : ""].filter(Boolean).join(" · ")}
                   className="rounded-full border px-2 py-0.5 hover:bg-accent"
                   onClick={() => onPick(e.id, l)}
                 >

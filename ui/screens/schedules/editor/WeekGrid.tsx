@@ -110,7 +110,7 @@ export function WeekGrid(props: WeekGridProps) {
                 <button
                   type="button"
                   className="w-full rounded px-1 py-0.5 hover:bg-accent disabled:hover:bg-transparent"
-                  title={t("schedule.entity.addDay")}
+                  title={t("schedule.selectDay")}
                   disabled={props.painting || props.readOnly}
                   onClick={() => props.onDay(d)}
                 >
@@ -127,7 +127,7 @@ export function WeekGrid(props: WeekGridProps) {
                 <button
                   type="button"
                   className="w-full rounded px-1 py-0.5 hover:bg-accent disabled:hover:bg-transparent"
-                  title={t("schedule.entity.addPeriod")}
+                  title={t("schedule.selectPeriod")}
                   disabled={props.painting || props.readOnly}
                   onClick={() => props.onPeriod(p)}
                 >
@@ -216,7 +216,7 @@ function Cell(
         <input
           type="checkbox"
           tabIndex={-1}
-          aria-label={t("schedule.entity.selectHour")}
+          aria-label={t("schedule.selectHour")}
           className="absolute top-0.5 right-0.5 size-3"
           checked={selected}
           onClick={(e) => e.stopPropagation()}

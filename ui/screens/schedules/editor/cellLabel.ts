@@ -31,7 +31,7 @@ export function cellLines(cell: Assigned, kind: EntityKind, sharedClasses: reado
       sharedClasses.length === 2
         ? sharedClasses.join(" · ")
         : sharedClasses.length > 2
-          ? String(t("schedule.entity.classCount", { count: sharedClasses.length }))
+          ? String(t("schedule.placement.groupClasses", { count: sharedClasses.length }))
           : cell.class_name;
     if (cell.group_name) second += ` · ${cell.group_name}`;
   }

@@ -53,7 +53,7 @@ export function BlockedHoursEditor(props: BlockedHoursEditorProps) {
     },
   );
 
-  if (props.selectable.length === 0) return <p className="text-sm text-muted-foreground">{t("schedule.config.noSchoolHours")}</p>;
+  if (props.selectable.length === 0) return <p className="text-sm text-muted-foreground">{t("schedule.config.subject.noSchoolHours")}</p>;
 
   const scopeHours = { ownHard: lists.hard, ownSoft: lists.soft, inheritedHard: hard.inherited, inheritedSoft: soft.inherited };
   const canPaint = paintable(mode, props.selectable, scopeHours);
@@ -70,11 +70,11 @@ export function BlockedHoursEditor(props: BlockedHoursEditorProps) {
   return (
     <div className="space-y-2" data-testid="blocked-hours" data-mode={mode}>
       <div className="flex items-center gap-2 text-xs">
-        <span>{t("schedule.config.blocked_mode.label")}</span>
+        <span>{t("schedule.config.blockedModeLabel")}</span>
         <div className="flex rounded-md border p-0.5">
           {(["hard", "soft"] as const).map((m) => (
             <Button key={m} size="sm" variant={mode === m ? "default" : "ghost"} aria-pressed={mode === m} data-track={`schedule.config.blocked_mode.${m}`} onClick={() => setMode(m)}>
-              {t(`schedule.config.blocked_mode.${m}`)}
+              {t(m === "hard" ? "schedule.config.blockedModeHard" : "schedule.config.blockedModeSoft")}
             </Button>
           ))}
         </div>
@@ -93,19 +93,19 @@ export function BlockedHoursEditor(props: BlockedHoursEditorProps) {
       />
       <div className="flex flex-wrap gap-3 text-xs text-muted-foreground">
         <span className="flex items-center gap-1">
-          <span className="size-3 rounded bg-red-500" /> {t("schedule.config.legend.hard")}
+          <span className="size-3 rounded bg-red-500" /> {t("schedule.config.blockedLegendOwn")}
         </span>
         <span className="flex items-center gap-1">
-          <span className="size-3 rounded bg-amber-400" /> {t("schedule.config.legend.soft")}
+          <span className="size-3 rounded bg-amber-400" /> {t("schedule.config.blockedLegendSoft")}
         </span>
         {inheritedShown && (
           <span className="flex items-center gap-1">
-            <span className="size-3 rounded bg-red-200" /> {t("schedule.config.legend.inherited")}
+            <span className="size-3 rounded bg-red-200" /> {t("schedule.config.blockedLegendInherited")}
           </span>
         )}
       </div>
-      <p className="text-xs text-muted-foreground">{t("schedule.config.legend.softHint")}</p>
-      {props.oldEngine && (mode === "soft" || lists.soft.length > 0) && <p className="text-xs text-amber-700">{t("schedule.config.legend.oldEngine")}</p>}
+      <p className="text-xs text-muted-foreground">{t("schedule.config.blockedSoftHint")}</p>
+      {props.oldEngine && (mode === "soft" || lists.soft.length > 0) && <p className="text-xs text-amber-700">{t("schedule.config.blockedSoftOldEngine")}</p>}
       {props.flex?.row && <FlexibilityLine row={props.flex.row} entity={props.flex.entity} ownHard={lists.hard} mode={mode} />}
     </div>
   );
@@ -122,8 +122,8 @@ export function FlexibilityLine({ row, entity, ownHard, mode }: { row: Flexibili
           {t("schedule.config.flex.slack", { n: f.slack })}
         </span>
       </p>
-      {f.slack < 0 && <p className="text-red-600">{t(`schedule.config.flex.${entity}Short`, { n: -f.slack })}</p>}
-      {f.slack === 0 && mode === "hard" && <p className="text-amber-600">{t(`schedule.config.flex.${entity}Tight`)}</p>}
+      {f.slack < 0 && <p className="text-red-600">{t(`schedule.config.flex.${entity}Over`, { n: -f.slack })}</p>}
+      {f.slack === 0 && mode === "hard" && <p className="text-amber-600">{t(`schedule.config.flex.${entity}Zero`)}</p>}
     </div>
   );
 }

@@ -16,7 +16,7 @@ export function NoSplitPicker({ available, value, onChange }: { available: reado
     window.addEventListener("pointerup", end);
     return () => window.removeEventListener("pointerup", end);
   }, []);
-  if (available.length === 0) return <p className="text-sm text-muted-foreground">{t("schedule.config.noSchoolHours")}</p>;
+  if (available.length === 0) return <p className="text-sm text-muted-foreground">{t("schedule.config.subject.noSchoolHours")}</p>;
   const bounds = boundaries(available);
   const boundSet = new Set(bounds);
   const on = new Set(value);
@@ -59,7 +59,7 @@ export function NoSplitPicker({ available, value, onChange }: { available: reado
                       type="button"
                       role="switch"
                       aria-checked={on.has(h)}
-                      aria-label={String(t("schedule.config.boundary", { day: days[d], a: p + 1, b: p + 2 }))}
+                      aria-label={String(t("schedule.config.subject.boundaryAria", { day: days[d], a: p + 1, b: p + 2 }))}
                       className={cn("block h-1.5 w-full rounded", on.has(h) ? "bg-red-500" : "bg-muted hover:bg-accent")}
                       onPointerDown={(e) => {
                         e.preventDefault();

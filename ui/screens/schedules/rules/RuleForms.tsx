@@ -76,37 +76,37 @@ export function GeneralForm({ scheduleId, data }: { scheduleId: number; data: Ru
   return (
     <div className="space-y-5" data-testid="general-form">
       <FormHead
-        title={t("schedule.config.general")}
+        title={t("schedule.config.generalSettings")}
         canReset={canReset}
         onReset={() => {
           void put(EMPTY_GLOBAL);
           if (maps.global.length > 0) void clear([{ kind: "global" }]);
         }}
       />
-      <Section title={t("schedule.config.sections.teacher")}>
+      <Section title={t("schedule.config.global.sectionTeacher")}>
         {num("teacher_max_gap", "teacherMaxGap")}
-        {num("teacher_daily_max_lesson_hour", "teacherDailyMax")}
-        {num("teacher_daily_min_lesson_hour", "teacherDailyMin", { warning: warn ? t("schedule.config.minOverMax", warn) : undefined })}
-        {num("teacher_min_days", "teacherMinDays")}
-        {num("teacher_max_days", "teacherMaxDays")}
-        {num("teacher_weekly_max_free", "teacherWeeklyMaxFree")}
-        {check("teacher_no_consecutive_days", "teacherNoConsecutiveDays")}
+        {num("teacher_daily_max_lesson_hour", "dailyMax")}
+        {num("teacher_daily_min_lesson_hour", "dailyMin", { warning: warn ? t("schedule.config.dailyMinOverMax", warn) : undefined })}
+        {num("teacher_min_days", "minDays")}
+        {num("teacher_max_days", "maxDays")}
+        {num("teacher_weekly_max_free", "weeklyMaxFree")}
+        {check("teacher_no_consecutive_days", "noConsecutiveDays")}
       </Section>
-      <Section title={t("schedule.config.sections.class")}>
+      <Section title={t("schedule.config.global.sectionClass")}>
         <div>
           <p className="text-sm font-medium">{t("schedule.config.global.blockedHours")}</p>
           <p className="mb-1 text-xs text-muted-foreground">{t("schedule.config.global.blockedHoursHint")}</p>
           <BlockedHoursEditor oldEngine={oldEngine} scheduleId={scheduleId} scope={{ kind: "global" }} selectable={data.schoolHours} rows={data.blocked} label={t("schedule.config.global.blockedHours")} />
         </div>
       </Section>
-      <Section title={t("schedule.config.sections.subject")}>
+      <Section title={t("schedule.config.global.sectionLessons")}>
         {num("pattern_min_gap", "patternMinGap")}
         {check("split_class_same_teacher_lessons", "splitSameTeacher")}
         {check("split_class_lesson_groups", "splitLessonGroups")}
         {check("split_two_hour_blocks", "splitTwoHour")}
         <div>
-          <p className="text-sm font-medium">{t("schedule.config.global.noSplit")}</p>
-          <p className="mb-1 text-xs text-muted-foreground">{t("schedule.config.global.noSplitHint")}</p>
+          <p className="text-sm font-medium">{t("schedule.config.global.noSplitHours")}</p>
+          <p className="mb-1 text-xs text-muted-foreground">{t("schedule.config.global.noSplitHoursHint")}</p>
           <NoSplitPicker available={data.schoolHours} value={g.no_split_lesson_hours} onChange={(v) => void put({ no_split_lesson_hours: v })} />
         </div>
       </Section>
@@ -152,12 +152,12 @@ export function TeacherForm({ scheduleId, data, teacherId }: { scheduleId: numbe
       />
       {num("teacher_max_gap", "maxGap")}
       {num("teacher_daily_max_lesson_hour", "dailyMax")}
-      {num("teacher_daily_min_lesson_hour", "dailyMin", dflt(g.teacher_daily_min_lesson_hour), warn ? t("schedule.config.minOverMax", warn) : undefined)}
-      {tri("split_class_same_teacher_lessons", "splitClass", [w("default"), w("split"), w("noSplit")])}
+      {num("teacher_daily_min_lesson_hour", "dailyMin", dflt(g.teacher_daily_min_lesson_hour), warn ? t("schedule.config.dailyMinOverMax", warn) : undefined)}
+      {tri("split_class_same_teacher_lessons", "splitClassLessons", [w("default"), w("split"), w("noSplit")])}
       {num("teacher_min_days", "minDays", dflt(g.teacher_min_days))}
       {num("teacher_max_days", "maxDays", dflt(g.teacher_max_days))}
       {num("teacher_weekly_max_free", "weeklyMaxFree", dflt(g.teacher_weekly_max_free))}
-      {tri("teacher_no_consecutive_days", "noConsecutive", [w("default"), w("yes"), w("no")])}
+      {tri("teacher_no_consecutive_days", "noConsecutiveDays", [w("default"), w("yes"), w("no")])}
       <div>
         <p className="mb-1 text-sm font-medium">{t("schedule.config.teacher.blockedHours")}</p>
         <BlockedHoursEditor
@@ -185,7 +185,7 @@ export function ClassForm({ scheduleId, data, classId }: { scheduleId: number; d
     <div className="space-y-4" data-testid="class-form">
       <FormHead title={klass?.name ?? `#${classId}`} canReset={own.length > 0} onReset={() => void clear([{ kind: "class", id: classId }])} />
       <p className="text-sm font-medium">{t("schedule.config.class.blockedHours")}</p>
-      {klass && klass.hours.length === 0 && <p className="text-xs text-muted-foreground">{t("schedule.config.class.schoolHoursShown")}</p>}
+      {klass && klass.hours.length === 0 && <p className="text-xs text-muted-foreground">{t("schedule.config.class.noClassHours")}</p>}
       <BlockedHoursEditor
           oldEngine={oldEngine}
         scheduleId={scheduleId}
@@ -275,7 +275,7 @@ export function SubjectForm({ scheduleId, data, subjectId, onChoose }: { schedul
       />
       <TriRule label={t("schedule.config.subject.splitTwoHour")} value={current.split_two_hour_blocks} words={[w("default"), w("split"), w("noSplit")]} onSave={(v) => void put({ split_two_hour_blocks: v })} />
       <div>
-        <p className="mb-1 text-sm font-medium">{t("schedule.config.subject.noSplit")}</p>
+        <p className="mb-1 text-sm font-medium">{t("schedule.config.subject.noSplitHours")}</p>
         <NoSplitPicker available={data.schoolHours} value={current.no_split_lesson_hours} onChange={(v) => void put({ no_split_lesson_hours: v })} />
       </div>
       <div>
@@ -283,9 +283,9 @@ export function SubjectForm({ scheduleId, data, subjectId, onChoose }: { schedul
         <BlockedHoursEditor oldEngine={oldEngine} scheduleId={scheduleId} scope={{ kind: "subject", id: subjectId }} selectable={data.schoolHours} rows={data.blocked} label={t("schedule.config.subject.blockedHours")} />
       </div>
       <section className="space-y-3 border-t pt-3">
-        <h4 className="text-sm font-semibold">{t("schedule.config.subject.exceptions")}</h4>
+        <h4 className="text-sm font-semibold">{t("schedule.config.subject.exceptionClasses")}</h4>
         {!chosen ? (
-          <p className="text-sm text-muted-foreground">{t("schedule.config.subject.unused")}</p>
+          <p className="text-sm text-muted-foreground">{t("schedule.config.subject.noClassesForSubject")}</p>
         ) : (
           <ExceptionEditor
             scheduleId={scheduleId}
@@ -361,10 +361,10 @@ function ExceptionEditor(props: {
       )}
       {teachers.length > 0 && (
         <p className="text-xs">
-          {t("schedule.config.subject.teacherOf")} {teachers.map((x) => x.code || x.name).join(", ")}{" "}
+          {t("schedule.config.subject.subjectTeacher")} {teachers.map((x) => x.code || x.name).join(", ")}{" "}
           {teachers.map((x) => (
             <button key={x.id} type="button" className="mr-2 underline" onClick={() => props.onChoose({ kind: "teacher", id: x.id })}>
-              {teachers.length > 1 ? t("schedule.config.subject.settingsOf", { name: x.code || x.name }) : t("schedule.config.subject.goToSettings")}
+              {teachers.length > 1 ? t("schedule.config.subject.settingsOf", { name: x.code || x.name }) : t("schedule.config.subject.goToTeacher")}
             </button>
           ))}
         </p>
@@ -378,7 +378,7 @@ function ExceptionEditor(props: {
       />
       <TriRule label={t("schedule.config.subject.splitTwoHour")} value={props.input.split_two_hour_blocks} words={[w("default"), w("split"), w("noSplit")]} onSave={(v) => void put({ split_two_hour_blocks: v })} />
       <div>
-        <p className="mb-1 text-sm font-medium">{t("schedule.config.subject.blockedHoursOf", { name: chosen.label })}</p>
+        <p className="mb-1 text-sm font-medium">{t("schedule.config.subject.blockedHoursClass", { name: chosen.label })}</p>
         <BlockedHoursEditor
           oldEngine={oldEngine}
           key={chosen.key}
@@ -386,7 +386,7 @@ function ExceptionEditor(props: {
           scope={{ kind: "class_subject", classId: chosen.classId, subjectId, groupId: chosen.groupId }}
           selectable={hours}
           rows={data.blocked}
-          label={t("schedule.config.subject.blockedHoursOf", { name: chosen.label })}
+          label={t("schedule.config.subject.blockedHoursClass", { name: chosen.label })}
         />
       </div>
     </div>

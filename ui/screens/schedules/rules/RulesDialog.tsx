@@ -58,7 +58,7 @@ export function RulesDialog({ scheduleId, open, onOpenChange }: { scheduleId: nu
       open={open}
       onOpenChange={onOpenChange}
       title={t("schedule.config.title")}
-      description={t("schedule.config.desc")}
+      description={t("schedule.config.autoSaved")}
       closeLabel={t("common.close")}
       className="w-[min(64rem,calc(100vw-2rem))]"
     >
@@ -97,7 +97,7 @@ function RulesList({ data, selection, onChoose, narrow }: { data: RulesData; sel
         onClick={() => onChoose(s)}
       >
         <span className="truncate">{text}</span>
-        {marked && <span className="shrink-0 rounded bg-sky-500/15 px-1 text-[10px] text-sky-700">{t("schedule.config.custom")}</span>}
+        {marked && <span className="shrink-0 rounded bg-sky-500/15 px-1 text-[10px] text-sky-700">{t("schedule.config.customSetting")}</span>}
       </button>
     );
   };
@@ -109,7 +109,7 @@ function RulesList({ data, selection, onChoose, narrow }: { data: RulesData; sel
   );
   return (
     <nav className={cn("max-h-[65vh] shrink-0 overflow-y-auto", narrow ? "w-full" : "w-52")} data-testid="rules-list">
-      {item({ kind: "genel" }, t("schedule.config.general"), m.general)}
+      {item({ kind: "genel" }, t("schedule.config.generalSettings"), m.general)}
       {section(t("schedule.config.teachers"), t("schedule.config.noTeachers"), data.teachers.map((x) => ({ id: x.id, text: x.code || x.name })), "teacher", m.teacher)}
       {section(t("schedule.config.classes"), t("schedule.config.noClasses"), data.classes.map((x) => ({ id: x.id, text: x.name })), "class", m.klass)}
       {section(t("schedule.config.subjects"), t("schedule.config.noSubjects"), data.subjects.map((x) => ({ id: x.id, text: x.code || x.name })), "subject", m.subject)}

@@ -147,7 +147,7 @@ export function SolveGroup({
             disabled={missing || !entity?.hasLessons}
             onSelect={() => setDialog("redistribute")}
           >
-            {entity ? t("schedule.solver.redistributeNamed", { code: entity.code }) : t("schedule.solver.redistribute")}
+            {entity ? t("schedule.solver.redistributeNamed", { code: entity.code }) : t("schedule.detail.redistribute")}
           </MenuItem>
           <MenuItem
             track="schedule.compact"
@@ -157,10 +157,10 @@ export function SolveGroup({
             {t("schedule.solver.compactGaps")}
           </MenuItem>
           <MenuItem track="schedule.audit" onSelect={() => setDialog("audit")}>
-            {t("schedule.solver.audit")}
+            {t("schedule.detail.audit")}
           </MenuItem>
           <MenuItem track="schedule.solver_settings" onSelect={() => setDialog("settings")}>
-            {t("schedule.solver.settings")}
+            {t("schedule.detail.settings")}
           </MenuItem>
         </MenuContent>
       </Menu>
@@ -172,8 +172,8 @@ export function SolveGroup({
         <Dialog
           open={dialog === "redistribute"}
           onOpenChange={(next) => !next && setDialog(null)}
-          title={t("schedule.solver.redistributeTitle", { name: entity.name })}
-          description={t("schedule.solver.redistributeBody")}
+          title={t("schedule.detail.redistributeTitle", { name: entity.name })}
+          description={t("schedule.detail.redistributeBody")}
           closeLabel={t("common.close")}
           footer={
             <>
@@ -187,7 +187,7 @@ export function SolveGroup({
                   void flow.solve(redistributeScope, false);
                 }}
               >
-                {t("schedule.solver.redistribute")}
+                {t("schedule.detail.redistribute")}
               </Button>
             </>
           }

@@ -76,8 +76,8 @@ export function HistoryProvider({ scheduleId, disabled, names, entityName, onApp
           click(`schedule.${direction}`, { label });
           toast.success(toastText(direction, diff, live.current.names, t), { id: TOAST_ID });
         },
-        nothingToDo: () => toast(String(t("schedule.history.nothing")), { id: TOAST_ID }),
-        historyLost: () => toast.error(String(t("schedule.history.lost")), { id: TOAST_ID }),
+        nothingToDo: () => toast(String(t("schedule.history.noChange")), { id: TOAST_ID }),
+        historyLost: () => toast.error(String(t("schedule.history.stale")), { id: TOAST_ID }),
         failed: (error) => toast.error(errorText(error)),
         disabled: () => live.current.disabled,
       }),
@@ -144,7 +144,7 @@ function ConfirmDialog({
     <Dialog
       open
       onOpenChange={(open) => !open && onAnswer(false)}
-      title={String(t(`schedule.history.title.${direction}` as never, { action } as never))}
+      title={String(t(`schedule.history.confirmTitle.${direction}` as never, { action } as never))}
       closeLabel={String(t("common.close"))}
       footer={
         <>

@@ -51,11 +51,11 @@ export function changeText(diff: HistoryDiff, names: Names, t: T): string {
   if (added.length === 0 && removed.length === 0) {
     if (locksAdded === 0) return c("unlocked", { count: locksRemoved });
     if (locksRemoved === 0) return c("locked", { count: locksAdded });
-    return c("locksBoth", { removed: locksRemoved, added: locksAdded });
+    return c("locksChanged", { removed: locksRemoved, added: locksAdded });
   }
   if (removed.length === 0) return c("addedMany", { count: added.length });
   if (added.length === 0) return c("removedMany", { count: removed.length });
-  return c("both", { removed: removed.length, added: added.length });
+  return c("many", { removed: removed.length, added: added.length });
 }
 
 export function toastText(direction: Direction, diff: HistoryDiff, names: Names, t: T): string {
@@ -70,13 +70,13 @@ export function confirmLines(diff: HistoryDiff, names: Names, t: T): string[] {
   ];
   const out: string[] = [];
   if (lines.length > 6) {
-    if (diff.removed.length > 0) out.push(String(t("schedule.history.toRemove", { count: diff.removed.length })));
-    if (diff.added.length > 0) out.push(String(t("schedule.history.toAdd", { count: diff.added.length })));
-    out.push(...lines.slice(0, 5), String(t("schedule.history.andMore", { count: lines.length - 5 })));
+    if (diff.removed.length > 0) out.push(String(t("schedule.history.count.removed", { count: diff.removed.length })));
+    if (diff.added.length > 0) out.push(String(t("schedule.history.count.added", { count: diff.added.length })));
+    out.push(...lines.slice(0, 5), String(t("schedule.history.count.more", { count: lines.length - 5 })));
   } else {
     out.push(...lines);
   }
-  if (diff.locksRemoved > 0) out.push(String(t("schedule.history.locksOpen", { count: diff.locksRemoved })));
-  if (diff.locksAdded > 0) out.push(String(t("schedule.history.locksBack", { count: diff.locksAdded })));
+  if (diff.locksRemoved > 0) out.push(String(t("schedule.history.count.locksRemoved", { count: diff.locksRemoved })));
+  if (diff.locksAdded > 0) out.push(String(t("schedule.history.count.locksAdded", { count: diff.locksAdded })));
   return out;
 }
