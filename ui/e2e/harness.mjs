@@ -287,6 +287,18 @@ export async function openScreen(page, server, path) {
   await splashGone(page);
 }
 
+// Sets the interface language before the page's own script runs, in every frame that has
+// local storage (about:blank and a PDF preview's frame have none).
+export function presetLanguage(page, lang) {
+  return page.addInitScript((l) => {
+    try {
+      localStorage.setItem("lang", l);
+    } catch {
+      // a frame without storage
+    }
+  }, lang);
+}
+
 // Chooses the interface language on the settings screen and waits until it is taken.
 export async function setLanguage(page, server, lang) {
   await openScreen(page, server, "/settings");
