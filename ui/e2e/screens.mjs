@@ -1,4 +1,5 @@
-// A sweep over every screen of the sidebar and the main dialogs in Debian's chromium against
+// A sweep over every screen of the sidebar and the main dialogs (a lesson, a timetable's
+// rules, the new school year, signing in, feedback) in Debian's chromium against
 // the real program (`--serve`) on the large school (80 classes, 200 teachers, a solved
 // timetable) with a duty roster and absent teachers, with the page's clock fixed on a school
 // day: in Turkish and in English, at 1366x768 and 800x640, each screen photographed into the
@@ -142,6 +143,10 @@ for (const lang of ["tr", "en"]) {
       await go(page, path);
       faults.push(...(await photograph(page, name, lang)));
     }
+    await go(page, "/lesson-planning");
+    faults.push(...(await openDialog(page, () => page.locator('[data-track="ders_planlama.yeni"]').click(), "lesson-dialog", lang)));
+    await go(page, `/schedules/${scheduleId}`);
+    faults.push(...(await openDialog(page, () => page.locator('[data-track="schedule.config"]').click(), "rules-dialog", lang)));
     await go(page, "/");
     faults.push(...(await openDialog(page, () => page.locator('[data-track="nav.newYear"]').first().click(), "new-year-dialog", lang)));
     faults.push(...(await openDialog(page, () => page.locator('[data-track="account.login_open"]').click(), "login-dialog", lang)));
