@@ -29,7 +29,12 @@ export function PageHeader({
           )}
           {helpKey && Help && <Help helpKey={helpKey} />}
         </div>
-        {description && <p className="mt-0.5 truncate text-sm text-muted-foreground">{description}</p>}
+        {/* One line: a description the window cuts short is whole in its tooltip. */}
+        {description && (
+          <p className="mt-0.5 truncate text-sm text-muted-foreground" title={description}>
+            {description}
+          </p>
+        )}
       </div>
       {actions && <div className="flex max-w-full items-center gap-2 overflow-x-auto">{actions}</div>}
     </div>

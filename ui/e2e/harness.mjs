@@ -120,6 +120,7 @@ export async function startBrowser(options = {}) {
   });
   // A wait ends when its state is reached; the bound only keeps a broken check from hanging.
   context.setDefaultTimeout(HANG_LIMIT);
+  watchTexts(context);
   return {
     context,
     async close() {
@@ -170,6 +171,47 @@ async function failureShot(page, index) {
   await page.screenshot({ path: file, fullPage: true }).then(() => console.log(`        screenshot: ${file}`), () => undefined);
 }
 
+// Faults of the texts in any page of the run's browsers: the interface tells a key with no
+// text and a placeholder left without its value on the console under a fixed prefix (see
+// ui/lib/i18n.ts); a check fails on what its pages told while it ran, and on "{{" or "}}"
+// left in the visible text of a page still open when it ends.
+const TEXT_FAULT = "[texts]";
+const textFaults = [];
+const watchedContexts = new Set();
+
+function watchTexts(context) {
+  watchedContexts.add(context);
+  context.on("close", () => watchedContexts.delete(context));
+  const watch = (page) =>
+    page.on("console", (message) => {
+      if (message.type() === "warning" && message.text().startsWith(TEXT_FAULT)) textFaults.push(message.text());
+    });
+  context.pages().forEach(watch);
+  context.on("page", watch);
+}
+
+// Reading each open page also lets every console line the page sent before it arrive.
+async function leftoverMarks() {
+  const pages = [...watchedContexts].flatMap((c) => c.pages()).filter((p) => !p.isClosed());
+  for (const page of pages) {
+    const left = await page
+      .evaluate(() => {
+        const text = document.body?.innerText ?? "";
+        const at = text.search(/\{\{|\}\}/);
+        return at < 0 ? null : text.slice(Math.max(0, at - 40), at + 40).replace(/\s+/g, " ");
+      })
+      .catch(() => null);
+    if (left !== null) textFaults.push(`${TEXT_FAULT} left in the page ${page.url().replace(/\?.*/, "")}: "${left}"`);
+  }
+}
+
+async function takeTextFaults() {
+  await leftoverMarks();
+  const told = [...new Set(textFaults)];
+  textFaults.length = 0;
+  return told;
+}
+
 // Checks run in order; a failing check is reported and the rest still run.
 export function runner() {
   const checks = [];
@@ -184,14 +226,19 @@ export function runner() {
         let context;
         const started = Date.now();
         const took = () => `(${((Date.now() - started) / 1000).toFixed(1)} s)`;
+        textFaults.length = 0;
         try {
           context = await setup();
           await fn(context);
+          const told = await takeTextFaults();
+          if (told.length > 0) throw Object.assign(new Error(`faults of the texts:\n${told.join("\n")}`), { textFaults: true });
           passed += 1;
           console.log(`ok      ${name} ${took()}`);
         } catch (error) {
           failed += 1;
-          console.log(`FAILED  ${name} ${took()}\n        ${String(error?.stack ?? error).split("\n").join("\n        ")}`);
+          const told = error?.textFaults ? [] : await takeTextFaults();
+          const also = told.length > 0 ? `\n        and the texts told:\n        ${told.join("\n        ")}` : "";
+          console.log(`FAILED  ${name} ${took()}\n        ${String(error?.stack ?? error).split("\n").join("\n        ")}${also}`);
           await failureShot(context?.page, index);
         }
       }
@@ -238,6 +285,18 @@ export async function openScreen(page, server, path) {
   await page.goto(`${server.url.replace("/?", `${path}?`)}`);
   await page.waitForSelector("#content");
   await splashGone(page);
+}
+
+// Sets the interface language before the page's own script runs, in every frame that has
+// local storage (about:blank and a PDF preview's frame have none).
+export function presetLanguage(page, lang) {
+  return page.addInitScript((l) => {
+    try {
+      localStorage.setItem("lang", l);
+    } catch {
+      // a frame without storage
+    }
+  }, lang);
 }
 
 // Chooses the interface language on the settings screen and waits until it is taken.

@@ -12,7 +12,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { schoolMakers } from "./smallSchool.mjs";
+import { largeSchoolDay, schoolMakers } from "./smallSchool.mjs";
 import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
@@ -239,21 +239,12 @@ t.check("the large school: the desk and the board open", async ({ context }) => 
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.addInitScript(() => localStorage.setItem("lang", "tr"));
     await openScreen(page, server, "/");
-    await command(page, "set_school_period_times", { times: [0, 1, 2, 3, 4, 5, 6, 7].map((p) => ({ period: p, start_time: at(510 + p * 50), end_time: at(550 + p * 50) })) });
-    const teachers = await command(page, "list_teachers");
-    for (const who of teachers.slice(0, 20))
-      await command(page, "create_teacher_absence", {
-        input: { teacher_id: who.id, start_date: DATE, end_date: DATE, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
-      });
-    const roster = await command(page, "create_duty_schedule", { input: { name: "Güz Nöbet", effective_from: "2026-09-14", effective_to: null } });
-    const slot = await command(page, "create_duty_time_slot", { dutyScheduleId: roster.id, name: "Öğle" });
-    const places = [];
-    for (const code of ["BAH", "KOR", "KAN"]) places.push(await command(page, "create_duty_location", { input: { name: `Yer ${code}`, code } }));
-    for (const [i, who] of teachers.slice(15, 25).entries())
-      await command(page, "set_duty_assignment", {
-        dutyScheduleId: roster.id,
-        input: { week: 0, teacher_id: who.id, day: 1, duty_location_id: places[i % 3].id, time_slot_id: slot.id },
-      });
+    const { teachers } = await largeSchoolDay(page, {
+      date: DATE,
+      rosterFrom: "2026-09-14",
+      absent: (all) => all.slice(0, 20),
+      duties: (all) => all.slice(15, 25).map((teacher) => ({ teacher, day: 1 })),
+    });
     const day = await command(page, "get_substitution_day", { date: DATE, today: DATE });
     expect(day.schedule_id === scheduleId && day.rows.length > 0, `the large school's day: ${day.schedule_id} with ${day.rows?.length} rows`);
     // Nothing of the school is cached when the timing starts.

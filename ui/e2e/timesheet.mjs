@@ -23,6 +23,7 @@ import {
   expectToast,
   freshPages,
   openScreen,
+  presetLanguage,
   runner,
   splashGone,
   startBrowser,
@@ -43,13 +44,7 @@ const none = () => ({ homeroom_class_id: null, social_club: null, branch: null }
 
 async function open(page, server, path, { lang = "tr", today = TODAY } = {}) {
   await page.clock.setFixedTime(new Date(`${today}T10:00:00`));
-  await page.addInitScript((l) => {
-    try {
-      localStorage.setItem("lang", l);
-    } catch {
-      // a page without storage (about:blank)
-    }
-  }, lang);
+  await presetLanguage(page, lang);
   const [pathname, query] = path.split("?");
   if (!query) return openScreen(page, server, pathname);
   await page.goto(server.url.replace("/?", `${pathname}?`) + `&${query}`);

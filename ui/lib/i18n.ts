@@ -23,6 +23,26 @@ export function chooseLanguage(stored: string | null, browserLanguage: string | 
   return (browserLanguage ?? "").toLowerCase().startsWith("tr") ? "tr" : "en";
 }
 
+// A key with no text in either language, or a placeholder whose value a screen did not
+// give, is a fault of that screen: it is told on the console under this prefix, which the
+// end-to-end checks fail on. Both hooks run only on such a miss, never on a found text.
+export const TEXT_FAULT = "[texts]";
+
+function missingKey(key: string, defaultValue: string | undefined): string {
+  // A list of keys with a default (the error texts) means to fall back; a rich text with no
+  // default of its own passes its key as the default.
+  if (defaultValue === undefined || defaultValue === key) console.warn(`${TEXT_FAULT} missing key "${key}"`);
+  return defaultValue ?? key;
+}
+
+function missingValue(text: string, placeholder: string[], options: object | undefined): string {
+  const name = placeholder[1].trim();
+  console.warn(`${TEXT_FAULT} no value for ${placeholder[0]} in "${text}"`);
+  // What i18next shows without the hook: an empty text for a value given as undefined, the
+  // placeholder itself for one not given at all.
+  return options && Object.prototype.hasOwnProperty.call(options, name) ? "" : placeholder[0];
+}
+
 function setRootLanguage(lang: string) {
   if (typeof document !== "undefined") document.documentElement.lang = lang;
 }
@@ -38,6 +58,8 @@ export function initTexts(instance: I18n = i18next, language?: Language): I18n {
     initAsync: false,
     interpolation: { escapeValue: false },
     returnNull: false,
+    parseMissingKeyHandler: missingKey,
+    missingInterpolationHandler: missingValue,
   });
   setRootLanguage(lng);
   // Registered after init so that the initial choice is not written to storage.

@@ -1,5 +1,5 @@
 import i18next from "i18next";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { chooseLanguage, initTexts } from "@/lib/i18n";
 
 describe("the language at start-up", () => {
@@ -49,5 +49,31 @@ describe("look-ups", () => {
     en.addResource("en", "translation", "only.english", "Only here");
     tr.addResource("en", "translation", "only.english", "Only here");
     expect(tr.t("only.english" as never)).toBe("Only here");
+  });
+});
+
+describe("faults of the texts", () => {
+  const tr = initTexts(i18next.createInstance(), "tr");
+  tr.addResource("tr", "translation", "x.named", "Yeni {{name}}");
+  const told = (look: () => string) => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    try {
+      const shown = look();
+      return { shown, told: warn.mock.calls.map((c) => String(c[0])) };
+    } finally {
+      warn.mockRestore();
+    }
+  };
+
+  it.each([
+    ["a key in no language", () => String(tr.t("no.such" as never)), "no.such", ['[texts] missing key "no.such"']],
+    ["a key with a default", () => String(tr.t(["no.such", "no.other"] as never, { defaultValue: "Hata" } as never)), "Hata", []],
+    ["a placeholder not given", () => String(tr.t("x.named" as never)), "Yeni {{name}}", ['[texts] no value for {{name}} in "Yeni {{name}}"']],
+    ["a placeholder given as undefined", () => String(tr.t("x.named" as never, { name: undefined } as never)), "Yeni ", [
+      '[texts] no value for {{name}} in "Yeni {{name}}"',
+    ]],
+    ["a found text with its value", () => String(tr.t("x.named" as never, { name: "Ders" } as never)), "Yeni Ders", []],
+  ])("%s: shows what it always did and is told only when it is a fault", (_, look, shown, lines) => {
+    expect(told(look)).toEqual({ shown, told: lines });
   });
 });

@@ -1,6 +1,6 @@
 // The feedback panel's texts.
 export const feedback = {
-  title: "Requests & Bug Reports",
+  title: "Requests & Bugs",
   subtitle: "Your ideas matter to us",
   unreadDot: "New reply",
   back: "Back",

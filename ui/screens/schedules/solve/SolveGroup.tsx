@@ -53,9 +53,11 @@ function useElapsed(startedAt: number | null, last: number | null): string {
   return last === null ? "—" : durationText(last, i18n.language, (value) => t("schedule.solver.seconds", { value }));
 }
 
+// A tile is as wide as its label at least ("Yerleşmeyen" is one word): the row wraps
+// instead of the label running out of its box.
 function Tile({ label, value, tone }: { label: string; value: string; tone?: "green" | "amber" }) {
   return (
-    <div className="rounded-lg border px-3 py-2">
+    <div className="min-w-fit flex-1 rounded-lg border px-3 py-2">
       <div className="text-xs text-muted-foreground">{label}</div>
       <div
         className={cn(
@@ -226,7 +228,7 @@ export function SolveGroup({
       >
         {status}
       </div>
-      <div className="grid grid-cols-3 gap-2">
+      <div className="flex flex-wrap gap-2">
         <Tile label={t("schedule.solver.placed")} value={String(totals.placed)} tone="green" />
         <Tile
           label={t("schedule.solver.unplaced")}
