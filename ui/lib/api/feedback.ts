@@ -84,14 +84,18 @@ function failed(error: unknown) {
 }
 
 // Marks the ticket seen, here and in the cached list at once (the sidebar's dot follows).
+// A list read already on its way was asked before the mark and would bring the dot back:
+// it is cancelled, and the list is read again once the server has the mark.
 export function useMarkSeen() {
   const qc = useQueryClient();
   return useMutation({
     mutationFn: (id: string) => call<null>("feedback_mark_seen", { id }),
-    onMutate: (id: string) => {
+    onMutate: async (id: string) => {
+      await Promise.all([qc.cancelQueries({ queryKey: QueryKeys.feedback, exact: true }), qc.cancelQueries({ queryKey: QueryKeys.feedbackTicket(id) })]);
       qc.setQueryData<TicketRow[]>(QueryKeys.feedback, (rows) => rows?.map((r) => (r.id === id ? { ...r, unread: false } : r)));
       qc.setQueryData<Ticket>(QueryKeys.feedbackTicket(id), (t) => (t ? { ...t, unread: false } : t));
     },
+    onSettled: () => void qc.invalidateQueries({ queryKey: QueryKeys.feedback, exact: true }),
   });
 }
 
