@@ -299,6 +299,18 @@ export function presetLanguage(page, lang) {
   }, lang);
 }
 
+// Opens a screen as on a given school day at 10:00, in a language, with the address's own
+// query after the run's token (which stays its first parameter).
+export async function openOnDay(page, server, path, { day, lang = "tr" }) {
+  await page.clock.setFixedTime(new Date(`${day}T10:00:00`));
+  await presetLanguage(page, lang);
+  const [pathname, query] = path.split("?");
+  if (!query) return openScreen(page, server, pathname);
+  await page.goto(server.url.replace("/?", `${pathname}?`) + `&${query}`);
+  await page.waitForSelector("#content");
+  await splashGone(page);
+}
+
 // Chooses the interface language on the settings screen and waits until it is taken.
 export async function setLanguage(page, server, lang) {
   await openScreen(page, server, "/settings");

@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import { schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, expectToast, openScreen, runAgainstProgram, runner, splashGone, waitUntil } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -24,16 +24,7 @@ const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, ful
 const TODAY = "2026-03-16"; // a Monday
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 
-async function open(page, server, path, lang = "tr") {
-  await page.clock.setFixedTime(new Date(`${TODAY}T10:00:00`));
-  if (lang === "en") await page.addInitScript(() => localStorage.setItem("lang", "en"));
-  const [pathname, query] = path.split("?");
-  if (!query) return openScreen(page, server, pathname);
-  // The run's token stays the address's first parameter.
-  await page.goto(server.url.replace("/?", `${pathname}?`) + `&${query}`);
-  await page.waitForSelector("#content");
-  await splashGone(page);
-}
+const open = (page, server, path, lang = "tr") => openOnDay(page, server, path, { day: TODAY, lang });
 
 let school = null;
 // Ali teaches 9-A mathematics (a double lesson on Monday, one on Tuesday, Wednesday and

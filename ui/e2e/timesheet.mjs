@@ -22,13 +22,11 @@ import {
   expectEqual,
   expectToast,
   freshPages,
-  openScreen,
-  presetLanguage,
   runner,
-  splashGone,
   startBrowser,
   startServer,
   waitUntil,
+  openOnDay,
 } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
@@ -42,15 +40,7 @@ const TODAY = "2026-03-16"; // a Monday
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 const none = () => ({ homeroom_class_id: null, social_club: null, branch: null });
 
-async function open(page, server, path, { lang = "tr", today = TODAY } = {}) {
-  await page.clock.setFixedTime(new Date(`${today}T10:00:00`));
-  await presetLanguage(page, lang);
-  const [pathname, query] = path.split("?");
-  if (!query) return openScreen(page, server, pathname);
-  await page.goto(server.url.replace("/?", `${pathname}?`) + `&${query}`);
-  await page.waitForSelector("#content");
-  await splashGone(page);
-}
+const open = (page, server, path, { lang = "tr", today = TODAY } = {}) => openOnDay(page, server, path, { day: today, lang });
 
 let school = null;
 // Ali teaches 9-A mathematics (two lessons on Monday, one on each of the next three days)
