@@ -178,6 +178,8 @@ t.check("cells are assigned and locked from the popover, per week", async ({ ser
   await waitUntil(() => cellState(page, a.id, 0), (s) => s === "empty", "week 2 has its own cells");
   await page.getByRole("tab", { name: /^1\. Hafta/ }).click();
   await waitUntil(() => cellState(page, a.id, 0), (s) => s === "assigned", "week 1 keeps its cell");
+  // The grid draws a write before the program has it.
+  await callsSettled(page);
   const stored = await command(page, "list_duty_assignments", { dutyScheduleId: school.rosterId });
   expectEqual(stored.map((x) => [x.week, x.teacher_id, x.day, x.duty_location_id]), [[0, a.id, 0, school.locations[0].id]], "stored cells");
   expectEqual(await command(page, "list_duty_locks", { dutyScheduleId: school.rosterId }), [{ week: 0, teacher_id: b.id, day: 1 }], "stored locks");

@@ -7,7 +7,7 @@
 //   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -111,9 +111,10 @@ for (const [lang, texts] of [
     expectEqual(await answer.innerText(), `${MARKUP}\nikinci satır`, "the answer shows as its characters");
     expectEqual(await panel(page).locator("[data-message-body] img").count(), 0, "no markup became an element");
     expect((await page.title()) !== "owned", "no script ran");
-    // Opening it marks it seen: the dot goes without waiting for the next list.
+    // Opening it marks it seen: the dot goes without waiting for the next list, so before
+    // the mark has reached the server, which is waited for.
     await page.locator("[data-feedback-dot]").waitFor({ state: "detached" });
-    expectEqual((await ticketsOf(email))[0].unread, false, "seen on the server");
+    await waitUntil(async () => (await ticketsOf(email))[0].unread, (unread) => unread === false, "seen on the server");
     await shot(page, `ticket-${lang}`);
 
     // A reply, sent with Enter.
