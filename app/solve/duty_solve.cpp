@@ -58,9 +58,10 @@ void report(SolveHost& host, const std::string& text, const Result<Rows>& outcom
 }  // namespace
 
 Result<std::uint64_t> run_duty_solve(db::DbPool& pool, SolveControl& control, SolveHost& host,
-                                     std::int64_t duty_schedule_id, std::int64_t lesson_schedule_id) {
+                                     std::int64_t duty_schedule_id, std::int64_t lesson_schedule_id,
+                                     std::optional<CancelMark> arrival) {
   if (!host.engine_installed()) return ErrorCode::EngineNotInstalled;
-  control.duty_cancel_requested.exchange(false);
+  control.clear_cancel(SolveKind::Duty, arrival.value_or(control.mark_arrival()));
   const auto seed = static_cast<std::uint64_t>(solver::unix_time_nanos());
 
   ORV_TRY(duty::DutyInput input, duty_solve_input::load(pool, duty_schedule_id, lesson_schedule_id, seed));

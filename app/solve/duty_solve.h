@@ -2,7 +2,8 @@
 // The duty solve: a roster's unlocked cells filled by the engine in its duty mode.
 //
 // 1. No engine installed is ENGINE_NOT_INSTALLED before anything is read; then the duty
-//    cancel flag is cleared (never the timetable solves').
+//    cancel flag is cleared (never the timetable solves'), keeping a cancel that came
+//    since `arrival`.
 // 2. The document is read in one read transaction: an unknown roster is NOT_FOUND, an
 //    unknown lesson timetable version NOT_FOUND "lessonScheduleId". A known engine older
 //    than the roster's rules or cycle need is ENGINE_TOO_OLD, and a roster without a time
@@ -15,6 +16,7 @@
 //    DUTY_CYCLE_CHANGED when the cycle changed while the engine ran; a failure leaves the
 //    roster as it was.
 #include <cstdint>
+#include <optional>
 
 #include "app/solve/solve_host.h"
 #include "app/state/solve_control.h"
@@ -24,6 +26,7 @@ namespace orv::solve {
 
 // The number of engine rows handled, those on locked teacher-days included.
 Result<std::uint64_t> run_duty_solve(db::DbPool& pool, SolveControl& control, SolveHost& host,
-                                     std::int64_t duty_schedule_id, std::int64_t lesson_schedule_id);
+                                     std::int64_t duty_schedule_id, std::int64_t lesson_schedule_id,
+                                     std::optional<CancelMark> arrival = std::nullopt);
 
 }  // namespace orv::solve

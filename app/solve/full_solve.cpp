@@ -58,10 +58,10 @@ bool soft_pass_allowed(const std::optional<std::string>& version) {
 
 Result<std::int64_t> run_full_solve(db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
                                     const solver::SolveScope& scope, std::optional<std::uint64_t> time_limit,
-                                    SolveHost& host) {
+                                    SolveHost& host, std::optional<CancelMark> arrival) {
   const auto limit = solver::clamp_time_limit(time_limit, kLongestTimeLimit);
   if (!host.engine_installed()) return ErrorCode::EngineNotInstalled;
-  control.cancel_requested.exchange(false);
+  control.clear_cancel(SolveKind::Timetable, arrival.value_or(control.mark_arrival()));
 
   ORV_TRY(solver::SolverInput input, solver::load_solver_input(pool, schedule_id, scope));
   ORV_CHECK(solver::check_engine_version_for_input(host.engine_version(), input));

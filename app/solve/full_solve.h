@@ -9,8 +9,9 @@
 // 3. An "ok" answer is stored only when it places every lesson of the input with its
 //    full duration and keeps every kept hour, and passes the database checks; the
 //    placements and the status "solved" are written in one transaction.
-// 4. A cancel from the clearing of the flag up to the commit ends the call with
-//    SOLVER_CANCELLED and the stored timetable as it was.
+// 4. A cancel from the command's arrival (`arrival`; absent: the clearing of the flag)
+//    up to the commit ends the call with SOLVER_CANCELLED and the stored timetable as it
+//    was.
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,6 @@ namespace orv::solve {
 // The number of placement rows written.
 Result<std::int64_t> run_full_solve(db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
                                     const solver::SolveScope& scope, std::optional<std::uint64_t> time_limit,
-                                    SolveHost& host);
+                                    SolveHost& host, std::optional<CancelMark> arrival = std::nullopt);
 
 }  // namespace orv::solve

@@ -62,9 +62,10 @@ PartialStats stats_of_complete(const std::vector<ScheduledLessonOutput>& lessons
 }  // namespace
 
 Result<PartialPreview> run_partial_solve(db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
-                                         const solver::SolveScope& scope, SolveHost& host) {
+                                         const solver::SolveScope& scope, SolveHost& host,
+                                         std::optional<CancelMark> arrival) {
   if (!host.engine_installed()) return ErrorCode::EngineNotInstalled;
-  control.cancel_requested.exchange(false);
+  control.clear_cancel(SolveKind::Timetable, arrival.value_or(control.mark_arrival()));
   ORV_TRY(solver::SolverInput input, solver::load_solver_input(pool, schedule_id, scope));
   ORV_CHECK(gate(host, solver::kPartialSolveVersion, input));
   ORV_TRY(std::string text, solver::build_partial_input_json(input));
@@ -86,9 +87,9 @@ Result<PartialPreview> run_partial_solve(db::DbPool& pool, SolveControl& control
 }
 
 Result<CompactPreview> run_compact_solve(db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
-                                         SolveHost& host) {
+                                         SolveHost& host, std::optional<CancelMark> arrival) {
   if (!host.engine_installed()) return ErrorCode::EngineNotInstalled;
-  control.cancel_requested.exchange(false);
+  control.clear_cancel(SolveKind::Timetable, arrival.value_or(control.mark_arrival()));
   ORV_TRY(solver::SolverInput input, solver::load_solver_input(pool, schedule_id, solver::SolveScope::full()));
   ORV_CHECK(gate(host, solver::kCompactSolveVersion, input));
   if (!fully_placed(input)) return ErrorCode::ValidationFailed;

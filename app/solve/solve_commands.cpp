@@ -19,34 +19,40 @@ Result<EngineUse::Lease> lease_engine(SolveControl& control) {
 
 }  // namespace
 
+// Each command marks its arrival before the lease and the version probe: a Stop pressed
+// while the probe runs is for this solve, and the flag's clearing keeps it.
 Result<std::int64_t> solve_schedule(App& app, db::DbPool& pool, SolveControl& control, std::int64_t schedule_id,
                                     std::optional<SolveScopeArg> scope, std::optional<std::uint64_t> time_limit) {
+  const CancelMark arrival = control.mark_arrival();
   ORV_TRY(solver::SolveScope parsed, solver::parse_solve_scope(scope));
   ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
-  return run_full_solve(pool, control, schedule_id, parsed, time_limit, host);
+  return run_full_solve(pool, control, schedule_id, parsed, time_limit, host, arrival);
 }
 
 Result<PartialPreview> solve_schedule_partial(App& app, db::DbPool& pool, SolveControl& control,
                                               std::int64_t schedule_id, std::optional<SolveScopeArg> scope) {
+  const CancelMark arrival = control.mark_arrival();
   ORV_TRY(solver::SolveScope parsed, solver::parse_solve_scope(scope));
   ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
-  return run_partial_solve(pool, control, schedule_id, parsed, host);
+  return run_partial_solve(pool, control, schedule_id, parsed, host, arrival);
 }
 
 Result<CompactPreview> solve_schedule_compact(App& app, db::DbPool& pool, SolveControl& control,
                                               std::int64_t schedule_id) {
+  const CancelMark arrival = control.mark_arrival();
   ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
-  return run_compact_solve(pool, control, schedule_id, host);
+  return run_compact_solve(pool, control, schedule_id, host, arrival);
 }
 
 Result<std::uint64_t> solve_duty_schedule(App& app, db::DbPool& pool, SolveControl& control,
                                           std::int64_t duty_schedule_id, std::int64_t lesson_schedule_id) {
+  const CancelMark arrival = control.mark_arrival();
   ORV_TRY(EngineUse::Lease lease, lease_engine(control));
   ORV_TRY(AppSolveHost host, make_solve_host(app));
-  return run_duty_solve(pool, control, host, duty_schedule_id, lesson_schedule_id);
+  return run_duty_solve(pool, control, host, duty_schedule_id, lesson_schedule_id, arrival);
 }
 
 void cancel_solve(SolveControl& control) { control.request_cancel(); }

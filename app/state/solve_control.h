@@ -48,6 +48,14 @@ class CancelSignal {
 // Which of the two kinds of solve a flag serves.
 enum class SolveKind { Timetable, Duty };
 
+// How many cancels had been asked for when a solve command arrived. The command clears
+// its flag only after its engine's version probe, which can take seconds on a busy
+// machine; a Stop pressed meanwhile is meant for this command and must not be cleared
+// with the older ones.
+struct CancelMark {
+  std::uint64_t cancels = 0;
+};
+
 // The solve-control state, managed as `control` for the whole run. `cancel_solve` sets
 // both cancel flags and then raises `cancel_signal`; each solve command clears the flag of
 // its own kind once at its start. With one flag for both kinds, a duty solve started while
@@ -71,17 +79,33 @@ class SolveControl {
   std::mutex search_mu;
   std::optional<Json> last_search;
 
-  // What `cancel_solve` does: flag first, so that a woken run and a run that reads the
-  // flag later both see it.
+  // What `cancel_solve` does: counted first, then the flags, then the signal, so that a
+  // woken run and a run that reads the flag later both see it, and a command clearing its
+  // flag sees the count of any cancel whose flag it may have cleared.
   void request_cancel() {
+    cancels_.fetch_add(1);
     cancel_requested.exchange(true);
     duty_cancel_requested.exchange(true);
     cancel_signal.raise();
   }
 
+  CancelMark mark_arrival() const { return {cancels_.load()}; }
+
+  // A solve command's one clearing of its flag: the cancels before its arrival are
+  // forgotten, one since then stays. A cancel counted after the read below sets its flag
+  // after the exchange, so none is lost in between.
+  void clear_cancel(SolveKind kind, CancelMark arrival) {
+    std::atomic<bool>& flag = cancel_flag(kind);
+    flag.exchange(false);
+    if (cancels_.load() != arrival.cancels) flag.exchange(true);
+  }
+
   std::atomic<bool>& cancel_flag(SolveKind kind) {
     return kind == SolveKind::Duty ? duty_cancel_requested : cancel_requested;
   }
+
+ private:
+  std::atomic<std::uint64_t> cancels_{0};
 };
 
 }  // namespace orv

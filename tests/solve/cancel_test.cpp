@@ -135,5 +135,43 @@ TEST(Cancel, APreviewWhoseEngineRunsIsStoppedAndReportedCancelled) {
   }
 }
 
+// Each solve command asks the engine for its version before it clears the cancel flag; on
+// a busy machine that takes seconds, and a Stop pressed meanwhile is for this solve. The
+// probe is held until the cancel is in; the engine's answer is read after it ends, so the
+// run ends cancelled whatever it answers.
+TEST(Cancel, AStopPressedWhileTheEngineIsAskedItsVersionEndsTheSolve) {
+  const std::vector<std::pair<std::string, std::string>> commands = {
+      {"solve_schedule", R"({"scheduleId":1})"},
+      {"solve_schedule_partial", R"({"scheduleId":1})"},
+      {"solve_schedule_compact", R"({"scheduleId":1})"},
+      {"solve_duty_schedule", R"({"dutyScheduleId":1,"lessonScheduleId":1})"},
+  };
+  for (const auto& [command, args] : commands) {
+    SCOPED_TRACE(command);
+    SolveSchool s;
+    s.place_earlier();
+    s.add_duty_roster();
+    const auto gate = s.engine.dir() / "version-gate";
+    Json script = answer(answer_ok());
+    script["version"] = {{"stdout", R"({"engine_version":"1.0.16"})"}, {"wait_for_file", gate.string()}};
+    s.engine.script(script);
+    auto solving = s.start(command, args);
+    ASSERT_TRUE(eventually([&] { return !s.engine.calls().empty(); }));
+    EXPECT_EQ(s.call("cancel_solve").json, "null");
+    write_file(gate, "");
+    EXPECT_EQ(solving.get().json, R"({"error_code":"SOLVER_CANCELLED"})");
+    EXPECT_EQ(s.placements(), kEarlier);
+  }
+}
+
+TEST(Cancel, ACancelBeforeTheCommandArrivesIsForgotten) {
+  SolveSchool s;
+  s.place_earlier();
+  s.engine.script(answer(answer_ok()));
+  s.call("cancel_solve");
+  EXPECT_EQ(s.call("solve_schedule", R"({"scheduleId":1})").json, "3");
+  EXPECT_EQ(s.placements(), kGood);
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -8,7 +8,7 @@
 //   SCHEDULER_EXE_PATH our engine (default: ../build/engine/scheduler)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { execFileSync } from "node:child_process";
-import { chmodSync, existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
@@ -20,6 +20,7 @@ import {
   expectEqual,
   expectToast,
   HANG_LIMIT,
+  holdableEngine,
   openScreen,
   runAgainstProgram,
   runner,
@@ -32,17 +33,8 @@ const engine = process.env.SCHEDULER_EXE_PATH ?? resolve(here, "../../build/engi
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "duty"));
 const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-duty-"));
 
-// The program runs our engine through a wrapper that holds a distribution while the hold
-// file exists, so that a stop finds it running; the version probe passes at once.
-const hold = join(files, "hold");
-const held = join(files, "held");
-const wrapper = join(files, "engine.sh");
-writeFileSync(
-  wrapper,
-  `#!/bin/sh\nif [ "$1" != "--version" ] && [ -e "${hold}" ]; then touch "${held}"; while [ -e "${hold}" ]; do sleep 0.05; done; fi\nexec "${engine}" "$@"\n`,
-);
-chmodSync(wrapper, 0o755);
-process.env.SCHEDULER_EXE_PATH = wrapper;
+// A stop must find the distribution running: our engine answers too fast otherwise.
+const engineRuns = holdableEngine(engine);
 
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, style: "[data-sonner-toaster]{display:none}" });
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
@@ -252,14 +244,14 @@ t.check("a distribution is stopped, one is applied, the file and the printed tim
     dutyScheduleId: school.rosterId,
     rules: { no_lesson_days: "any", few_lesson_days: "any", few_lesson_threshold: 2, prefer_long_day: true, vary_days: false },
   });
-  writeFileSync(hold, "");
+  engineRuns.hold();
   await page.getByRole("button", { name: "Otomatik Dağıt" }).click();
   // Stopped once the engine runs: a stop before it starts has nothing to stop.
-  await waitUntil(() => existsSync(held), (yes) => yes, "the engine is running");
+  await engineRuns.held();
   await page.getByRole("button", { name: "Durdur" }).click();
   await expectToast(page, "Dağıtım durduruldu.");
   await page.getByRole("button", { name: "Otomatik Dağıt" }).waitFor();
-  rmSync(hold);
+  engineRuns.release();
   await page.getByRole("button", { name: "Otomatik Dağıt" }).click();
   await expectToast(page, /Dağıtım uygulandı — \d+ nöbet yerleşti\./);
   const cells = await command(page, "list_duty_assignments", { dutyScheduleId: school.rosterId });

@@ -2,7 +2,7 @@
 // folder, Debian's chromium on a fresh profile, and a tiny runner that prints
 // "N passed, N failed".
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, mkdirSync } from "node:fs";
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
 import { createInterface } from "node:readline";
@@ -329,6 +329,35 @@ export async function waitUntil(read, ok, what) {
     if (Date.now() > end) throw new Error(`${what}: last seen ${JSON.stringify(last)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
+}
+
+// Points the program (through SCHEDULER_EXE_PATH, so call it before the program starts)
+// at a wrapper of `engine` that holds each engine run, never a version probe, while the
+// hold is on: a stop then finds the engine running, whatever the engine would answer.
+// `held()` waits until a run is held and answers its niceness; `release()` lets it go.
+export function holdableEngine(engine) {
+  const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-engine-"));
+  const holdFile = join(files, "hold");
+  const heldFile = join(files, "held");
+  const wrapper = join(files, "engine.sh");
+  writeFileSync(
+    wrapper,
+    `#!/bin/sh\nif [ "$1" != "--version" ] && [ -e "${holdFile}" ]; then nice > "${heldFile}.part"; mv "${heldFile}.part" "${heldFile}"; while [ -e "${holdFile}" ]; do sleep 0.05; done; fi\nexec "${engine}" "$@"\n`,
+  );
+  chmodSync(wrapper, 0o755);
+  process.env.SCHEDULER_EXE_PATH = wrapper;
+  process.once("exit", () => rmSync(files, { recursive: true, force: true }));
+  return {
+    hold: () => writeFileSync(holdFile, ""),
+    async held() {
+      await waitUntil(() => existsSync(heldFile), Boolean, "the engine is running");
+      return Number(readFileSync(heldFile, "utf8"));
+    },
+    release() {
+      rmSync(holdFile, { force: true });
+      rmSync(heldFile, { force: true });
+    },
+  };
 }
 
 // Resolves once the page has drawn two frames: whatever an answer that has come in set off

@@ -7,14 +7,14 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   SCHEDULER_EXE_PATH the engine (default: ../build/engine/scheduler.exe)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
-import { readdirSync, readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, holdableEngine, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const engine = process.env.SCHEDULER_EXE_PATH ?? resolve(here, "../../build/engine/scheduler.exe");
-process.env.SCHEDULER_EXE_PATH = engine; // the program started below finds it here
+
+const engineRuns = holdableEngine(engine);
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "solve-flow"));
 
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
@@ -79,24 +79,6 @@ async function openVersion(page, server, lang = "tr") {
 // `root` narrows the search to a dialog; the label's own locator must come from the page.
 const tile = (page, label, root = page) =>
   root.locator("div.rounded-lg", { has: page.getByText(label, { exact: true }) }).locator("div.text-lg");
-
-// The niceness of every running engine that the program started (field 19 of its stat
-// line; field 4 is its parent), leaving out engines that other tests run meanwhile.
-function engineNiceness() {
-  const out = [];
-  for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
-    try {
-      if (readlinkSync(`/proc/${pid}/exe`) !== realpathSync(engine)) continue;
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      if (readlinkSync(`/proc/${fields[1]}/exe`) !== realpathSync(exe)) continue;
-      out.push(Number(fields[16]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return out;
-}
 
 const t = runner();
 
@@ -166,46 +148,25 @@ t.check("a solve stopped midway leaves the stored placement, its engine at low p
   const s = await seed(page);
   const before = await placedByClass(page, s.version);
   expectEqual(before["5-A"].length, 10, "a placement to keep");
-  // Three one-hour joint lessons over three two-hour classes, each pair sharing a class:
-  // no two of them may share an hour, and two hours cannot hold three. No quick check
-  // sees it, so the engine searches until stopped.
-  const c = (name, args) => command(page, name, args);
-  const shared = [];
-  for (let i = 0; i < 3; i++) shared.push(await c("create_subject", { input: { name: `Ortak ${i + 1}`, code: `OR${i + 1}`, weekly_hours: 1, pattern: [1], group_name: null } }));
-  const rooms = [];
-  for (let i = 0; i < 3; i++) rooms.push(await c("create_class", { input: { name: `U${i + 1}`, hours: [4, 5] } }));
-  const teachers = Object.values(s.teachers);
-  const added = [];
-  for (const [i, [x, y]] of [[0, 1], [1, 2], [0, 2]].entries()) {
-    const first = await saveLesson(page, rooms[x], shared[i], teachers[i]);
-    added.push(first, await saveLesson(page, rooms[y], shared[i], teachers[i], [first.id]));
-  }
-  expect(added.every((l) => typeof l.id === "number"), `joint lessons saved: ${JSON.stringify(added.map((l) => l.error_code))}`);
-
+  await openVersion(page, server, "en");
+  engineRuns.hold();
   try {
-    await openVersion(page, server, "en");
-    await stopMidway(page, s, before);
+    await page.locator('[data-track="schedule.solve"]').click();
+    const stop = page.locator('[data-track="schedule.cancel"]');
+    await stop.waitFor();
+    // Stopped once the solve's own engine run is held, not its version probe.
+    expectEqual(await engineRuns.held(), 10, "the engine's niceness");
+    await shot(page, "solving-en");
+    await stop.click();
+    await expectToast(page, "Solve stopped.");
+    await page.locator('[data-track="schedule.solve"]').waitFor();
   } finally {
-    for (const l of added) await c("delete_class_subject", { id: l.id });
-    for (const r of rooms) await c("delete_class", { id: r.id });
+    engineRuns.release();
   }
-});
-
-async function stopMidway(page, s, before) {
-  await page.locator('[data-track="schedule.solve"]').click();
-  const stop = page.locator('[data-track="schedule.cancel"]');
-  await stop.waitFor();
-  // Wait for the engine itself, then stop it.
-  const niceness = await waitUntil(engineNiceness, (n) => n.length > 0, "the engine was seen running");
-  expect(niceness.every((n) => n === 10), `engine niceness ${JSON.stringify(niceness)}`);
-  await shot(page, "solving-en");
-  await stop.click();
-  await expectToast(page, "Solve stopped.");
-  await page.locator('[data-track="schedule.solve"]').waitFor();
   const after = await placedByClass(page, s.version);
-  expectEqual(Object.fromEntries(Object.keys(before).map((k) => [k, after[k]])), before, "the placement after the stop");
+  expectEqual(after, before, "the placement after the stop");
   await shot(page, "stopped-en");
-}
+});
 
 t.check("gap compaction shows the teachers' gaps before and after, and applies", async ({ server, page }) => {
   await openScreen(page, server, "/schedules");
