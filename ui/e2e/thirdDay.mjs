@@ -151,6 +151,33 @@ check("the card stack lies over the content, 16 px from the bottom-right corner,
   await answerConsent(page);
 });
 
+// A notification coming or going sets the strip's height; a dialog keeps its place meanwhile
+// (a button moved under the pointer takes the click elsewhere) and stays clear of the strip.
+// The strip's height is set here by hand, as a notification would set it.
+check("a dialog stays where it is while a notification comes and goes, clear of the strip", async ({ server, page }) => {
+  for (const [width, height] of [[1366, 768], [800, 640]]) {
+    await page.setViewportSize({ width, height });
+    await open(page, server, "/settings");
+    await page.locator('[data-track="help.open"]').first().click();
+    const dialog = page.getByRole("dialog");
+    await dialog.waitFor();
+    const boxWithStrip = (px) =>
+      dialog.evaluate((el, strip) => {
+        document.documentElement.style.setProperty("--notice-strip", `${strip}px`);
+        const r = el.getBoundingClientRect();
+        return { top: Math.round(r.top), bottom: Math.round(r.bottom), centre: Math.round((r.top + r.bottom) / 2) };
+      }, px);
+    const without = await boxWithStrip(0);
+    const up = await boxWithStrip(64);
+    await boxWithStrip(0);
+    expect(up.bottom <= height - 64, `the dialog ends above the strip at ${width}x${height}: ${JSON.stringify(up)}`);
+    expectEqual(up.centre, without.centre, `the dialog's centre with and without a notification at ${width}x${height}`);
+    if (without.bottom <= height - 64 - 16) expectEqual(up, without, `a dialog with room to spare does not move at ${width}x${height}`);
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+  }
+});
+
 // The help dialog of each screen: [address, the page title it waits for, the help title].
 const HELP_SCREENS = {
   tr: [
