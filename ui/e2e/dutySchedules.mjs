@@ -208,9 +208,10 @@ t.check("bulk lock and remove send four at a time and count what failed", async 
   expectEqual(locking, 4, "locks in flight at most");
   expectEqual((await command(page, "list_duty_locks", { dutyScheduleId: school.rosterId })).length, 15, "the other cells are locked");
   await waitUntil(() => cellState(page, a.id, 4), (s) => s === "locked", "the grid shows the locks");
+  // The unlocks go four at a time, so no moment between them tells that all have been
+  // sent: the stored locks are waited for.
   await page.getByRole("button", { name: "Seçilenlerin Kilidini Aç" }).click();
-  await callsSettled(page);
-  expectEqual((await command(page, "list_duty_locks", { dutyScheduleId: school.rosterId })).length, 0, "every lock is gone");
+  await waitUntil(async () => (await command(page, "list_duty_locks", { dutyScheduleId: school.rosterId })).length, (n) => n === 0, "every lock is gone");
   await waitUntil(() => cellState(page, b.id, 1), (s) => s === "empty", "the grid shows no lock");
 });
 
