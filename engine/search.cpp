@@ -50,9 +50,12 @@ class Stream {
     for (size_t b = 0; b < built.size(); ++b)
       if (built[b] >= 0) state_.relocate(int(b), built[b]);
     state_.refresh();
-    // Another stream has answered: placing the rest would only hold up the answer.
+    // Another stream has answered: placing the rest would only hold up the answer. The
+    // blocks left off break no rule of the state, so outside the partial mode a grid
+    // with blocks left off is not remembered: it would count as a timetable with nothing
+    // broken and win as a whole one.
     if (limits.stop && *limits.stop) {
-      remember();
+      if (m_.partial || every_block_stands()) remember();
       return;
     }
     std::vector<int> order(m_.blocks.size());
@@ -125,6 +128,11 @@ class Stream {
 
   const State& state() const { return state_; }
   bool has_best() const { return best_hard_ == 0; }
+  bool every_block_stands() const {
+    for (size_t b = 0; b < m_.blocks.size(); ++b)
+      if (!m_.blocks[b].starts.empty() && state_.start(int(b)) < 0) return false;
+    return true;
+  }
   long best_soft() const { return best_soft_; }
   const std::vector<int>& best() const { return best_; }
   long best_hard() const { return best_hard_; }
