@@ -98,21 +98,19 @@ TEST_F(BackupTest, TheNameIsCheckedInCharactersBeforeAnythingIsWritten) {
 }
 
 TEST_F(BackupTest, IdsOfOneSecondGetACounterOfAtLeastThreeDigits) {
+  // A fixed second: writing a thousand files can take longer than the clock holds still.
+  const std::string base = "2030-01-02_03-04-05";
   fs::create_directories(d.folder());
-  // The database clock may pass into the next second between two reads; try again then.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    auto base = d.pool->query_scalar<std::string>("SELECT strftime('%Y-%m-%d_%H-%M-%S','now')");
-    ASSERT_TRUE(base.ok());
-    write_file(d.folder() / (*base + ".db"), "x");
-    for (int i = 1; i <= 999; ++i) write_file(d.folder() / fmt::format("{}-{:03}.db", *base, i), "x");
-    write_file(d.folder() / (*base + "-1000.json"), "x");  // a lone description does not block an id
-    auto id = backup::unique_backup_id(*d.pool, d.folder());
-    ASSERT_TRUE(id.ok());
-    if (id->rfind(*base, 0) != 0) continue;
-    EXPECT_EQ(*id, *base + "-1000");
-    return;
-  }
-  FAIL() << "the clock never held still";
+  EXPECT_EQ(backup::first_free_backup_id(d.folder(), base), base);
+  write_file(d.folder() / (base + ".db"), "x");
+  EXPECT_EQ(backup::first_free_backup_id(d.folder(), base), base + "-001");
+  for (int i = 1; i <= 999; ++i) write_file(d.folder() / fmt::format("{}-{:03}.db", base, i), "x");
+  write_file(d.folder() / (base + "-1000.json"), "x");  // a lone description does not block an id
+  EXPECT_EQ(backup::first_free_backup_id(d.folder(), base), base + "-1000");
+
+  auto live = backup::unique_backup_id(*d.pool, d.folder());
+  ASSERT_TRUE(live.ok());
+  EXPECT_TRUE(backup::is_valid_backup_id(*live)) << *live;
 }
 
 TEST_F(BackupTest, ThreeBackupsInARowGetThreeIds) {

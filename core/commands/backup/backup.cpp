@@ -176,7 +176,11 @@ Result<std::vector<BackupEntry>> list_backup_entries(const fs::path& folder) {
 
 Result<std::string> unique_backup_id(db::DbPool& pool, const fs::path& folder) {
   ORV_TRY(std::string base, pool.query_scalar<std::string>("SELECT strftime('%Y-%m-%d_%H-%M-%S','now')"));
-  std::string candidate = base;
+  return first_free_backup_id(folder, base);
+}
+
+std::string first_free_backup_id(const fs::path& folder, std::string_view base) {
+  std::string candidate{base};
   std::error_code ec;
   for (int counter = 1; fs::exists(fs::symlink_status(db_file(folder, candidate), ec)); ++counter)
     candidate = fmt::format("{}-{:03}", base, counter);

@@ -47,6 +47,9 @@ Result<std::vector<BackupEntry>> list_backup_entries(const std::filesystem::path
 // while a ".db" of that id exists.
 Result<std::string> unique_backup_id(db::DbPool& pool, const std::filesystem::path& folder);
 
+// `base`, or `base` with the first counter whose ".db" is not in `folder`.
+std::string first_free_backup_id(const std::filesystem::path& folder, std::string_view base);
+
 // A consistent copy of the live database at `target` (replaced) by "VACUUM main INTO",
 // the path bound as a parameter.
 Status vacuum_into(db::DbPool& pool, const std::filesystem::path& target);
