@@ -8,11 +8,12 @@
 
 namespace orv::engine {
 
-Result<std::string> run_engine_command(const std::vector<std::string>& arguments, std::size_t output_cap) {
+Result<std::string> run_engine_command(const std::vector<std::string>& arguments, std::size_t output_cap,
+                                       std::chrono::seconds time_limit) {
   const std::string path = resolve_engine_path();
   ChildCommand command{path, arguments, std::nullopt, {}, /*discard_stderr=*/true};
   command.nice = kEngineNice;
-  ChildWatch watch{kEngineCommandTimeLimit, output_cap, -1};
+  ChildWatch watch{time_limit, output_cap, -1};
   ChildOutcome run = run_child(command, watch);
   using End = ChildOutcome::End;
   switch (run.end) {
@@ -23,7 +24,7 @@ Result<std::string> run_engine_command(const std::vector<std::string>& arguments
       return spawn_error_code(path);
     case End::TimedOut:
       std::fprintf(stderr, "[scheduler-bin] no answer within %lld s; engine stopped\n",
-                   static_cast<long long>(kEngineCommandTimeLimit.count()));
+                   static_cast<long long>(time_limit.count()));
       return ErrorCode::EngineNotRunnable;
     case End::OutputTooLarge:
       std::fprintf(stderr, "[scheduler-bin] output beyond %zu bytes; engine stopped\n", output_cap);

@@ -11,8 +11,10 @@
 namespace orv::engine {
 
 // Longest wait for a query; past it the engine is killed and the query fails with
-// ENGINE_NOT_RUNNABLE, so that a hung engine cannot hang the command that asked.
-inline constexpr std::chrono::seconds kEngineCommandTimeLimit{10};
+// ENGINE_NOT_RUNNABLE, so that a hung engine cannot hang the command that asked. Generous,
+// because the query runs at the solver's low priority: on a busy machine a sound engine
+// can take many seconds just to start.
+inline constexpr std::chrono::seconds kEngineCommandTimeLimit{30};
 
 // Runs the resolved engine once with these arguments and answers its standard output as
 // UTF-8 text (ill-formed bytes as U+FFFD), untrimmed, whatever its exit status; its
@@ -20,6 +22,7 @@ inline constexpr std::chrono::seconds kEngineCommandTimeLimit{10};
 // and spawn_error_code of the path. Output beyond `output_cap` bytes (the engine is then
 // stopped): SOLVER_INVALID_OUTPUT.
 Result<std::string> run_engine_command(const std::vector<std::string>& arguments,
-                                       std::size_t output_cap = kEngineOutputCap);
+                                       std::size_t output_cap = kEngineOutputCap,
+                                       std::chrono::seconds time_limit = kEngineCommandTimeLimit);
 
 }  // namespace orv::engine

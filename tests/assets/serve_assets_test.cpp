@@ -29,7 +29,7 @@ class AssetServer : public testing::Test {
     if (serving.joinable()) serving.join();
   }
   void server_ready() {
-    for (int i = 0; i < 200 && !server_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test::eventually([&] { return server_running(); });
   }
   bool server_running() { return static_cast<bool>(client->Get("/favicon.svg")); }
 

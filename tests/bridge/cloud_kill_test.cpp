@@ -3,6 +3,7 @@
 // never holds a part of it.
 #include <thread>
 
+#include "support/hang_guard.h"
 #include "support/served_program.h"
 #include "tests/backup/support.h"
 #include "tests/bridge/support.h"
@@ -45,12 +46,9 @@ TEST(CloudBackupKills, AKilledDownloadLeavesNoHalfBackup) {
     ASSERT_NE(invoke(*at, "bridge_login", R"({"email":"ayse@okul.tr","password":"parola123"})").body.find("true"),
               std::string::npos);
     std::thread download([&] { invoke(*at, "bridge_download_backup", R"({"id":"cloud-k","name":"n","createdAt":"c"})"); });
-    // A generous guard, not a measure: the state looked for is a part received.
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!holds_nameless_file_of(program.pid(), backups, std::uintmax_t{1} << 20) &&
-           std::chrono::steady_clock::now() < guard)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(holds_nameless_file_of(program.pid(), backups, std::uintmax_t{1} << 20)) << "round " << round;
+    // The state looked for is a part received.
+    EXPECT_TRUE(eventually([&] { return holds_nameless_file_of(program.pid(), backups, std::uintmax_t{1} << 20); }))
+        << "round " << round;
     program.end_with(SIGKILL);
     download.join();
     EXPECT_EQ(names_in(backups), std::vector<std::string>{}) << "round " << round;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support.h"
+#include "support/hang_guard.h"
 
 namespace orv {
 namespace {
@@ -30,13 +31,9 @@ class PoolTest : public ::testing::Test {
   }
   static std::int64_t rows(db::DbPool& pool) { return *pool.query_scalar<std::int64_t>("SELECT COUNT(*) FROM t"); }
 
-  // Waits, with a generous limit, until `n` writers queue behind the one writing.
+  // Waits, with the hang guard, until `n` writers queue behind the one writing.
   static bool queued(db::DbPool& pool, std::size_t n) {
-    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
-      if (pool.waiting_writers() == n) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
+    return test::eventually([&] { return pool.waiting_writers() == n; });
   }
 
   TempDir dir_;
@@ -76,7 +73,7 @@ TEST_F(PoolTest, SixthHolderWaitsUntilOneIsReleased) {
   std::this_thread::sleep_for(300ms);
   EXPECT_FALSE(got.load()) << "a sixth connection was handed out while five were held";
   held.pop_back();
-  ASSERT_EQ(sixth.wait_for(20s), std::future_status::ready);
+  ASSERT_EQ(sixth.wait_for(test::kHangGuard), std::future_status::ready);
   EXPECT_TRUE(sixth.get());
   EXPECT_EQ(pool->open_connections(), 5u);
 }
@@ -317,7 +314,7 @@ TEST_F(PoolTest, TheTurnPassesOnWheneverAWriteEnds) {
     // Another thread can write now; it would wait forever if the turn had stayed taken.
     auto next = std::async(std::launch::async,
                            [&] { return db::exec_write(*pool, "INSERT INTO t (name) VALUES ('n')"); });
-    ASSERT_EQ(next.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(next.wait_for(test::kHangGuard), std::future_status::ready);
     EXPECT_TRUE(next.get().ok());
   }
   EXPECT_EQ(rows(*pool), static_cast<std::int64_t>(endings.size()));

@@ -50,7 +50,7 @@ Result<std::int64_t> meet(std::int64_t n) {
   std::unique_lock lock(meeting.mu);
   ++meeting.arrived;
   meeting.cv.notify_all();
-  if (!meeting.cv.wait_for(lock, std::chrono::seconds(30), [] { return meeting.arrived >= 2; }))
+  if (!meeting.cv.wait_for(lock, test::kHangGuard, [] { return meeting.arrived >= 2; }))
     return AppError::coded(ErrorCode::InternalError, "alone");
   return n;
 }

@@ -357,7 +357,7 @@ TEST(InstallEngine, ASecondCallerWhileAnInstallRunsIsRefused) {
   EXPECT_EQ(f.install().json, R"({"details":{"reason":"install_running"},"error_code":"ENGINE_DOWNLOAD_FAILED"})");
   EXPECT_FALSE(f.control->engine_use.try_solve());
   f.fake.release();
-  ASSERT_EQ(first.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  ASSERT_EQ(first.wait_for(kHangGuard), std::future_status::ready);
   EXPECT_EQ(first.get().json, R"({"installed":true,"version":"2.0.1"})");
   EXPECT_EQ(f.fake.requests("/api/v1/engine/manifest").size(), 1u) << "the refused caller asked nothing";
 }

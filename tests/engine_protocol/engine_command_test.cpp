@@ -2,6 +2,7 @@
 #include "app/engine/engine_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "app/engine/child_process.h"
 #include "fake_engine.h"
 #include "support/coded.h"
+#include "support/hang_guard.h"
 
 namespace orv::test {
 namespace {
@@ -60,18 +62,28 @@ TEST(EngineCommand, AnEngineThatCannotStart) {
 }
 
 // While it waits, the query's engine runs at the solver's low priority too.
-TEST(EngineCommand, AHungEngineIsStoppedAfterTheTimeLimit) {
+TEST(EngineCommand, AQueryRunsAtTheSolversLowPriority) {
   FakeEngine fake;
   fake.script({{"version", {{"hang", true}}}});
   auto query = std::async(std::launch::async, [] { return run_engine_command({"--version"}); });
-  for (int i = 0; i < 500 && fake.calls().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(fake.calls().size(), 1u);
-  EXPECT_EQ(niceness_of(std::to_string(fake.calls()[0]["pid"].get<int>())), engine::kEngineNice);
-  EXPECT_EQ(coded(query.get()), "ENGINE_NOT_RUNNABLE");
+  ASSERT_TRUE(eventually([&] { return !fake.calls().empty(); }));
+  const int pid = fake.calls()[0]["pid"].get<int>();
+  EXPECT_EQ(niceness_of(std::to_string(pid)), engine::kEngineNice);
+  ::kill(pid, SIGKILL);  // an ending of its own, so the query need not wait out its limit
+  EXPECT_EQ(coded(query.get()), "ok");
+}
+
+TEST(EngineCommand, AHungEngineIsStoppedAfterTheTimeLimit) {
+  FakeEngine fake;
+  fake.script({{"version", {{"hang", true}}}});
+  testing::internal::CaptureStderr();
+  auto r = run_engine_command({"--version"}, engine::kEngineOutputCap, std::chrono::seconds(1));
+  EXPECT_EQ(coded(r), "ENGINE_NOT_RUNNABLE");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[scheduler-bin] no answer within 1 s; engine stopped\n");
 }
 
 // The runner's bounds themselves, with small limits so that the cases stay short. (A
-// flood against the query's own 10 s limit would race it, so the cap is tested here and
+// flood against the query's own time limit would race it, so the cap is tested here and
 // in the solve runner, which has no time limit.)
 TEST(ChildProcess, BoundsEndTheWholeGroupAndReapTheChild) {
   FakeEngine fake;

@@ -14,6 +14,7 @@
 #include "fake_engine.h"
 #include "support/coded.h"
 #include "support/fake_servers.h"
+#include "support/hang_guard.h"
 #include "support/processes.h"
 
 namespace orv::test {
@@ -23,15 +24,6 @@ using engine::run_engine;
 
 const std::string kInput = R"({"classes":[],"lesson_groups":[],"school_hours":[0,1]})";
 const std::string kDocument = R"({"status":"ok","lessons":[]})";
-
-template <class F>
-bool eventually(F&& f) {
-  for (int i = 0; i < 6000; ++i) {
-    if (f()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 struct RunCase {
   const char* name;

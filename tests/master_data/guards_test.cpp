@@ -58,8 +58,7 @@ TEST(Guards, SeeWhatAnotherWriterCommittedBeforeTheWrite) {
     auto answer = school.start(c.command, c.args);
     // Once the command queues behind the other writer, its check can only run after that
     // writer's commit. Either way the check must see the other writer's rows.
-    for (int i = 0; i < 5000 && school.pool().waiting_writers() == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    test::eventually([&] { return school.pool().waiting_writers() != 0; });
     ASSERT_TRUE(other->exec(c.meanwhile).ok());
     ASSERT_TRUE(other->commit().ok());
 

@@ -24,7 +24,7 @@ TEST(TaskRuntime, TasksRunAtTheSameTime) {
     std::unique_lock lock(mu);
     ++arrived;
     cv.notify_all();
-    done.set_value(cv.wait_for(lock, std::chrono::seconds(30), [&] { return arrived == 2; }));
+    done.set_value(cv.wait_for(lock, test::kHangGuard, [&] { return arrived == 2; }));
   };
   runtime.spawn([&] { meet(a); });
   runtime.spawn([&] { meet(b); });
@@ -113,8 +113,8 @@ TEST(TaskRuntime, WaitingTasksRunBesideBusyWorkersAndEndWhenWoken) {
     std::unique_lock lock(mu);
     cv.wait(lock, [&] { return woken; });
   });
-  EXPECT_EQ(started.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  EXPECT_TRUE(runtime.end_waiting(wake, std::chrono::milliseconds(10), std::chrono::seconds(60)));
+  EXPECT_EQ(started.get_future().wait_for(test::kHangGuard), std::future_status::ready);
+  EXPECT_TRUE(runtime.end_waiting(wake, std::chrono::milliseconds(10), test::kHangGuard));
 
   auto owner = std::make_shared<int>(0);
   std::weak_ptr<int> watch = owner;

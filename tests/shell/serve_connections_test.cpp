@@ -323,7 +323,7 @@ TEST_F(ServeConnectionsTest, SlowClientsNeitherBlockOtherCallsNorHoldTheirConnec
   EXPECT_EQ(call.get().status, 200);
 
   // And the server ends each of them although it keeps receiving bytes.
-  const auto give_up = std::chrono::steady_clock::now() + 120s;
+  const auto give_up = std::chrono::steady_clock::now() + test::kHangGuard;
   std::size_t open = slow.size();
   while (open > 0 && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(500ms);

@@ -167,7 +167,7 @@ TEST(ServeSolve, SigtermWhileTheEngineRunsEndsTheEngineAndThenTheRun) {
   };
   ASSERT_TRUE(test::eventually([&] { return engine_runs() == 1 && !processes_working_in(cleanup.dir).empty(); }));
 
-  std::optional<int> status = program.end_within(SIGTERM, std::chrono::seconds(60));
+  std::optional<int> status = program.end_within(SIGTERM, test::kHangGuard);
   ASSERT_TRUE(status) << "the program still runs a minute after SIGTERM";
   ASSERT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 0);

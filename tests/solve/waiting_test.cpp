@@ -22,14 +22,15 @@ std::size_t engine_runs(const SolveSchool& s) {
   return n;
 }
 
-// Cancels until every solve has answered (at most a minute), so that a test that fails
+// Cancels until every solve has answered (within the hang guard), so that a test that fails
 // early leaves no engine hanging and no solve behind to start one.
 struct CancelUntilAnswered {
   SolveControl& control;
   std::vector<std::future<Answer>>& solves;
   ~CancelUntilAnswered() {
+    const auto give_up = std::chrono::steady_clock::now() + kHangGuard;
     for (auto& f : solves)
-      for (int i = 0; i < 600 && f.valid() && f.wait_for(100ms) != std::future_status::ready; ++i)
+      while (f.valid() && f.wait_for(100ms) != std::future_status::ready && std::chrono::steady_clock::now() < give_up)
         control.request_cancel();
   }
 };
@@ -49,12 +50,12 @@ TEST(WaitingSolves, MoreSolvesThanWorkersAllRunWhileOtherCommandsAreAnswered) {
 
   // The engines never end on their own: only a free worker can answer this.
   auto teachers = s.start("list_teachers");
-  ASSERT_EQ(teachers.wait_for(30s), std::future_status::ready);
+  ASSERT_EQ(teachers.wait_for(kHangGuard), std::future_status::ready);
   EXPECT_EQ(teachers.get().kind, Answer::Resolved);
 
   EXPECT_EQ(s.call("cancel_solve").json, "null");
   for (auto& f : solves) {
-    ASSERT_EQ(f.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(f.wait_for(kHangGuard), std::future_status::ready);
     Answer a = f.get();
     EXPECT_EQ(a.kind, Answer::Rejected);
     EXPECT_NE(a.json.find("SOLVER_CANCELLED"), std::string::npos) << a.json;

@@ -19,6 +19,7 @@
 #include "app/app.h"
 #include "app/dispatch/dispatcher.h"
 #include "core/codec/codec.h"
+#include "support/hang_guard.h"
 
 namespace orv::test {
 
@@ -29,17 +30,6 @@ inline const bool kLoopbackServers = [] {
   ::setenv("ORVANTA_WEB_SERVER", "http://127.0.0.1:1", 0);
   return true;
 }();
-
-// Waits for a condition that another thread or process brings about; gives up after a
-// minute.
-template <class F>
-bool eventually(F condition) {
-  for (int i = 0; i < 6000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 class TempDir {
  public:
@@ -177,10 +167,10 @@ inline std::future<Answer> start_call(const dispatch::Dispatcher& d, App& app, c
   return future;
 }
 
-// Calls and waits for the answer; a call that hangs gives NoReply after a generous guard.
+// Calls and waits for the answer; a call that hangs gives NoReply after the hang guard.
 inline Answer call(const dispatch::Dispatcher& d, App& app, const std::string& name, const std::string& args_text) {
   auto f = start_call(d, app, name, args_text);
-  if (f.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return Answer{};
+  if (f.wait_for(kHangGuard) != std::future_status::ready) return Answer{};
   return f.get();
 }
 

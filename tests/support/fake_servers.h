@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/json.h"
+#include "support/hang_guard.h"
 
 extern char** environ;
 
@@ -83,8 +84,8 @@ class FakeServers {
     return out;
   }
 
-  // Waits (a generous guard, not a measure) until at least n requests reached the path.
-  Json wait_for(const std::string& path, std::size_t n, std::chrono::seconds guard = std::chrono::seconds(30)) const {
+  // Waits (a guard against a hang, not a measure) until at least n requests reached the path.
+  Json wait_for(const std::string& path, std::size_t n, std::chrono::seconds guard = kHangGuard) const {
     auto until = std::chrono::steady_clock::now() + guard;
     for (;;) {
       Json got = requests(path);
