@@ -198,6 +198,10 @@ int main(int argc, char** argv) {
   // Hanging answers hold a thread each; enough for a test's concurrent requests.
   svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
   svr.set_payload_max_length(std::size_t{1} << 30);
+  // One request per connection: a client that keeps an idle connection can send on it just
+  // as the keep-alive limit closes it here, which a loaded machine makes likely (Node's fetch
+  // then fails with "terminated"). A stand-in gains nothing from keeping connections.
+  svr.set_keep_alive_max_count(1);
   serve_control(svr, script);
   serve_routes(svr, script);
 

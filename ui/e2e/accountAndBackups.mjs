@@ -66,8 +66,23 @@ for (const [lang, texts] of [
   });
 }
 
-// The page's clock also flows on its own, so a loaded machine may let a second or more pass
-// between two looks: a step waits only for the shown count to change, whatever it became.
+// The countdown is followed on a held page clock: while it flows, a loaded machine can let
+// seconds pass between the click and the first look, so "(30)" would already be gone.
+// Holding goes in two goes because the clock stops before it moves to the time given, and a
+// time read from the page may have passed by then.
+async function holdClock(page) {
+  for (;;) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + 1);
+      return;
+    } catch (e) {
+      if (!/past/.test(String(e))) throw e;
+    }
+  }
+}
+
+// One second of the held clock; waits for the shown count to change.
 async function countdownStep(page, button) {
   const before = await button.textContent();
   if (!/\(\d+\)/.test(before)) return;
@@ -99,25 +114,32 @@ check("registration refuses a bad form, then verifies, resends after its countdo
   await dialog.getByLabel("Telefon").fill("0555 123 45 67");
   await dialog.getByLabel("E-posta").fill(" Veli.Demir@Okul.TR ");
   await dialog.getByLabel("Parola").fill("parola 123");
-  await dialog.locator('[data-track="account.register_submit"]').click();
   const step = dialog.locator("[data-verify-step]");
-  await step.waitFor();
-  await step.locator("[data-verify-email]", { hasText: "veli.demir@okul.tr" }).waitFor();
   const resend = step.locator('[data-track="account.register_resend"]');
-  expect(await resend.isDisabled(), "the resend waits for its countdown");
-  await resend.filter({ hasText: "(30)" }).waitFor();
-  await countdownStep(page, resend);
-  expect(await resend.isDisabled() && /\((29|2[0-8]|1?\d)\)/.test(await resend.textContent()), "the countdown falls");
-  await shot(page, "register-verify-tr");
+  await holdClock(page);
+  try {
+    await dialog.locator('[data-track="account.register_submit"]').click();
+    await step.waitFor();
+    await step.locator("[data-verify-email]", { hasText: "veli.demir@okul.tr" }).waitFor();
+    expect(await resend.isDisabled(), "the resend waits for its countdown");
+    await resend.filter({ hasText: "(30)" }).waitFor();
+    await countdownStep(page, resend);
+    expectEqual(await resend.textContent(), "Bağlantıyı Yeniden Gönder (29)", "the countdown falls a second at a time");
+    expect(await resend.isDisabled(), "still waiting");
+    await shot(page, "register-verify-tr");
 
-  // Not confirmed yet: the warning, still signed out.
-  await step.locator('[data-track="account.register_confirm"]').click();
-  await step.locator("[data-register-message]", { hasText: "henüz onaylanmamış" }).waitFor();
-  while (await resend.isDisabled()) await countdownStep(page, resend);
-  await resend.filter({ hasText: /^Bağlantıyı Yeniden Gönder$/ }).waitFor();
-  await resend.click();
+    // Not confirmed yet: the warning, still signed out.
+    await step.locator('[data-track="account.register_confirm"]').click();
+    await step.locator("[data-register-message]", { hasText: "henüz onaylanmamış" }).waitFor();
+    while (await resend.isDisabled()) await countdownStep(page, resend);
+    await resend.filter({ hasText: /^Bağlantıyı Yeniden Gönder$/ }).waitFor();
+    await resend.click();
+    await resend.filter({ hasText: "(30)" }).waitFor();
+  } finally {
+    // The clock belongs to the browser context the later checks share; notifications need it too.
+    await page.clock.resume();
+  }
   await toasts(page, "Doğrulama bağlantısı yeniden gönderildi.").waitFor();
-  await resend.filter({ hasText: "(30)" }).waitFor();
   const resent = await requests("/api/v1/auth/resend-verification");
   expectEqual(JSON.parse(resent.at(-1).body), { email: "veli.demir@okul.tr" }, "the resend's address");
 
