@@ -144,7 +144,7 @@ RunResult run_once(const test::TempDir& dir, std::vector<std::string> scripts, s
         new std::weak_ptr<Step>(step), [](gpointer data) { delete static_cast<std::weak_ptr<Step>*>(data); });
   };
   // A run that never loads or never finishes ends anyway.
-  guint guard = g_timeout_add_seconds(90, [](gpointer) -> gboolean {
+  guint guard = g_timeout_add_seconds(static_cast<guint>(test::kHangGuard.count()), [](gpointer) -> gboolean {
     ADD_FAILURE() << "the window run did not finish";
     kill(getpid(), SIGTERM);
     return G_SOURCE_REMOVE;

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/hang_guard.h"
+
 extern char** environ;
 
 namespace engine_test {
@@ -80,7 +82,7 @@ class TempFolder {
 // Solves a document with a generous limit: the tests wait for answers, never for speed.
 inline Run solve(const nlohmann::json& doc, std::map<std::string, std::string> env = {}) {
   TempFolder tmp;
-  env.emplace("SCHED_BOOL_MAX_TIME", "120");
+  env.emplace("SCHED_BOOL_MAX_TIME", std::to_string(orv::test::kHangGuard.count()));
   env.emplace("SCHED_THREADS", "2");
   return run_engine({tmp.write("input.json", doc.dump())}, env);
 }

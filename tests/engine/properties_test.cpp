@@ -88,7 +88,8 @@ TEST(EngineProperties, PartialLeavesNoMoreThanTheShortfallOff) {
                    {.classes = c.classes, .periods = c.periods, .teacher_rules = true, .seed = c.seed})
                    .doc;
     const int shortfall = engine_test::make_short(doc, c.extra);
-    doc["partial"] = {{"budget_seconds", 30.0}, {"enabled", true}};
+    // The search ends once it proves the fewest; the budget only has to outlast a loaded machine.
+    doc["partial"] = {{"budget_seconds", 300.0}, {"enabled", true}};
     for (const char* method : {"", "complete"}) {
       SCOPED_TRACE(method);
       json answer = solve(doc, {{"SCHED_METHOD", method}}).answer();

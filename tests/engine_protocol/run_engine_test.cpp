@@ -31,6 +31,9 @@ struct RunCase {
   std::string code;  // "ok" or the error code
   bool clean_exit;
   std::string output;
+  // The engine's time: its default, or the hang guard where the run must end on something
+  // else first, however slowly a loaded machine lets the engine write.
+  engine::EngineTime time = std::nullopt;
 };
 
 TEST(RunEngine, OutcomesOfTheEngineRun) {
@@ -40,13 +43,14 @@ TEST(RunEngine, OutcomesOfTheEngineRun) {
       {"garbage bytes kept unaltered", {{"stdout_hex", "ff00fe7b"}}, "ok", true, std::string("\xff\0\xfe{", 4)},
       {"empty output", Json::object(), "ok", true, ""},
       {"crash after writing", {{"stdout", "{\"sta"}, {"crash", true}}, "ok", false, "{\"sta"},
-      {"output flood", {{"flood", true}}, "SOLVER_INVALID_OUTPUT", false, ""},
+      {"output flood", {{"flood", true}}, "SOLVER_INVALID_OUTPUT", false, "",
+       static_cast<std::uint64_t>(kHangGuard.count())},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeEngine fake;
     fake.script(c.script);
-    auto r = run_engine(std::nullopt, kInput, engine::kFullInputCopy, fake.control);
+    auto r = run_engine(c.time, kInput, engine::kFullInputCopy, fake.control);
     ASSERT_EQ(coded(r), c.code);
     if (r.ok()) {
       EXPECT_EQ(r->output, c.output);
