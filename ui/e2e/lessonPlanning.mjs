@@ -5,7 +5,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { splashGone, artifactsDir, command, expect, expectEqual, freshPages, runner, startBrowser, startServer, HANG_LIMIT } from "./harness.mjs";
+import { splashGone, artifactsDir, callsSettled, command, expect, expectEqual, freshPages, runner, startBrowser, startServer, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -62,6 +62,9 @@ async function newLesson(page, { subject, klass, teachers = [], hours }) {
   await page.locator("#lesson-subject").selectOption({ label: subject });
   const value = await page.locator("#lesson-class").evaluate((el, k) => [...el.options].find((o) => o.text.startsWith(`${k} `))?.value, klass);
   await page.locator("#lesson-class").selectOption(value);
+  // The class's groups come in after it is chosen and can move the fields below; a click
+  // sent while they arrive may land beside the button.
+  await callsSettled(page);
   for (const code of teachers) {
     await page.locator('[data-track="ders_penceresi.ogretmen_ekle"]').click();
     await page.getByRole("option", { name: new RegExp(code) }).click();
