@@ -2,68 +2,36 @@
 //
 // Days are independent of each other but for the teachers' totals and their weekdays
 // across the cycle's weeks, and on one day any free teacher can take any location. So:
-//  1. Each day in turn (week after week, the scarcest day of a week first) takes as many
-//     teachers as it has open places: ordinary candidates first, then those whose day is
-//     marked 1, then those marked 2; within a mark the teacher with the fewest duties so
-//     far, then the one whose weekdays in the other weeks fit (the same weekday when
-//     `fixed_days`, another one when `vary_days`), then the higher `spread`.
-//  2. Evening out: while a teacher has two duties more than another who is free and a
+//  1. With fixed weekdays, the weekdays are planned first, each taken by whole teachers
+//     in every week at once (duty_weekdays.cpp).
+//  2. Each day in turn (week after week, the scarcest day of a week first) takes as many
+//     teachers as it still has open places: ordinary candidates first, then those whose
+//     day is marked 1, then those marked 2; within a mark the teacher with the fewest
+//     duties so far, then the one whose weekdays in the other weeks fit, then the higher
+//     `spread`. Where the plan's teachers left a lower-marked teacher idle, they give way.
+//  3. Evening out: while a teacher has two duties more than another who is free and a
 //     candidate, with a mark no worse, on one of the first one's filled days, that duty
-//     moves. Every move lowers the sum of squared totals, so this ends; the time limit
-//     stops it earlier on huge rosters.
-//  3. Weekdays: two teachers of one week exchange their days where that fits their
-//     weekdays in the other weeks better (same marks on both days, so 2 still holds).
-//  4. Locations: each filled day hands its open places to its teachers, each teacher
+//     moves (with fixed weekdays, all of that weekday's new duties move together). Every
+//     move lowers the sum of squared totals, so this ends; the time limit stops it earlier
+//     on huge rosters.
+//  4. Weekdays: each week's duties are handed out again among the same teachers where that
+//     fits their weekdays in the other weeks better (duty_weekdays.cpp), and 3 runs again.
+//     Totals stay, so the pair (sum of squared totals, misfit weekdays) falls each round.
+//  5. Locations: each filled day hands its open places to its teachers, each teacher
 //     taking the location it has kept least often so far.
-// Invariants after 1 and kept by 2: at most one duty per teacher-day; on every day a
+// Invariants after 2 and kept by 3 and 4: at most one duty per teacher-day; on every day a
 // marked teacher serves only when every free teacher of a lower mark serves too.
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
+#include <tuple>
 
-#include "engine/duty_mode.h"
+#include "engine/duty_state.h"
 
 namespace engine::duty {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Slot {  // a teacher's standing on one day
-  int mark = -1;  // -1: not a candidate
-  std::int64_t spread = 0;
-};
-
-struct State {
-  const Problem& p;
-  std::vector<std::unordered_map<std::int64_t, Slot>> cand;  // by teacher index
-  std::vector<std::vector<char>> busy;                        // by teacher, by day index: a fixed duty
-  std::vector<std::vector<char>> duty;                        // by teacher, by day index: a new duty
-  std::vector<std::int64_t> total;                            // fixed and new duties
-  std::vector<std::int64_t> open;                             // by day index: places still to fill
-  std::map<std::int64_t, std::size_t> day_index;
-
-  explicit State(const Problem& problem) : p(problem) {}
-  std::int64_t weekday(std::size_t di) const { return p.weeks >= 2 ? p.days[di] % 7 : p.days[di]; }
-  std::int64_t week(std::size_t di) const { return p.weeks >= 2 ? p.days[di] / 7 : 0; }
-  bool free(std::size_t t, std::size_t di) const { return !busy[t][di] && !duty[t][di]; }
-  int mark(std::size_t t, std::size_t di) const {
-    auto it = cand[t].find(p.days[di]);
-    return it == cand[t].end() ? -1 : it->second.mark;
-  }
-  // How badly a duty on this day fits the teacher's weekdays in the other weeks.
-  int pattern(std::size_t t, std::size_t di) const {
-    if (p.weeks < 2 || (!p.fixed_days && !p.vary_days)) return 0;
-    int same = 0, other = 0;
-    for (std::size_t dj = 0; dj < p.days.size(); ++dj) {
-      if (dj == di || week(dj) == week(di) || !(busy[t][dj] || duty[t][dj])) continue;
-      (weekday(dj) == weekday(di) ? same : other)++;
-    }
-    if (p.vary_days) return same;
-    return same ? 0 : (other ? 2 : 1);
-  }
-};
 
 void first_filling(State& s) {
   const std::size_t nd = s.p.days.size();
@@ -85,15 +53,12 @@ void first_filling(State& s) {
       if (s.mark(t, di) >= 0 && s.free(t, di)) pool.push_back(t);
     std::vector<std::tuple<int, std::int64_t, int, std::int64_t, std::int64_t, std::size_t>> keyed;
     for (std::size_t t : pool) {
-      const Slot& sl = s.cand[t].at(s.p.days[di]);
-      keyed.emplace_back(sl.mark, s.total[t], s.pattern(t, di), -sl.spread, s.p.teachers[t].id, t);
+      keyed.emplace_back(s.mark(t, di), s.total[t], s.pattern(t, di), -s.spread(t, di), s.p.teachers[t].id, t);
     }
     std::sort(keyed.begin(), keyed.end());
     const std::size_t take = std::min<std::size_t>(keyed.size(), std::size_t(s.open[di]));
     for (std::size_t k = 0; k < take; ++k) {
-      std::size_t t = std::get<5>(keyed[k]);
-      s.duty[t][di] = 1;
-      ++s.total[t];
+      s.put(std::get<5>(keyed[k]), di);
     }
     s.open[di] -= std::int64_t(take);
   }
@@ -115,44 +80,36 @@ bool even_out_once(State& s) {
         if (s.total[lo] + 2 > s.total[hi] || !s.free(lo, di)) continue;
         const int ml = s.mark(lo, di);
         if (ml < 0 || ml > m) continue;
-        std::tuple<std::int64_t, int, std::int64_t> key{s.total[lo], s.pattern(lo, di), -s.cand[lo].at(s.p.days[di]).spread};
+        std::tuple<std::int64_t, int, std::int64_t> key{s.total[lo], s.pattern(lo, di), -s.spread(lo, di)};
         if (best == nt || key < best_key) best = lo, best_key = key;
       }
       if (best == nt) continue;
-      s.duty[hi][di] = 0;
-      --s.total[hi];
-      s.duty[best][di] = 1;
-      ++s.total[best];
+      s.take(hi, di);
+      s.put(best, di);
       return true;
     }
   }
   return false;
 }
 
-// One exchange of days between two teachers of the same week that fits their weekdays in
-// the other weeks better, or false when none is left. Totals and the marks used on each
-// day stay as they were, so the evening out holds.
-bool fit_weekdays_once(State& s) {
-  if (s.p.weeks < 2 || (!s.p.fixed_days && !s.p.vary_days)) return false;
-  const std::size_t nt = s.cand.size(), nd = s.p.days.size();
-  std::vector<std::pair<std::size_t, std::size_t>> cells;  // (teacher, day index) of the new duties
-  for (std::size_t t = 0; t < nt; ++t)
-    for (std::size_t di = 0; di < nd; ++di)
-      if (s.duty[t][di]) cells.push_back({t, di});
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    for (std::size_t j = i + 1; j < cells.size(); ++j) {
-      auto [a, x] = cells[i];
-      auto [b, y] = cells[j];
-      if (a == b || x == y || s.week(x) != s.week(y) || s.weekday(x) == s.weekday(y)) continue;
-      if (!s.free(a, y) || !s.free(b, x) || s.mark(a, y) != s.mark(b, y) || s.mark(b, x) != s.mark(a, x)) continue;
-      const int before = s.pattern(a, x) + s.pattern(b, y);
-      const int after = s.pattern(a, y) + s.pattern(b, x);
-      if (after >= before) continue;
-      s.duty[a][x] = s.duty[b][y] = 0;
-      s.duty[a][y] = s.duty[b][x] = 1;
-      return true;
+// A day whose worst-marked new duty stands beside a free teacher of a lower mark hands
+// that duty over; only the plan of fixed weekdays leaves such days.
+void keep_marks(State& s) {
+  const std::size_t nt = s.cand.size();
+  for (std::size_t di = 0; di < s.p.days.size(); ++di)
+    for (;;) {
+      std::size_t worst = nt, idle = nt;
+      for (std::size_t t = 0; t < nt; ++t) {
+        const int m = s.mark(t, di);
+        if (s.duty[t][di] && (worst == nt || std::make_pair(m, s.total[t]) > std::make_pair(s.mark(worst, di), s.total[worst])))
+          worst = t;
+        if (m >= 0 && s.free(t, di) && (idle == nt || std::make_pair(m, s.total[t]) < std::make_pair(s.mark(idle, di), s.total[idle])))
+          idle = t;
+      }
+      if (worst == nt || idle == nt || s.mark(idle, di) >= s.mark(worst, di)) break;
+      s.take(worst, di);
+      s.put(idle, di);
     }
-  return false;
 }
 
 }  // namespace
@@ -191,11 +148,14 @@ Filled fill(const Problem& p, double seconds) {
   s.open.assign(nd, 0);
   for (auto& [key, n] : need) s.open[key.first] += n;
 
+  if (s.fixed_weekdays()) plan_fixed_weekdays(s);
   first_filling(s);
-  while (Clock::now() < deadline && even_out_once(s)) {
-  }
-  while (Clock::now() < deadline && fit_weekdays_once(s)) {
-  }
+  keep_marks(s);
+  auto even_out = [&] { return s.fixed_weekdays() ? even_out_weekday_once(s) : even_out_once(s); };
+  do {
+    while (Clock::now() < deadline && even_out()) {
+    }
+  } while (Clock::now() < deadline && fit_weekdays(s));
 
   Filled out;
   out.cells = p.assigned;

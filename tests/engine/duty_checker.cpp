@@ -84,7 +84,13 @@ std::vector<std::string> check_duty_answer(const json& in, const json& ans, Duty
       if (it->second < worst_used) say("day " + std::to_string(d) + " used a mark " + std::to_string(worst_used) + " before teacher " + std::to_string(t) + "'s " + std::to_string(it->second));
     }
   }
-  if (what.even)
+  // The evening out: a teacher with two duties more than another who is free, with a
+  // mark no worse, on one of the first one's new days. When the weekdays are to be the same
+  // in every week a duty moves with its weekday's duties of the other weeks, so the judge
+  // is a whole weekday of the first teacher that the other keeps no duty on.
+  const bool fixed_days = in.value("weeks", 1) >= 2 && in.value("fixed_days", false);
+  auto weekday = [](long d) { return d % 7; };
+  if (what.even && !fixed_days)
     for (auto& [a, da] : mark)
       for (auto& [b, db] : mark) {
         if (total[a] < total[b] + 2) continue;
@@ -96,6 +102,28 @@ std::vector<std::string> check_duty_answer(const json& in, const json& ans, Duty
                 " only " + std::to_string(total[b]) + " and is free on " + std::to_string(d));
         }
       }
+  if (what.even && fixed_days) {
+    std::map<long, std::map<long, std::vector<long>>> new_on, any_on;  // teacher -> weekday -> days
+    for (auto& [td, l] : on_day) {
+      any_on[td.first][weekday(td.second)].push_back(td.second);
+      if (moved.count(td)) new_on[td.first][weekday(td.second)].push_back(td.second);
+    }
+    for (auto& [a, by_weekday] : new_on)
+      for (auto& [wd, ds] : by_weekday) {
+        if (any_on[a][wd].size() != ds.size()) continue;  // a fixed duty holds the weekday
+        for (auto& [b, db] : mark) {
+          if (total[a] < total[b] + 2 * long(ds.size()) || any_on[b].count(wd)) continue;
+          bool free_all = true;
+          for (long d : ds) {
+            auto it = db.find(d);
+            free_all &= it != db.end() && it->second <= mark[a][d];
+          }
+          if (free_all)
+            say("teacher " + std::to_string(a) + " has " + std::to_string(total[a]) + " duties, " + std::to_string(b) +
+                " only " + std::to_string(total[b]) + " and is free on weekday " + std::to_string(wd));
+        }
+      }
+  }
   return bad;
 }
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 
+#include "bench/duty_rosters.h"
 #include "engine/duty_checker.h"
 #include "engine/engine_process.h"
 
@@ -16,51 +16,8 @@ using engine_test::run_engine;
 using engine_test::TempFolder;
 using nlohmann::json;
 
-struct DutyShape {
-  int teachers = 20;
-  int weeks = 1;
-  int school_days = 5;
-  std::vector<int> counts = {2, 1};  // per location
-  int candidate_percent = 70;
-  int marked_percent = 20;  // of the candidate days, half 1 and half 2
-  int fixed_percent = 5;
-  bool fixed_days = false;
-  bool vary_days = false;
-  unsigned seed = 1;
-};
-
-json duty_doc(const DutyShape& s) {
-  std::mt19937 rng(s.seed);
-  auto pct = [&](int p) { return int(rng() % 100) < p; };
-  json in = {{"days", json::array()}, {"locations", json::array()}, {"teachers", json::array()}, {"assigned", json::array()}};
-  auto day = [&](int w, int d) { return s.weeks >= 2 ? w * 7 + d : d; };
-  for (int w = 0; w < s.weeks; ++w)
-    for (int d = 0; d < s.school_days; ++d) in["days"].push_back(day(w, d));
-  for (std::size_t l = 0; l < s.counts.size(); ++l) in["locations"].push_back({{"location_id", l + 1}, {"count", s.counts[l]}});
-  for (int t = 1; t <= s.teachers; ++t) {
-    json days = json::array();
-    for (int w = 0; w < s.weeks; ++w)
-      for (int d = 0; d < s.school_days; ++d) {
-        if (pct(s.fixed_percent)) {
-          in["assigned"].push_back({{"teacher_id", t}, {"day", day(w, d)}, {"location_id", 1 + rng() % s.counts.size()}});
-          continue;
-        }
-        if (!pct(s.candidate_percent)) continue;
-        json cd = {{"day", day(w, d)}, {"spread", rng() % 8}};
-        if (pct(s.marked_percent)) cd["last_resort"] = 1 + rng() % 2;
-        days.push_back(cd);
-      }
-    in["teachers"].push_back({{"teacher_id", t}, {"days", days}});
-  }
-  in["time_limit_seconds"] = 10;
-  in["day_rules"] = true;
-  if (s.weeks >= 2) {
-    in["weeks"] = s.weeks;
-    in["fixed_days"] = s.fixed_days;
-    if (s.vary_days) in["vary_days"] = true;
-  }
-  return in;
-}
+using duty_rosters::duty_doc;
+using duty_rosters::DutyShape;
 
 json solve_duty(const json& in) {
   TempFolder tmp;
@@ -115,37 +72,55 @@ TEST(EngineDuty, FixedDutiesAloneAnswerOk) {
   EXPECT_EQ(ans["assignments"], json::array({{{"teacher_id", 2}, {"day", 6}, {"location_id", 9}}}));
 }
 
-// Ten teachers free every day, ten places a week: each teacher keeps one duty a week.
-json one_each_week(int weeks, bool fixed_days, bool vary_days) {
-  DutyShape s{.teachers = 10, .weeks = weeks, .counts = {1, 1}, .candidate_percent = 100, .marked_percent = 0,
-          .fixed_percent = 0, .fixed_days = fixed_days, .vary_days = vary_days};
-  return duty_doc(s);
-}
-
-std::map<long, std::vector<long>> weekdays_by_teacher(const json& ans) {
-  std::map<long, std::vector<long>> out;
-  for (const json& c : ans["assignments"]) out[c["teacher_id"].get<long>()].push_back(c["day"].get<long>() % 7);
-  return out;
-}
-
-TEST(EngineDuty, FixedDaysKeepTheWeekdayAndVaryDaysChangeIt) {
-  {
-    const json in = one_each_week(3, true, false);
+// With rotation "location" a teacher's weekdays are a rule: the same in every week, as
+// long as the locks and the lessons leave room for it, which these rosters do. The demand
+// is met and the checker judges the evening out by whole weekdays.
+TEST(EngineDuty, FixedDaysAreTheSameWeekdaysInEveryWeek) {
+  struct Case {
+    const char* name;
+    DutyShape shape;
+  };
+  const Case cases[] = {
+      {"four weeks, lessons on 0 to 5 weekdays, 120 duties",
+       {.teachers = 22, .weeks = 4, .counts = {2, 1, 1, 2}, .fixed_percent = 0, .fixed_days = true, .lessons_every_week = true}},
+      {"two weeks with locks", {.teachers = 30, .weeks = 2, .counts = {2, 2, 1}, .fixed_percent = 10, .fixed_days = true,
+                                .seed = 2, .lessons_every_week = true}},
+      {"two weeks with locks, another draw", {.teachers = 26, .weeks = 2, .counts = {2, 1, 1, 2}, .fixed_percent = 8,
+                                              .fixed_days = true, .seed = 7, .lessons_every_week = true}},
+      {"three weeks", {.teachers = 25, .weeks = 3, .counts = {2, 2}, .fixed_percent = 4, .fixed_days = true, .seed = 3,
+                       .lessons_every_week = true}},
+      {"ten teachers free every day, three weeks",
+       {.teachers = 10, .weeks = 3, .counts = {1, 1}, .candidate_percent = 100, .marked_percent = 0, .fixed_percent = 0,
+        .fixed_days = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json in = duty_doc(c.shape);
     const json ans = solve_duty(in);
+    EXPECT_EQ(ans["status"], "ok") << ans.dump();
     EXPECT_EQ(rule_breaks(engine_test::check_duty_answer(in, ans)), "");
-    for (auto& [t, wd] : weekdays_by_teacher(ans)) {
-      ASSERT_EQ(wd.size(), 3u) << t;
-      EXPECT_TRUE(wd[0] == wd[1] && wd[1] == wd[2]) << "teacher " << t;
-    }
+    const auto r = duty_rosters::rotation_of(in, ans);
+    EXPECT_EQ(r.unequal_weekdays, 0) << "of " << r.teachers << " teachers";
   }
-  {
-    const json in = one_each_week(3, false, true);
+}
+
+// With varied days a teacher keeps no weekday twice where the cycle has room for that:
+// like teachers (free every day, no day preferred), one or two duties each a week, over as
+// many weeks as there are school days or fewer.
+TEST(EngineDuty, VaryDaysRepeatNoWeekdayThatCanBeAvoided) {
+  struct Case {
+    int teachers, weeks;
+    std::vector<int> counts;
+  };
+  const Case cases[] = {{10, 2, {1, 1}}, {10, 3, {1, 1}}, {10, 4, {1, 1}}, {10, 5, {1, 1}}, {20, 4, {2, 2}}, {15, 4, {2, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.teachers) + " teachers, " + std::to_string(c.weeks) + " weeks");
+    const json in = duty_doc({.teachers = c.teachers, .weeks = c.weeks, .counts = c.counts, .candidate_percent = 100,
+                              .marked_percent = 0, .fixed_percent = 0, .spreads = 1, .vary_days = true});
     const json ans = solve_duty(in);
+    EXPECT_EQ(ans["status"], "ok") << ans.dump();
     EXPECT_EQ(rule_breaks(engine_test::check_duty_answer(in, ans)), "");
-    for (auto& [t, wd] : weekdays_by_teacher(ans)) {
-      ASSERT_EQ(wd.size(), 3u) << t;
-      EXPECT_EQ(std::set<long>(wd.begin(), wd.end()).size(), 3u) << "teacher " << t;
-    }
+    EXPECT_EQ(duty_rosters::rotation_of(in, ans).repeats, 0);
   }
 }
 
