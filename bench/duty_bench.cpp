@@ -9,7 +9,14 @@
 // same write's statements stepped raw. Prints medians and worst runs; there is no pass
 // or fail.
 //
-//   ./build/bench/duty_bench [runs]
+// Then the rotation over the cycle on generated rosters and on the large school's: with
+// fixed weekdays the teachers whose weekdays differ between weeks (the target is none),
+// with varied weekdays the weekdays kept twice (none where the cycle allows), and the
+// spread of the teachers' duties over the cycle and within a week, each beside the figure
+// of the engine before the weekdays became a rule (1.0.16.3, which ranked the fewest
+// duties above the weekdays), or beside a given engine's, run on the same documents.
+//
+//   ./build/bench/duty_bench [runs] [baseline engine]
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +26,7 @@
 #include <string>
 
 #include "bench/command_timing.h"
+#include "bench/duty_rosters.h"
 #include "bench/large_school.h"
 #include "bench/raw_reads.h"
 #include "core/commands/duty/duty_solve_input.h"
@@ -60,8 +68,8 @@ void exec_or_fail(db::DbPool& pool, const std::string& sql) {
   if (!st.ok()) fail("setup failed: " + to_diagnostic(st.error()));
 }
 
-std::string run_engine_on(const std::filesystem::path& file) {
-  const std::string cmd = std::string(SCHEDULER_EXE) + " duty '" + file.string() + "'";
+std::string run_engine_on(const std::filesystem::path& file, const std::string& engine = SCHEDULER_EXE) {
+  const std::string cmd = "'" + engine + "' duty '" + file.string() + "' 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) fail("engine did not start");
   std::string out;
@@ -109,7 +117,68 @@ void raw_write(sqlite3* db, const std::vector<solver::DutyCell>& cells, std::int
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("raw commit failed");
 }
 
-int run(int runs) {
+struct RotationCase {
+  const char* name;
+  duty_rosters::DutyShape shape;
+  duty_rosters::Rotation before;  // engine 1.0.16.3 on the same document
+};
+
+duty_rosters::Rotation rotation_by(const std::string& engine, const std::filesystem::path& file, const Json& doc) {
+  std::ofstream(file, std::ios::binary) << doc.dump();
+  const Json answer = Json::parse(run_engine_on(file, engine));
+  if (answer["status"] != "ok") fail("engine answered " + answer.dump().substr(0, 200));
+  return duty_rosters::rotation_of(doc, answer);
+}
+
+void print_rotation(const char* name, const duty_rosters::Rotation& now, const duty_rosters::Rotation& before) {
+  auto pair = [](long a, long b) { return std::to_string(a) + " (" + std::to_string(b) + ")"; };
+  std::printf("%-50s %9d %11s %11s %9s %11s\n", name, now.teachers, pair(now.unequal_weekdays, before.unequal_weekdays).c_str(),
+              pair(now.repeats, before.repeats).c_str(), pair(now.spread, before.spread).c_str(),
+              pair(now.week_spread, before.week_spread).c_str());
+}
+
+void print_rotation_header(const std::string& baseline) {
+  std::printf("\nrotation over the cycle, now (%s)\n", baseline.empty() ? "engine 1.0.16.3" : baseline.c_str());
+  std::printf("%-50s %9s %11s %11s %9s %11s\n", "roster", "teachers", "unequal", "repeats", "spread", "week spread");
+}
+
+void print_rotations(const std::filesystem::path& dir, const std::string& baseline) {
+  using duty_rosters::DutyShape;
+  const DutyShape like{.teachers = 10, .weeks = 4, .counts = {1, 1}, .candidate_percent = 100, .marked_percent = 0,
+                       .fixed_percent = 0, .spreads = 1, .vary_days = true};
+  auto like_with = [&](int teachers, int weeks, std::vector<int> counts) {
+    DutyShape s = like;
+    s.teachers = teachers, s.weeks = weeks, s.counts = std::move(counts);
+    return s;
+  };
+  const RotationCase cases[] = {
+      {"fixed weekdays, 4 weeks, 22 teachers, 120 duties",
+       {.teachers = 22, .weeks = 4, .counts = {2, 1, 1, 2}, .fixed_percent = 0, .fixed_days = true, .lessons_every_week = true},
+       {18, 12, 83, 8, 3}},
+      {"fixed weekdays, 2 weeks with locks, 30 teachers",
+       {.teachers = 30, .weeks = 2, .counts = {2, 2, 1}, .fixed_percent = 10, .fixed_days = true, .seed = 2, .lessons_every_week = true},
+       {24, 12, 15, 3, 2}},
+      {"fixed weekdays, 2 weeks with locks, 26 teachers",
+       {.teachers = 26, .weeks = 2, .counts = {2, 1, 1, 2}, .fixed_percent = 8, .fixed_days = true, .seed = 7,
+        .lessons_every_week = true},
+       {22, 16, 21, 1, 2}},
+      {"fixed weekdays, 3 weeks with locks, 25 teachers",
+       {.teachers = 25, .weeks = 3, .counts = {2, 2}, .fixed_percent = 4, .fixed_days = true, .seed = 3, .lessons_every_week = true},
+       {19, 7, 34, 4, 2}},
+      {"varied weekdays, 10 like teachers, 4 weeks", like, {10, 10, 1, 0, 0}},
+      {"varied weekdays, 10 like teachers, 5 weeks", like_with(10, 5, {1, 1}), {10, 10, 2, 0, 0}},
+      {"varied weekdays, 20 like teachers, 4 weeks", like_with(20, 4, {2, 2}), {20, 20, 1, 0, 0}},
+      {"varied weekdays, 15 like teachers, 4 weeks", like_with(15, 4, {2, 1}), {15, 15, 1, 0, 0}},
+  };
+  print_rotation_header(baseline);
+  const std::filesystem::path file = dir / "rotation.json";
+  for (const RotationCase& c : cases) {
+    const Json doc = duty_rosters::duty_doc(c.shape);
+    print_rotation(c.name, rotation_by(SCHEDULER_EXE, file, doc), baseline.empty() ? c.before : rotation_by(baseline, file, doc));
+  }
+}
+
+int run(int runs, const std::string& baseline) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
@@ -196,6 +265,13 @@ int run(int runs) {
     std::printf("%-44s %7.3f ms %7.3f ms %8s\n", "raw SQL, the write's statements", rw, t_raw_write.worst(), "1.00");
     std::printf("%-44s %7.3f ms %7.3f ms %8.2f\n", "roster write: check, re-reads, replace", t_write.median(),
                 t_write.worst(), t_write.median() / rw);
+
+    print_rotations(dir, baseline);
+    const Json doc = Json::parse(text);
+    // Engine 1.0.16.3 on this document; most weekdays kept twice are the locked cells'.
+    const duty_rosters::Rotation before{198, 198, 112, 3, 2};
+    print_rotation("varied weekdays, the large school, 4 weeks", rotation_by(SCHEDULER_EXE, file, doc),
+                   baseline.empty() ? before : rotation_by(baseline, file, doc));
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -205,4 +281,4 @@ int run(int runs) {
 }  // namespace
 }  // namespace orv
 
-int main(int argc, char** argv) { return orv::run(argc > 1 ? std::atoi(argv[1]) : 20); }
+int main(int argc, char** argv) { return orv::run(argc > 1 ? std::atoi(argv[1]) : 20, argc > 2 ? argv[2] : ""); }
