@@ -395,4 +395,16 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
   return Ejector(m, seed).run(limits);
 }
 
+std::string construction_note(const Model& m, const std::vector<int>& starts, const std::string& breakdown) {
+  long blocks = 0, unplaced = 0;
+  for (size_t b = 0; b < m.blocks.size(); ++b) {
+    if (m.blocks[b].starts.empty()) continue;
+    ++blocks;
+    unplaced += b >= starts.size() || starts[b] < 0;
+  }
+  if (unplaced == 0) return breakdown;
+  return "cut short by the stop signal with " + std::to_string(unplaced) + " of " + std::to_string(blocks) +
+         " blocks unplaced; the placed ones break: " + breakdown;
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/model.h"
@@ -28,5 +29,10 @@ struct ConstructLimits {
 
 // A start per block; -1 for blocks still unplaced when the limits ran out.
 std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const ConstructLimits& limits);
+
+// The log's account of a built grid, given the breakdown of the rules it breaks. Blocks
+// left unplaced break no rule, and only the stop signal leaves a construction with some,
+// so such a grid says it was cut short instead of reading as a clean timetable.
+std::string construction_note(const Model& m, const std::vector<int>& starts, const std::string& breakdown);
 
 }  // namespace engine

@@ -540,7 +540,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       st.construct(limits);
       if (i == 0 && opt.polish) shared.start_others();
       std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
-                   std::chrono::duration<double>(Clock::now() - began).count(), st.state().breakdown().c_str());
+                   std::chrono::duration<double>(Clock::now() - began).count(),
+                   construction_note(m, st.state().starts(), st.state().breakdown()).c_str());
     }
     const auto built_at = Clock::now();
     const auto alone = std::clamp<Clock::duration>(built_at - began, std::chrono::milliseconds(30),

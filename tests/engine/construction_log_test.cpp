@@ -1,0 +1,39 @@
+// The construction's account in the engine's log: a grid that the stop signal cut short
+// breaks no rule with the blocks it left off, so it must say so rather than read clean.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "engine/construct.h"
+#include "engine/document.h"
+#include "engine/state.h"
+#include "support/school_generator.h"
+
+namespace {
+
+std::string note_of(const engine::Model& m, const std::vector<int>& starts) {
+  engine::State state(m);
+  for (size_t b = 0; b < starts.size(); ++b)
+    if (starts[b] >= 0) state.relocate(int(b), starts[b]);
+  state.refresh();
+  return engine::construction_note(m, starts, state.breakdown());
+}
+
+TEST(EngineConstruction, AGridCutShortByTheStopSignalSaysSo) {
+  const engine::Model m = engine::build_model(engine::read_document(school_gen::generate({.seed = 3}).dump()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  const std::atomic<bool> stop{true}, go{false};
+
+  const std::vector<int> stopped = engine::construct_by_ejection(m, 1, {deadline, &stop});
+  const std::string cut = note_of(m, stopped);
+  EXPECT_NE(cut.find("cut short by the stop signal"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("blocks unplaced"), std::string::npos) << cut;
+
+  const std::vector<int> whole = engine::construct_by_ejection(m, 1, {deadline, &go});
+  const std::string built = note_of(m, whole);
+  EXPECT_EQ(built.find("cut short"), std::string::npos) << built;
+  EXPECT_EQ(built.rfind("double bookings ", 0), 0u) << built;
+}
+
+}  // namespace
