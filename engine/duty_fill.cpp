@@ -98,13 +98,11 @@ void keep_marks(State& s) {
   const std::size_t nt = s.cand.size();
   for (std::size_t di = 0; di < s.p.days.size(); ++di)
     for (;;) {
+      auto rank = [&](std::size_t t) { return std::make_pair(s.mark(t, di), s.total[t]); };
       std::size_t worst = nt, idle = nt;
       for (std::size_t t = 0; t < nt; ++t) {
-        const int m = s.mark(t, di);
-        if (s.duty[t][di] && (worst == nt || std::make_pair(m, s.total[t]) > std::make_pair(s.mark(worst, di), s.total[worst])))
-          worst = t;
-        if (m >= 0 && s.free(t, di) && (idle == nt || std::make_pair(m, s.total[t]) < std::make_pair(s.mark(idle, di), s.total[idle])))
-          idle = t;
+        if (s.duty[t][di] && (worst == nt || rank(t) > rank(worst))) worst = t;
+        if (s.mark(t, di) >= 0 && s.free(t, di) && (idle == nt || rank(t) < rank(idle))) idle = t;
       }
       if (worst == nt || idle == nt || s.mark(idle, di) >= s.mark(worst, di)) break;
       s.take(worst, di);
