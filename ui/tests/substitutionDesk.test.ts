@@ -27,6 +27,8 @@ describe("substitution desk", () => {
     ["a holiday", day({ holiday: "Yarıyıl", rows: [row({})] }), false, false],
     ["only stale rows", day({ rows: [row({ stale: true })] }), false, false],
     ["no timetable in force", day({ schedule_id: null }), false, true],
+    // The stored rows of a day whose timetable went (the new school year): shown, not filled.
+    ["stored rows, no timetable in force", day({ schedule_id: null, rows: [row({ id: 7, status: "assigned" })] }), false, false],
     ["no timetable, but a past day", day({ schedule_id: null, frozen: true }), false, false],
   ])("%s: fill %s, no-timetable notice %s", (_, d, fill, notice) => {
     expect(canFill(d)).toBe(fill);

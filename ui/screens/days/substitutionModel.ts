@@ -18,7 +18,9 @@ export function liveRows(day: SubstitutionDay) {
   return day.rows.filter((r) => !r.stale);
 }
 
-export const canFill = (day: SubstitutionDay) => !day.frozen && !day.holiday && liveRows(day).length > 0;
+// Offered only where the server fills: a day that is not frozen, no holiday, with a timetable
+// in force (without one, the day's stored rows remain, but nothing can be filled) and rows.
+export const canFill = (day: SubstitutionDay) => !day.frozen && !day.holiday && day.schedule_id !== null && liveRows(day).length > 0;
 
 // Loaded, nothing to show, and no timetable in force on the date.
 export const noTimetable = (day: SubstitutionDay) =>
