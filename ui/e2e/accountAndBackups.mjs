@@ -7,7 +7,7 @@
 //   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage, splashGone } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -237,6 +237,7 @@ for (const [lang, texts] of [
     expectEqual({ origin: server.origin, token: server.token }, before, "the restarted program's address and token");
     // No navigation of the check's own: the page leaves the cover and reads the new run.
     await page.locator("[data-restoring]").waitFor({ state: "detached" });
+    await splashGone(page);
     await page.getByRole("heading", { name: texts.title }).first().waitFor();
     await backupRow(page, "Boş okul").waitFor();
     expectEqual(await command(page, "list_subjects"), [], "the restored data");
