@@ -216,6 +216,12 @@ LoopbackHttp::LoopbackHttp() {
   // calls, and waits kIdleLimit for the next.
   set_keep_alive_max_count(kAdvertisedCalls);
   set_keep_alive_timeout(kIdleLimit.count());
+  set_idle_interval(kListenCheck);
+}
+
+void LoopbackHttp::adopt_listener(int fd) {
+  svr_sock_ = fd;
+  widen_listen_queue();
 }
 
 // Listening again on a listening socket only sets its queue's length; should that fail,
@@ -290,13 +296,28 @@ bool LoopbackHttp::draining() const {
   return draining_;
 }
 
+void LoopbackHttp::stop_taking_requests() {
+  std::lock_guard lock(mu_);
+  draining_ = true;
+}
+
+void LoopbackHttp::wait_for_idle() {
+  std::unique_lock lock(mu_);
+  draining_ = true;
+  idle_.wait_for(lock, kDrainLimit, [this] { return in_progress_ == 0; });
+}
+
 void LoopbackHttp::drain_and_stop() {
-  {
-    std::unique_lock lock(mu_);
-    draining_ = true;
-    idle_.wait_for(lock, kDrainLimit, [this] { return in_progress_ == 0; });
-  }
+  wait_for_idle();
   stop();
+}
+
+// The listener checks its socket before each wait for a connection and again before it
+// takes one (kListenCheck): with the socket swapped out it ends, and the connections that
+// wait are left in the queue for whoever listens next.
+int LoopbackHttp::drain_and_release() {
+  wait_for_idle();
+  return svr_sock_.exchange(INVALID_SOCKET);
 }
 
 }  // namespace orv::headless

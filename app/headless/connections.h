@@ -34,6 +34,10 @@ inline constexpr int kListenBacklog = SOMAXCONN;
 // How long a stop waits for the answers in progress: a write makes progress or fails
 // within its own step timeout.
 inline constexpr std::chrono::seconds kDrainLimit{10};
+// How soon the listener sees that its socket was released (a restart keeps the socket
+// open, so that it cannot be woken by closing it): it waits this long for a connection at
+// a time, and takes none once released.
+inline constexpr std::chrono::milliseconds kListenCheck{200};
 
 class LoopbackHttp final : public httplib::Server {
  public:
@@ -50,9 +54,19 @@ class LoopbackHttp final : public httplib::Server {
   int bind_to_any_port(const std::string& host, int socket_flags = 0);
   bool bind_to_port(const std::string& host, int port, int socket_flags = 0);
 
+  // Serves on a socket that already listens (one a restarted run took over).
+  void adopt_listener(int fd);
+
+  // Takes no new request from now on; those in progress go on.
+  void stop_taking_requests();
+
   // Takes no new request, waits (up to kDrainLimit) for those in progress to be answered,
   // then stops the listener.
   void drain_and_stop();
+
+  // As drain_and_stop, but the listening socket stays open, still queueing connections,
+  // and is answered: the listener ends without taking another connection.
+  int drain_and_release();
 
  private:
   bool process_and_close_socket(socket_t sock) override;
@@ -64,6 +78,7 @@ class LoopbackHttp final : public httplib::Server {
   bool begin_request();
   void end_request();
   bool draining() const;
+  void wait_for_idle();
 
   std::function<bool(const httplib::Request&)> answered_unread_;
   mutable std::mutex mu_;

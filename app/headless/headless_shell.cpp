@@ -8,12 +8,14 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "app/app.h"
 #include "app/command_table.h"
+#include "app/headless/handover.h"
 #include "app/headless/server.h"
 #include "app/platform/system.h"
 #include "app/startup/setup.h"
@@ -26,6 +28,12 @@ struct ExitPlan {
   bool restart = false;
 };
 
+// How a run ended, and for a restart what the next run serves with.
+struct RunEnd {
+  ExitPlan plan;
+  Handover handover;
+};
+
 // The headless shell as the program sees it: no window; an exit or a restart wakes the
 // thread that runs the event loop (here: waits in wait_for_exit).
 class HeadlessHost final : public ShellHost {
@@ -34,6 +42,9 @@ class HeadlessHost final : public ShellHost {
   void request_exit(int code) override { settle(ExitPlan{code, false}); }
   void restart() override { settle(ExitPlan{kRestartExitCode, true}); }
   void user_exit() { settle(ExitPlan{std::nullopt, false}); }
+  // Runs once, on the thread of the request that ends the run, before that request is
+  // answered: whatever reaches the program afterwards belongs to the next run, or none.
+  void on_end(std::function<void()> ending) { ending_ = std::move(ending); }
 
   ExitPlan wait_for_exit() {
     std::unique_lock lock(mu_);
@@ -49,8 +60,10 @@ class HeadlessHost final : public ShellHost {
       if (plan_) return;
       plan_ = plan;
     }
+    if (ending_) ending_();
     cv_.notify_all();
   }
+  std::function<void()> ending_;
   std::mutex mu_;
   std::condition_variable cv_;
   std::optional<ExitPlan> plan_;
@@ -77,18 +90,20 @@ char wait_for_wake() {
   }
 }
 
-ExitPlan serve_until_exit(const ServeOptions& options) {
+RunEnd serve_until_exit(const ServeOptions& options, std::optional<Handover> taken) {
   HeadlessHost host;
   App app(AppConfig{}, host);
   startup::setup_app(app);
 
   dispatch::Dispatcher dispatcher(command_table());
-  Server server(app, dispatcher, new_token());
-  auto port = server.bind(options.port);
+  Server server(app, dispatcher, taken ? taken->token : new_token());
+  auto port = taken ? server.adopt(taken->listen_fd) : server.bind(options.port);
   if (!port.ok()) {
     std::fprintf(stderr, "cannot serve: %s\n", to_diagnostic(port.error()).c_str());
-    return ExitPlan{1, false};
+    return RunEnd{ExitPlan{1, false}, {}};
   }
+  // A page that polls for the restarted program must not be answered by this run.
+  host.on_end([&server] { server.stop_taking_calls(); });
   std::printf("serving http://127.0.0.1:%d/?token=%s\n", *port, server.token().c_str());
   std::fflush(stdout);
 
@@ -103,19 +118,25 @@ ExitPlan serve_until_exit(const ServeOptions& options) {
   startup::on_run_event(app, startup::ExitRequested{plan.code});
   startup::on_run_event(app, startup::Exited{});
 
-  server.stop();
+  RunEnd end{plan, {}};
+  if (plan.restart)
+    end.handover = Handover{server.release(), server.token()};
+  else
+    server.stop();
   serving.join();
   // Wakes the watcher if no signal came.
   const char quit = 'q';
   ssize_t written = write(g_signal_pipe[1], &quit, 1);
   (void)written;
   watching.join();
-  return plan;
+  return end;
 }
 
 }  // namespace
 
 int run_headless(const ServeOptions& options) {
+  // First of all, before anything can start a child process.
+  std::optional<Handover> taken = take_handover();
   if (pipe2(g_signal_pipe, O_CLOEXEC) != 0) {
     std::fprintf(stderr, "cannot serve: no pipe for the signals\n");
     return 1;
@@ -127,7 +148,8 @@ int run_headless(const ServeOptions& options) {
   sigaction(SIGINT, &on_end, &previous_int);
   sigaction(SIGTERM, &on_end, &previous_term);
 
-  ExitPlan plan = serve_until_exit(options);
+  RunEnd end = serve_until_exit(options, std::move(taken));
+  const ExitPlan& plan = end.plan;
 
   sigaction(SIGINT, &previous_int, nullptr);
   sigaction(SIGTERM, &previous_term, nullptr);
@@ -135,7 +157,13 @@ int run_headless(const ServeOptions& options) {
   close(g_signal_pipe[1]);
   if (!plan.restart) return plan.code.value_or(0);
 
-  // Everything of this run is closed by now (sockets, database).
+  // Everything of this run is closed by now (the connections, the database) but the
+  // listening socket, which the next run serves on with the same token. Without it, the next
+  // run serves on a port and with a token of its own.
+  if (end.handover.listen_fd >= 0) {
+    Status kept = prepare_handover(end.handover.listen_fd, end.handover.token);
+    if (!kept.ok()) std::fprintf(stderr, "restart: %s\n", to_diagnostic(kept.error()).c_str());
+  }
   Status restarted = platform::restart_process(options.argv);
   std::fprintf(stderr, "restart failed: %s\n", to_diagnostic(restarted.error()).c_str());
   return 1;

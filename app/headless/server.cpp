@@ -4,7 +4,13 @@
 #include "app/headless/connections.h"
 #include "core/codec/codec.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sodium.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include <future>
 #include <thread>
@@ -161,11 +167,23 @@ Result<int> Server::bind(int port) {
   return bound;
 }
 
+Result<int> Server::adopt(int listen_fd) {
+  sockaddr_in addr{};
+  socklen_t len = sizeof addr;
+  if (getsockname(listen_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET)
+    return AppError::io(std::error_code(errno, std::generic_category()), "taking over the listening socket");
+  http_->adopt_listener(listen_fd);
+  port_ = ntohs(addr.sin_port);
+  return port_;
+}
+
 void Server::serve() {
   serving_ = true;
   if (!stopped_) http_->listen_after_bind();
   done_ = true;
 }
+
+void Server::stop_taking_calls() { http_->stop_taking_requests(); }
 
 void Server::stop() {
   stopped_ = true;
@@ -173,6 +191,12 @@ void Server::stop() {
   // have seen the stop and gone.
   while (serving_ && !done_ && !http_->is_running()) std::this_thread::yield();
   http_->drain_and_stop();
+}
+
+int Server::release() {
+  stopped_ = true;
+  while (serving_ && !done_ && !http_->is_running()) std::this_thread::yield();
+  return http_->drain_and_release();
 }
 
 }  // namespace orv::headless

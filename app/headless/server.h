@@ -35,10 +35,18 @@ class Server {
 
   // Binds 127.0.0.1:port (0: any free port) and answers the bound port.
   Result<int> bind(int port);
-  // Serves until stop(); call after bind.
+  // Instead of bind: serves on a socket that listens on 127.0.0.1 already; answers its port.
+  Result<int> adopt(int listen_fd);
+  // Serves until stop() or release(); call after bind or adopt.
   void serve();
+  // From now on no call is taken (they are refused by closing their connection); the
+  // calls in progress go on. For the end of the run, before stop or release.
+  void stop_taking_calls();
   // Ends serve(): no new connection is taken, calls in progress finish first.
   void stop();
+  // Ends serve() as stop() does, but keeps the listening socket open and answers it, for
+  // the next run to serve on: connections that come meanwhile wait in its queue.
+  int release();
 
   const std::string& token() const { return token_; }
   int port() const { return port_; }

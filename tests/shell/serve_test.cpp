@@ -114,12 +114,25 @@ TEST_F(ServeTest, SigintEndsTheRunCleanly) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(ServeTest, RestartAppStartsTheProgramAgainWithItsArguments) {
-  EXPECT_EQ(post_to_path(at, "/invoke/restart_app", "{}").status, 204);
-  auto again = program.endpoint();  // the same process, its image replaced, serves anew
-  ASSERT_TRUE(again);
-  EXPECT_NE(again->token, at.token);
-  EXPECT_EQ(post_to_path(*again, "/invoke/get_consent", "{}").body, R"("unanswered")");
+// The page that asked for the restart holds the address and the token: the new run keeps
+// both, twice over (a run that took them over hands them on again), and answers there.
+TEST_F(ServeTest, RestartAppStartsTheProgramAgainWithItsArgumentsOnTheSameAddressAndToken) {
+  EXPECT_EQ(post_to_path(at, "/invoke/set_consent", R"({"state":"denied"})").status, 200);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(post_to_path(at, "/invoke/restart_app", "{}").status, 204) << round;
+    auto again = program.endpoint();  // the same process, its image replaced, serves anew
+    ASSERT_TRUE(again) << round;
+    EXPECT_EQ(again->port, at.port) << round;
+    EXPECT_EQ(again->token, at.token) << round;
+    EXPECT_EQ(post_to_path(at, "/invoke/get_consent", "{}").body, R"("denied")") << round;
+    EXPECT_EQ(post_to_path(at, "/invoke/get_consent", "{}", {}, /*with_token=*/false).status, 403) << round;
+  }
+  // The token went over in a pipe: other processes can read a process's arguments and
+  // environment.
+  const std::string proc = "/proc/" + std::to_string(program.pid());
+  EXPECT_NE(test::read_file(proc + "/environ").find("ORVANTA_SERVE_HANDOVER="), std::string::npos) << "a run that took over";
+  EXPECT_EQ(test::read_file(proc + "/environ").find(at.token), std::string::npos);
+  EXPECT_EQ(test::read_file(proc + "/cmdline").find(at.token), std::string::npos);
   int status = program.end_with(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -7,7 +7,7 @@
 //   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage, splashGone } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -204,34 +204,50 @@ check("the backup screen lists, creates and deletes local backups (en)", async (
   await backupRow(page, "End of term").waitFor();
 });
 
-check("going back to a backup restarts the program on its data (tr)", async ({ server, page }) => {
-  await setLanguage(page, server, "tr");
-  await openScreen(page, server, "/backup");
-  await page.getByRole("heading", { name: "Yedekleme" }).first().waitFor();
-  // The backup is taken before the subject exists.
-  await page.getByLabel("Yedek adı").fill("Boş okul");
-  await page.locator('[data-track="backup.create"]').click();
-  const row = backupRow(page, "Boş okul");
-  await row.waitFor();
-  await command(page, "create_subject", { input: { name: "Matematik", code: "MAT", weekly_hours: 2, pattern: [2], group_name: null } });
-  expectEqual((await command(page, "list_subjects")).length, 1, "a subject before the restore");
+// The page that asked for the restore comes back by itself: the program restarts on the
+// same address with the same token, and the page, once the new run answers, shows the
+// restored data. Twice, so that a restarted run hands its address on as well.
+for (const [lang, texts] of [
+  ["tr", { title: "Yedekleme", name: "Yedek adı", question: "Yedeğe geri dön", asks: "\"Boş okul\" yedeği alacak", restoring: "Geri yükleniyor" }],
+  ["en", { title: "Backup", name: "Backup name", question: "Go back to a backup", asks: "The backup \"Boş okul\" will replace", restoring: "Restoring, the program is restarting" }],
+]) {
+  check(`going back to a backup restarts the program on its data, and the page comes back (${lang})`, async ({ server, page }) => {
+    await setLanguage(page, server, lang);
+    await openScreen(page, server, "/backup");
+    await page.getByRole("heading", { name: texts.title }).first().waitFor();
+    for (const b of await command(page, "list_backups")) await command(page, "delete_backup", { id: b.id });
+    // The backup is taken before the subject exists.
+    await page.getByLabel(texts.name).fill("Boş okul");
+    await page.locator('[data-track="backup.create"]').click();
+    const row = backupRow(page, "Boş okul");
+    await row.waitFor();
+    await command(page, "create_subject", { input: { name: "Matematik", code: "MAT", weekly_hours: 2, pattern: [2], group_name: null } });
+    expectEqual((await command(page, "list_subjects")).length, 1, "a subject before the restore");
 
-  await row.locator('[data-track="backup.restore_open"]').click();
-  const dialog = page.getByRole("dialog", { name: "Yedeğe geri dön" });
-  await dialog.getByText("\"Boş okul\" yedeği alacak").waitFor();
-  await shot(page, "restore-question-tr");
-  const restarted = server.restarted();
-  await dialog.locator('[data-track="backup.restore_confirm"]').click();
-  await page.locator("[data-restoring]", { hasText: "Geri yükleniyor" }).waitFor();
-  await restarted;
-  await openScreen(page, server, "/backup");
-  expectEqual(await command(page, "list_subjects"), [], "the restored data");
-  // The data before the restore was backed up automatically.
-  const kinds = (await command(page, "list_backups")).map((b) => b.kind);
-  expectEqual(kinds.filter((k) => k === "auto").length, 1, "the automatic backup beside the chosen ones");
-  await backupRow(page, "Boş okul").waitFor();
-  await shot(page, "backup-after-restore-tr");
-});
+    await row.locator('[data-track="backup.restore_open"]').click();
+    const dialog = page.getByRole("dialog", { name: texts.question });
+    await dialog.getByText(texts.asks, { exact: false }).waitFor();
+    await shot(page, `restore-question-${lang}`);
+    const before = { origin: server.origin, token: server.token };
+    const restarted = server.restarted();
+    await dialog.locator('[data-track="backup.restore_confirm"]').click();
+    await page.locator("[data-restoring]", { hasText: texts.restoring }).waitFor();
+    await shot(page, `restoring-${lang}`);
+    await restarted;
+    expectEqual({ origin: server.origin, token: server.token }, before, "the restarted program's address and token");
+    // No navigation of the check's own: the page leaves the cover and reads the new run.
+    await page.locator("[data-restoring]").waitFor({ state: "detached" });
+    await splashGone(page);
+    await page.getByRole("heading", { name: texts.title }).first().waitFor();
+    await backupRow(page, "Boş okul").waitFor();
+    expectEqual(await command(page, "list_subjects"), [], "the restored data");
+    // The data before the restore was backed up automatically.
+    const kinds = (await command(page, "list_backups")).map((b) => b.kind);
+    expectEqual(kinds.filter((k) => k === "auto").length, 1, "the automatic backup beside the chosen ones");
+    await page.locator('[data-backup-row="auto"]').waitFor();
+    await shot(page, `backup-after-restore-${lang}`);
+  });
+}
 
 const signIn = async (page, email) => {
   await openAccount(email, "parola123");

@@ -22,6 +22,7 @@ import {
   HANG_LIMIT,
   holdableEngine,
   openScreen,
+  presetLanguage,
   runAgainstProgram,
   runner,
   waitUntil,
@@ -237,6 +238,42 @@ t.check("time slots are added, renamed and deleted in their dialog", async ({ se
   await waitUntil(names, (n) => JSON.stringify(n) === '["Sabah","Öğle"]', "the slot is deleted");
   await shot(page, "duty-slots");
   await page.keyboard.press("Escape");
+});
+
+// The distribution rules' tab puts the lesson-limit field inside a sentence of the texts; the
+// tab opens, and each of its choices reaches the stored rules, in both languages.
+t.check("the distribution rules are set in the settings dialog, in Turkish and English", async ({ server, page }) => {
+  const rules = () => command(page, "get_duty_rules", { dutyScheduleId: school.rosterId });
+  try {
+    for (const [lang, texts] of [
+      ["tr", { settings: "Ayarlar", tab: "Dağılım Kuralları", limit: "Ders saati sınırı", noLesson: "Dersi olmayan günler", sentence: "saatten az dersi olan günler" }],
+      ["en", { settings: "Settings", tab: "Distribution Rules", limit: "Lesson limit", noLesson: "Days without lessons", sentence: "Days with fewer than" }],
+    ]) {
+      await page.setViewportSize({ width: 1366, height: 768 });
+      await presetLanguage(page, lang);
+      await openRoster(page, server);
+      await page.getByRole("button", { name: texts.settings, exact: true }).click();
+      const dialog = page.locator('[data-testid="duty-settings"]');
+      await dialog.getByRole("button", { name: texts.tab }).click();
+      const limit = dialog.getByRole("spinbutton", { name: texts.limit });
+      await limit.waitFor();
+      expectEqual(await page.getByText("Bu sayfada beklenmeyen bir hata oluştu").count(), 0, "the tab opens without an error");
+      await dialog.getByText(texts.sentence, { exact: false }).waitFor();
+      await waitUntil(() => limit.isEnabled(), Boolean, "the rules are loaded");
+      const threshold = lang === "tr" ? 4 : 3;
+      await limit.fill(String(threshold));
+      await limit.press("Enter");
+      await waitUntil(rules, (r) => r.few_lesson_threshold === threshold, "the stored lesson limit");
+      const choice = lang === "tr" ? "any" : "last_resort";
+      await dialog.getByRole("combobox", { name: texts.noLesson }).selectOption(choice);
+      await waitUntil(rules, (r) => r.no_lesson_days === choice, "the stored choice for days without lessons");
+      await shot(page, `duty-rules-${lang}`);
+      await page.keyboard.press("Escape");
+    }
+  } finally {
+    // The checks that follow read the Turkish texts.
+    await page.evaluate(() => localStorage.setItem("lang", "tr")).catch(() => {});
+  }
 });
 
 t.check("a distribution is stopped, one is applied, the file and the printed timetable hold the duties", async ({ server, page }) => {

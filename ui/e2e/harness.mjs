@@ -48,8 +48,9 @@ export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvan
     token: m[2],
     url: `${m[1]}/?token=${m[2]}`,
     // Resolves once the program, restarted in place (restart_app starts it anew with the
-    // same arguments), serves again; its new address and token replace the old ones.
-    // Call it before the action that restarts.
+    // same arguments), serves again; the address and token it prints then replace the old
+    // ones (it keeps both, so that an open page finds it). Call it before the action that
+    // restarts.
     restarted() {
       return new Promise((resolve) => {
         const next = (l) => {

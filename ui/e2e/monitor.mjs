@@ -65,8 +65,8 @@ async function cardRows(page, id, rows) {
 let school = null;
 // Monday: Ali teaches 9-A in the third period (in class at 10:20); Banu the first and fifth
 // (free now); Cem only the sixth (not started); Deniz only the first (finished); Fatma the
-// fourth, but she is absent and Eda, who has no lessons on Monday, covers it. Banu has
-// week 0's Monday duty in the garden; Cem's duty is in week 1, Deniz's on Tuesday.
+// fourth, but she is absent and Eda, who has no lessons on Monday, covers it. Banu and
+// Fatma have week 0's Monday duty in the garden; Cem's duty is in week 1, Deniz's on Tuesday.
 async function seed(page) {
   if (school) return school;
   await command(page, "update_school_hours", { hours: WEEK });
@@ -118,7 +118,7 @@ async function seed(page) {
   const hall = await command(page, "create_duty_location", { input: { name: "Koridor", code: "KOR" } });
   const duty = (week, who, day, where) =>
     command(page, "set_duty_assignment", { dutyScheduleId: roster.id, input: { week, teacher_id: who.id, day, duty_location_id: where.id, time_slot_id: slot.id } });
-  for (const made of [await duty(0, banu, 0, garden), await duty(1, cem, 0, hall), await duty(0, deniz, 1, hall), await duty(0, ali, 0, hall)])
+  for (const made of [await duty(0, banu, 0, garden), await duty(1, cem, 0, hall), await duty(0, deniz, 1, hall), await duty(0, ali, 0, hall), await duty(0, fatma, 0, garden)])
     expect(typeof made?.id === "number", `a duty: ${JSON.stringify(made)}`);
   school = { schedule, roster };
   return school;
@@ -145,21 +145,23 @@ t.check("Monday 10:20: in class, free, not started, finished, no lessons, absent
   await splashGone(page);
   await page.getByRole("heading", { name: "İzleme" }).waitFor();
   await page.locator("[data-header-side]", { hasText: "Bahar Dönemi" }).waitFor();
-  await cardRows(page, "inClass", [
-    ["AY", "9-A", "MAT"],
-    ["ES (vekil)", "9-B", "Türkçe"],
-  ]);
+  // Eda covers Fatma's fourth period: not yet.
+  await cardRows(page, "inClass", [["AY", "9-A", "MAT"]]);
   await cardRows(page, "free", [["BK"]]);
   await cardRows(page, "notStarted", [["CD"]]);
   await cardRows(page, "finished", [["DA"]]);
   await cardRows(page, "noLessons", [["ES"]]);
   await cardRows(page, "absent", [["FK", "Raporlu"]]);
-  // Week 0 of the two-week roster, Monday only, in teacher list order.
+  // Week 0 of the two-week roster, Monday only, in teacher list order; absent Fatma's duty
+  // is marked, since nobody stands in for her there.
   await cardRows(page, "duty", [
     ["AY", "KOR", "Öğle arası"],
     ["BK", "BAH", "Öğle arası"],
+    ["FKGelmedi · yeri boş", "BAH", "Öğle arası"],
   ]);
-  expectEqual(await card(page, "inClass").locator("[data-count]").textContent(), "2", "the in-class count");
+  expectEqual(await card(page, "duty").locator('tr[data-teacher="FK"] [data-absent-duty="day"]').count(), 1, "the absent teacher's duty is marked");
+  expectEqual(await card(page, "duty").locator("[data-absent-duty]").count(), 1, "only hers");
+  expectEqual(await card(page, "inClass").locator("[data-count]").textContent(), "1", "the in-class count");
   await page.locator("[data-clock]", { hasText: "10:20 · Pazartesi · 3. ders 10:10–10:50" }).waitFor();
   expectEqual(await page.locator("[data-status]").count(), 0, "nothing to warn about");
   await shots2(page, "monitor-monday");
@@ -169,8 +171,9 @@ t.check("between periods and after the last: a break, then everybody finished", 
   await open(page, server, "11:45");
   await seed(page);
   await page.locator("[data-clock]", { hasText: "11:45 · Pazartesi · Ders dışı" }).waitFor();
-  // Nobody is in a lesson in a break; Eda still stands for the lesson she covers today.
-  await cardRows(page, "inClass", [["ES (vekil)", "9-B", "Türkçe"]]);
+  // Nobody is in a lesson in a break, a substitute neither: Eda's cover ended at 11:40.
+  await cardRows(page, "inClass", []);
+  await cardRows(page, "noLessons", [["ES"]]);
   await cardRows(page, "free", [["BK"]]);
   await cardRows(page, "notStarted", [["CD"]]);
   await cardRows(page, "finished", [["AY"], ["DA"]]);
@@ -183,11 +186,9 @@ t.check("the board in English, and Refresh reads the clock and the data again", 
   await open(page, server, "10:20", "en");
   await seed(page);
   await page.getByRole("heading", { name: "Monitor" }).waitFor();
-  await cardRows(page, "inClass", [
-    ["AY", "9-A", "MAT"],
-    ["ES (substitute)", "9-B", "Türkçe"],
-  ]);
+  await cardRows(page, "inClass", [["AY", "9-A", "MAT"]]);
   await cardRows(page, "absent", [["FK", "Sick leave"]]);
+  await card(page, "duty").locator('tr[data-teacher="FK"]', { hasText: "Absent · post uncovered" }).waitFor();
   await card(page, "duty").getByRole("heading", { name: /Teachers on duty/ }).waitFor();
   await page.locator("[data-clock]", { hasText: "10:20 AM · Monday · Lesson 3 10:10–10:50" }).waitFor();
   await shots2(page, "monitor-en");
@@ -197,7 +198,31 @@ t.check("the board in English, and Refresh reads the clock and the data again", 
   await page.getByRole("button", { name: "Refresh" }).click();
   await page.locator("[data-clock]", { hasText: "11:05 AM · Monday · Lesson 4 11:00–11:40" }).waitFor();
   await cardRows(page, "finished", [["AY"], ["DA"]]);
-  await cardRows(page, "noLessons", [["ES"], ["GA"]]);
+  // Eda is in the lesson she covers now, and so in no other card.
+  await cardRows(page, "inClass", [["ES (substitute)", "9-B", "Türkçe"]]);
+  await cardRows(page, "noLessons", [["GA"]]);
+  await shots2(page, "monitor-substitute-en");
+});
+
+t.check("11:05: the substitute in the lesson covered, in one card only; the desk marks the absent teacher's duty", async ({ server, page }) => {
+  await open(page, server, "11:05");
+  await seed(page);
+  await page.locator("[data-clock]", { hasText: "11:05 · Pazartesi · 4. ders 11:00–11:40" }).waitFor();
+  await cardRows(page, "inClass", [["ES (vekil)", "9-B", "Türkçe"]]);
+  const cards = ["free", "notStarted", "finished", "noLessons", "absent"];
+  for (const id of cards) expect(!(await codes(page, id)).flat().includes("ES"), `Eda is not in ${id} as well`);
+  await shots2(page, "monitor-substitute");
+  for (const [lang, texts] of [
+    ["tr", { title: "Gelmeyenin nöbeti", mark: "Gelmedi · yeri boş" }],
+    ["en", { title: "Duties of the absent", mark: "Absent · post uncovered" }],
+  ]) {
+    await page.addInitScript((l) => localStorage.setItem("lang", l), lang);
+    await openScreen(page, server, "/substitutions");
+    const duties = page.locator("[data-duties]");
+    await duties.getByText(texts.title).waitFor();
+    await duties.locator("[data-duty-teacher]", { hasText: "Fatma Kılıç" }).locator('[data-absent-duty="day"]', { hasText: texts.mark }).waitFor();
+    await page.screenshot({ path: `${shots}/desk-absent-duty-${lang}.png`, fullPage: true, style: "[data-sonner-toaster],[data-card-stack]{display:none}" });
+  }
 });
 
 t.check("the status line: no timetable in force, missing bell times, a holiday", async ({ server, page }) => {

@@ -23,6 +23,14 @@ export function isPrecheckBlocked(error: unknown): boolean {
   return error instanceof Error && error.name === "PrecheckBlockedError";
 }
 
+// A record that was read before and is not found now has gone meanwhile (deleted, or
+// cleared by the new school year, whose refresh reads every open screen again): the change
+// that removed it was notified, and the screen that shows it says in place that it is
+// gone. A record never found is still notified.
+function recordGone(error: unknown, before: unknown): boolean {
+  return error instanceof ApiError && error.code === "NOT_FOUND" && before !== undefined;
+}
+
 export function createQueryClient(): QueryClient {
   return new QueryClient({
     defaultOptions: {
@@ -34,6 +42,7 @@ export function createQueryClient(): QueryClient {
         const first = String(query.queryKey[0]);
         if (!(error instanceof ApiError)) reportError("JS_ERROR", error, { name: `query:${first}` });
         if (QUIET_QUERY_KEYS.has(first)) return;
+        if (recordGone(error, query.state.data)) return;
         const text = errorText(error);
         toast.error(text, { id: `query-error:${text}` });
       },

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
 import { dutyWeekOf } from "@/lib/dutyWeek";
 import type { GridCell, PrintEntity } from "@/print/printData";
-import { dayRow, substitutionDay as day } from "./substitutionDays";
+import { dayAbsence, dayRow, substitutionDay as day } from "./substitutionDays";
 import {
   absentCodesOf,
   buildBoard,
@@ -59,7 +59,8 @@ function boardAt(time: string, today: SubstitutionDay = day()) {
   vi.setSystemTime(new Date(`${TODAY}T${time}:00`));
   const now = minutesOf(new Date());
   const board = buildBoard({ pages: PAGES, spans: SPANS, weekday: 0, now, absentCodes: absentCodesOf(today, CODES) });
-  return { ...board, inClass: withSubstitutes(board, today, CODES), current: currentPeriod(SPANS, now)?.period ?? null };
+  const current = currentPeriod(SPANS, now)?.period ?? null;
+  return { ...withSubstitutes(board, today, CODES, current), current };
 }
 
 describe("the board", () => {
@@ -115,10 +116,38 @@ describe("the board", () => {
     expect(b.absent).toEqual([{ code: "ES", reason: "R" }]);
     expect(b.inClass).toEqual([
       { code: "AY", classLabel: "9-A", subject: "MAT", substitute: false },
-      // Deniz covers two blocks: the first one is shown; Ali is in class already.
+      // Deniz covers the first period's block now; Ali's cover is in the next period.
       { code: "DA", classLabel: "9-C", subject: "Kimya", substitute: true },
     ]);
-    expect(b.noLessons).toEqual(["DA"]);
+    // In class, Deniz is not also a teacher without lessons today.
+    expect(b.noLessons).toEqual([]);
+    // The next period: Deniz in the block he covers then; Ali in class already with his own.
+    const next = boardAt("10:30", today);
+    expect(next.inClass.filter((e) => e.substitute)).toEqual([{ code: "DA", classLabel: "9-D", subject: "Kimya", substitute: true }]);
+    expect(next.inClass.filter((e) => e.code === "AY")).toEqual([{ code: "AY", classLabel: "9-B", subject: "MAT", substitute: false }]);
+  });
+
+  // A substitute is in class only during the lessons covered: in a break, before and after
+  // them, the own timetable places the teacher, and no teacher is in two cards at once.
+  it.each([
+    // time, period covered by Banu (her own lesson is period 1), where Banu is listed
+    ["09:50", 0, "inClass"],
+    ["10:25", 0, "notStarted"],
+    ["10:05", 2, "notStarted"],
+    ["11:15", 0, "finished"],
+  ])("at %s with a cover in period index %s Banu is in %s", (time, period, where) => {
+    const today = day({ rows: [row({ hour: period, class_label: "9-F", substitute_teacher_id: 2 })] });
+    const b = boardAt(time, today);
+    const cards = { inClass: b.inClass.map((e) => e.code), free: b.free, notStarted: b.notStarted, finished: b.finished, noLessons: b.noLessons };
+    const holding = Object.entries(cards).filter(([, codes]) => codes.includes("BK"));
+    expect(holding.map(([card]) => card)).toEqual([where]);
+    if (where === "inClass") expect(b.inClass).toContainEqual({ code: "BK", classLabel: "9-F", subject: "Kimya", substitute: true });
+  });
+
+  it("takes a block of several periods as covered in each of them", () => {
+    const today = day({ rows: [row({ hour: 0, hours: 2, class_label: "9-F", substitute_teacher_id: 4 })] });
+    expect(boardAt("10:45", today).inClass).toContainEqual({ code: "DA", classLabel: "9-F", subject: "Kimya", substitute: true });
+    expect(boardAt("10:25", today).inClass.map((e) => e.code)).not.toContain("DA");
   });
 });
 
@@ -169,6 +198,18 @@ describe("today's duties", () => {
       { teacher: "AY", location: "BAH", slot: "Öğle" },
       { teacher: "AY", location: "KAN", slot: "Öğle" },
     ]);
+  });
+
+  it("marks the duties of teachers absent today: all day, or only some periods", () => {
+    const today = day({ absences: [dayAbsence(1, 1), dayAbsence(2, 2, 0, 1)] });
+    const lines = todayDuties({ ...input, date: TODAY, roster: { effective_from: "2026-03-02", cycle_weeks: 2 }, cells, day: today });
+    expect(lines.map((l) => [l.teacher, l.location, l.absence ?? null])).toEqual([
+      ["BK", "KAN", "periods"],
+      ["BK", "?", "periods"],
+      ["AY", "BAH", "day"],
+      ["AY", "KAN", "day"],
+    ]);
+    expect(todayDuties({ ...input, date: TODAY, roster: { effective_from: "2026-03-02", cycle_weeks: 2 }, cells, day: day() }).some((l) => l.absence)).toBe(false);
   });
 
   it("takes week 1 a week later, and nothing without a roster", () => {

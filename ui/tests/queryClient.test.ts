@@ -43,6 +43,20 @@ describe("the query cache's error rules", () => {
     expect(errorEvents()).toEqual([]);
   });
 
+  it("stays quiet when a record read before is not found any more, not when it never was", async () => {
+    const client = createQueryClient();
+    const key = ["duty-schedule", 5];
+    await client.fetchQuery({ queryKey: key, queryFn: () => Promise.resolve({ id: 5 }) });
+    await client.fetchQuery({ queryKey: key, queryFn: () => Promise.reject(new ApiError("get_duty_schedule", { error_code: "NOT_FOUND" })), staleTime: 0 }).catch(() => {});
+    expect(client.getQueryState(key)?.status).toBe("error");
+    expect(toast.error).not.toHaveBeenCalled();
+    // Another failure of the same record is still told.
+    await client.fetchQuery({ queryKey: key, queryFn: () => Promise.reject(new ApiError("get_duty_schedule", { error_code: "INTERNAL_ERROR" })), staleTime: 0 }).catch(() => {});
+    expect(toast.error).toHaveBeenCalledTimes(1);
+    await fail(["duty-schedule", 6], new ApiError("get_duty_schedule", { error_code: "NOT_FOUND" }));
+    expect(vi.mocked(toast.error).mock.calls.map(([text]) => text)).toEqual(["Beklenmeyen bir hata oluştu.", "Kayıt bulunamadı."]);
+  });
+
   it.each(["engine", "whats-new", "feedback", "schedule-flexibility", "youtube-probe"])(
     "keeps %s quiet but still records a script error",
     async (first) => {

@@ -1,6 +1,6 @@
 // Substitution days and their rows for the tests of the screens that read them: a pending
 // one-hour block of Ali's mathematics in 9-A on Monday 16 March 2026, changed as a case needs.
-import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import type { SubstitutionDay, SubstitutionDayAbsence, SubstitutionDayRow } from "@/lib/api/substitutions";
 
 export const dayRow = (over: Partial<SubstitutionDayRow> = {}): SubstitutionDayRow => ({
   id: null,
@@ -30,4 +30,15 @@ export const substitutionDay = (over: Partial<SubstitutionDay> = {}): Substituti
   duties: [],
   rows: [],
   ...over,
+});
+
+// A sick-leave absence of a teacher on the day, for the whole day or for a period range.
+export const dayAbsence = (absence_id: number, teacher_id: number | null, from_period: number | null = null, to_period: number | null = null): SubstitutionDayAbsence => ({
+  absence_id,
+  teacher_id,
+  teacher_label: "",
+  reason: "R",
+  from_period,
+  to_period,
+  note: null,
 });

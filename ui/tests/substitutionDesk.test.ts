@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { dayRow as row, substitutionDay as day } from "./substitutionDays";
-import { canFill, dayCounter, noTimetable, periodSpan } from "@/screens/days/substitutionModel";
+import { dayAbsence, dayRow as row, substitutionDay as day } from "./substitutionDays";
+import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan } from "@/screens/days/substitutionModel";
 
 describe("substitution desk", () => {
   it.each([
@@ -27,9 +27,16 @@ describe("substitution desk", () => {
     ["a holiday", day({ holiday: "Yarıyıl", rows: [row({})] }), false, false],
     ["only stale rows", day({ rows: [row({ stale: true })] }), false, false],
     ["no timetable in force", day({ schedule_id: null }), false, true],
+    // The stored rows of a day whose timetable went (the new school year): shown, not filled.
+    ["stored rows, no timetable in force", day({ schedule_id: null, rows: [row({ id: 7, status: "assigned" })] }), false, false],
     ["no timetable, but a past day", day({ schedule_id: null, frozen: true }), false, false],
   ])("%s: fill %s, no-timetable notice %s", (_, d, fill, notice) => {
     expect(canFill(d)).toBe(fill);
     expect(noTimetable(d)).toBe(notice);
+  });
+
+  it("tells a duty's teacher absent all day from one absent for some periods", () => {
+    const d = day({ absences: [dayAbsence(1, 3, 0, 1), dayAbsence(2, 4, 0, 1), dayAbsence(3, 4), dayAbsence(4, null)] });
+    expect([3, 4, 5].map((id) => dutyAbsenceOf(d, id))).toEqual(["periods", "day", undefined]);
   });
 });

@@ -4,6 +4,7 @@ import i18next from "i18next";
 import { toast } from "sonner";
 import { call, errorText } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { restartProgram } from "../restart";
 import { send } from "../telemetry";
 import { useCommandMutation } from "./mutate";
 
@@ -43,14 +44,15 @@ export function useDeleteBackup() {
   });
 }
 
-// Stages the backup and restarts the program, which comes back on the restored data.
+// Stages the backup and restarts the program, which comes back on the restored data; the
+// page shows it once the new run answers.
 export function useRestoreBackup() {
   return useMutation({
     mutationKey: ["restore_backup"],
     mutationFn: async (id: string) => {
       await call<null>("restore_backup", { id });
       send("backup", { name: "restore", status: "ok" });
-      await call<null>("restart_app");
+      await restartProgram();
     },
     onError: (error) => toast.error(errorText(error)),
   });

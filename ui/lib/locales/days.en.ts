@@ -21,6 +21,7 @@ export const pages = {
     lessonsTitle: "Lessons to cover",
     fillDay: "Fill the day",
     dutiesHint: "Assigning duty substitutes is not in this version; shown for information.",
+    absentDuty: { day: "Absent · post uncovered", periods: "Absent some periods · post may be uncovered" },
     deleteAbsenceConfirm: "This absence and the substitutions that depend on it will be deleted.",
     dayLoad_other: "{{count}} lessons today",
     dayLoad_one: "{{count}} lesson today",

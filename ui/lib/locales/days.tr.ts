@@ -20,6 +20,7 @@ export const pages = {
     lessonsTitle: "Doldurulacak dersler",
     fillDay: "Günü doldur",
     dutiesHint: "Nöbet vekili atamak bu sürümde yok; bilgi olarak gösteriliyor.",
+    absentDuty: { day: "Gelmedi · yeri boş", periods: "Bazı derslerde yok · yeri boş kalabilir" },
     deleteAbsenceConfirm: "Bu devamsızlık ve ona bağlı vekil kayıtları silinecek.",
     dayLoad: "bugün {{count}} ders",
     absencesTitle: "Gelmeyen öğretmenler",

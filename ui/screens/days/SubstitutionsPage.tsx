@@ -20,10 +20,11 @@ import { addDays, isRealDay } from "@/lib/schoolDays";
 import { send } from "@/lib/telemetry";
 import { useToday } from "@/lib/useToday";
 import { AbsenceDialog } from "./AbsenceDialog";
+import { AbsentDutyMark } from "./AbsentDutyMark";
 import { DayPlanButtons } from "./DayPlanButtons";
 import { longDate } from "./dayText";
 import { RowCard } from "./RowCard";
-import { canFill, dayCounter, liveRows, noTimetable } from "./substitutionModel";
+import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable } from "./substitutionModel";
 
 export default function SubstitutionsPage() {
   const { t, i18n } = useTranslation();
@@ -180,8 +181,9 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
             <div className="space-y-1 pt-2 text-sm" data-duties>
               <h3 className="font-semibold">{t("pages.substitutions.dutiesTitle")}</h3>
               {day.duties.map((d, i) => (
-                <div key={i}>
+                <div key={i} data-duty-teacher={d.teacher_id}>
                   {d.teacher_label} — {d.location} · {d.time_slot}
+                  <AbsentDutyMark absence={dutyAbsenceOf(day, d.teacher_id) ?? "day"} />
                 </div>
               ))}
               <p className="text-xs text-muted-foreground">{t("pages.substitutions.dutiesHint")}</p>

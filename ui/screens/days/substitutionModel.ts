@@ -18,10 +18,22 @@ export function liveRows(day: SubstitutionDay) {
   return day.rows.filter((r) => !r.stale);
 }
 
-export const canFill = (day: SubstitutionDay) => !day.frozen && !day.holiday && liveRows(day).length > 0;
+// Offered only where the server fills: a day that is not frozen, no holiday, with a timetable
+// in force (without one, the day's stored rows remain, but nothing can be filled) and rows.
+export const canFill = (day: SubstitutionDay) => !day.frozen && !day.holiday && day.schedule_id !== null && liveRows(day).length > 0;
 
 // Loaded, nothing to show, and no timetable in force on the date.
 export const noTimetable = (day: SubstitutionDay) =>
   day.schedule_id === null && !day.frozen && !day.holiday && day.rows.length === 0;
 
 export const BADGE_KEYS = ["duty", "same_class", "same_subject", "same_group", "free_day", "soft_blocked"] as const;
+
+// How a teacher with a duty on the day is absent: for the whole day, or only for some
+// periods (then the duty may fall outside them). None when the teacher is not absent.
+export type DutyAbsence = "day" | "periods";
+
+export function dutyAbsenceOf(day: SubstitutionDay | undefined, teacherId: number): DutyAbsence | undefined {
+  const own = (day?.absences ?? []).filter((a) => a.teacher_id === teacherId);
+  if (own.length === 0) return undefined;
+  return own.some((a) => a.from_period === null || a.to_period === null) ? "day" : "periods";
+}

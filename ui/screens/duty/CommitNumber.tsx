@@ -1,6 +1,8 @@
 // A whole-number field that commits 500 ms after the last keystroke, on leaving it and on
 // Enter: clamped to its range, sent only when it differs from the stored value and from the
 // last value sent; text that is no number gives the stored value back.
+// It takes only the props it names: a text's markup (Trans) hands its components children,
+// which an <input> must never be given.
 import { useEffect, useRef, useState } from "react";
 import { cn } from "@/components/ui/cn";
 
@@ -18,7 +20,8 @@ export function CommitNumber({
   onCommit,
   disabled,
   className,
-  ...aria
+  id,
+  "aria-label": ariaLabel,
 }: {
   value: number;
   min: number;
@@ -49,7 +52,8 @@ export function CommitNumber({
   useEffect(() => () => void (timer.current && clearTimeout(timer.current)), []);
   return (
     <input
-      {...aria}
+      id={id}
+      aria-label={ariaLabel}
       type="number"
       inputMode="numeric"
       min={min}

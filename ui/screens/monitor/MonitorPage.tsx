@@ -18,6 +18,7 @@ import { useTeachers } from "@/lib/api/teachers";
 import { currentLanguage } from "@/lib/i18n";
 import { weekdayOf } from "@/lib/schoolDays";
 import { todayIso } from "@/lib/text";
+import { AbsentDutyMark } from "@/screens/days/AbsentDutyMark";
 import {
   absentCodesOf,
   buildBoard,
@@ -75,11 +76,19 @@ export default function MonitorPage() {
     const names = new Map((teachers.data ?? []).map((x) => [x.code, x.name]));
     return (code: string) => names.get(code);
   }, [teachers.data]);
+  const current = currentPeriod(spans, minutes);
+  const currentIndex = current?.period ?? null;
   const board = useMemo(
-    () => buildBoard({ pages: pages.data?.entities ?? [], spans, weekday, now: minutes, absentCodes: absentCodesOf(day.data, codeById) }),
-    [pages.data, spans, weekday, minutes, day.data, codeById],
+    () =>
+      withSubstitutes(
+        buildBoard({ pages: pages.data?.entities ?? [], spans, weekday, now: minutes, absentCodes: absentCodesOf(day.data, codeById) }),
+        day.data,
+        codeById,
+        currentIndex,
+      ),
+    [pages.data, spans, weekday, minutes, day.data, codeById, currentIndex],
   );
-  const inClass = useMemo(() => withSubstitutes(board, day.data, codeById), [board, day.data, codeById]);
+  const inClass = board.inClass;
   const duties = useMemo(
     () =>
       todayDuties({
@@ -90,10 +99,10 @@ export default function MonitorPage() {
         teachers: teachers.data ?? [],
         locations: locations.data ?? [],
         slots: slots.data ?? [],
+        day: day.data,
       }),
-    [today, weekday, rosterId, roster.data, cells.data, teachers.data, locations.data, slots.data],
+    [today, weekday, rosterId, roster.data, cells.data, teachers.data, locations.data, slots.data, day.data],
   );
-  const current = currentPeriod(spans, minutes);
   const loadingPages = scheduleId > 0 && pages.isPending;
   const empty = loadingPages ? t("pages.monitor.loading") : t("pages.monitor.noRecords");
   const timesMissing = times.data !== undefined && hours.data !== undefined && missingTimes(hours.data.hours, spans, weekday);
@@ -184,9 +193,10 @@ export default function MonitorPage() {
             empty={rosterId === 0 ? t("pages.monitor.noDutySchedule") : t("pages.monitor.noDutyToday")}
           >
             {duties.map((d, i) => (
-              <tr key={i} data-teacher={d.teacher}>
+              <tr key={i} data-teacher={d.teacher} className={cn(d.absence && "bg-red-50 dark:bg-red-950/40")}>
                 <td className="font-medium" title={nameOf(d.teacher)}>
                   {d.teacher}
+                  {d.absence && <AbsentDutyMark absence={d.absence} />}
                 </td>
                 <td>{d.location}</td>
                 <td>{d.slot}</td>

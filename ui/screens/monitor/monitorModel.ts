@@ -3,6 +3,7 @@
 // substitutes and today's duties. Pure: the clock, the timetable's teacher pages, the
 // period times, the substitution day and the roster's cells come in as values.
 import type { AbsenceReason, SubstitutionDay } from "@/lib/api/substitutions";
+import { dutyAbsenceOf, type DutyAbsence } from "@/screens/days/substitutionModel";
 import type { SchoolPeriodTime } from "@/lib/api/schoolHours";
 import { dutyWeekOf } from "@/lib/dutyWeek";
 import { dayOf, periodOf } from "@/lib/hours";
@@ -123,18 +124,37 @@ export function absentCodesOf(day: SubstitutionDay | undefined, codeById: Readon
   return out;
 }
 
-// The in-class card: the board's teachers, then today's substitutes who are not already
-// in class, each with the first lesson they cover.
-export function withSubstitutes(board: Board, day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>): InClassEntry[] {
+// The board with today's substitutes placed: a substitute is in class only while a lesson
+// covered is in progress (the current period lies in its block), listed after the board's
+// own entries unless already in class, and is then in none of the other cards. Before and
+// after the lessons covered, the substitute stays where the own timetable puts them.
+export function withSubstitutes(
+  board: Board,
+  day: SubstitutionDay | undefined,
+  codeById: ReadonlyMap<number, string>,
+  current: number | null,
+): Board {
+  if (current === null) return board;
   const covering = new Map<string, InClassEntry>();
   for (const row of day?.rows ?? []) {
     if (row.stale || row.status !== "assigned" || row.substitute_teacher_id === null) continue;
+    const first = periodOf(row.hour);
+    if (current < first || current >= first + Math.max(row.hours, 1)) continue;
     const code = codeById.get(row.substitute_teacher_id);
     if (code === undefined || covering.has(code)) continue;
     covering.set(code, { code, classLabel: row.class_label, subject: row.subject_label, substitute: true });
   }
   const inClass = new Set(board.inClass.map((e) => e.code));
-  return [...board.inClass, ...[...covering.values()].filter((e) => !inClass.has(e.code))];
+  const added = [...covering.values()].filter((e) => !inClass.has(e.code));
+  const elsewhere = (codes: string[]) => codes.filter((c) => !covering.has(c));
+  return {
+    ...board,
+    inClass: [...board.inClass, ...added],
+    free: elsewhere(board.free),
+    notStarted: elsewhere(board.notStarted),
+    finished: elsewhere(board.finished),
+    noLessons: elsewhere(board.noLessons),
+  };
 }
 
 // True when some period of today's school hours has no valid start or end time.
@@ -160,6 +180,8 @@ export interface DutyLine {
   teacher: string;
   location: string;
   slot: string;
+  // Set when the teacher is absent today: nobody covers the place.
+  absence?: DutyAbsence;
 }
 
 export interface DutyInput {
@@ -170,10 +192,13 @@ export interface DutyInput {
   teachers: readonly { id: number; code: string }[];
   locations: readonly { id: number; code: string }[];
   slots: readonly { id: number; name: string }[];
+  day?: SubstitutionDay;
 }
 
+const withAbsence = (absence: DutyAbsence | undefined) => (absence ? { absence } : {});
+
 // Today's cells of the roster's week, in teacher list order, then location list order.
-export function todayDuties({ date, weekday, roster, cells, teachers, locations, slots }: DutyInput): DutyLine[] {
+export function todayDuties({ date, weekday, roster, cells, teachers, locations, slots, day }: DutyInput): DutyLine[] {
   if (!roster) return [];
   const week = dutyWeekOf(date, roster.effective_from, roster.cycle_weeks);
   const teacherAt = new Map(teachers.map((t, i) => [t.id, i]));
@@ -190,5 +215,6 @@ export function todayDuties({ date, weekday, roster, cells, teachers, locations,
       teacher: teachers[teacherAt.get(c.teacher_id) ?? -1]?.code ?? "?",
       location: locations[locationAt.get(c.duty_location_id) ?? -1]?.code ?? "?",
       slot: slots.find((s) => s.id === c.time_slot_id)?.name ?? "",
+      ...withAbsence(dutyAbsenceOf(day, c.teacher_id)),
     }));
 }
