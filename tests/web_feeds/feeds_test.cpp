@@ -1,5 +1,5 @@
-// get_roadmap, list_changelog, list_training_videos and probe_youtube_video through the
-// real dispatcher, against the stand-in server over loopback, with their cache files.
+// get_roadmap, list_changelog, list_training_videos, probe_youtube_video and
+// get_signup_campaign through the real dispatcher, against the stand-in server over loopback, with their cache files.
 #include "app/command_table.h"
 #include "support/app_fixture.h"
 #include "support/fake_servers.h"
@@ -158,6 +158,36 @@ TEST(TrainingVideos, TheProbeAsksTheOembedEndpointWithinItsLimit) {
       EXPECT_EQ(asked[0]["query"], std::string("url=https%3A%2F%2Fyoutu.be%2F") + c.id + "&format=json");
     f.fake.release();
   }
+}
+
+// Never an error: the active campaign with its three fields, else null for no campaign
+// and for every failure, within six seconds.
+TEST(SignupCampaign, TheActiveCampaignOrNull) {
+  FeedFixture f;
+  const std::string spring = R"({"key":"bahar-2027","name":"Bahar kampanyası","end_date":"2027-05-31"})";
+  struct Case {
+    Json answer;
+    std::string result;
+  } cases[] = {
+      {{{"body", R"({"campaign":{"end_date":"2027-05-31","name":"Bahar kampanyası","key":"bahar-2027","x":1}})"}}, spring},
+      {{{"body", R"({"campaign":null})"}}, "null"},
+      {{{"body", R"({"campaign":{"key":"bahar-2027","name":"Bahar kampanyası"}})"}}, "null"},  // no end_date
+      {{{"body", R"({"campaign":{"key":1,"name":"n","end_date":"e"}})"}}, "null"},
+      {{{"body", "not json"}}, "null"},
+      {{{"status", 500}, {"body", R"({"campaign":null})"}}, "null"},
+      {{{"delay_ms", 60000}, {"body", R"({"campaign":null})"}}, "null"},
+  };
+  for (const auto& c : cases) {
+    f.fake.reset();
+    f.fake.script({{"GET /api/v1/signup-campaigns/active", c.answer}});
+    Answer got = f.command("get_signup_campaign", R"({"ignored":[1]})");
+    EXPECT_EQ(got.kind, Answer::Resolved) << c.answer.dump();
+    EXPECT_EQ(got.json, c.result) << c.answer.dump();
+    EXPECT_EQ(f.fake.requests("/api/v1/signup-campaigns/active").size(), 1u) << c.answer.dump();
+    f.fake.release();
+  }
+  f.fake.stop();
+  EXPECT_EQ(f.command("get_signup_campaign").json, "null");
 }
 
 }  // namespace
