@@ -22,6 +22,7 @@
 #include "app/shell/commands.h"
 #include "app/solve/solve_commands.h"
 #include "core/commands/grid/assignment_removal.h"
+#include "app/web/signup_campaign.h"
 #include "app/web/training_videos.h"
 #include "app/web/whats_new.h"
 #include "core/commands/master_data/class_hours.h"
@@ -126,7 +127,8 @@ std::span<const Command> command_table() {
       {"restart_app",            Sync,  params(app),                             shell::restart_app},
       {"set_consent",            Sync,  params(app, req<ConsentState>("state")), shell::set_consent},
 
-      // Web services: the program's own updates, what's new and the training videos.
+      // Web services: the program's own updates, what's new, the training videos and the
+      // sign-up campaign.
       {"check_app_update",       Async, params(app),                             app_update::check_app_update},
       {"install_app_update",     Async, params(app, on_progress),                app_update::install_app_update},
       {"get_roadmap",            Async, params(app),                             whats_new::get_roadmap},
@@ -134,6 +136,7 @@ std::span<const Command> command_table() {
                                                                                  whats_new::list_changelog},
       {"list_training_videos",   Async, params(app),                             training_videos::list_training_videos},
       {"probe_youtube_video",    Async, params(req<string>("youtubeId")),        training_videos::probe_youtube_video},
+      {"get_signup_campaign",    Async, params(),                                signup_campaign::get_signup_campaign},
 
       // Master data: teachers, classes and their hours, subjects, classrooms, the
       // institution, the school hours and the period times.

@@ -43,7 +43,7 @@ constexpr FixedHoliday kFixedHolidays[] = {
     {1, 1, "Yılbaşı"},
     {4, 23, "Ulusal Egemenlik ve Çocuk Bayramı"},
     {5, 1, "Emek ve Dayanışma Günü"},
-    {5, 19, "Dorvük'ü Anma, Gençlik ve Spor Bayramı"},
+    {5, 19, "Atatürk'ü Anma, Gençlik ve Spor Bayramı"},
     {7, 15, "Demokrasi ve Millî Birlik Günü"},
     {8, 30, "Zafer Bayramı"},
     {10, 29, "Cumhuriyet Bayramı"},

@@ -68,9 +68,9 @@ BridgeStatus bridge_logout(App& app, BridgeState& st) {
   std::optional<BridgeSession> ended;
   {
     std::lock_guard lock(st.mu);
-    // Read first, so that a sign-out before any other web-account command still
-    // revokes the stored token.
-    load_stored_session(app, st.guarded);
+    // The stored file is not read first: a session not loaded in this run is none to
+    // take, so a sign-out right after a start sends nothing and only removes the file.
+    st.guarded.bridge_file_read = true;
     ended = std::move(st.guarded.session);
     st.guarded.session.reset();
     write_bridge_file(app, std::nullopt);

@@ -30,9 +30,9 @@ Status bridge_resend_verification(std::string email);
 // Signs in; any earlier session stays as it was when the sign-in fails.
 Result<BridgeStatus> bridge_login(App& app, BridgeState& st, std::string email, std::string password);
 
-// Ends the session at once (the stored one too, read first when this run has not read
-// it), then asks the server to revoke its refresh token outside the lock, whatever it
-// answers.
+// Ends the session at once and removes the stored file, then asks the server to revoke
+// the ended session's refresh token outside the lock, whatever it answers. A stored
+// session this run has not loaded is not read: nothing is sent for it.
 BridgeStatus bridge_logout(App& app, BridgeState& st);
 
 // The session as it stands, the stored one read back first; no request is made.

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/codec/codec.h"
+
 namespace orv::bridge {
 namespace {
 
@@ -55,9 +57,7 @@ ErrorCode look_up_error(std::span<const ErrorRow> rows, std::string_view server_
 ErrorCode map_bridge_error_code(std::string_view server_code) { return look_up_error(kBridgeCodes, server_code); }
 
 std::optional<Json> answer_body(const http::Response& answer) {
-  Json body = Json::parse(answer.body, nullptr, false);
-  if (body.is_discarded()) return std::nullopt;
-  return body;
+  return codec::parse_value(answer.body);
 }
 
 AppError read_error_response(const http::Response& answer, ErrorTable table) {

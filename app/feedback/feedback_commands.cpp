@@ -12,6 +12,7 @@
 #include "app/engine/engine_paths.h"
 #include "app/http/servers.h"
 #include "app/version.h"
+#include "core/codec/codec.h"
 
 namespace orv::feedback {
 namespace {
@@ -39,9 +40,9 @@ Result<http::Response> send(App& app, BridgeState& st, const http::Request& requ
 }
 
 Result<Json> read_json_response(const http::Response& answer) {
-  Json value = Json::parse(answer.body, nullptr, false);
-  if (value.is_discarded()) return ErrorCode::InternalError;
-  return value;
+  auto value = codec::parse_value(answer.body);
+  if (!value) return ErrorCode::InternalError;
+  return std::move(*value);
 }
 
 Result<Json> json_exchange(App& app, BridgeState& st, http::Request request) {

@@ -41,6 +41,7 @@ Result<Rows> run_pass(const std::string& text, const duty::DutyInput& input, Sol
                              engine::kDutyInputCopy, control, std::string(engine::kDutyLeadArgument),
                              SolveKind::Duty));
   const std::string out = answer_text(std::move(run.output));
+  ORV_CHECK(solver::check_value_count(out, run.clean_exit, duty::most_answer_values(input), "[duty]"));
   ORV_TRY(Rows rows, solver::parse_duty_result(out, run.clean_exit));
   ORV_CHECK(duty::check_duty_answer(input, rows));
   return rows;

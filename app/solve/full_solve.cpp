@@ -35,6 +35,7 @@ Pass run_pass(std::optional<std::uint64_t> limit, const std::string& text, std::
     ORV_TRY(engine::EngineRunResult run, engine::run_engine(limit, text, copy_name, control));
     answer_bytes = run.output.size();
     const std::string out = answer_text(std::move(run.output));
+    ORV_CHECK(solver::check_value_count(out, run.clean_exit, solver::most_answer_values(input), "[solver]"));
     if (keep_search) engine::put_search_stats(control, solver::extract_search_stats(out));
     ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, solver::LessonDocument::SolverResult,
                                          lesson_count(input)));

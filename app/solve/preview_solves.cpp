@@ -35,6 +35,7 @@ auto run_and_decode(std::uint64_t budget_seconds, const std::string& text, std::
             engine::run_engine(engine::EngineTime::in_document(budget_seconds), text, copy_name, control));
     answer_bytes = run.output.size();
     const std::string out = answer_text(std::move(run.output));
+    ORV_CHECK(solver::check_value_count(out, run.clean_exit, solver::most_answer_values(input), "[solver]"));
     ORV_CHECK(solver::check_lesson_count(out, run.clean_exit, document, lesson_count(input)));
     return decode(out, run.clean_exit);
   }();

@@ -8,8 +8,8 @@
 
 namespace orv::web {
 
-std::variant<std::string, FeedFailure> fetch_feed_text(std::string_view path) {
-  http::Client client(http::ClientOptions{kFeedLimit, std::nullopt, 0, std::nullopt});
+std::variant<std::string, FeedFailure> fetch_feed_text(std::string_view path, std::chrono::milliseconds limit) {
+  http::Client client(http::ClientOptions{limit, std::nullopt, 0, std::nullopt});
   http::Request request = http::get(http::api_base_url() + std::string(path));
   request.max_body = kFeedCap;
   http::Outcome got = client.send(request);

@@ -1,7 +1,8 @@
 #pragma once
 // What the display feeds of the API server share (the roadmap, the changelog, the
-// training videos): one GET with a short total limit and a size cap, and a cache file in
-// the local data folder that is read with a cap and replaced atomically.
+// training videos, the sign-up campaign): one GET with a short total limit and a size
+// cap, and a cache file in the local data folder that is read with a cap and replaced
+// atomically.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -24,9 +25,10 @@ struct FeedFailure {
 };
 
 // GET of the API base followed by `path` (no slash added or removed) with a fresh client
-// whose total limit is kFeedLimit: the body text of any answer outside 400..599, or the
+// whose total limit is `limit`: the body text of any answer outside 400..599, or the
 // failure (transport error, time-out, a body above kFeedCap, status 400..599).
-std::variant<std::string, FeedFailure> fetch_feed_text(std::string_view path);
+std::variant<std::string, FeedFailure> fetch_feed_text(std::string_view path,
+                                                       std::chrono::milliseconds limit = kFeedLimit);
 
 // The cache file's path in the local data folder, or none when it cannot be resolved.
 std::optional<std::filesystem::path> cache_path(const App& app, std::string_view name);

@@ -83,8 +83,8 @@ bool probe_youtube_video(std::string youtube_id) {
   http::Outcome got = client.send(request);
   const auto* answer = std::get_if<http::Response>(&got);
   if (!answer || answer->status < 200 || answer->status > 299) return false;
-  Json body = Json::parse(answer->body, nullptr, false);
-  return body.is_object() && body.contains("title");
+  auto body = codec::parse_value(answer->body);
+  return body && body->is_object() && body->contains("title");
 }
 
 }  // namespace orv::training_videos

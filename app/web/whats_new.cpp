@@ -5,6 +5,7 @@
 #include "app/engine/small_document.h"
 #include "app/http/servers.h"
 #include "app/web/feed.h"
+#include "core/codec/codec.h"
 
 namespace orv::whats_new {
 namespace {
@@ -12,9 +13,9 @@ namespace {
 std::variant<Json, std::string> fetch_feed(const std::string& path) {
   auto got = web::fetch_feed_text(path);
   if (auto* failure = std::get_if<web::FeedFailure>(&got)) return failure->message;
-  Json doc = Json::parse(std::get<std::string>(got), nullptr, false);
-  if (doc.is_discarded()) return std::string("the answer is not JSON");
-  return doc;
+  auto doc = codec::parse_value(std::get<std::string>(got));
+  if (!doc) return std::string("the answer is not JSON, or nests too deep");
+  return std::move(*doc);
 }
 
 void write_feed_cache(const App& app, std::string_view name, const Json& doc) {
@@ -26,12 +27,14 @@ void write_feed_cache(const App& app, std::string_view name, const Json& doc) {
 std::optional<Json> read_feed_cache(const App& app, std::string_view name) {
   auto text = web::read_cache(app, name);
   if (!text) return std::nullopt;
-  Json cached = Json::parse(*text, nullptr, false);
-  if (!cached.is_object() || !cached.contains("data")) return std::nullopt;
-  auto server = cached.find("server");
-  if (server == cached.end() || !server->is_string() || server->get<std::string>() != http::api_base_url())
+  // One written before the answers were held to the nesting limit may nest deeper: that
+  // is no cache either.
+  auto cached = codec::parse_value(*text);
+  if (!cached || !cached->is_object() || !cached->contains("data")) return std::nullopt;
+  auto server = cached->find("server");
+  if (server == cached->end() || !server->is_string() || server->get<std::string>() != http::api_base_url())
     return std::nullopt;
-  return cached["data"];
+  return std::move((*cached)["data"]);
 }
 
 bool valid_cursor(const std::string& cursor) {

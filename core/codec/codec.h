@@ -152,6 +152,13 @@ struct ListPlace {
 // the fault is left to the reader of the record.
 bool list_longer_than(std::string_view text, const ListPlace& place, std::size_t most);
 
+// True when the text holds more than `most` JSON values (every scalar, array and object
+// counts, at any depth, keys not); reading stops at the value past `most` and keeps
+// nothing. False when the reading ends first, at the end of the text or at a fault in it:
+// the fault is left to the reader. A reader's tree takes some hundred bytes per value,
+// so this bounds what reading the text can cost before anything is built.
+bool values_more_than(std::string_view text, std::size_t most);
+
 // A JSON text parsed for reading, keeping repeated keys and the positions of values.
 class Document {
  public:

@@ -392,7 +392,44 @@ class ListCounter {
   bool exceeded_ = false;
 };
 
+// Counts every value of the text, and stops past the limit.
+class ValueCounter {
+ public:
+  explicit ValueCounter(std::size_t most) : most_(most) {}
+
+  bool null() { return counted(); }
+  bool boolean(bool) { return counted(); }
+  bool number_integer(Json::number_integer_t) { return counted(); }
+  bool number_unsigned(Json::number_unsigned_t) { return counted(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return counted(); }
+  bool string(Json::string_t&) { return counted(); }
+  bool binary(Json::binary_t&) { return counted(); }
+  bool start_object(std::size_t) { return counted(); }
+  bool start_array(std::size_t) { return counted(); }
+  bool key(Json::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool end_array() { return true; }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception&) {
+    return false;
+  }
+
+  bool exceeded() const { return count_ > most_; }
+
+ private:
+  bool counted() { return ++count_ <= most_; }
+
+  std::size_t most_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace
+
+bool values_more_than(std::string_view text, std::size_t most) {
+  ValueCounter counter(most);
+  Json::sax_parse(text.begin(), text.end(), &counter);
+  return counter.exceeded();
+}
 
 std::optional<Json> parse_member(std::string_view text, std::string_view key) {
   MemberPicker picker(key);

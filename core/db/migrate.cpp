@@ -16,6 +16,8 @@
 //   unrecorded version in ascending order: apply_one.
 //   apply_one: BEGIN IMMEDIATE, statements in text order, bookkeeping row with
 //   execution_time -1, COMMIT; then, outside the transaction, the measured time.
+//   Last, mend_seeded_data (seed_fixes.h) puts right what an applied migration seeded
+//   wrongly; it changes data only, never the schema or the bookkeeping rows.
 //
 // What a failure leaves behind
 //   - a refusal by validate: the file as it was (the table may have been created);
@@ -37,6 +39,7 @@
 #include <map>
 #include <memory>
 
+#include "core/db/seed_fixes.h"
 #include "migrations/embedded.h"
 
 namespace orv {
@@ -216,7 +219,7 @@ Status run(sqlite3* db, std::int64_t last_version) {
                                       [&](const AppliedMigration& row) { return row.version == m.version; });
     if (!recorded) ORV_CHECK(apply_one(db, m));
   }
-  return {};
+  return mend_seeded_data(db);
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ std::vector<unsigned char> migration_checksum(std::string_view sql);
 std::int64_t latest_migration_version();
 
 // Applies, in ascending order and each in its own transaction, every embedded migration
-// that the database has not recorded. Refuses (and applies nothing) when a recorded
-// migration is partly applied, unknown to this program, or changed since it was applied.
+// that the database has not recorded, then mends what their seeds got wrong
+// (mend_seeded_data). Refuses (and applies nothing) when a recorded migration is partly
+// applied, unknown to this program, or changed since it was applied.
 // Takes an open connection with foreign keys on; runs nothing else on it meanwhile.
 Status run_migrations(sqlite3* db);
 

@@ -37,4 +37,11 @@ Status check_duty_answer(const DutyInput& in, const std::vector<DutyAssignmentOu
   return {};
 }
 
+std::size_t most_answer_values(const DutyInput& in) {
+  constexpr std::size_t kPerRow = 16, kPerDocument = 4096;
+  std::size_t rows = in.assigned.size();
+  for (const DutyTeacher& t : in.teachers) rows += t.days.size();
+  return kPerDocument + kPerRow * rows;
+}
+
 }  // namespace orv::duty

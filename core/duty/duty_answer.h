@@ -2,6 +2,7 @@
 // The engine's duty rows judged against the document they answer, before any is written:
 // the table's own rules would let through a teacher sent nowhere, a day the teacher was
 // not offered or a location filled past its count.
+#include <cstddef>
 #include <vector>
 
 #include "core/duty/duty_input.h"
@@ -14,5 +15,10 @@ namespace orv::duty {
 // own), at most one row per teacher-day, and no location holds more rows on a day than
 // its count or the fixed duties kept there.
 Status check_duty_answer(const DutyInput& input, const std::vector<DutyAssignmentOut>& rows);
+
+// The most values an answer to `input` can hold that check_duty_answer may let through:
+// a row per teacher-day offered or fixed, with room for fields an engine adds, and the
+// document's own.
+std::size_t most_answer_values(const DutyInput& input);
 
 }  // namespace orv::duty

@@ -251,10 +251,13 @@ std::optional<TeacherDayModel> build_teacher_day_model(const SolverInput& input)
         // A unit that can stand on no other day gives this one a block in every week, so
         // the loads without it never occur: left in, they let a week leave the day empty
         // and hide what the unit forces here (free hours, working days).
-        LoadMask next = option.only_day ? 0 : set;
+        LoadMask with_unit = 0;
         for (std::int64_t len = 1; len <= cap; ++len)
-          if ((option.lengths >> len) & 1) next |= (set << len) & limit;
-        set = next;
+          if ((option.lengths >> len) & 1) with_unit |= (set << len) & limit;
+        // When its block no longer fits beside those already counted, no week holds them
+        // all: the day keeps the loads it had, so that the finding still says how much of
+        // the week can be given, and where.
+        set = option.only_day && with_unit != 0 ? with_unit : set | with_unit;
       }
       p.day_loads.push_back(set);
       std::vector<std::int64_t> ords;

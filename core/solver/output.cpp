@@ -1,5 +1,6 @@
 #include "core/solver/output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -137,6 +138,26 @@ Status check_lesson_count(std::string_view text, bool clean_exit, LessonDocument
   if (!codec::list_longer_than(text, {"lessons", slot}, most)) return {};
   diagnostic_line("[solver] tutarsiz cikti: cevap girdideki " + std::to_string(most) + " dersten fazlasini tasiyor");
   return clean_exit ? ErrorCode::SolverInvalidOutput : ErrorCode::SolverFailed;
+}
+
+Status check_value_count(std::string_view text, bool clean_exit, std::size_t most, std::string_view prefix) {
+  if (!codec::values_more_than(text, most)) return {};
+  diagnostic_line(std::string(prefix) + " tutarsiz cikti: cevap girdinin tasiyabilecegi " + std::to_string(most) +
+                  " degerden fazlasini tasiyor");
+  return clean_exit ? ErrorCode::SolverInvalidOutput : ErrorCode::SolverFailed;
+}
+
+std::size_t most_answer_values(const SolverInput& input) {
+  // A lesson's own fields and lists, with room for fields the engine adds.
+  constexpr std::size_t kPerLesson = 64;
+  // The document's status, code, statistics and search figures.
+  constexpr std::size_t kPerDocument = 4096;
+  std::size_t most = kPerDocument;
+  for (const SolverClass& c : input.classes)
+    for (const SolverLesson& l : c.lessons)
+      most += kPerLesson + l.teacher_ids.size() + l.classroom_ids.size() +
+              3 * static_cast<std::size_t>(std::max<std::int64_t>(l.duration, 0));
+  return most;
 }
 
 std::optional<Json> extract_search_stats(std::string_view text) {

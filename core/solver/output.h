@@ -13,6 +13,7 @@
 #include "core/json.h"
 #include "core/models/solve.h"
 #include "core/result.h"
+#include "core/solver/input.h"
 
 namespace orv::solver {
 
@@ -56,6 +57,17 @@ enum class LessonDocument { SolverResult, Raw };
 // the code of a document that does not read (SOLVER_INVALID_OUTPUT after a clean exit,
 // SOLVER_FAILED else). Any other fault of the text is left to the decoder.
 Status check_lesson_count(std::string_view text, bool clean_exit, LessonDocument document, std::size_t most);
+
+// Run first on every engine answer, before any decoder or the search statistics, so
+// that what reading it builds stays within what an answer to the input can hold: a text
+// with more than `most` values is refused by a pass that keeps nothing, with one
+// "{prefix} tutarsiz cikti: ..." line and the code of a document that does not read.
+// A refused answer of hundreds of megabytes thus costs no memory beyond its own text.
+Status check_value_count(std::string_view text, bool clean_exit, std::size_t most, std::string_view prefix);
+
+// The most values a timetable answer to `input` can hold: each lesson with its ids and a
+// block per hour, with room to spare for fields an engine adds, and the document's own.
+std::size_t most_answer_values(const SolverInput& input);
 
 // The object under the top-level key "search", when the text is one JSON object that has
 // one; never fails.

@@ -105,5 +105,19 @@ TEST(BridgeAccount, AFailedSignInLeavesTheEarlierSessionAsItWas) {
   EXPECT_NE(missing.json.find("password"), std::string::npos);
 }
 
+// The API address is used exactly as set: one that ends in "/" puts "//" before the
+// path, and every account request goes there.
+TEST(BridgeAccount, AnApiAddressEndingInASlashIsNotChanged) {
+  Account a;
+  ScopedEnv slash("SCHEDULER_API_SERVER", a.fake.base() + "/");
+  (void)a.command("bridge_login", {{"email", "ayse@okul.tr"}, {"password", "parola123"}});
+  (void)a.command("bridge_register", kForm);
+  (void)a.command("bridge_resend_verification", {{"email", "ayse@okul.tr"}});
+  std::vector<std::string> paths;
+  for (const Json& r : a.fake.requests()) paths.push_back(r["path"].get<std::string>());
+  EXPECT_EQ(paths, (std::vector<std::string>{"//api/v1/auth/login", "//api/v1/auth/register",
+                                             "//api/v1/auth/resend-verification"}));
+}
+
 }  // namespace
 }  // namespace orv::test

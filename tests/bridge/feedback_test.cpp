@@ -3,6 +3,7 @@
 // checks that send nothing; the client details; the error table and the caps.
 #include "app/feedback/feedback_commands.h"
 #include "app/version.h"
+#include "core/codec/codec.h"
 #include "tests/bridge/cloud_support.h"
 
 namespace orv::test {
@@ -167,6 +168,33 @@ TEST(Feedback, ErrorAnswersAndCaps) {
     Answer got = a.command(c.command, c.args);
     EXPECT_EQ(got.kind == Answer::Resolved ? got.json : error_of(got), c.expected) << c.route << c.answer.dump();
   }
+}
+
+// An answer nesting deeper than any value the program takes in is a malformed answer,
+// however the server means it; one at the limit passes through.
+TEST(Feedback, AnswersNestedPastTheLimitAreMalformed) {
+  const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  struct Case {
+    std::string route, command;
+    Json args;
+  } commands[] = {
+      {"GET /api/v1/feedback", "feedback_list", {}},
+      {"GET /api/v1/feedback/t-1", "feedback_get", {{"id", "t-1"}}},
+      {"POST /api/v1/feedback", "feedback_create", {{"input", {{"type", "bug"}, {"title", "t"}, {"message", "m"}}}}},
+      {"POST /api/v1/feedback/t-1/messages", "feedback_reply", {{"id", "t-1"}, {"message", "m"}}},
+  };
+  SignedIn a;
+  for (const auto& c : commands) {
+    for (std::size_t levels : {std::size_t{50'000}, codec::kMaxNesting + 1}) {
+      a.fake.script({{c.route, {{"body", nested(levels)}}}});
+      EXPECT_EQ(error_of(a.command(c.command, c.args)), "INTERNAL_ERROR") << c.command << " " << levels;
+    }
+    a.fake.script({{c.route, {{"body", nested(codec::kMaxNesting)}}}});
+    EXPECT_EQ(a.command(c.command, c.args).json, nested(codec::kMaxNesting)) << c.command;
+  }
+  // An error answer so deep has no readable code: the status decides.
+  a.fake.script({{"GET /api/v1/feedback", {{"status", 429}, {"body", nested(50'000)}}}});
+  EXPECT_EQ(error_of(a.command("feedback_list")), "RATE_LIMITED");
 }
 
 }  // namespace

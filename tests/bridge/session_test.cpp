@@ -166,21 +166,34 @@ TEST(BridgeSession, StoredFilesThatHoldNoUsableSessionCountAsSignedOut) {
   }
 }
 
-TEST(BridgeSession, SignOutRightAfterAStartRevokesTheStoredToken) {
+// A session not loaded in this run is no session to take: a sign-out first thing after a
+// start sends nothing, yet the stored file goes. Once loaded, its token is revoked.
+TEST(BridgeSession, SignOutRightAfterAStartSendsNothing) {
   Account a;
+  a.open_account("ayse@okul.tr", "parola123");
+  ASSERT_EQ(a.command("bridge_login", {{"email", "ayse@okul.tr"}, {"password", "parola123"}}).json,
+            signed_in("ayse@okul.tr"));
+  a.restart();
+  EXPECT_EQ(a.command("bridge_logout").json, kSignedOut);
+  EXPECT_EQ(a.fake.requests("/api/v1/auth/logout").size(), 0u);
+  EXPECT_FALSE(fs::exists(a.session_file()));
+  EXPECT_EQ(a.command("bridge_status").json, kSignedOut);
+  EXPECT_EQ(a.fake.requests("/api/v1/auth/refresh").size(), 0u);
+
   write_file(a.session_file(), R"({"email":"ayse@okul.tr","refresh_token":"stored-token"})");
+  a.restart();
+  EXPECT_EQ(a.command("bridge_status").json, signed_in("ayse@okul.tr"));
   EXPECT_EQ(a.command("bridge_logout").json, kSignedOut);
   auto posts = a.fake.requests("/api/v1/auth/logout");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(Json::parse(posts[0]["body"].get<std::string>()), (Json{{"refresh_token", "stored-token"}}));
   EXPECT_FALSE(fs::exists(a.session_file()));
-  EXPECT_EQ(a.command("bridge_status").json, kSignedOut);
-  EXPECT_EQ(a.fake.requests("/api/v1/auth/refresh").size(), 0u);
 }
 
 TEST(BridgeSession, TheStatusDoesNotWaitForASlowSignOut) {
   Account a;
   write_file(a.session_file(), R"({"email":"ayse@okul.tr","refresh_token":"stored-token"})");
+  ASSERT_EQ(a.command("bridge_status").json, signed_in("ayse@okul.tr"));
   a.fake.script({{"POST /api/v1/auth/logout", {{"delay_ms", 120000}, {"status", 204}}}});
   auto out = a.begin("bridge_logout");
   a.fake.wait_for("/api/v1/auth/logout", 1);
@@ -192,6 +205,7 @@ TEST(BridgeSession, TheStatusDoesNotWaitForASlowSignOut) {
   // An unreachable server: signed out all the same.
   write_file(a.session_file(), R"({"email":"ayse@okul.tr","refresh_token":"stored-token"})");
   a.restart();
+  ASSERT_EQ(a.command("bridge_status").json, signed_in("ayse@okul.tr"));
   a.fake.stop();
   EXPECT_EQ(a.command("bridge_logout").json, kSignedOut);
   EXPECT_FALSE(fs::exists(a.session_file()));

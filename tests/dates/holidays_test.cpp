@@ -19,7 +19,7 @@ namespace {
 const char* const kNewYear = "Yılbaşı";
 const char* const kSovereignty = "Ulusal Egemenlik ve Çocuk Bayramı";
 const char* const kLabour = "Emek ve Dayanışma Günü";
-const char* const kYouth = "Dorvük'ü Anma, Gençlik ve Spor Bayramı";
+const char* const kYouth = "Atatürk'ü Anma, Gençlik ve Spor Bayramı";
 const char* const kDemocracy = "Demokrasi ve Millî Birlik Günü";
 const char* const kVictory = "Zafer Bayramı";
 const char* const kRepublic = "Cumhuriyet Bayramı";

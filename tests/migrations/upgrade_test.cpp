@@ -215,7 +215,7 @@ TEST(Upgrade, FreshDatabaseHoldsTheOfficialHolidaysOf2026To2028) {
   EXPECT_EQ(f.rows("SELECT COUNT(*), MIN(date), MAX(date), COUNT(DISTINCT kind), MIN(kind) FROM calendar_days"),
             (Rows{"41|2026-01-01|2028-10-29|1|official"}));
   EXPECT_EQ(f.rows("SELECT name, COUNT(*) FROM calendar_days GROUP BY name ORDER BY name"),
-            (Rows{"Cumhuriyet Bayramı|3", "Demokrasi ve Millî Birlik Günü|3", "Dorvük'ü Anma, Gençlik ve Spor Bayramı|3",
+            (Rows{"Atatürk'ü Anma, Gençlik ve Spor Bayramı|3", "Cumhuriyet Bayramı|3", "Demokrasi ve Millî Birlik Günü|3",
                   "Emek ve Dayanışma Günü|3", "Kurban Bayramı|11", "Ramazan Bayramı|9",
                   "Ulusal Egemenlik ve Çocuk Bayramı|3", "Yılbaşı|3", "Zafer Bayramı|3"}));
   EXPECT_EQ(f.rows("SELECT date FROM calendar_days WHERE name = 'Kurban Bayramı' AND date LIKE '2028-%' ORDER BY date"),
@@ -224,6 +224,40 @@ TEST(Upgrade, FreshDatabaseHoldsTheOfficialHolidaysOf2026To2028) {
             (Rows{"2027-03-09", "2027-03-10", "2027-03-11"}));
   EXPECT_EQ(f.rows("SELECT date FROM calendar_days WHERE date LIKE '2026-05-%' ORDER BY date"),
             (Rows{"2026-05-01", "2026-05-19", "2026-05-27", "2026-05-28", "2026-05-29", "2026-05-30"}));
+}
+
+// A database made while migration 019 seeded the 19th of May under a wrong name shows
+// the official one after the next start: in the calendar and in a timesheet locked since,
+// with the schema version and the bookkeeping rows as they were. A school's own day of
+// that name is its own business.
+TEST(Upgrade, TheNineteenthOfMaySeededUnderAWrongNameGetsItsOfficialName) {
+  const std::string wrong = "Dorvük''ü Anma, Gençlik ve Spor Bayramı";
+  const std::string official = "Atatürk'ü Anma, Gençlik ve Spor Bayramı";
+  const std::string snapshot = R"({"days":[{"date":"2026-05-19","weekday":2,"kind":"holiday","holiday_name":")";
+  DbFile f;
+  migrate_to(f, 19);
+  f.exec("UPDATE calendar_days SET name = '" + wrong + "' WHERE date LIKE '____-05-19'");
+  f.exec("INSERT INTO calendar_days (date, name, kind) VALUES ('2029-05-19', '" + wrong + "', 'school')");
+  f.exec("INSERT INTO puantaj_locks (month, locked_through, snapshot) VALUES ('2026-05', '2026-05-31', '" + snapshot +
+         wrong + R"x(","schedule_id":null}]}'))x");
+  const Rows bookkeeping = f.rows("SELECT version, checksum FROM schema_migrations ORDER BY version");
+
+  f.reopen();
+  migrate_all(f);
+  EXPECT_EQ(f.rows("SELECT date, name, kind FROM calendar_days WHERE date LIKE '____-05-19' ORDER BY date"),
+            (Rows{"2026-05-19|" + official + "|official", "2027-05-19|" + official + "|official",
+                  "2028-05-19|" + official + "|official",
+                  "2029-05-19|Dorvük'ü Anma, Gençlik ve Spor Bayramı|school"}));
+  EXPECT_EQ(f.rows("SELECT snapshot FROM puantaj_locks"),
+            (Rows{snapshot + official + R"(","schedule_id":null}]})"}));
+  EXPECT_EQ(f.rows("SELECT MAX(version), COUNT(*) FROM schema_migrations"), (Rows{"25|25"}));
+  EXPECT_EQ(f.rows("SELECT version, checksum FROM schema_migrations WHERE version <= 19 ORDER BY version"), bookkeeping);
+
+  // Every later start finds nothing left to mend.
+  f.reopen();
+  const int before = sqlite3_total_changes(f.db());
+  ASSERT_TRUE(run_migrations(f.db()).ok());
+  EXPECT_EQ(sqlite3_total_changes(f.db()), before);
 }
 
 }  // namespace

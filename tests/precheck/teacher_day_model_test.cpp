@@ -203,6 +203,22 @@ TEST(PrecheckDayLoadCheck, LessonsBoundToOneDayStayThere) {
   for (const Case& c : cases) EXPECT_EQ(precheck_issues_to_json(run_precheck(c.input)), c.json) << c.what;
 }
 
+// Two lessons bound to day 0 whose blocks do not both fit there: the day still holds the
+// one that fits, so the finding says how much of the week can be given and where.
+TEST(PrecheckDayLoadCheck, LessonsBoundToOneDayThatCannotAllFit) {
+  const test::Hours hours = {1, 2, 3, 101, 103, 105};
+  SolverInput in = make_input({make_class(1, hours, {make_lesson(1, 101, 3, {3})}),
+                               make_class(2, hours, {make_lesson(2, 102, 3, {3})})},
+                              week(2, 6));
+  auto model = build_teacher_day_model(in);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->teachers[0].day_loads, (std::vector<LoadMask>{loads({3}), loads({0})}));
+  EXPECT_EQ(precheck_issues_to_json(run_precheck(in)),
+            R"([{"kind":"teacher_day_load_infeasible","teacher_id":1,"required":6,"cause":"blocks","available":3,)"
+            R"("days":[{"day":0,"max_load":3}],"daily_max":null,"min_days":null,"max_days":null,"no_consecutive":false,)"
+            R"("daily_min":null,"max_free":null,"forced_free":null,"free_days":[]}])");
+}
+
 }  // namespace
 }  // namespace orv::precheck
 

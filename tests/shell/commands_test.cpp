@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "app/command_table.h"
 #include "app/platform/system.h"
@@ -26,9 +27,17 @@ class ShellCommandsTest : public testing::Test {
 
 TEST_F(ShellCommandsTest, TheTableHoldsTheShellCommandsAsSyncRows) {
   std::regex snake("[a-z][a-z0-9_]{8,35}");
+  std::set<std::string> names;
   for (const auto& c : command_table()) {
     std::string name(c.name());
     EXPECT_TRUE(std::regex_match(name, snake)) << name;
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+  }
+  EXPECT_EQ(names.size(), 199u);
+  for (const char* name : {"engine_version", "get_signup_campaign"}) {
+    const auto* c = dispatcher.find(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->mode(), dispatch::Async) << name;
   }
   for (const char* name : {"get_consent", "machine_info", "report_telemetry_event", "restart_app", "set_consent"}) {
     const auto* c = dispatcher.find(name);

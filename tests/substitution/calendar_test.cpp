@@ -69,7 +69,7 @@ TEST(SchoolCalendar, OfficialHolidaysOfAYear) {
         ok("add_official_holidays", R"({"year":2027})", R"({"added":13,"religious_known":true})"),
         ok("list_calendar_days", span("2027-05-18", "2027-05-19"),
            "[" + day("2027-05-18", "Kurban Bayramı", "official") + "," +
-               day("2027-05-19", "Dorvük'ü Anma, Gençlik ve Spor Bayramı", "official") + "]"),
+               day("2027-05-19", "Atatürk'ü Anma, Gençlik ve Spor Bayramı", "official") + "]"),
         ok("add_official_holidays", R"({"year":2027})", R"({"added":0,"religious_known":true})")}},
       {"a year without known religious holidays gets the seven fixed ones",
        {ok("add_calendar_days", range("2029-10-29", "2029-10-29", "Okul şenliği")),

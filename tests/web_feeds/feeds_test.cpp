@@ -1,6 +1,7 @@
-// get_roadmap, list_changelog, list_training_videos and probe_youtube_video through the
-// real dispatcher, against the stand-in server over loopback, with their cache files.
+// get_roadmap, list_changelog, list_training_videos, probe_youtube_video and
+// get_signup_campaign through the real dispatcher, against the stand-in server over loopback, with their cache files.
 #include "app/command_table.h"
+#include "core/codec/codec.h"
 #include "support/app_fixture.h"
 #include "support/fake_servers.h"
 
@@ -158,6 +159,79 @@ TEST(TrainingVideos, TheProbeAsksTheOembedEndpointWithinItsLimit) {
       EXPECT_EQ(asked[0]["query"], std::string("url=https%3A%2F%2Fyoutu.be%2F") + c.id + "&format=json");
     f.fake.release();
   }
+}
+
+// Never an error: the active campaign with its three fields, else null for no campaign
+// and for every failure, within six seconds.
+TEST(SignupCampaign, TheActiveCampaignOrNull) {
+  FeedFixture f;
+  const std::string spring = R"({"key":"bahar-2027","name":"Bahar kampanyası","end_date":"2027-05-31"})";
+  struct Case {
+    Json answer;
+    std::string result;
+  } cases[] = {
+      {{{"body", R"({"campaign":{"end_date":"2027-05-31","name":"Bahar kampanyası","key":"bahar-2027","x":1}})"}}, spring},
+      {{{"body", R"({"campaign":null})"}}, "null"},
+      {{{"body", R"({"campaign":{"key":"bahar-2027","name":"Bahar kampanyası"}})"}}, "null"},  // no end_date
+      {{{"body", R"({"campaign":{"key":1,"name":"n","end_date":"e"}})"}}, "null"},
+      {{{"body", "not json"}}, "null"},
+      {{{"status", 500}, {"body", R"({"campaign":null})"}}, "null"},
+      {{{"delay_ms", 60000}, {"body", R"({"campaign":null})"}}, "null"},
+  };
+  for (const auto& c : cases) {
+    f.fake.reset();
+    f.fake.script({{"GET /api/v1/signup-campaigns/active", c.answer}});
+    Answer got = f.command("get_signup_campaign", R"({"ignored":[1]})");
+    EXPECT_EQ(got.kind, Answer::Resolved) << c.answer.dump();
+    EXPECT_EQ(got.json, c.result) << c.answer.dump();
+    EXPECT_EQ(f.fake.requests("/api/v1/signup-campaigns/active").size(), 1u) << c.answer.dump();
+    f.fake.release();
+  }
+  f.fake.stop();
+  EXPECT_EQ(f.command("get_signup_campaign").json, "null");
+}
+
+// Answers and cache files nesting deeper than any value the program takes in are
+// malformed: each feed then falls back as for a body that is not JSON, and a cache file
+// so deep (as earlier runs wrote one) is no cache.
+TEST(WhatsNew, AnswersAndCachesNestedPastTheLimitAreMalformed) {
+  FeedFixture f;
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  const std::string limit = std::string(codec::kMaxNesting, '[') + std::string(codec::kMaxNesting, ']');
+  const std::string past = "[" + limit + "]";
+  for (const std::string& body : {deep, past}) {
+    f.fake.script({{"GET /api/v1/roadmap", {{"body", body}}},
+                   {"GET /api/v1/changelog", {{"body", body}}},
+                   {"GET /api/v1/training-videos", {{"body", body}}},
+                   {"GET /api/v1/signup-campaigns/active", {{"body", "{\"campaign\":" + body + "}"}}}});
+    EXPECT_EQ(f.command("get_roadmap").json, kEmptyRoadmap) << body.size();
+    EXPECT_FALSE(fs::exists(f.local("roadmap_cache.json")));
+    EXPECT_EQ(f.command("list_changelog").json, R"({"error_code":"BRIDGE_UNREACHABLE"})") << body.size();
+    EXPECT_FALSE(fs::exists(f.local("changelog_cache.json")));
+    EXPECT_EQ(f.command("list_training_videos").json, "[]") << body.size();
+    EXPECT_EQ(f.command("get_signup_campaign").json, "null") << body.size();
+  }
+  f.fake.script({{"GET /api/v1/roadmap", {{"body", limit}}}});
+  EXPECT_EQ(f.command("get_roadmap").json, limit);
+
+  f.fake.stop();
+  const std::string server = f.fake.base();
+  for (const std::string& data : {deep, past}) {
+    write_file(f.local("roadmap_cache.json"), R"({"data":)" + data + R"(,"server":")" + server + "\"}");
+    write_file(f.local("changelog_cache.json"), R"({"data":)" + data + R"(,"server":")" + server + "\"}");
+    write_file(f.local("training_videos_cache.json"), data);
+    EXPECT_EQ(f.command("get_roadmap").json, kEmptyRoadmap) << data.size();
+    EXPECT_EQ(f.command("list_changelog").json, R"({"error_code":"BRIDGE_UNREACHABLE"})") << data.size();
+    EXPECT_EQ(f.command("list_training_videos").json, "[]") << data.size();
+  }
+}
+
+TEST(TrainingVideos, AProbeAnswerNestedPastTheLimitIsNoTitle) {
+  FeedFixture f;
+  ScopedEnv oembed("ORVANTA_OEMBED_SERVER", f.fake.base());
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  f.fake.script({{"GET /oembed", {{"body", R"({"title":"A","x":)" + deep + "}"}}}});
+  EXPECT_EQ(f.command("probe_youtube_video", R"({"youtubeId":"aqz-KE-bpKQ"})").json, "false");
 }
 
 }  // namespace

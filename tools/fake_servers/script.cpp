@@ -30,6 +30,8 @@ const std::map<std::string, Answer>& builtin_routes() {
        json_answer(200, R"([{"key":"home","youtube_id":"aqz-KE-bpKQ","title":"Brenu Orvanta'ya giriş",)"
                         R"("description":"İlk adımlar"},{"key":"settings","youtubeId":"ScMzIvxBSi4","title":"Ayarlar"}])")},
       {"GET /oembed", json_answer(200, R"({"title":"Brenu Orvanta'ya giriş","type":"video"})")},
+      // No campaign running.
+      {"GET /api/v1/signup-campaigns/active", json_answer(200, R"({"campaign":null})")},
   };
   return routes;
 }

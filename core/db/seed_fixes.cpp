@@ -1,0 +1,66 @@
+#include "core/db/seed_fixes.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orv {
+namespace {
+
+struct SeedMend {
+  std::string_view table;  // the mend runs once the migration that made it has
+  std::string_view sql;
+};
+
+// Migration 019 seeded the 19th of May under a name no school knows; its official name is
+// "Atatürk'ü Anma, Gençlik ve Spor Bayramı". The name also stands in the timesheets
+// locked since, as their snapshot keeps each holiday's name.
+constexpr SeedMend kMends[] = {
+    {"calendar_days",
+     "UPDATE calendar_days SET name = 'Atatürk''ü Anma, Gençlik ve Spor Bayramı' "
+     "WHERE kind = 'official' AND date LIKE '____-05-19' AND name = 'Dorvük''ü Anma, Gençlik ve Spor Bayramı'"},
+    {"puantaj_locks",
+     "UPDATE puantaj_locks SET snapshot = replace(snapshot, "
+     "'\"holiday_name\":\"Dorvük''ü Anma, Gençlik ve Spor Bayramı\"', "
+     "'\"holiday_name\":\"Atatürk''ü Anma, Gençlik ve Spor Bayramı\"') "
+     "WHERE instr(snapshot, '\"holiday_name\":\"Dorvük''ü Anma, Gençlik ve Spor Bayramı\"') > 0"},
+};
+
+DbError failed(sqlite3* db, std::string_view table) {
+  return DbError::engine(sqlite3_extended_errcode(db),
+                         fmt::format("mending the seeded rows of {}: {}", table, sqlite3_errmsg(db)));
+}
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+
+Result<bool> table_exists(sqlite3* db, std::string_view table) {
+  sqlite3_stmt* raw = nullptr;
+  const char* sql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1";
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return failed(db, table);
+  }
+  std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(raw);
+  sqlite3_bind_text(raw, 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(raw);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(db, table);
+  return rc == SQLITE_ROW;
+}
+
+}  // namespace
+
+Status mend_seeded_data(sqlite3* db) {
+  for (const SeedMend& mend : kMends) {
+    ORV_TRY(bool exists, table_exists(db, mend.table));
+    if (!exists) continue;
+    if (sqlite3_exec(db, std::string(mend.sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      return failed(db, mend.table);
+  }
+  return {};
+}
+
+}  // namespace orv
