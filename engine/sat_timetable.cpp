@@ -381,14 +381,26 @@ struct Written {
     enc.blocks();
     enc.unit_days();
     enc.hours();
+    if (partial)
+      for (size_t b = 0; b < m.blocks.size() && b < hint.size(); ++b) solver.phase(hint[b] < 0 ? enc.off[b] : -enc.off[b]);
+    guess(m, hint);
+  }
+
+  // The solver guesses each block at its start in `hint` first; the guesses of an earlier
+  // hint are dropped, since a block guessed at two starts would only conflict with itself.
+  void guess(const Model& m, const std::vector<int>& hint) {
+    for (int lit : guessed) solver.unphase(lit);
+    guessed.clear();
     for (size_t b = 0; b < m.blocks.size() && b < hint.size(); ++b) {
-      if (partial) solver.phase(hint[b] < 0 ? enc.off[b] : -enc.off[b]);
       if (hint[b] < 0) continue;
       const auto& st = m.blocks[b].starts;
       auto it = std::lower_bound(st.begin(), st.end(), hint[b]);
-      if (it != st.end() && *it == hint[b]) solver.phase(enc.x[b][size_t(it - st.begin())]);
+      if (it == st.end() || *it != hint[b]) continue;
+      guessed.push_back(enc.x[b][size_t(it - st.begin())]);
+      solver.phase(guessed.back());
     }
   }
+  std::vector<int> guessed;
 
   std::vector<int> starts(const Model& m) {
     std::vector<int> out(m.blocks.size(), -1);
@@ -401,29 +413,48 @@ struct Written {
 
 }  // namespace
 
-SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
-                           bool expect_found) {
-  auto began = Clock::now();
+struct SatSession::Written : engine::Written {
+  using engine::Written::Written;
+};
+
+SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found)
+    : m_(m), seed_(seed), expect_found_(expect_found) {}
+
+SatSession::~SatSession() = default;
+
+SatAnswer SatSession::turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits) {
   SatAnswer out;
-  std::unique_ptr<Written> written;
-  try {
-    written = std::make_unique<Written>(m, hint, seed, limits, false, expect_found);
-  } catch (const Stopped&) {
-    return out;
+  if (!written_) {
+    auto began = Clock::now();
+    try {
+      written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_);
+    } catch (const Stopped&) {
+      return out;
+    }
+    build_seconds_ = std::chrono::duration<double>(Clock::now() - began).count();
+  } else {
+    written_->guess(m_, hint);
   }
-  Written& w = *written;
+  Written& w = *written_;
   out.variables = w.clauses.vars();
   out.clauses = w.clauses.clauses();
-  out.build_seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  out.build_seconds = build_seconds_;
+  if (conflicts >= 0) w.solver.limit("conflicts", int(std::min<long>(conflicts, INT_MAX)));
   Stopper stopper(limits);
   w.solver.connect_terminator(&stopper);
   const int rc = w.solver.solve();
   w.solver.disconnect_terminator();
   if (rc == 20) out.outcome = SatOutcome::Impossible;
+  if (rc == 0 && conflicts >= 0 && !stopper.terminate()) out.outcome = SatOutcome::Paused;
   if (rc != 10) return out;
   out.outcome = SatOutcome::Found;
-  out.starts = w.starts(m);
+  out.starts = w.starts(m_);
   return out;
+}
+
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
+                           bool expect_found) {
+  return SatSession(m, seed, expect_found).turn(hint, -1, limits);
 }
 
 CompactAnswer compact_by_hard_rules(const Model& m, const std::vector<int>& current, long gaps_before,

@@ -16,13 +16,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/model.h"
 
 namespace engine {
 
-enum class SatOutcome { Found, Impossible, Stopped };
+// Paused: the turn's conflicts ran out (see SatSession); Stopped: the limits did.
+enum class SatOutcome { Found, Impossible, Stopped, Paused };
 
 struct SatAnswer {
   SatOutcome outcome = SatOutcome::Stopped;
@@ -42,6 +44,27 @@ struct SatLimits {
 // than proving there is none (on full weeks it mostly finds one sooner, though not always).
 SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
                            bool expect_found = false);
+
+// The same search in turns: the hard rules are written once, and each turn searches on
+// from what the solver learnt in the turns before, for at most `conflicts` conflicts (< 0:
+// until the limits), guessing first the placement in `hint`. A stream shares its time
+// this way between the solver and its chains: on some schools the solver alone stalls
+// where fresh chains soon find a timetable, on full weeks the other way round. Counting
+// conflicts, not seconds, keeps a seed's answer the same from run to run.
+class SatSession {
+ public:
+  SatSession(const Model& m, uint64_t seed, bool expect_found);
+  ~SatSession();
+  SatAnswer turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits);
+
+ private:
+  struct Written;
+  const Model& m_;
+  uint64_t seed_;
+  bool expect_found_;
+  std::unique_ptr<Written> written_;
+  double build_seconds_ = 0;
+};
 
 // The partial mode: from `hint` (a placement that keeps every hard rule but the day
 // minimums, -1 for blocks off the grid), asks again and again for one that leaves fewer
