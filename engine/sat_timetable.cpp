@@ -40,6 +40,11 @@ int hour_of(int64_t key) { return int(key % kHours); }
 // takes long to write, and the answer must not wait for it.
 struct Stopped {};
 
+}  // namespace
+
+// Named, not anonymous: the session (sat_timetable.h) keeps its solver in one.
+namespace sat_encoding {
+
 struct Encoder {
   const Model& m;
   sat::Clauses& c;
@@ -361,10 +366,6 @@ struct Encoder {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // The solver with the hard rules written in and the first guesses set.
 struct Written {
   CaDiCaL::Solver solver;
@@ -381,26 +382,14 @@ struct Written {
     enc.blocks();
     enc.unit_days();
     enc.hours();
-    if (partial)
-      for (size_t b = 0; b < m.blocks.size() && b < hint.size(); ++b) solver.phase(hint[b] < 0 ? enc.off[b] : -enc.off[b]);
-    guess(m, hint);
-  }
-
-  // The solver guesses each block at its start in `hint` first; the guesses of an earlier
-  // hint are dropped, since a block guessed at two starts would only conflict with itself.
-  void guess(const Model& m, const std::vector<int>& hint) {
-    for (int lit : guessed) solver.unphase(lit);
-    guessed.clear();
     for (size_t b = 0; b < m.blocks.size() && b < hint.size(); ++b) {
+      if (partial) solver.phase(hint[b] < 0 ? enc.off[b] : -enc.off[b]);
       if (hint[b] < 0) continue;
       const auto& st = m.blocks[b].starts;
       auto it = std::lower_bound(st.begin(), st.end(), hint[b]);
-      if (it == st.end() || *it != hint[b]) continue;
-      guessed.push_back(enc.x[b][size_t(it - st.begin())]);
-      solver.phase(guessed.back());
+      if (it != st.end() && *it == hint[b]) solver.phase(enc.x[b][size_t(it - st.begin())]);
     }
   }
-  std::vector<int> guessed;
 
   std::vector<int> starts(const Model& m) {
     std::vector<int> out(m.blocks.size(), -1);
@@ -411,30 +400,33 @@ struct Written {
   }
 };
 
-}  // namespace
+}  // namespace sat_encoding
 
-struct SatSession::Written : engine::Written {
-  using engine::Written::Written;
-};
+using sat_encoding::Encoder;
+using sat_encoding::Written;
 
 SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found)
     : m_(m), seed_(seed), expect_found_(expect_found) {}
 
 SatSession::~SatSession() = default;
 
+bool SatSession::write(const std::vector<int>& hint, const SatLimits& limits) {
+  if (written_) return true;
+  auto began = Clock::now();
+  try {
+    written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_);
+  } catch (const Stopped&) {
+    return false;
+  }
+  build_seconds_ = std::chrono::duration<double>(Clock::now() - began).count();
+  return true;
+}
+
+long SatSession::clauses() const { return written_ ? written_->clauses.clauses() : 0; }
+
 SatAnswer SatSession::turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits) {
   SatAnswer out;
-  if (!written_) {
-    auto began = Clock::now();
-    try {
-      written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_);
-    } catch (const Stopped&) {
-      return out;
-    }
-    build_seconds_ = std::chrono::duration<double>(Clock::now() - began).count();
-  } else {
-    written_->guess(m_, hint);
-  }
+  if (!write(hint, limits)) return out;
   Written& w = *written_;
   out.variables = w.clauses.vars();
   out.clauses = w.clauses.clauses();

@@ -23,6 +23,10 @@
 
 namespace engine {
 
+namespace sat_encoding {
+struct Written;
+}
+
 // Paused: the turn's conflicts ran out (see SatSession); Stopped: the limits did.
 enum class SatOutcome { Found, Impossible, Stopped, Paused };
 
@@ -45,9 +49,11 @@ struct SatLimits {
 SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
                            bool expect_found = false);
 
-// The same search in turns: the hard rules are written once, and each turn searches on
-// from what the solver learnt in the turns before, for at most `conflicts` conflicts (< 0:
-// until the limits), guessing first the placement in `hint`. A stream shares its time
+// The same search in turns: the hard rules are written once, with the first guesses from
+// the first turn's `hint`, and each turn searches on from where the one before stopped
+// (what the solver learnt, its own guesses since), for at most `conflicts` conflicts (< 0:
+// until the limits); later hints are not taken, since turning the search towards
+// another placement each time threw away its headway on full weeks. A stream shares its time
 // this way between the solver and its chains: on some schools the solver alone stalls
 // where fresh chains soon find a timetable, on full weeks the other way round. Counting
 // conflicts, not seconds, keeps a seed's answer the same from run to run.
@@ -56,13 +62,16 @@ class SatSession {
   SatSession(const Model& m, uint64_t seed, bool expect_found);
   ~SatSession();
   SatAnswer turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits);
+  // Writes the encoding with `hint` as the first guesses (the first turn does so anyway);
+  // false when the limits stopped it.
+  bool write(const std::vector<int>& hint, const SatLimits& limits);
+  long clauses() const;  // once written
 
  private:
-  struct Written;
   const Model& m_;
   uint64_t seed_;
   bool expect_found_;
-  std::unique_ptr<Written> written_;
+  std::unique_ptr<sat_encoding::Written> written_;
   double build_seconds_ = 0;
 };
 

@@ -446,10 +446,13 @@ bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
 // The conflicts of a stream's n-th turn of the complete method: each turn twice the one
 // before, so a school only the solver finds (a tight full week) loses no more than about
 // half its time to the chains' rounds in between, and one the chains find after a restart
-// or two (the solver stalling on it) loses a few short turns.
-long turn_conflicts(int n) {
-  constexpr long kTurnUnit = 3000;
-  return kTurnUnit << std::min(n - 1, 20);
+// or two (the solver stalling on it) loses a few short turns. A conflict costs about as
+// much as the encoding is long, so the first turn takes about as long as a round of the
+// chains (a second or two) whatever the school's size.
+long turn_conflicts(int n, long clauses) {
+  constexpr double kFirstTurnWork = 8e8;  // conflicts times clauses
+  const long first = std::clamp(long(kFirstTurnWork / double(std::max(1L, clauses))), 1000L, 50000L);
+  return first << std::min(n - 1, 20);
 }
 
 }  // namespace
@@ -594,7 +597,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.restart(limits);
         } else {
           if (!session) session = session_of(i);
-          SatOutcome o = complete(st, i, *session, st.best(), turn_conflicts(++turns));
+          if (!session->write(st.best(), {deadline, &shared.stop})) break;
+          SatOutcome o = complete(st, i, *session, st.best(), turn_conflicts(++turns, session->clauses()));
           if (o == SatOutcome::Paused) st.restart(limits);
           else if (o != SatOutcome::Found) break;
           continue;

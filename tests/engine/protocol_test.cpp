@@ -249,12 +249,12 @@ TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
   }
 }
 
-// Eight single hours that pairwise share a teacher, each in a class of its own, in a week of
-// seven: no count shows it, the chains stall, and the complete method needs more than one
+// Ten single hours that pairwise share a teacher, each in a class of its own, in a week of
+// nine: no count shows it, the chains stall, and the complete method needs more than one
 // turn to prove it. One thread must come back from the complete method to fresh chains
 // between turns, and still prove it in the end.
 TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
-  const int n = 8;
+  const int n = 10;
   std::vector<int> hours;
   for (int p = 0; p < n - 1; ++p) hours.push_back(p);
   json doc = one_class({}, 1, n - 1);
