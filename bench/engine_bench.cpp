@@ -355,8 +355,9 @@ int main(int argc, char** argv) {
     rc = orv::measure_full_weeks(runs, 3, {{"20 classes, 30-hour week", 20, 6}, {"16 classes, 25-hour week", 16, 5}},
                                  true);
   // Full weeks the size of two real example schools where one thread's complete method
-  // stalled while fresh chains solve them: 30 classes and about 38 teachers in 1,500
-  // hours, and 22 classes and about 19 teachers in 660.
+  // stalled: 30 classes and about 40 teachers in 1,500 hours (as in the real school, the
+  // solver stalls there where fresh chains soon find a timetable), and 22 classes and
+  // about 25 teachers in 660 (tighter than the real school: its teachers may fill the week).
   if (rc == 0 && (which == "all" || which == "examples"))
     rc = orv::measure_full_weeks(runs, 3, {{"30 classes, 50-hour week, teachers up to 42 hours", 30, 10, 42},
                                            {"22 classes, 30-hour week, teachers up to 36 hours", 22, 6, 36}});
