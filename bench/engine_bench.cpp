@@ -12,12 +12,13 @@
 // sizes, each with 1 and 8 threads on several seeds, timed to the first complete answer.
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
-//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|compact|partial|huge]
+//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|examples|compact|partial|huge]
 // `large` runs the medium and large school, `full` the full-week schools (each teacher
 // keeping three free hours besides its lessons and unavailable hours), `tight` the same
 // with no spare teacher hour at all, `huge` the
 // 8-times-large school (640 classes) with 1 and 8 threads; `minimums` full weeks where
-// every teacher has most days, fewest days and a daily minimum; `compact` the compacting
+// every teacher has most days, fewest days and a daily minimum; `examples` full weeks the
+// size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks); `compact` the compacting
 // mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
 // (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
 // full-week shape ends with a summary per thread count: solved runs, median time, the
@@ -166,7 +167,7 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   return 0;
 }
 
-struct Size { const char* name; int classes, periods; };
+struct Size { const char* name; int classes, periods, teacher_load = 22; };
 
 // Per shape and thread count: how many runs ended complete, the median time to the first
 // complete answer (a timeout counts as the limit, so a median at the limit means half the
@@ -204,6 +205,7 @@ int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes
     std::map<std::string, Tally> tallies;
     for (int seed = 1; seed <= runs; ++seed) {
       bench::FullWeekSchool school = bench::full_week_school({.classes = size.classes, .periods = size.periods,
+                                                              .teacher_load = size.teacher_load,
                                                               .teacher_rules = true, .spare_hours = spare_hours,
                                                               .day_rules_everywhere = day_rules_everywhere,
                                                               .seed = std::uint64_t(seed)});
@@ -352,6 +354,13 @@ int main(int argc, char** argv) {
   if (rc == 0 && (which == "all" || which == "minimums"))
     rc = orv::measure_full_weeks(runs, 3, {{"20 classes, 30-hour week", 20, 6}, {"16 classes, 25-hour week", 16, 5}},
                                  true);
+  // Full weeks the size of two real example schools where one thread's complete method
+  // stalled: 30 classes and about 40 teachers in 1,500 hours (as in the real school, the
+  // solver stalls there where fresh chains soon find a timetable), and 22 classes and
+  // about 25 teachers in 660 (tighter than the real school: its teachers may fill the week).
+  if (rc == 0 && (which == "all" || which == "examples"))
+    rc = orv::measure_full_weeks(runs, 3, {{"30 classes, 50-hour week, teachers up to 42 hours", 30, 10, 42},
+                                           {"22 classes, 30-hour week, teachers up to 36 hours", 22, 6, 36}});
   if (rc == 0 && (which == "all" || which == "compact")) rc = orv::measure_compaction(runs);
   if (rc == 0 && (which == "all" || which == "partial")) rc = orv::measure_partial(runs);
   if (rc == 0 && which == "huge") {

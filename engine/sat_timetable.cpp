@@ -40,6 +40,11 @@ int hour_of(int64_t key) { return int(key % kHours); }
 // takes long to write, and the answer must not wait for it.
 struct Stopped {};
 
+}  // namespace
+
+// Named, not anonymous: the session (sat_timetable.h) keeps its solver in one.
+namespace sat_encoding {
+
 struct Encoder {
   const Model& m;
   sat::Clauses& c;
@@ -361,10 +366,6 @@ struct Encoder {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // The solver with the hard rules written in and the first guesses set.
 struct Written {
   CaDiCaL::Solver solver;
@@ -399,31 +400,53 @@ struct Written {
   }
 };
 
-}  // namespace
+}  // namespace sat_encoding
 
-SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
-                           bool expect_found) {
+using sat_encoding::Encoder;
+using sat_encoding::Written;
+
+SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found)
+    : m_(m), seed_(seed), expect_found_(expect_found) {}
+
+SatSession::~SatSession() = default;
+
+bool SatSession::write(const std::vector<int>& hint, const SatLimits& limits) {
+  if (written_) return true;
   auto began = Clock::now();
-  SatAnswer out;
-  std::unique_ptr<Written> written;
   try {
-    written = std::make_unique<Written>(m, hint, seed, limits, false, expect_found);
+    written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_);
   } catch (const Stopped&) {
-    return out;
+    return false;
   }
-  Written& w = *written;
+  build_seconds_ = std::chrono::duration<double>(Clock::now() - began).count();
+  return true;
+}
+
+long SatSession::clauses() const { return written_ ? written_->clauses.clauses() : 0; }
+
+SatAnswer SatSession::turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits) {
+  SatAnswer out;
+  if (!write(hint, limits)) return out;
+  Written& w = *written_;
   out.variables = w.clauses.vars();
   out.clauses = w.clauses.clauses();
-  out.build_seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  out.build_seconds = build_seconds_;
+  if (conflicts >= 0) w.solver.limit("conflicts", int(std::min<long>(conflicts, INT_MAX)));
   Stopper stopper(limits);
   w.solver.connect_terminator(&stopper);
   const int rc = w.solver.solve();
   w.solver.disconnect_terminator();
   if (rc == 20) out.outcome = SatOutcome::Impossible;
+  if (rc == 0 && conflicts >= 0 && !stopper.terminate()) out.outcome = SatOutcome::Paused;
   if (rc != 10) return out;
   out.outcome = SatOutcome::Found;
-  out.starts = w.starts(m);
+  out.starts = w.starts(m_);
   return out;
+}
+
+SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
+                           bool expect_found) {
+  return SatSession(m, seed, expect_found).turn(hint, -1, limits);
 }
 
 CompactAnswer compact_by_hard_rules(const Model& m, const std::vector<int>& current, long gaps_before,

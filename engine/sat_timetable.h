@@ -16,13 +16,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/model.h"
 
 namespace engine {
 
-enum class SatOutcome { Found, Impossible, Stopped };
+namespace sat_encoding {
+struct Written;
+}
+
+// Paused: the turn's conflicts ran out (see SatSession); Stopped: the limits did.
+enum class SatOutcome { Found, Impossible, Stopped, Paused };
 
 struct SatAnswer {
   SatOutcome outcome = SatOutcome::Stopped;
@@ -42,6 +48,32 @@ struct SatLimits {
 // than proving there is none (on full weeks it mostly finds one sooner, though not always).
 SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits,
                            bool expect_found = false);
+
+// The same search in turns: the hard rules are written once, with the first guesses from
+// the first turn's `hint`, and each turn searches on from where the one before stopped
+// (what the solver learnt, its own guesses since), for at most `conflicts` conflicts (< 0:
+// until the limits); later hints are not taken, since turning the search towards
+// another placement each time threw away its headway on full weeks. A stream shares its time
+// this way between the solver and its chains: on some schools the solver alone stalls
+// where fresh chains soon find a timetable, on full weeks the other way round. Counting
+// conflicts, not seconds, keeps a seed's answer the same from run to run.
+class SatSession {
+ public:
+  SatSession(const Model& m, uint64_t seed, bool expect_found);
+  ~SatSession();
+  SatAnswer turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits);
+  // Writes the encoding with `hint` as the first guesses (the first turn does so anyway);
+  // false when the limits stopped it.
+  bool write(const std::vector<int>& hint, const SatLimits& limits);
+  long clauses() const;  // once written
+
+ private:
+  const Model& m_;
+  uint64_t seed_;
+  bool expect_found_;
+  std::unique_ptr<sat_encoding::Written> written_;
+  double build_seconds_ = 0;
+};
 
 // The partial mode: from `hint` (a placement that keeps every hard rule but the day
 // minimums, -1 for blocks off the grid), asks again and again for one that leaves fewer

@@ -443,6 +443,18 @@ bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
   return opt.method == Method::Complete || few_starts(m);
 }
 
+// The conflicts of a stream's n-th turn of the complete method: each turn twice the one
+// before, so a school only the solver finds (a tight full week) loses no more than about
+// half its time to the chains' rounds in between, and one the chains find after a restart
+// or two (the solver stalling on it) loses a few short turns. A conflict costs about as
+// much as the encoding is long, so the first turn takes about as long as a round of the
+// chains (a second or two) whatever the school's size.
+long turn_conflicts(int n, long clauses) {
+  constexpr double kFirstTurnWork = 8e8;  // conflicts times clauses
+  const long first = std::clamp(long(kFirstTurnWork / double(std::max(1L, clauses))), 1000L, 50000L);
+  return first << std::min(n - 1, 20);
+}
+
 }  // namespace
 
 SearchResult search(const Model& m, const SearchOptions& opt) {
@@ -465,34 +477,37 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   bool placed_most_ran = false;
   // A stream stuck this long without fewer broken rules starts over from new chains.
   const long restart_moves = std::max<long>(400000, 200 * long(m.blocks.size()));
-  // The complete method on stream st from the first guesses in `hint`; false when the
-  // stream has nothing more to do (stopped, proved impossible, or a fault).
-  auto complete = [&](Stream& st, int i, const std::vector<int>& hint) {
-    // Both tunings of the solver run where there are streams enough: on full weeks either
-    // may be the one that finds the timetable much sooner.
-    const bool expect_found = i % 4 < 2;
-    SatAnswer a = solve_hard_rules(m, hint, opt.seed + uint64_t(i), {deadline, &shared.stop}, expect_found);
+  // One turn of the complete method on stream st, from the first guesses in `hint`, for at
+  // most `conflicts` (< 0: until the search ends). Found only with an answer the stream
+  // has taken up; a fault counts as stopped.
+  auto complete = [&](Stream& st, int i, SatSession& session, const std::vector<int>& hint, long conflicts) {
+    SatAnswer a = session.turn(hint, conflicts, {deadline, &shared.stop});
     const double at = std::chrono::duration<double>(Clock::now() - began).count();
+    static constexpr const char* kOutcomes[] = {"found", "impossible", "stopped", "paused"};
     std::fprintf(stderr, "[engine] stream %d: satisfiability %s after %.3f s (%d variables, %ld clauses, built in %.3f s)\n",
-                 i, a.outcome == SatOutcome::Found ? "found" : a.outcome == SatOutcome::Impossible ? "impossible" : "stopped",
-                 at, a.variables, a.clauses, a.build_seconds);
+                 i, kOutcomes[int(a.outcome)], at, a.variables, a.clauses, a.build_seconds);
     if (a.outcome == SatOutcome::Impossible) {
       shared.impossible = true;
       shared.stop = true;
     }
-    if (a.outcome != SatOutcome::Found) return false;
+    if (a.outcome != SatOutcome::Found) return a.outcome;
     st.adopt(a.starts);
     // The two methods must agree on the rules; a disagreement is a fault to see, not an
     // answer to give.
     if (!st.has_best()) {
       std::fprintf(stderr, "[engine] stream %d: satisfiability answer breaks %s\n", i, st.state().breakdown().c_str());
-      return false;
+      return SatOutcome::Stopped;
     }
-    return true;
+    return SatOutcome::Found;
   };
-  // Where a stream's chains stall, the complete method takes the rest of its time instead
-  // of fresh chains, guessing from the best placement found: from there it reaches full
-  // weeks far sooner than from nothing. The odd streams give up on the chains sooner.
+  // Both tunings of the solver run where there are streams enough: on full weeks either
+  // may be the one that finds the timetable much sooner.
+  auto session_of = [&](int i) { return std::make_unique<SatSession>(m, opt.seed + uint64_t(i), i % 4 < 2); };
+  // Where a stream's chains stall, the complete method takes a turn, guessing from the
+  // best placement found: from there it reaches full weeks far sooner than from nothing.
+  // A turn that runs out goes back to fresh chains, and the next stall gives the solver a
+  // longer turn where it left off (see turn_conflicts): on some schools the solver alone
+  // stalls where fresh chains soon succeed. The odd streams give up on the chains sooner.
   const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
@@ -535,7 +550,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (!current.empty()) {
       st.adopt(current);
     } else if (runs_complete_method(m, opt, i)) {
-      if (!complete(st, i, given_starts(m))) return;
+      if (complete(st, i, *session_of(i), given_starts(m), -1) != SatOutcome::Found) return;
     } else {
       st.construct(limits);
       if (i == 0 && opt.polish) shared.start_others();
@@ -547,6 +562,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     const auto alone = std::clamp<Clock::duration>(built_at - began, std::chrono::milliseconds(30),
                                                    std::chrono::milliseconds(300));
     long seen_version = 0;
+    std::unique_ptr<SatSession> session;  // made at the first stall, kept for the next turns
+    int turns = 0;
     for (long round = 0;; ++round) {
       if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {
@@ -577,9 +594,16 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       const bool sooner = small_enough ? i % 4 != 2 : i % 2 == 1;
       if (!st.has_best() && st.moves_since_hard_better() > (sooner && complete_when_stuck ? restart_moves / 4 : restart_moves)) {
         if (i == 0) shared.start_others();
-        if (!complete_when_stuck) st.restart(limits);
-        else if (!complete(st, i, st.best())) break;
-        else continue;
+        if (!complete_when_stuck) {
+          st.restart(limits);
+        } else {
+          if (!session) session = session_of(i);
+          if (!session->write(st.best(), {deadline, &shared.stop})) break;
+          SatOutcome o = complete(st, i, *session, st.best(), turn_conflicts(++turns, session->clauses()));
+          if (o == SatOutcome::Paused) st.restart(limits);
+          else if (o != SatOutcome::Found) break;
+          continue;
+        }
       }
       // Streams run at slightly different temperatures so they do not all wander alike.
       st.run_round(1.0 + 0.15 * (i % 4), shared.stop);

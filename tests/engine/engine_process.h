@@ -1,6 +1,7 @@
 #pragma once
 // The built engine run as a real child process: the input document goes to a file in a
 // temporary folder, the answer is read from its standard output.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +23,13 @@ namespace engine_test {
 struct Run {
   int exit_code = -1;
   std::string out;
+  std::string log;  // standard error, where asked for (otherwise it goes to the test's)
   nlohmann::json answer() const { return nlohmann::json::parse(out); }
 };
 
-inline Run run_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+// `log_path`: a file to take the engine's standard error, read back into Run::log.
+inline Run run_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                      const std::string& log_path = "") {
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
@@ -47,6 +51,8 @@ inline Run run_engine(const std::vector<std::string>& args, const std::map<std::
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
+  if (!log_path.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -59,6 +65,10 @@ inline Run run_engine(const std::vector<std::string>& args, const std::map<std::
   int status = 0;
   waitpid(pid, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (!log_path.empty()) {
+    std::ifstream log(log_path, std::ios::binary);
+    run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+  }
   return run;
 }
 
@@ -80,11 +90,12 @@ class TempFolder {
 };
 
 // Solves a document with a generous limit: the tests wait for answers, never for speed.
-inline Run solve(const nlohmann::json& doc, std::map<std::string, std::string> env = {}) {
+// With `keep_log`, the engine's standard error comes back in Run::log.
+inline Run solve(const nlohmann::json& doc, std::map<std::string, std::string> env = {}, bool keep_log = false) {
   TempFolder tmp;
   env.emplace("SCHED_BOOL_MAX_TIME", std::to_string(orv::test::kHangGuard.count()));
   env.emplace("SCHED_THREADS", "2");
-  return run_engine({tmp.write("input.json", doc.dump())}, env);
+  return run_engine({tmp.write("input.json", doc.dump())}, env, keep_log ? tmp.write("engine.log", "") : "");
 }
 
 }  // namespace engine_test

@@ -1,6 +1,7 @@
 // The engine's command line and result documents for every input variant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -246,6 +247,33 @@ TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
     SCOPED_TRACE(method);
     EXPECT_EQ(solve(doc, {{"SCHED_METHOD", method}, {"SCHED_THREADS", "2"}}).answer()["status"], "no_solution");
   }
+}
+
+// Ten single hours that pairwise share a teacher, each in a class of its own, in a week of
+// nine: no count shows it, the chains stall, and the complete method needs more than one
+// turn to prove it. One thread must come back from the complete method to fresh chains
+// between turns, and still prove it in the end.
+TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
+  const int n = 10;
+  std::vector<int> hours;
+  for (int p = 0; p < n - 1; ++p) hours.push_back(p);
+  json doc = one_class({}, 1, n - 1);
+  doc["classes"] = json::array();
+  auto teacher_of = [&](int a, int b) { return int64_t(std::min(a, b) * n + std::max(a, b)); };
+  for (int i = 0; i < n; ++i) {
+    json l = lesson(i + 1, 1, 1, {1}, teacher_of(i, (i + 1) % n));
+    for (int j = 0; j < n; ++j)
+      if (j != i) l["teacher_ids"].push_back(teacher_of(i, j));
+    doc["classes"].push_back(
+        {{"class_id", i + 1}, {"class_name", "C" + std::to_string(i)}, {"lesson_hours", hours}, {"lessons", {l}}});
+  }
+  auto run = solve(doc, {{"SCHED_THREADS", "1"}}, true);
+  EXPECT_EQ(run.answer()["status"], "no_solution");
+  const size_t paused = run.log.find("stream 0: satisfiability paused");
+  EXPECT_NE(paused, std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("stream 0: satisfiability impossible", paused == std::string::npos ? 0 : paused),
+            std::string::npos)
+      << run.log;
 }
 
 // Weeks that only the complete method shows impossible (no count before the search sees
