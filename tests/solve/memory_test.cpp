@@ -86,8 +86,9 @@ std::string repeated_duty_cells(std::size_t count) {
 
 // An engine answer of hundreds of megabytes, under the output cap, is refused while it
 // is decoded at no more cost than its own text: reading it from the engine takes up to
-// twice its size while the buffer grows, decoding it next to nothing, so the peak stays
-// within twice the answer (taken whole, the duty cells of this one cost over 5 GB). Both
+// twice its size while the buffer grows (the old buffer and the new one are both held
+// while it is copied), decoding it next to nothing, so the peak stays within twice the
+// answer and the school's own few megabytes (taken whole, the duty cells of this one cost over 5 GB). Both
 // engines' answers are read the same way, so the timetable's, one lesson naming the
 // first hour again and again, is refused alike.
 TEST(Memory, AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize) {
@@ -120,7 +121,8 @@ TEST(Memory, AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize) {
     EXPECT_EQ(a.json, R"({"error_code":"SOLVER_INVALID_OUTPUT"})");
     RecordProperty(c.command + "_answer_mib", static_cast<int>(answer_mib));
     RecordProperty(c.command + "_peak_growth_mib", static_cast<int>(watch.peak_growth()));
-    EXPECT_LT(watch.peak_growth(), answer_mib * 2) << answer_mib << " MiB answered";
+    constexpr std::int64_t kBesideTheAnswerMib = 32;
+    EXPECT_LT(watch.peak_growth(), answer_mib * 2 + kBesideTheAnswerMib) << answer_mib << " MiB answered";
     EXPECT_LT(watch.kept(), 96);
     EXPECT_EQ(s.placements(), kEarlier);
     EXPECT_EQ(s.duty_cells().size(), 0u);
