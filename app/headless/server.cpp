@@ -76,6 +76,9 @@ std::optional<std::string> read_body(const httplib::Request& req, const httplib:
     return std::nullopt;
   }
   std::string body;
+  // Read in one block, not in ever larger ones whose leftovers the heap keeps.
+  if (req.has_header("Content-Length"))
+    body.reserve(std::min<std::size_t>(req.get_header_value<std::uint64_t>("Content-Length"), kMaxBody));
   if (!reader([&body](const char* data, std::size_t n) {
         body.append(data, n);
         return true;
@@ -132,6 +135,7 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
       }
       args = std::move(*parsed);
     }
+    body.reset();  // before the command: what it does may be huge, and its end gives memory back
     auto answer = std::make_shared<HttpAnswer>();
     auto outcome = answer->outcome();
     // Only the dispatcher keeps the channel, so a call released unanswered wakes us. This
