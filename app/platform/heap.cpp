@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,17 +13,19 @@
 namespace orv::platform {
 namespace {
 
-// The process's minor page faults so far: each one a page newly made resident.
-long minor_faults() {
+// The calling thread's minor page faults so far: each one a page newly made resident.
+// Asked after every command: the process's own count would walk all its threads.
+long thread_minor_faults() {
   rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
   return usage.ru_minflt;
 }
 
 const long kHugeWorkPages = static_cast<long>(kHugeWork / static_cast<unsigned long>(sysconf(_SC_PAGESIZE)));
 
-// The faults counted at the last give-back (or at the start).
-std::atomic<long> faults_at_give_back{0};
+// The calling thread's faults at its last give-back (its start, at first): a command's
+// work runs on the thread that answers it.
+thread_local long faults_at_give_back = 0;
 
 #if defined(__GLIBC__)
 // Someone who set glibc's own tunables for this run knows what they want.
@@ -47,15 +48,11 @@ void set_up_heap() {
     mallopt(M_TRIM_THRESHOLD, -1);
   }
 #endif
-  faults_at_give_back = minor_faults();
+  faults_at_give_back = thread_minor_faults();
 }
 
 bool give_back_after_huge_work() {
-  const long now = minor_faults();
-  long last = faults_at_give_back.load(std::memory_order_relaxed);
-  if (now - last <= kHugeWorkPages) return false;
-  // One of the threads that see the same huge work gives the memory back.
-  if (!faults_at_give_back.compare_exchange_strong(last, now)) return false;
+  if (thread_minor_faults() - faults_at_give_back <= kHugeWorkPages) return false;
   give_back_heap();
   return true;
 }
@@ -65,7 +62,7 @@ void give_back_heap() {
   malloc_trim(0);
 #endif
   // What the give-back itself faulted does not count towards the next.
-  faults_at_give_back = minor_faults();
+  faults_at_give_back = thread_minor_faults();
 }
 
 }  // namespace orv::platform

@@ -29,9 +29,10 @@ inline constexpr unsigned long kHugeWork = 64ul << 20;
 // Call at the start of main(), before any thread starts.
 void set_up_heap();
 
-// Call after each piece of work (a command, a solve's answer): when the process made more
-// than kHugeWork newly resident since the last give-back, the heap's free memory goes back
-// to the system. Otherwise it costs one system call. True when memory was given back.
+// Call after each piece of work (a command), on the thread that did it: when that thread
+// made more than kHugeWork newly resident since its last give-back, the heap's free memory
+// goes back to the system. Otherwise it costs one system call. True when memory was given
+// back.
 bool give_back_after_huge_work();
 
 // Gives the heap's free memory back now (a walk over the whole heap), for work that knows
