@@ -152,7 +152,10 @@ Status validate(const std::vector<AppliedMigration>& applied) {
     }
   }
   for (const auto& row : applied) {
-    if (row.checksum != migration_checksum(known.at(row.version)->sql)) {
+    const std::string_view expected = known.at(row.version)->checksum;
+    if (row.checksum.size() != expected.size() ||
+        !std::equal(expected.begin(), expected.end(), row.checksum.begin(),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })) {
       return DbError::other(fmt::format("migration {} was previously applied but has been modified", row.version));
     }
   }
@@ -208,10 +211,9 @@ Status apply_one(sqlite3* db, const EmbeddedMigration& m, bool create_table, std
   auto record = prepare(db, table_sql("INSERT INTO {} (version, description, success, checksum, execution_time) "
                                       "VALUES (?1, ?2, TRUE, ?3, -1)"));
   if (!record) return fail(db, std::move(record).error(), previous);
-  const auto checksum = migration_checksum(m.sql);
   sqlite3_bind_int64(record->get(), 1, m.version);
   sqlite3_bind_text(record->get(), 2, m.description.data(), static_cast<int>(m.description.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(record->get(), 3, checksum.data(), static_cast<int>(checksum.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(record->get(), 3, m.checksum.data(), static_cast<int>(m.checksum.size()), SQLITE_STATIC);
   if (sqlite3_step(record->get()) != SQLITE_DONE) {
     DbError error = engine_error(db, name + " could not be recorded");
     record->reset();

@@ -92,6 +92,8 @@ TEST(MigrationTexts, EmbeddedTextsAreTheReleasedFilesByteForByte) {
     EXPECT_EQ(embedded[i].sql, bytes);
     EXPECT_EQ(hex(migration_checksum(embedded[i].sql)), kReleased[i].sha384)
         << "a released migration changed; write a new migration instead";
+    const std::vector<unsigned char> built(embedded[i].checksum.begin(), embedded[i].checksum.end());
+    EXPECT_EQ(hex(built), kReleased[i].sha384) << "the checksum worked out by the build";
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << "line ends must stay LF";
     EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n');
   }
