@@ -39,4 +39,27 @@ Result<std::filesystem::path> App::local_data_dir() const {
   return platform::app_local_data_dir();
 }
 
+void App::after_first_answer(TaskRuntime::Task task) {
+  {
+    std::lock_guard lock(first_answer_mu_);
+    if (!answered_) {
+      after_first_answer_.push_back(std::move(task));
+      return;
+    }
+  }
+  runtime_.spawn(std::move(task));
+}
+
+void App::command_answered() {
+  if (answered_.load(std::memory_order_acquire)) return;
+  std::vector<TaskRuntime::Task> due;
+  {
+    std::lock_guard lock(first_answer_mu_);
+    if (answered_) return;
+    answered_ = true;
+    due.swap(after_first_answer_);
+  }
+  for (auto& task : due) runtime_.spawn(std::move(task));
+}
+
 }  // namespace orv

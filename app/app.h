@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,12 @@ class App {
   TaskRuntime& runtime() { return runtime_; }
   ShellHost& shell() { return shell_; }
 
+  // Runs the task on the runtime once a command has answered (at once when one has):
+  // start-up work that can wait, so that it does not delay the interface's first answer.
+  void after_first_answer(TaskRuntime::Task task);
+  // Said by the dispatcher each time a command has answered.
+  void command_answered();
+
   // Registers a state for the rest of the run, one per type; a second registration of a
   // type is ignored and answers false.
   template <class T>
@@ -92,6 +99,9 @@ class App {
   ShellHost& shell_;
   mutable std::mutex states_mu_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  std::atomic<bool> answered_{false};
+  std::mutex first_answer_mu_;
+  std::vector<TaskRuntime::Task> after_first_answer_;
   // Last member: its workers stop before the states and the shell they use go away.
   TaskRuntime runtime_;
 };

@@ -29,7 +29,7 @@ bool parse_port(std::string_view text, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  orv::platform::use_one_heap();
+  orv::platform::set_up_heap();
   // Recorded before anything can rename the executable (an update), for the restart.
   orv::platform::program_file();
   std::vector<std::string> args(argv, argv + argc);

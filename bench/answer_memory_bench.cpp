@@ -135,7 +135,7 @@ int run(std::size_t engine_mib) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
-  orv::platform::use_one_heap();  // as the program does at its start
+  orv::platform::set_up_heap();  // as the program does at its start
   const long mib = argc > 1 ? std::atol(argv[1]) : 200;
   return orv::run(static_cast<std::size_t>(mib > 0 ? mib : 200));
 }

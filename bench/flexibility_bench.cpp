@@ -99,7 +99,7 @@ int run(int runs) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
-  orv::platform::use_one_heap();  // as the program does at its start
+  orv::platform::set_up_heap();  // as the program does at its start
   int runs = argc > 1 ? std::atoi(argv[1]) : 20;
   if (runs < 1) runs = 1;
   return orv::run(runs);

@@ -3,9 +3,13 @@
 // loopback) on the large school and on an empty data folder (the first start: the schema
 // is made and seeded), and from starting `brenu-orvanta --version` to its exit; the
 // resident memory and the threads of the idle server; the ratios to the tool's time
-// (`sqlite3 FILE 'SELECT 1'`). There is no pass or fail.
+// (`sqlite3 FILE 'SELECT 1'`). Then a fresh `--serve` on the large school beside the same
+// program started with glibc's trim and mmap thresholds raised in its environment (a heap
+// that glibc itself keeps across calls), both asked the same large reads over HTTP,
+// interleaved: the medians, their ratio (target 1.2x), the pages each call faulted in, and
+// the resident memory when idle and after the heaviest call. There is no pass or fail.
 //
-//   ./build/bench/startup_bench [runs]
+//   ./build/bench/startup_bench [runs] [program]   (another build of the program, to compare)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +37,8 @@ namespace orv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string g_program = ORVANTA_EXE;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -48,11 +55,13 @@ struct Child {
   int out = -1;
 };
 
-Child spawn(std::vector<std::string> args, const std::filesystem::path& xdg, bool read_output) {
+Child spawn(std::vector<std::string> args, const std::filesystem::path& xdg, bool read_output,
+            const std::vector<std::string>& extra_env = {}) {
   std::vector<std::string> env_text;
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).substr(0, 14) != "XDG_DATA_HOME=") env_text.emplace_back(*e);
   env_text.push_back("XDG_DATA_HOME=" + xdg.string());
+  env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
   std::vector<char*> env, argv;
   for (auto& s : env_text) env.push_back(s.data());
   env.push_back(nullptr);
@@ -125,16 +134,120 @@ long resident_kib(pid_t pid) {
   return -1;
 }
 
+// The minor page faults of a process so far (the tenth field of its stat line, after the
+// name in parentheses).
+long minor_faults(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 10 && fields >> field; ++i) {
+  }
+  return std::atol(field.c_str());
+}
+
+// `--serve` on a data folder, serving.
+struct Served {
+  Child child;
+  int port = 0;
+  std::string token;
+};
+
+Served serve_on(const std::filesystem::path& home, const std::vector<std::string>& extra_env) {
+  Served s;
+  s.child = spawn({g_program, "--serve", "--port", "0"}, home, true, extra_env);
+  if (!read_endpoint(s.child.out, s.port, s.token)) {
+    std::fprintf(stderr, "the program did not say where it serves\n");
+    std::exit(1);
+  }
+  return s;
+}
+
+void end_served(Served& s) {
+  kill(s.child.pid, SIGTERM);
+  wait_exit(s.child.pid);
+  close(s.child.out);
+}
+
+// The same large reads on a fresh process and on one whose heap glibc keeps.
+void fresh_heap(const std::filesystem::path& xdg, std::int64_t schedule_id, const std::string& every_lesson, int runs) {
+  // A second instance may not open the same folder: the kept one gets a copy.
+  const std::filesystem::path kept_xdg = xdg.string() + "-kept";
+  std::filesystem::create_directories(kept_xdg);
+  std::filesystem::copy(xdg / db::kAppFolderName, kept_xdg / db::kAppFolderName,
+                        std::filesystem::copy_options::recursive);
+  Served fresh = serve_on(xdg, {});
+  Served kept = serve_on(kept_xdg, {"MALLOC_TRIM_THRESHOLD_=1073741824", "MALLOC_MMAP_THRESHOLD_=33554432"});
+  bench::LoopbackClient fresh_client(fresh.port, fresh.token), kept_client(kept.port, kept.token);
+  const std::string s = std::to_string(schedule_id);
+  struct Read {
+    std::string command, args;
+  };
+  const std::vector<Read> reads = {
+      {"list_lessons", "{}"},
+      {"get_schedule_sheet", R"({"scheduleId":)" + s + R"(,"entityType":"teacher"})"},
+      {"audit_schedule", R"({"scheduleId":)" + s + "}"},
+      {"get_lesson_placements", R"({"scheduleId":)" + s + R"(,"classSubjectIds":)" + every_lesson + "}"},
+  };
+  auto call = [](bench::LoopbackClient& client, const Read& r) {
+    if (client.invoke(r.command, r.args) != 200) {
+      std::fprintf(stderr, "%s failed\n", r.command.c_str());
+      std::exit(1);
+    }
+  };
+  call(fresh_client, {"list_schedules", "{}"});
+  call(kept_client, {"list_schedules", "{}"});
+  const double fresh_idle = resident_kib(fresh.child.pid) / 1024.0, kept_idle = resident_kib(kept.child.pid) / 1024.0;
+
+  std::printf("\nfresh --serve beside the same program with glibc's trim and mmap thresholds raised, over HTTP\n");
+  std::printf("%-24s %10s %10s %7s %12s %12s %10s %10s\n", "median of runs", "fresh ms", "kept ms", "ratio",
+              "fresh faults", "kept faults", "fresh MiB", "kept MiB");
+  for (const Read& r : reads) {
+    call(fresh_client, r);  // what either side sets up once (caches) is not counted
+    call(kept_client, r);
+    std::vector<double> fresh_ms, kept_ms, fresh_faults, kept_faults;
+    auto timed = [&](bench::LoopbackClient& client, pid_t pid, std::vector<double>& ms, std::vector<double>& faults) {
+      const long before = minor_faults(pid);
+      auto start = Clock::now();
+      call(client, r);
+      ms.push_back(ms_since(start));
+      faults.push_back(static_cast<double>(minor_faults(pid) - before));
+    };
+    for (int i = 0; i < runs; ++i) {
+      timed(fresh_client, fresh.child.pid, fresh_ms, fresh_faults);
+      timed(kept_client, kept.child.pid, kept_ms, kept_faults);
+    }
+    const double f = median(fresh_ms), k = median(kept_ms);
+    std::printf("%-24s %10.2f %10.2f %6.2fx %12.0f %12.0f %10.1f %10.1f\n", r.command.c_str(), f, k, f / k,
+                median(fresh_faults), median(kept_faults), resident_kib(fresh.child.pid) / 1024.0,
+                resident_kib(kept.child.pid) / 1024.0);
+  }
+  std::printf("(ratio target 1.2x; MiB: resident after the read's last call)\n");
+  std::printf("resident when idle after the first answer: fresh %.1f MiB, kept %.1f MiB\n", fresh_idle, kept_idle);
+  end_served(fresh);
+  end_served(kept);
+  std::error_code ec;
+  std::filesystem::remove_all(kept_xdg, ec);
+}
+
 int run(int runs) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path xdg = tmpl;
   const std::filesystem::path data_dir = xdg / db::kAppFolderName;
   std::filesystem::path db_file;
+  std::int64_t schedule_id = 0;
+  std::string every_lesson = "[";
   {
     auto school = bench::large_school_or_report(data_dir);
     if (!school) return 1;
     db_file = school->db.pool->path();
+    schedule_id = school->schedule_id;
+    auto ids = school->db.pool->query_all<std::int64_t>("SELECT id FROM class_subjects ORDER BY id");
+    if (!ids.ok()) return 1;
+    for (std::int64_t id : *ids) every_lesson += (every_lesson.size() > 1 ? "," : "") + std::to_string(id);
+    every_lesson += "]";
   }
 
   std::vector<double> serve_ms, empty_ms, version_ms, tool_ms, rss_mib, threads;
@@ -142,7 +255,7 @@ int run(int runs) {
   auto serve_once = [](const std::filesystem::path& home, std::vector<double>& ms, std::vector<double>* rss,
                        std::vector<double>* thread_counts) {
     auto start = Clock::now();
-    Child served = spawn({ORVANTA_EXE, "--serve", "--port", "0"}, home, true);
+    Child served = spawn({g_program, "--serve", "--port", "0"}, home, true);
     int port = 0;
     std::string token;
     if (!read_endpoint(served.out, port, token)) {
@@ -173,7 +286,7 @@ int run(int runs) {
     tool_ms.push_back(ms_since(start));
 
     start = Clock::now();
-    Child version = spawn({ORVANTA_EXE, "--version"}, xdg, false);
+    Child version = spawn({g_program, "--version"}, xdg, false);
     if (wait_exit(version.pid) != 0) return 1;
     version_ms.push_back(ms_since(start));
 
@@ -196,6 +309,7 @@ int run(int runs) {
   std::printf("--version to its exit                  %8.2f ms   %5.2fx raw\n", version, version / tool);
   std::printf("--serve idle resident memory           %8.1f MiB  (target under 20 MiB)\n", median(rss_mib));
   std::printf("--serve idle threads                   %8.0f\n", median(threads));
+  fresh_heap(xdg, schedule_id, every_lesson, runs);
   std::error_code ec;
   std::filesystem::remove_all(xdg, ec);
   return 0;
@@ -206,5 +320,6 @@ int run(int runs) {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+  if (argc > 2) orv::g_program = argv[2];
   return orv::run(runs < 1 ? 1 : runs);
 }

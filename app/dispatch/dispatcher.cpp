@@ -3,7 +3,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/platform/heap.h"
+
 namespace orv::dispatch {
+namespace {
+
+// Runs the call, lets go of its arguments (they may be the largest thing the call held),
+// then what follows every command once it has answered.
+void run_and_follow(const Command& command, App& app, Call&& call) {
+  {
+    Call held = std::move(call);
+    command.run(app, held);
+  }
+  platform::give_back_after_huge_work();
+  app.command_answered();
+}
+
+}  // namespace
 
 Dispatcher::Dispatcher(std::span<const Command> table) : table_(table) {
   for (const Command& c : table_) {
@@ -23,7 +39,7 @@ const Command* Dispatcher::find(std::string_view name) const {
 bool Dispatcher::invoke(App& app, Call call) const {
   const Command* command = find(call.name);
   if (!command) return false;
-  auto run = [command, &app, call = std::move(call)] { command->run(app, call); };
+  auto run = [command, &app, call = std::move(call)]() mutable { run_and_follow(*command, app, std::move(call)); };
   switch (command->mode()) {
     case Mode::Sync: run(); break;
     case Mode::Async: app.runtime().spawn(std::move(run)); break;
@@ -36,7 +52,7 @@ bool Dispatcher::invoke_here(App& app, Call call) const {
   const Command* command = find(call.name);
   if (!command) return false;
   if (command->mode() == Mode::Waiting) return invoke(app, std::move(call));
-  command->run(app, call);
+  run_and_follow(*command, app, std::move(call));
   return true;
 }
 

@@ -12,9 +12,10 @@
 #include <cerrno>
 #include <system_error>
 
-#include <future>
-#include <thread>
+#include <charconv>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <fmt/core.h>
 #include <httplib.h>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kNotJson = "the request body is not JSON";
-// Argument objects of bulk imports can be large; nothing the interface sends comes near.
-constexpr std::size_t kMaxBody = 64u << 20;
 
 struct Outcome {
   enum Kind { Resolved, Rejected, Unanswered } kind = Unanswered;
@@ -34,26 +33,46 @@ struct Outcome {
 
 std::string dump(const OJson& v) { return v.dump(-1, ' ', false, OJson::error_handler_t::replace); }
 
-// Carries one answer back to the HTTP thread that waits for it. A call that is released
+// One call's answer, as the HTTP thread that waits for it takes it. Most calls run on that
+// thread itself and have answered when the dispatcher returns: their answer is taken
+// without a wait.
+class AnswerSlot {
+ public:
+  void settle(Outcome::Kind kind, std::string text) {
+    {
+      std::lock_guard lock(mu_);
+      if (settled_) return;
+      settled_ = true;
+      outcome_ = Outcome{kind, std::move(text)};
+    }
+    settled_cv_.notify_all();
+  }
+  // Waits until the call has been answered or released.
+  Outcome take() {
+    std::unique_lock lock(mu_);
+    settled_cv_.wait(lock, [this] { return settled_; });
+    return std::move(outcome_);
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable settled_cv_;
+  bool settled_ = false;
+  Outcome outcome_;
+};
+
+// The call's answer channel, held by the dispatcher only: a call that is released
 // unanswered (restart_app, or a task dropped at shutdown) wakes the waiter too.
 class HttpAnswer final : public dispatch::Responder {
  public:
-  std::future<Outcome> outcome() { return promise_.get_future(); }
-  void resolve(OJson value) override { settle(Outcome::Resolved, dump(value)); }
-  void resolve_text(std::string text) override { settle(Outcome::Resolved, std::move(text)); }
-  void reject(OJson error) override { settle(Outcome::Rejected, dump(error)); }
-  ~HttpAnswer() override { settle(Outcome::Unanswered, {}); }
+  explicit HttpAnswer(std::shared_ptr<AnswerSlot> slot) : slot_(std::move(slot)) {}
+  void resolve(OJson value) override { slot_->settle(Outcome::Resolved, dump(value)); }
+  void resolve_text(std::string text) override { slot_->settle(Outcome::Resolved, std::move(text)); }
+  void reject(OJson error) override { slot_->settle(Outcome::Rejected, dump(error)); }
+  ~HttpAnswer() override { slot_->settle(Outcome::Unanswered, {}); }
 
  private:
-  void settle(Outcome::Kind kind, std::string text) {
-    std::lock_guard lock(mu_);
-    if (settled_) return;
-    settled_ = true;
-    promise_.set_value(Outcome{kind, std::move(text)});
-  }
-  std::mutex mu_;
-  bool settled_ = false;
-  std::promise<Outcome> promise_;
+  std::shared_ptr<AnswerSlot> slot_;
 };
 
 // Answers go out uncompressed: on loopback compressing them costs far more time than the
@@ -72,7 +91,7 @@ void send_json(httplib::Response& res, int status, const OJson& value) { send_js
 
 // The whole body of a call, whatever its content type: JSON sent with curl's form type
 // is still JSON, and a form type must not bring the library's 8 KiB cap on forms. None
-// when there is no JSON text to read; the answer is set then (413 above kMaxBody).
+// when there is no JSON text to read; the answer is set then (413 above kMaxCallBody).
 std::optional<std::string> read_body(const httplib::Request& req, const httplib::ContentReader& reader,
                                      httplib::Response& res) {
   if (req.is_multipart_form_data()) {
@@ -82,6 +101,8 @@ std::optional<std::string> read_body(const httplib::Request& req, const httplib:
     return std::nullopt;
   }
   std::string body;
+  // Read in one block, not in ever larger ones whose leftovers the heap keeps.
+  body.reserve(std::min<std::size_t>(req.get_header_value<std::uint64_t>("Content-Length"), kMaxCallBody));
   if (!reader([&body](const char* data, std::size_t n) {
         body.append(data, n);
         return true;
@@ -90,7 +111,53 @@ std::optional<std::string> read_body(const httplib::Request& req, const httplib:
   return body;
 }
 
+// A call's answer: its status and JSON text (none for 204).
+std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& dispatcher, std::string name,
+                                        std::string body) {
+  Json args = Json::object();
+  if (!body.empty()) {
+    std::optional<Json> parsed = codec::parse_value(body);
+    if (!parsed) return {400, dump(OJson(kNotJson))};
+    args = std::move(*parsed);
+  }
+  body = std::string();  // before the command: what it does may be huge, and its end gives memory back
+  auto slot = std::make_shared<AnswerSlot>();
+  if (!dispatcher.invoke_here(app, dispatch::Call{name, std::move(args), std::make_shared<HttpAnswer>(slot)}))
+    return {404, dump(OJson(dispatch::not_found_text(name)))};
+  Outcome o = slot->take();
+  switch (o.kind) {
+    case Outcome::Resolved: return {200, std::move(o.text)};
+    case Outcome::Rejected: return {400, std::move(o.text)};
+    case Outcome::Unanswered: break;
+  }
+  return {204, {}};
+}
+
+constexpr std::string_view kInvokePrefix = "/invoke/";
+
 }  // namespace
+
+// The plain calls, served by the connections themselves: those with the run's token and
+// an allowed Host; every refusal goes through the library and its routes.
+class Server::Calls final : public DirectCalls {
+ public:
+  explicit Calls(Server& server) : server_(server) {}
+  std::string_view token_header() const override { return kTokenHeader; }
+  bool takes(std::string_view path, std::string_view host, std::string_view token) const override {
+    if (!path.starts_with(kInvokePrefix)) return false;
+    const std::string_view name = path.substr(kInvokePrefix.size());
+    const std::string& run_token = server_.token_;
+    return !name.empty() && name.find('/') == std::string_view::npos && token.size() == run_token.size() &&
+           sodium_memcmp(token.data(), run_token.data(), run_token.size()) == 0 && host_allowed(host, server_.port_);
+  }
+  std::pair<int, std::string> answer(std::string_view path, std::string body) override {
+    return answer_call(server_.app_, server_.dispatcher_, std::string(path.substr(kInvokePrefix.size())),
+                       std::move(body));
+  }
+
+ private:
+  Server& server_;
+};
 
 std::string new_token() {
   unsigned char bytes[32];
@@ -101,13 +168,23 @@ std::string new_token() {
 }
 
 bool host_allowed(std::string_view host, int port) {
-  std::string suffix = fmt::format(":{}", port);
-  return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
+  // Asked of every request: compared in place, without making the two names.
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, port);
+  const std::string_view suffix(digits, static_cast<std::size_t>(written.ptr - digits));
+  for (std::string_view name : {std::string_view("127.0.0.1:"), std::string_view("localhost:")})
+    if (host.size() == name.size() + suffix.size() && host.starts_with(name) && host.ends_with(suffix)) return true;
+  return false;
 }
 
 Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string token)
-    : app_(app), dispatcher_(dispatcher), token_(std::move(token)), http_(std::make_unique<LoopbackHttp>()) {
-  http_->set_payload_max_length(kMaxBody);
+    : app_(app),
+      dispatcher_(dispatcher),
+      token_(std::move(token)),
+      http_(std::make_unique<LoopbackHttp>()),
+      calls_(std::make_unique<Calls>(*this)) {
+  http_->set_payload_max_length(kMaxCallBody);
+  http_->set_direct_calls(calls_.get());
 
   // Every request passes here before any route: a wrong Host ends it with 403, and so does
   // a command without the run's token. The interface's files need no token.
@@ -115,7 +192,8 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     const std::string given = req.get_header_value(std::string(kTokenHeader));
     bool token_ok = given.size() == token_.size() && sodium_memcmp(given.data(), token_.data(), token_.size()) == 0;
     bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with("/invoke/");
-    return (needs_token && !token_ok) || !req.has_header("Host") || !host_allowed(req.get_header_value("Host"), port_);
+    // No Host header reads as an empty one, which is never allowed.
+    return (needs_token && !token_ok) || !host_allowed(req.get_header_value("Host"), port_);
   };
   http_->close_after(forbidden);
   http_->set_pre_routing_handler([forbidden](const httplib::Request& req, httplib::Response& res) {
@@ -126,32 +204,11 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
 
   http_->Post(R"(/invoke/([^/]+))", [this](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
-    std::string name = req.matches[1];
     std::optional<std::string> body = read_body(req, reader, res);
     if (!body) return;
-    Json args = Json::object();
-    if (!body->empty()) {
-      std::optional<Json> parsed = codec::parse_value(*body);
-      if (!parsed) {
-        send_json(res, 400, OJson(kNotJson));
-        return;
-      }
-      args = std::move(*parsed);
-    }
-    auto answer = std::make_shared<HttpAnswer>();
-    auto outcome = answer->outcome();
-    // Only the dispatcher keeps the channel, so a call released unanswered wakes us. This
-    // thread waits for the answer in any case: the command runs on it.
-    if (!dispatcher_.invoke_here(app_, dispatch::Call{name, std::move(args), std::move(answer)})) {
-      send_json(res, 404, OJson(dispatch::not_found_text(name)));
-      return;
-    }
-    Outcome o = outcome.get();
-    switch (o.kind) {
-      case Outcome::Resolved: send_json_text(res, 200, std::move(o.text)); break;
-      case Outcome::Rejected: send_json_text(res, 400, std::move(o.text)); break;
-      case Outcome::Unanswered: res.status = 204; break;
-    }
+    auto [status, text] = answer_call(app_, dispatcher_, req.matches[1], std::move(*body));
+    if (status == 204) res.status = 204;
+    else send_json_text(res, status, std::move(text));
   });
 
   serve_assets(*http_);

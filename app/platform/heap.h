@@ -1,5 +1,5 @@
 #pragma once
-// One heap for the whole process, set before any thread starts.
+// One heap for the whole process, kept across calls, and given back after rare huge work.
 //
 // glibc gives threads heaps of their own ("arenas", up to eight per core). The window
 // runs each command on whichever of the runtime's workers is free, so that successive
@@ -7,16 +7,36 @@
 // answer took up to twice as long there as on the loopback server's connection thread,
 // and equal with a single heap. The threads' own caches of small blocks stay, so that
 // the shared heap is seldom contended.
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+//
+// glibc also hands every block above 128 KiB to the system and back on its own (and then
+// raises that bound, but only up to what the last freed block needed), and trims the top
+// of the heap whenever a little of it is free: a fresh process faulted in the memory of
+// a large answer again on every call (list_lessons took twice as long as in a process
+// whose heap stayed). Here blocks up to kHeapBlockLimit come from the heap, and the heap
+// is never trimmed by itself; instead the work that made more than kHugeWork newly
+// resident (decoding an engine answer of hundreds of megabytes) gives the free memory
+// back when it ends. The glibc tunables set in the environment win over these choices.
 
 namespace orv::platform {
 
-inline void use_one_heap() {
-#if defined(__GLIBC__) && defined(M_ARENA_MAX)
-  mallopt(M_ARENA_MAX, 1);
-#endif
-}
+// The largest block taken from the heap; larger ones are mapped and unmapped on their own
+// (glibc's own limit for this bound on 64-bit systems).
+inline constexpr unsigned long kHeapBlockLimit = 32ul << 20;
+// Memory newly made resident since the last give-back above which the free memory of the
+// heap goes back to the system: larger than any read of the large school needs.
+inline constexpr unsigned long kHugeWork = 64ul << 20;
+
+// Call at the start of main(), before any thread starts.
+void set_up_heap();
+
+// Call after each piece of work (a command), on the thread that did it: when that thread
+// made more than kHugeWork newly resident since its last give-back, the heap's free memory
+// goes back to the system. Otherwise it costs one system call. True when memory was given
+// back.
+bool give_back_after_huge_work();
+
+// Gives the heap's free memory back now (a walk over the whole heap), for work that knows
+// it was huge; the count towards the next give-back starts again.
+void give_back_heap();
 
 }  // namespace orv::platform

@@ -1,9 +1,6 @@
 #include "app/solve/solve_pass.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include "app/platform/heap.h"
 #include "core/solver/telemetry_payload.h"
 #include "core/utf8.h"
 
@@ -47,12 +44,7 @@ std::string answer_text(std::string&& output) {
 void give_back_memory(std::size_t answer_bytes) {
   // Below this the heap the answer took is not worth a walk over the whole heap.
   constexpr std::size_t kLargeAnswer = std::size_t{1} << 20;
-#if defined(__GLIBC__)
-  if (answer_bytes >= kLargeAnswer) malloc_trim(0);
-#else
-  (void)answer_bytes;
-  (void)kLargeAnswer;
-#endif
+  if (answer_bytes >= kLargeAnswer) platform::give_back_heap();
 }
 
 void report_pass(SolveHost& host, db::DbPool& pool, std::int64_t schedule_id, std::string_view mode,

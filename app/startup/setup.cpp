@@ -67,7 +67,9 @@ void setup_app(App& app) {
   telemetry::enqueue_event(app, "app_open", std::move(open));
 
   telemetry::run_telemetry_flush_loop(app);
-  run_usage_snapshot_loop(app);
+  // Its first snapshot loads the network part (libcurl and dozens of libraries): not
+  // before the interface has its first answer.
+  app.after_first_answer([&app] { run_usage_snapshot_loop(app); });
 }
 
 void on_run_event(App& app, const RunEvent& event) {

@@ -12,17 +12,20 @@
 //     program does not carry (a newer program wrote the file), stops every run.
 //
 // One run
-//   ensure_table -> read_applied -> validate (refuse: nothing applied) -> for each
-//   unrecorded version in ascending order: apply_one.
-//   apply_one: BEGIN IMMEDIATE, statements in text order, bookkeeping row with
-//   execution_time -1, COMMIT; then, outside the transaction, the measured time.
+//   read_applied -> validate (refuse: nothing applied) -> for each unrecorded version in
+//   ascending order: apply_one -> the last one's measured time.
+//   apply_one: BEGIN IMMEDIATE, the bookkeeping table when missing, the measured time of
+//   the migration committed just before, statements in text order, bookkeeping row with
+//   execution_time -1, COMMIT. A first start makes the whole schema in one transaction
+//   per migration and one more, where each time on its own took a second one.
 //   Last, mend_seeded_data (seed_fixes.h) puts right what an applied migration seeded
 //   wrongly; it changes data only, never the schema or the bookkeeping rows.
 //
 // What a failure leaves behind
 //   - a refusal by validate: the file as it was (the table may have been created);
 //   - a failing statement or commit: that migration rolled back whole, the ones
-//     committed before it in the same run stay; the next run starts at it again;
+//     committed before it in the same run stay, with their times; the next run starts
+//     at it again;
 //   - a failing execution-time update: the migration is committed and recorded with
 //     execution_time -1, and the run still fails.
 //
@@ -38,6 +41,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/db/seed_fixes.h"
 #include "migrations/embedded.h"
@@ -151,7 +155,10 @@ Status validate(const std::vector<AppliedMigration>& applied) {
     }
   }
   for (const auto& row : applied) {
-    if (row.checksum != migration_checksum(known.at(row.version)->sql)) {
+    const std::string_view expected = known.at(row.version)->checksum;
+    if (row.checksum.size() != expected.size() ||
+        !std::equal(expected.begin(), expected.end(), row.checksum.begin(),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })) {
       return DbError::other(fmt::format("migration {} was previously applied but has been modified", row.version));
     }
   }
@@ -162,63 +169,90 @@ void rollback_if_open(sqlite3* db) {
   if (!sqlite3_get_autocommit(db)) exec_all(db, "ROLLBACK");
 }
 
-Status apply_one(sqlite3* db, const EmbeddedMigration& m) {
+// The measured time of a committed migration, written in the next transaction.
+struct Timing {
+  std::int64_t version = 0;
+  std::int64_t nanoseconds = 0;
+};
+
+Status record_timing(sqlite3* db, const Timing& t) {
+  ORV_TRY(Stmt timing, prepare(db, table_sql("UPDATE {} SET execution_time = ?1 WHERE version = ?2")));
+  sqlite3_bind_int64(timing.get(), 1, t.nanoseconds);
+  sqlite3_bind_int64(timing.get(), 2, t.version);
+  if (sqlite3_step(timing.get()) != SQLITE_DONE)
+    return engine_error(db, fmt::format("migration {} is applied, but its execution time could not be recorded",
+                                        t.version));
+  return {};
+}
+
+// Fails the migration: its transaction rolls back whole, and the time of the one before,
+// which was to be written with it, is written on its own.
+AppError fail(sqlite3* db, AppError error, const std::optional<Timing>& previous) {
+  rollback_if_open(db);
+  if (previous) (void)record_timing(db, *previous);
+  return error;
+}
+
+// One transaction: the bookkeeping table when it is still missing, the time of the
+// migration committed before (outside that one's transaction, so it no longer needs one
+// of its own), the migration's statements and its row. On success `previous` becomes this
+// migration's time.
+Status apply_one(sqlite3* db, const EmbeddedMigration& m, bool create_table, std::optional<Timing>& previous) {
   const std::string name = fmt::format("migration {} ({})", m.version, m.description);
   const auto started = std::chrono::steady_clock::now();
-  if (exec_all(db, "BEGIN IMMEDIATE") != SQLITE_OK) return engine_error(db, name + " could not begin");
-
-  if (exec_all(db, m.sql) != SQLITE_OK) {
-    DbError error = engine_error(db, name + " failed");
-    rollback_if_open(db);
-    return error;
+  if (exec_all(db, "BEGIN IMMEDIATE") != SQLITE_OK)
+    return fail(db, engine_error(db, name + " could not begin"), previous);
+  if (create_table) {
+    if (Status made = ensure_table(db); !made.ok()) return fail(db, std::move(made).error(), previous);
   }
+  if (previous) {
+    if (Status timed = record_timing(db, *previous); !timed.ok()) return fail(db, std::move(timed).error(), previous);
+  }
+
+  if (exec_all(db, m.sql) != SQLITE_OK) return fail(db, engine_error(db, name + " failed"), previous);
 
   auto record = prepare(db, table_sql("INSERT INTO {} (version, description, success, checksum, execution_time) "
                                       "VALUES (?1, ?2, TRUE, ?3, -1)"));
-  if (!record) {
-    rollback_if_open(db);
-    return std::move(record).error();
-  }
-  const auto checksum = migration_checksum(m.sql);
+  if (!record) return fail(db, std::move(record).error(), previous);
   sqlite3_bind_int64(record->get(), 1, m.version);
   sqlite3_bind_text(record->get(), 2, m.description.data(), static_cast<int>(m.description.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(record->get(), 3, checksum.data(), static_cast<int>(checksum.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(record->get(), 3, m.checksum.data(), static_cast<int>(m.checksum.size()), SQLITE_STATIC);
   if (sqlite3_step(record->get()) != SQLITE_DONE) {
     DbError error = engine_error(db, name + " could not be recorded");
     record->reset();
-    rollback_if_open(db);
-    return error;
+    return fail(db, std::move(error), previous);
   }
   record->reset();
 
-  if (exec_all(db, "COMMIT") != SQLITE_OK) {
-    DbError error = engine_error(db, name + " could not commit");
-    rollback_if_open(db);
-    return error;
-  }
+  if (exec_all(db, "COMMIT") != SQLITE_OK) return fail(db, engine_error(db, name + " could not commit"), previous);
 
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
-  ORV_TRY(Stmt timing, prepare(db, table_sql("UPDATE {} SET execution_time = ?1 WHERE version = ?2")));
-  sqlite3_bind_int64(timing.get(), 1, static_cast<std::int64_t>(elapsed));
-  sqlite3_bind_int64(timing.get(), 2, m.version);
-  if (sqlite3_step(timing.get()) != SQLITE_DONE) {
-    return engine_error(db, name + " is applied, but its execution time could not be recorded");
-  }
+  previous = Timing{m.version, static_cast<std::int64_t>(elapsed)};
   return {};
 }
 
 Status run(sqlite3* db, std::int64_t last_version) {
-  ORV_CHECK(ensure_table(db));
-  ORV_TRY(auto applied, read_applied(db));
-  ORV_CHECK(validate(applied));
+  // A missing table holds no rows to refuse; it is made in the first migration's
+  // transaction (or alone, when nothing is to be applied).
+  ORV_TRY(bool table_made, table_exists(db));
+  std::vector<AppliedMigration> applied;
+  if (table_made) {
+    ORV_TRY(applied, read_applied(db));
+    ORV_CHECK(validate(applied));
+  }
 
+  std::optional<Timing> previous;
   for (const auto& m : embedded_migrations()) {
     if (m.version > last_version) break;
     const bool recorded = std::any_of(applied.begin(), applied.end(),
                                       [&](const AppliedMigration& row) { return row.version == m.version; });
-    if (!recorded) ORV_CHECK(apply_one(db, m));
+    if (recorded) continue;
+    ORV_CHECK(apply_one(db, m, !table_made, previous));
+    table_made = true;
   }
+  if (!table_made) ORV_CHECK(ensure_table(db));
+  if (previous) ORV_CHECK(record_timing(db, *previous));
   return mend_seeded_data(db);
 }
 

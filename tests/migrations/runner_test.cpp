@@ -92,16 +92,29 @@ TEST(MigrationTexts, EmbeddedTextsAreTheReleasedFilesByteForByte) {
     EXPECT_EQ(embedded[i].sql, bytes);
     EXPECT_EQ(hex(migration_checksum(embedded[i].sql)), kReleased[i].sha384)
         << "a released migration changed; write a new migration instead";
+    const std::vector<unsigned char> built(embedded[i].checksum.begin(), embedded[i].checksum.end());
+    EXPECT_EQ(hex(built), kReleased[i].sha384) << "the checksum worked out by the build";
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << "line ends must stay LF";
     EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n');
   }
   EXPECT_EQ(latest_migration_version(), 25);
 }
 
+int count_commit(void* commits) {
+  ++*static_cast<int*>(commits);
+  return 0;  // let it commit
+}
+
 TEST(MigrationRun, FreshDatabaseRecordsEveryMigrationOnceAndASecondRunOnlyReads) {
   DbFile f;
   EXPECT_EQ(max_applied_version(f.db()), std::nullopt);
+  int commits = 0;
+  sqlite3_commit_hook(f.db(), &count_commit, &commits);
   ASSERT_EQ(error_text(run_migrations(f.db())), "");
+  sqlite3_commit_hook(f.db(), nullptr, nullptr);
+  // One transaction per migration, each also writing the time of the one before, and one
+  // for the last one's time.
+  EXPECT_EQ(commits, static_cast<int>(embedded_migrations().size()) + 1);
 
   auto applied = applied_migrations(f.db());
   ASSERT_TRUE(applied.ok());
@@ -242,6 +255,10 @@ TEST(MigrationRun, AFailingMigrationRollsBackWholeAndKeepsTheEarlierOnes) {
     EXPECT_THAT(error_text(status), HasSubstr("constraint failed"));
     EXPECT_EQ(max_applied_version(f.db()), 13);
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE version BETWEEN 10 AND 13"), "4");
+    if (attempt == 0)  // the time of 13 was to go with 14, and is written all the same
+      EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE version BETWEEN 10 AND 13 "
+                        "AND execution_time >= 0"),
+                "4");
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'class_divisions' OR name LIKE '\\_mig%' "
                       "ESCAPE '\\' OR name LIKE '%\\_new' ESCAPE '\\'"),
               "0");
@@ -291,9 +308,11 @@ TEST(MigrationRun, AnInterruptedRunLeavesWholeMigrationsAndTheNextRunFinishes) {
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '\\_mig%' ESCAPE '\\' "
                       "OR name LIKE '%\\_new' ESCAPE '\\'"),
               "0");
+    // The bookkeeping table is made with the first migration, and is gone with it.
     const auto recorded = max_applied_version(f.db()).value_or(0);
-    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations"), std::to_string(recorded))
-        << "the recorded migrations are exactly the first ones";
+    auto rows = applied_migrations(f.db());
+    ASSERT_TRUE(rows.ok());
+    EXPECT_EQ(static_cast<std::int64_t>(rows->size()), recorded) << "the recorded migrations are exactly the first ones";
 
     f.reopen();
     ASSERT_EQ(error_text(run_migrations(f.db())), "");

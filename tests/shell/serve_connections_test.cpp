@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/headless/connections.h"
@@ -180,6 +181,49 @@ TEST_F(ServeConnectionsTest, ARefusedCallEndsItsConnection) {
   EXPECT_NE(head.find("Connection: close"), std::string::npos) << head;
   EXPECT_TRUE(c.closed_by_server(30000ms));
   EXPECT_EQ(post(at, "machine_info", "{}").status, 200);
+}
+
+// Calls in forms that the connection leaves to the library (a chunked body, an encoded
+// name, a header it acts on) get the same answers as plain ones, whose heads it reads
+// itself; a plain call that asks to close gets its answer, and then the close.
+TEST_F(ServeConnectionsTest, CallsInEveryFormGetTheSameAnswers) {
+  const std::string port = std::to_string(at.port);
+  const std::string who = "Host: 127.0.0.1:" + port + "\r\nX-Orvanta-Token: " + at.token + "\r\n";
+  const std::string line = "POST /invoke/get_consent HTTP/1.1\r\n";
+  struct Case {
+    const char* form;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"plain", request(at, "get_consent", "{}")},
+      {"names in lower case", line + "host: 127.0.0.1:" + port + "\r\nx-orvanta-token: " + at.token +
+                                  "\r\ncontent-length: 2\r\n\r\n{}"},
+      {"blanks around values", line + "Host:  127.0.0.1:" + port + " \r\nX-Orvanta-Token:\t" + at.token +
+                                   "\r\nContent-Length: 2 \r\n\r\n{}"},
+      {"chunked body", line + who + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n"},
+      {"encoded name", "POST /invoke/get%5Fconsent HTTP/1.1\r\n" + who + "Content-Length: 2\r\n\r\n{}"},
+      {"a query", "POST /invoke/get_consent?x=1 HTTP/1.1\r\n" + who + "Content-Length: 2\r\n\r\n{}"},
+      {"Expect", line + who + "Content-Length: 2\r\nExpect: 100-continue\r\n\r\n{}"},
+  };
+  for (const auto& c : cases) {
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.send(c.bytes)) << c.form;
+    auto [head, body] = raw.read_answer();
+    if (head.rfind("HTTP/1.1 100", 0) == 0) std::tie(head, body) = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << c.form << ": " << head;
+    EXPECT_NE(head.find("Content-Type: application/json\r\n"), std::string::npos) << c.form << ": " << head;
+    EXPECT_EQ(body, R"("unanswered")") << c.form;
+  }
+
+  RawConnection closing(at.port);
+  ASSERT_TRUE(closing.connected());
+  ASSERT_TRUE(closing.send(request(at, "get_consent", "{}", "Connection: close\r\n")));
+  auto [head, body] = closing.read_answer();
+  EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+  EXPECT_NE(head.find("Connection: close"), std::string::npos) << head;
+  EXPECT_EQ(body, R"("unanswered")");
+  EXPECT_TRUE(closing.closed_by_server(30000ms));
 }
 
 TEST_F(ServeConnectionsTest, AnswersAreNotCompressedButTheInterfaceFilesStayAsStored) {

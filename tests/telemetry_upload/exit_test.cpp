@@ -1,8 +1,6 @@
 // The exit upload: in process against a hanging or a willing stand-in, and through the
 // real executable, whose setup step starts the loops and whose end takes the exit path.
 #include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <future>
@@ -10,6 +8,7 @@
 
 #include "app/startup/database.h"
 #include "app/telemetry/snapshot.h"
+#include "support/served_program.h"
 #include "upload_fixture.h"
 
 namespace orv::telemetry {
@@ -86,53 +85,20 @@ TEST(ExitWithoutSession, NothingIsRecordedOrSent) {
   EXPECT_TRUE(fake.requests().empty());
 }
 
-// The executable with --serve on a temporary data folder, its telemetry at the stand-in.
-class Program {
- public:
-  Program(const std::filesystem::path& xdg, const std::string& api) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-      std::string_view v(*e);
-      if (v.rfind("XDG_DATA_HOME=", 0) != 0 && v.rfind("SCHEDULER_API_SERVER=", 0) != 0) env_text.emplace_back(v);
-    }
-    env_text.push_back("XDG_DATA_HOME=" + xdg.string());
-    env_text.push_back("SCHEDULER_API_SERVER=" + api);
-    std::vector<char*> env;
-    for (auto& s : env_text) env.push_back(s.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string exe = ORVANTA_EXE, serve = "--serve";
-    char* argv[] = {exe.data(), serve.data(), nullptr};
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+// The executable with --serve on a temporary data folder, its telemetry at the stand-in,
+// once it has answered a first call: its first usage snapshot waits for that.
+struct Program {
+  Program(const std::filesystem::path& xdg, const std::string& api)
+      : api_env("SCHEDULER_API_SERVER", api), served(xdg) {}
+  bool started() {
+    auto at = served.endpoint();
+    return at && test::invoke(*at, "get_consent").status == 200;
   }
-  ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool started() const { return pid_ > 0; }
-
   // SIGTERM, then the exit status; nothing when the program did not end within the guard.
-  std::optional<int> terminate() {
-    kill(pid_, SIGTERM);
-    auto until = std::chrono::steady_clock::now() + kGuard;
-    while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return std::nullopt;
-  }
+  std::optional<int> terminate() { return served.end_within(SIGTERM, kGuard); }
 
- private:
-  pid_t pid_ = -1;
+  test::ScopedEnv api_env;
+  test::ServedProgram served;
 };
 
 TEST(ProgramExit, AHangingServerDoesNotHoldTheProgramAndItsEventsWaitForTheNextRun) {
@@ -142,7 +108,7 @@ TEST(ProgramExit, AHangingServerDoesNotHoldTheProgramAndItsEventsWaitForTheNextR
   test::TempDir xdg;
   Program program(xdg.path(), fake.base());
   ASSERT_TRUE(program.started());
-  ASSERT_EQ(fake.wait_for(kSnapshot, 1).size(), 1u);  // the snapshot loop's first turn, at once
+  ASSERT_EQ(fake.wait_for(kSnapshot, 1).size(), 1u);  // the snapshot loop's first turn
 
   auto status = program.terminate();
   ASSERT_TRUE(status) << "the program did not end";

@@ -1,5 +1,7 @@
 // The usage snapshot against the stand-in, on a real database: sent when it changed or
 // is a day old, never otherwise.
+#include "app/command_table.h"
+#include "app/dispatch/dispatcher.h"
 #include "app/startup/database.h"
 #include "app/startup/setup.h"
 #include "app/telemetry/consent.h"
@@ -135,6 +137,17 @@ TEST_F(SnapshotTest, TheLoopSendsAtOnceThenWorksOffTheQueueEvenWhenTheSnapshotFa
   Json all = fake.requests();
   EXPECT_EQ(all[0]["path"], kSnapshot);  // the snapshot first, then the queue
   EXPECT_EQ(all[1]["path"], "/api/v1/telemetry/event/batch");
+}
+
+// The first snapshot would load the network part while the interface waits for its
+// first answer: it waits for that answer instead.
+TEST_F(UploadTest, TheFirstSnapshotIsSentOnlyOnceACommandHasAnswered) {
+  startup::setup_app(app());
+  app().runtime().block_on([] {});  // the one worker has run whatever the setup queued
+  EXPECT_TRUE(fake.requests(kSnapshot).empty());
+  dispatch::Dispatcher dispatcher(command_table());
+  EXPECT_EQ(test::call(dispatcher, app(), "list_schedules", "{}").kind, test::Answer::Resolved);
+  EXPECT_EQ(fake.wait_for(kSnapshot, 1).size(), 1u);
 }
 
 TEST_F(UploadTest, WithoutAMachineIdentifierOrADatabaseNoSnapshotIsSent) {

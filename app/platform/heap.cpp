@@ -1,0 +1,68 @@
+#include "app/platform/heap.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace orv::platform {
+namespace {
+
+// The calling thread's minor page faults so far: each one a page newly made resident.
+// Asked after every command: the process's own count would walk all its threads.
+long thread_minor_faults() {
+  rusage usage{};
+  if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
+  return usage.ru_minflt;
+}
+
+const long kHugeWorkPages = static_cast<long>(kHugeWork / static_cast<unsigned long>(sysconf(_SC_PAGESIZE)));
+
+// The calling thread's faults at its last give-back (its start, at first): a command's
+// work runs on the thread that answers it.
+thread_local long faults_at_give_back = 0;
+
+#if defined(__GLIBC__)
+// Someone who set glibc's own tunables for this run knows what they want.
+bool heap_tuned_by_environment() {
+  if (std::getenv("MALLOC_TRIM_THRESHOLD_") || std::getenv("MALLOC_MMAP_THRESHOLD_") || std::getenv("MALLOC_TOP_PAD_"))
+    return true;
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  return tunables && std::strstr(tunables, "glibc.malloc.") != nullptr;
+}
+#endif
+
+}  // namespace
+
+void set_up_heap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+  if (!heap_tuned_by_environment()) {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
+    // The largest value glibc takes: the top of the heap is given back only below.
+    mallopt(M_TRIM_THRESHOLD, -1);
+  }
+#endif
+  faults_at_give_back = thread_minor_faults();
+}
+
+bool give_back_after_huge_work() {
+  if (thread_minor_faults() - faults_at_give_back <= kHugeWorkPages) return false;
+  give_back_heap();
+  return true;
+}
+
+void give_back_heap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  // What the give-back itself faulted does not count towards the next.
+  faults_at_give_back = thread_minor_faults();
+}
+
+}  // namespace orv::platform
