@@ -146,11 +146,12 @@ Result<ScheduleSheet> read_sheet(db::Connection& conn, std::int64_t schedule_id,
   return sheet;
 }
 
-// Each page is the view of its entity, built from the reads of the whole kind and written
-// to the answer's text as soon as it is built, so that a print of hundreds of pages holds
-// one page's cells at a time.
-Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::int64_t schedule_id,
-                                                   const std::string& entity_type) {
+// Each page is the view of its entity, built from the reads of the whole kind: `head`
+// gets the version's name and the days, then `page` each page in order as soon as it is
+// built, so that a print of hundreds of pages need hold one page's cells at a time.
+template <class Head, class Page>
+Status each_print_page(db::Connection& conn, std::int64_t schedule_id, const std::string& entity_type, Head&& head,
+                       Page&& page) {
   ORV_TRY(std::optional<std::string> name,
           conn.query_optional<std::string>("SELECT name FROM schedules WHERE id = ?", schedule_id));
   if (!name) return AppError::coded(ErrorCode::NotFound);
@@ -158,28 +159,42 @@ Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::in
   if (!kind) return AppError::coded(ErrorCode::ValidationFailed);
   ORV_TRY(KindData data, read_kind_data(conn, schedule_id, *kind));
   const bool is_class = *kind == EntityKind::Class;
-
-  // The fields of PrintData in its order, its pages one by one.
-  std::string out = R"({"schedule_name":)";
-  codec::append_compact(*name, out);
-  out += R"(,"days":)";
-  codec::append_compact(day_headers(data.school.school_hours), out);
-  out += R"(,"entities":[)";
+  head(std::move(*name), day_headers(data.school.school_hours), data.entities.size());
   static const std::set<std::int64_t> no_hours;
   const auto week = std::views::iota(std::int64_t{0}, schedule_views::kHoursInWeek);  // every view's hour codes
-  for (std::size_t i = 0; i < data.entities.size(); ++i) {
-    EntityRow& entity = data.entities[i];
+  for (EntityRow& entity : data.entities) {
     // A class's view is held to its class hours; a class without them is all "off".
     const std::set<std::int64_t>* own_hours = nullptr;
     if (is_class) own_hours = class_hours_of(data, entity.id) ? class_hours_of(data, entity.id) : &no_hours;
     auto cells = entity_cells(data, *kind, entity.id, week, own_hours, [&](std::int64_t hour) {
       return data.school.school_hours.contains(hour) && (!own_hours || own_hours->contains(hour));
     });
-    if (i) out += ',';
-    codec::append_compact(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)}, out);
-    // The first page tells about the size of the others: the text grows once.
-    if (i == 0) out.reserve(out.size() * (data.entities.size() + 1));
+    page(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)});
   }
+  return {};
+}
+
+// The fields of PrintData in its order, its pages written one by one.
+Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::int64_t schedule_id,
+                                                   const std::string& entity_type) {
+  std::string out;
+  std::size_t pages = 0, written = 0, start = 0;
+  ORV_CHECK(each_print_page(
+      conn, schedule_id, entity_type,
+      [&](std::string name, std::vector<DayHeader> days, std::size_t count) {
+        out = R"({"schedule_name":)";
+        codec::append_compact(name, out);
+        out += R"(,"days":)";
+        codec::append_compact(days, out);
+        out += R"(,"entities":[)";
+        start = out.size();
+        pages = count;
+      },
+      [&](const GridRow& row) {
+        if (written) out += ',';
+        codec::append_compact(row, out);
+        codec::reserve_for_rest(out, start, ++written, pages);
+      }));
   out += "]}";
   return codec::Written<PrintData>{std::move(out)};
 }
@@ -207,6 +222,21 @@ Result<codec::Written<PrintData>> get_print_data(db::DbPool& pool, std::int64_t 
                                                  const std::string& entity_type) {
   return schedule_views::read_in_one_state(
       pool, [&](db::Connection& conn) { return write_print_data(conn, schedule_id, entity_type); });
+}
+
+Result<PrintData> read_print_data(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type) {
+  return schedule_views::read_in_one_state(pool, [&](db::Connection& conn) -> Result<PrintData> {
+    PrintData print;
+    ORV_CHECK(each_print_page(
+        conn, schedule_id, entity_type,
+        [&](std::string name, std::vector<DayHeader> days, std::size_t count) {
+          print.schedule_name = std::move(name);
+          print.days = std::move(days);
+          print.entities.reserve(count);
+        },
+        [&](GridRow row) { print.entities.push_back(std::move(row)); }));
+    return print;
+  });
 }
 
 }  // namespace orv::schedule_sheet
