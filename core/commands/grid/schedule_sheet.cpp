@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <ranges>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -146,9 +145,26 @@ Result<ScheduleSheet> read_sheet(db::Connection& conn, std::int64_t schedule_id,
   return sheet;
 }
 
+// Calls `f(hour, cell)` for every hour code of the week, and for any further hour that
+// holds a cell, in ascending order: the page's own cell where it has one, else "free" at
+// a usable hour and "off" at the others.
+template <class Usable, class F>
+void each_week_cell(const std::map<std::int64_t, GridCell>& cells, Usable&& usable, F&& f) {
+  static const GridCell free_cell = cell::Free{}, off_cell = cell::Off{};
+  auto it = cells.begin();
+  for (std::int64_t hour = 0; hour < schedule_views::kHoursInWeek; ++hour) {
+    for (; it != cells.end() && it->first < hour; ++it) f(it->first, it->second);
+    if (it != cells.end() && it->first == hour) f(hour, (it++)->second);
+    else f(hour, usable(hour) ? free_cell : off_cell);
+  }
+  for (; it != cells.end(); ++it) f(it->first, it->second);
+}
+
 // Each page is the view of its entity, built from the reads of the whole kind: `head`
 // gets the version's name and the days, then `page` each page in order as soon as it is
-// built, so that a print of hundreds of pages need hold one page's cells at a time.
+// built, so that a print of hundreds of pages need hold one page's cells at a time. A
+// page holds only the cells of its lessons and locked hours, with the test of a usable
+// hour for the rest of its week (see each_week_cell): a week is 700 hour codes.
 template <class Head, class Page>
 Status each_print_page(db::Connection& conn, std::int64_t schedule_id, const std::string& entity_type, Head&& head,
                        Page&& page) {
@@ -161,20 +177,25 @@ Status each_print_page(db::Connection& conn, std::int64_t schedule_id, const std
   const bool is_class = *kind == EntityKind::Class;
   head(std::move(*name), day_headers(data.school.school_hours), data.entities.size());
   static const std::set<std::int64_t> no_hours;
-  const auto week = std::views::iota(std::int64_t{0}, schedule_views::kHoursInWeek);  // every view's hour codes
   for (EntityRow& entity : data.entities) {
     // A class's view is held to its class hours; a class without them is all "off".
     const std::set<std::int64_t>* own_hours = nullptr;
     if (is_class) own_hours = class_hours_of(data, entity.id) ? class_hours_of(data, entity.id) : &no_hours;
-    auto cells = entity_cells(data, *kind, entity.id, week, own_hours, [&](std::int64_t hour) {
+    auto usable = [&](std::int64_t hour) {
       return data.school.school_hours.contains(hour) && (!own_hours || own_hours->contains(hour));
-    });
-    page(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)});
+    };
+    // Only a locked hour of the week can turn into "locked_empty"; lessons add their own.
+    std::vector<std::int64_t> locked;
+    if (auto it = data.locks.find(entity.id); it != data.locks.end())
+      for (std::int64_t hour : it->second)
+        if (hour >= 0 && hour < schedule_views::kHoursInWeek) locked.push_back(hour);
+    auto cells = entity_cells(data, *kind, entity.id, locked, own_hours, usable);
+    page(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)}, usable);
   }
   return {};
 }
 
-// The fields of PrintData in its order, its pages written one by one.
+// The fields of PrintData and of each page in their order, the pages written one by one.
 Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::int64_t schedule_id,
                                                    const std::string& entity_type) {
   std::string out;
@@ -190,9 +211,23 @@ Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::in
         start = out.size();
         pages = count;
       },
-      [&](const GridRow& row) {
-        if (written) out += ',';
-        codec::append_compact(row, out);
+      [&](const GridRow& row, const auto& usable) {
+        out += written ? R"(,{"id":)" : R"({"id":)";
+        codec::append_json_integer(row.id, out);
+        out += R"(,"name":)";
+        codec::append_json_string(row.name, out);
+        out += R"(,"code":)";
+        codec::append_json_string(row.code, out);
+        out += R"(,"cells":{)";
+        bool first = true;
+        each_week_cell(row.cells, usable, [&](std::int64_t hour, const GridCell& cell) {
+          out += first ? "\"" : ",\"";
+          first = false;
+          codec::append_json_integer(hour, out);
+          out += "\":";
+          codec::append_compact(cell, out);
+        });
+        out += "}}";
         codec::reserve_for_rest(out, start, ++written, pages);
       }));
   out += "]}";
@@ -234,7 +269,13 @@ Result<PrintData> read_print_data(db::DbPool& pool, std::int64_t schedule_id, co
           print.days = std::move(days);
           print.entities.reserve(count);
         },
-        [&](GridRow row) { print.entities.push_back(std::move(row)); }));
+        [&](GridRow row, const auto& usable) {
+          std::map<std::int64_t, GridCell> week;
+          each_week_cell(row.cells, usable,
+                         [&](std::int64_t hour, const GridCell& cell) { week.emplace_hint(week.end(), hour, cell); });
+          row.cells = std::move(week);
+          print.entities.push_back(std::move(row));
+        }));
     return print;
   });
 }
