@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/codec/integer_key.h"
 #include "core/commands/grid/placement_context.h"
 #include "core/grid/co_move.h"
 #include "core/grid/placement_check.h"
@@ -31,10 +32,8 @@ Result<codec::Written<std::vector<LessonPlacements>>> get(db::DbPool& pool, std:
     for (std::int64_t hour : ctx.school_hours) {
       ORV_TRY(const PlacementCheck check, grid::check_placement(ctx, id, hour));
       if (check.blockers.empty() && check.warnings.empty()) continue;
-      out += first ? "\"" : ",\"";
+      codec::append_integer_key(hour, first, out);
       first = false;
-      codec::append_json_integer(hour, out);
-      out += "\":";
       codec::append_compact(check, out);
     }
     out += "}}";

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/codec/integer_key.h"
 #include "core/commands/master_data/ordering.h"
 #include "core/commands/grid/schedule_views.h"
 #include "core/grid/fill_cells.h"
@@ -221,10 +222,8 @@ Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::in
         out += R"(,"cells":{)";
         bool first = true;
         each_week_cell(row.cells, usable, [&](std::int64_t hour, const GridCell& cell) {
-          out += first ? "\"" : ",\"";
+          codec::append_integer_key(hour, first, out);
           first = false;
-          codec::append_json_integer(hour, out);
-          out += "\":";
           codec::append_compact(cell, out);
         });
         out += "}}";
