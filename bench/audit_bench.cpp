@@ -8,19 +8,16 @@
 // command under 100 ms. There is no pass or fail.
 //
 //   ./build/bench/audit_bench [runs]
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/platform/heap.h"
 #include "bench/command_timing.h"
-#include "bench/large_school.h"
 #include "bench/loopback_app.h"
 #include "bench/placement_reads.h"
 #include "bench/solver_reads.h"
+#include "bench/temp_school.h"
 #include "core/audit/audit.h"
 #include "core/commands/grid/placement_context.h"
 #include "core/db/read_snapshot.h"
@@ -30,23 +27,18 @@ namespace orv {
 namespace {
 
 using bench::fail;
-using bench::time_ms;
-using bench::Timings;
 
 int run(int runs) {
-  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
+  bench::TempSchool temp;
   {
-    auto school = bench::large_school_or_report(dir / "data");
-    if (!school) return 1;
-    db::DbPool& pool = *school->db.pool;
-    const std::int64_t version = school->schedule_id;
+    const bench::GeneratedSchool& school = temp.school();
+    db::DbPool& pool = temp.pool();
+    const std::int64_t version = temp.version();
     std::printf("large school: %lld lessons, %lld weekly hours, %lld placements, %lld co-taught groups\n",
-                static_cast<long long>(school->lessons), static_cast<long long>(school->weekly_hours),
-                static_cast<long long>(school->placements), static_cast<long long>(school->lesson_groups));
+                static_cast<long long>(school.lessons), static_cast<long long>(school.weekly_hours),
+                static_cast<long long>(school.placements), static_cast<long long>(school.lesson_groups));
 
-    bench::LoopbackApp app(dir, school->db.pool);
+    bench::LoopbackApp app(temp.dir(), school.db.pool);
     const std::string args = "{\"scheduleId\":" + std::to_string(version) + "}";
     std::string answer;
     auto command = [&] { answer = app.post("audit_schedule", args); };
@@ -76,16 +68,8 @@ int run(int runs) {
       sink += bench::raw_solver_reads(conn->handle(), version) + bench::raw_placement_reads(conn->handle(), version);
     };
 
-    for (int i = 0; i < 3; ++i) read(), audit(), in_process(), command(), raw();  // warm every side
-    // Interleaved, so that the machine's ups and downs fall on every side alike.
-    Timings t_read, t_audit, t_in_process, t_command, t_raw;
-    for (int i = 0; i < runs; ++i) {
-      t_read.ms.push_back(time_ms(read));
-      t_audit.ms.push_back(time_ms(audit));
-      t_in_process.ms.push_back(time_ms(in_process));
-      t_command.ms.push_back(time_ms(command));
-      t_raw.ms.push_back(time_ms(raw));
-    }
+    const auto [t_read, t_audit, t_in_process, t_command, t_raw] =
+        bench::time_in_turns(runs, {read, audit, in_process, command, raw});
 
     const double r = t_raw.median();
     std::printf("%-44s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
@@ -101,8 +85,6 @@ int run(int runs) {
                 t_command.median(), t_command.worst(), t_command.median() / r, answer.size());
     std::printf("(%d runs; target: the whole command under 100 ms)\n", runs);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }
 
@@ -111,7 +93,5 @@ int run(int runs) {
 
 int main(int argc, char** argv) {
   orv::platform::set_up_heap();  // as the program does at its start
-  int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-  if (runs < 1) runs = 1;
-  return orv::run(runs);
+  return orv::run(orv::bench::runs_from(argc, argv, 20));
 }

@@ -17,8 +17,6 @@
 // duties above the weekdays), or beside a given engine's, run on the same documents.
 //
 //   ./build/bench/duty_bench [runs] [baseline engine]
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +25,8 @@
 
 #include "bench/command_timing.h"
 #include "bench/duty_rosters.h"
-#include "bench/large_school.h"
 #include "bench/raw_reads.h"
+#include "bench/temp_school.h"
 #include "core/commands/duty/duty_solve_input.h"
 #include "core/duty/duty_answer.h"
 #include "core/json.h"
@@ -37,9 +35,8 @@
 namespace orv {
 namespace {
 
+using bench::exec_or_fail;
 using bench::fail;
-using bench::time_ms;
-using bench::Timings;
 
 // The document's reads in the order the loader runs them ("?" is the version).
 const char* const kDutyReads[] = {
@@ -60,13 +57,6 @@ const char* const kDutyReads[] = {
     "SELECT DISTINCT tcs.teacher_id, sa.hour FROM schedule_assignments sa JOIN teacher_class_subjects tcs ON "
     "tcs.class_subject_id = sa.class_subject_id WHERE sa.schedule_id = ?",
 };
-
-void exec_or_fail(db::DbPool& pool, const std::string& sql) {
-  auto conn = pool.acquire();
-  if (!conn.ok()) fail("no connection");
-  Status st = conn->connection().exec_batch(sql);
-  if (!st.ok()) fail("setup failed: " + to_diagnostic(st.error()));
-}
 
 std::string run_engine_on(const std::filesystem::path& file, const std::string& engine = SCHEDULER_EXE) {
   const std::string cmd = "'" + engine + "' duty '" + file.string() + "' 2>/dev/null";
@@ -179,14 +169,11 @@ void print_rotations(const std::filesystem::path& dir, const std::string& baseli
 }
 
 int run(int runs, const std::string& baseline) {
-  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
+  bench::TempSchool temp;
+  const std::filesystem::path& dir = temp.dir();
   {
-    auto school = bench::large_school_or_report(dir / "data");
-    if (!school) return 1;
-    db::DbPool& pool = *school->db.pool;
-    const std::int64_t version = school->schedule_id;
+    db::DbPool& pool = temp.pool();
+    const std::int64_t version = temp.version();
     exec_or_fail(pool,
                  "INSERT INTO duty_schedules (id, name, cycle_weeks, rotation, vary_days, few_lesson_days,"
                  " no_lesson_days) VALUES (1, 'Nöbet', 4, 'day_and_location', 1, 'last_resort', 'last_resort');\n"
@@ -234,23 +221,13 @@ int run(int runs, const std::string& baseline) {
 
     build();
     std::ofstream(file, std::ios::binary) << text;
-    for (int i = 0; i < 3; ++i) build(), raw();  // warm both sides
-    engine();
-    Timings t_build, t_raw, t_engine;
-    for (int i = 0; i < runs; ++i) {
-      t_build.ms.push_back(time_ms(build));
-      t_raw.ms.push_back(time_ms(raw));
-    }
-    for (int i = 0; i < std::max(1, runs / 4); ++i) t_engine.ms.push_back(time_ms(engine));
+    const auto [t_build, t_raw] = bench::time_in_turns(runs, {build, raw});
+    const auto [t_engine] = bench::time_in_turns(std::max(1, runs / 4), {engine}, {}, 1);
     // The raw side writes the rows its own way, so each program write starts from the
     // roster the last one left.
     const auto cells = solver::map_duty_assignments(rows, input.weeks);
-    Timings t_write, t_raw_write;
-    write();
-    for (int i = 0; i < runs; ++i) {
-      t_write.ms.push_back(time_ms(write));
-      t_raw_write.ms.push_back(time_ms([&] { raw_write(conn->handle(), cells, 1); }));
-    }
+    const auto [t_write, t_raw_write] =
+        bench::time_in_turns(runs, {write, [&] { raw_write(conn->handle(), cells, 1); }}, {}, 1);
     std::printf("large school, 4-week roster: %zu teachers sent, %zu days offered, %zu fixed, document %zu bytes\n",
                 input.teachers.size(), offered, input.assigned.size(), text.size());
     const double r = t_raw.median();
@@ -273,8 +250,6 @@ int run(int runs, const std::string& baseline) {
     print_rotation("varied weekdays, the large school, 4 weeks", rotation_by(SCHEDULER_EXE, file, doc),
                    baseline.empty() ? before : rotation_by(baseline, file, doc));
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }
 

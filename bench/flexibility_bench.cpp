@@ -8,18 +8,15 @@
 // pass or fail.
 //
 //   ./build/bench/flexibility_bench [runs]
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/platform/heap.h"
 #include "bench/command_timing.h"
-#include "bench/large_school.h"
 #include "bench/loopback_app.h"
 #include "bench/solver_reads.h"
+#include "bench/temp_school.h"
 #include "core/precheck/flexibility.h"
 #include "core/solver/build_input.h"
 
@@ -27,23 +24,18 @@ namespace orv {
 namespace {
 
 using bench::fail;
-using bench::time_ms;
-using bench::Timings;
 
 int run(int runs) {
-  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
+  bench::TempSchool temp;
   {
-    auto school = bench::large_school_or_report(dir / "data");
-    if (!school) return 1;
-    db::DbPool& pool = *school->db.pool;
-    const std::int64_t version = school->schedule_id;
+    const bench::GeneratedSchool& school = temp.school();
+    db::DbPool& pool = temp.pool();
+    const std::int64_t version = temp.version();
     std::printf("large school: %lld lessons, %lld weekly hours, %lld placements, %lld co-taught groups\n",
-                static_cast<long long>(school->lessons), static_cast<long long>(school->weekly_hours),
-                static_cast<long long>(school->placements), static_cast<long long>(school->lesson_groups));
+                static_cast<long long>(school.lessons), static_cast<long long>(school.weekly_hours),
+                static_cast<long long>(school.placements), static_cast<long long>(school.lesson_groups));
 
-    bench::LoopbackApp app(dir, school->db.pool);
+    bench::LoopbackApp app(temp.dir(), school.db.pool);
     const std::string args = "{\"scheduleId\":" + std::to_string(version) + "}";
     std::string answer;
     auto over_http = [&] { answer = app.post("get_schedule_flexibility", args); };
@@ -65,16 +57,8 @@ int run(int runs) {
     std::int64_t sink = 0;
     auto raw = [&] { sink += bench::raw_solver_reads(conn->handle(), version); };
 
-    for (int i = 0; i < 3; ++i) build(), analysis(), in_process(), over_http(), raw();  // warm every side
-    // Interleaved, so that the machine's ups and downs fall on every side alike.
-    Timings t_build, t_analysis, t_in_process, t_http, t_raw;
-    for (int i = 0; i < runs; ++i) {
-      t_build.ms.push_back(time_ms(build));
-      t_analysis.ms.push_back(time_ms(analysis));
-      t_in_process.ms.push_back(time_ms(in_process));
-      t_http.ms.push_back(time_ms(over_http));
-      t_raw.ms.push_back(time_ms(raw));
-    }
+    const auto [t_build, t_analysis, t_in_process, t_http, t_raw] =
+        bench::time_in_turns(runs, {build, analysis, in_process, over_http, raw});
 
     const double r = t_raw.median();
     std::printf("%-42s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
@@ -90,8 +74,6 @@ int run(int runs) {
                 t_http.median(), t_http.worst(), t_http.median() / r, answer.size());
     std::printf("(%d runs; target: the whole command under 50 ms)\n", runs);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }
 
@@ -100,7 +82,5 @@ int run(int runs) {
 
 int main(int argc, char** argv) {
   orv::platform::set_up_heap();  // as the program does at its start
-  int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-  if (runs < 1) runs = 1;
-  return orv::run(runs);
+  return orv::run(orv::bench::runs_from(argc, argv, 20));
 }

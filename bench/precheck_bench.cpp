@@ -7,13 +7,10 @@
 // target: the whole command under 100 ms. There is no pass or fail.
 //
 //   ./build/bench/precheck_bench [runs]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -23,9 +20,9 @@
 
 #include "app/platform/heap.h"
 #include "bench/command_timing.h"
-#include "bench/large_school.h"
 #include "bench/loopback_app.h"
 #include "bench/solver_reads.h"
+#include "bench/temp_school.h"
 #include "core/precheck/run.h"
 #include "core/precheck/teacher_day_model.h"
 #include "core/precheck/teacher_supply.h"
@@ -39,19 +36,16 @@ using bench::time_ms;
 using bench::Timings;
 
 int run(int runs) {
-  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
+  bench::TempSchool temp;
   {
-    auto school = bench::large_school_or_report(dir / "data");
-    if (!school) return 1;
-    db::DbPool& pool = *school->db.pool;
-    const std::int64_t version = school->schedule_id;
+    const bench::GeneratedSchool& school = temp.school();
+    db::DbPool& pool = temp.pool();
+    const std::int64_t version = temp.version();
     std::printf("large school: %lld lessons, %lld weekly hours, %lld placements, %lld co-taught groups\n",
-                static_cast<long long>(school->lessons), static_cast<long long>(school->weekly_hours),
-                static_cast<long long>(school->placements), static_cast<long long>(school->lesson_groups));
+                static_cast<long long>(school.lessons), static_cast<long long>(school.weekly_hours),
+                static_cast<long long>(school.placements), static_cast<long long>(school.lesson_groups));
 
-    bench::LoopbackApp app(dir, school->db.pool);
+    bench::LoopbackApp app(temp.dir(), school.db.pool);
     const std::string args = "{\"scheduleId\":" + std::to_string(version) + "}";
     std::string answer;
     auto command = [&] { answer = app.post("precheck_schedule", args); };
@@ -70,16 +64,8 @@ int run(int runs) {
     auto precheck = [&] { issues = precheck::run_precheck(input).size(); };
     auto raw = [&] { sink += bench::raw_solver_reads(conn->handle(), version); };
 
-    for (int i = 0; i < 3; ++i) build(), precheck(), in_process(), command(), raw();  // warm every side
-    // Interleaved, so that the machine's ups and downs fall on every side alike.
-    Timings t_build, t_precheck, t_in_process, t_command, t_raw;
-    for (int i = 0; i < runs; ++i) {
-      t_build.ms.push_back(time_ms(build));
-      t_precheck.ms.push_back(time_ms(precheck));
-      t_in_process.ms.push_back(time_ms(in_process));
-      t_command.ms.push_back(time_ms(command));
-      t_raw.ms.push_back(time_ms(raw));
-    }
+    const auto [t_build, t_precheck, t_in_process, t_command, t_raw] =
+        bench::time_in_turns(runs, {build, precheck, in_process, command, raw});
 
     // Each phase of the run, medians over as many runs again.
     std::vector<std::vector<double>> phase_ms;
@@ -154,8 +140,6 @@ int run(int runs) {
     }
     std::printf("(%d runs; target: the whole command under 100 ms)\n", runs);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }
 
@@ -164,7 +148,5 @@ int run(int runs) {
 
 int main(int argc, char** argv) {
   orv::platform::set_up_heap();  // as the program does at its start
-  int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-  if (runs < 1) runs = 1;
-  return orv::run(runs);
+  return orv::run(orv::bench::runs_from(argc, argv, 20));
 }

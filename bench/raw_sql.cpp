@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/codec/codec.h"
 #include "core/collate.h"
@@ -15,25 +16,29 @@ namespace {
 std::atomic<bool> g_logging{false};
 std::mutex g_mu;
 std::vector<std::string> g_logged;
+// The statements between the start of a run and its end: SQLite reports a run's start
+// again for every trigger and every foreign-key action it fires, with the outer
+// statement's text (a trigger's body comes as a "-- TRIGGER" comment). Only the first
+// report of a run is the statement itself.
+std::unordered_set<sqlite3_stmt*> g_running;
 
-int on_statement(unsigned, void*, void* p, void*) {
-  if (!g_logging) return 0;
+int on_statement(unsigned event, void*, void* p, void*) {
   auto* stmt = static_cast<sqlite3_stmt*>(p);
-  char* sql = sqlite3_expanded_sql(stmt);
-  if (!sql) return 0;
-  std::string text = sql;
-  sqlite3_free(sql);
-  // A trigger's statements are reported as a comment; the statement that fired it is
-  // replayed whole.
-  if (!text.starts_with("--")) {
-    std::lock_guard lock(g_mu);
-    g_logged.push_back(std::move(text));
+  std::lock_guard lock(g_mu);
+  if (event == SQLITE_TRACE_PROFILE) {  // the run ended: reset, finished or failed
+    g_running.erase(stmt);
+    return 0;
+  }
+  if (!g_running.insert(stmt).second || !g_logging) return 0;
+  if (char* sql = sqlite3_expanded_sql(stmt)) {
+    g_logged.emplace_back(sql);
+    sqlite3_free(sql);
   }
   return 0;
 }
 
 int trace_connection(sqlite3* db, const char**, const sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, on_statement, nullptr);
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, on_statement, nullptr);
   return SQLITE_OK;
 }
 
@@ -94,6 +99,8 @@ sqlite3* open_raw(const std::string& path) {
     std::exit(1);
   }
   register_tr_collation(db);
+  // As on the program's connections, so that a replayed write cascades as it did there.
+  sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
   return db;
 }
 

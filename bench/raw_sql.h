@@ -3,10 +3,10 @@
 // benchmark's own, their rows written as JSON objects keyed by column name. What a
 // command adds on top of this is its own cost.
 //
-// StatementLog records the statements that the program's connections run (every
-// connection opened after it is created, through SQLite's automatic extensions), with
-// their bound values written into the text, so that the raw side can replay exactly what
-// a command ran.
+// The statement log records the statements that the program's connections run (every
+// connection opened after it starts, through SQLite's automatic extensions), each run
+// once whatever triggers and foreign-key actions it fires, with their bound values
+// written into the text, so that the raw side can replay exactly what a command ran.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -50,7 +50,7 @@ std::vector<std::string> statements_of(F&& f) {
 }
 
 // A connection of the benchmark's own to the program's file, with the program's Turkish
-// collation.
+// collation and foreign keys.
 sqlite3* open_raw(const std::string& path);
 
 }  // namespace orv::bench

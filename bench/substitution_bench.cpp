@@ -9,16 +9,14 @@
 // under 50 ms, the fill under 200 ms. There is no pass or fail.
 //
 //   ./build/bench/substitution_bench [runs]
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "bench/command_timing.h"
-#include "bench/large_school.h"
+#include "bench/absent_day.h"
 #include "bench/raw_reads.h"
+#include "bench/temp_school.h"
 #include "core/commands/substitution/substitution_day.h"
 #include "core/commands/substitution/substitution_fill.h"
 
@@ -26,11 +24,9 @@ namespace orv {
 namespace {
 
 using bench::fail;
-using bench::time_ms;
-using bench::Timings;
 
-constexpr const char* kDate = "2026-09-15";
-constexpr const char* kToday = "2026-09-14";
+using bench::kDate;
+using bench::kToday;
 
 // The statements of one build of the day, in the order it runs them ("?" is the version).
 // The date's own binds are written out; the ordering clauses are the day's.
@@ -69,77 +65,45 @@ const char* const kDayReads[] = {
     "SELECT da.teacher_id FROM duty_assignments da WHERE da.duty_schedule_id = 1 AND da.week = 0 AND da.day = 1",
 };
 
-void exec_or_fail(db::DbPool& pool, const std::string& sql) {
-  auto conn = pool.acquire();
-  if (!conn.ok()) fail("no connection");
-  Status st = conn->connection().exec_batch(sql);
-  if (!st.ok()) fail("setup failed: " + to_diagnostic(st.error()));
-}
-
 int run(int runs) {
-  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
-  {
-    auto school = bench::large_school_or_report(dir / "data");
-    if (!school) return 1;
-    db::DbPool& pool = *school->db.pool;
-    const std::int64_t version = school->schedule_id;
-    exec_or_fail(pool,
-                 "INSERT INTO teacher_absences (teacher_id, teacher_label, start_date, end_date, reason)\n"
-                 "SELECT t.id, t.name, '2026-09-15', '2026-09-15', 'R' FROM teachers t\n"
-                 " JOIN teacher_class_subjects tcs ON tcs.teacher_id = t.id\n"
-                 " JOIN schedule_assignments sa ON sa.class_subject_id = tcs.class_subject_id AND sa.hour / 100 = 1\n"
-                 " GROUP BY t.id ORDER BY COUNT(*) DESC, t.id LIMIT 20;\n"
-                 "INSERT INTO duty_schedules (id, name, effective_from) VALUES (1, 'Nöbet', '2026-09-14');\n"
-                 "INSERT INTO duty_time_slots (duty_schedule_id, name) VALUES (1, 'Sabah'), (1, 'Öğlen');\n"
-                 "INSERT INTO duty_locations (name, code) VALUES ('Bahçe', 'BH'), ('Kantin', 'KN'), ('Koridor', 'KR'),"
-                 " ('Kapı', 'KP'), ('Salon', 'SL');\n"
-                 "INSERT INTO duty_assignments (duty_schedule_id, week, teacher_id, day, duty_location_id, time_slot_id)\n"
-                 "SELECT 1, 0, t.id, (t.id - 1) / 10 % 5, 1 + t.id % 5, 1 + t.id % 2 FROM teachers t WHERE t.id <= 50;");
-    std::printf("large school: %lld lessons, %lld placements; 20 teachers absent on %s\n",
-                static_cast<long long>(school->lessons), static_cast<long long>(school->placements), kDate);
+  bench::TempSchool temp;
+  const bench::GeneratedSchool& school = temp.school();
+  db::DbPool& pool = temp.pool();
+  const std::int64_t version = temp.version();
+  bench::exec_or_fail(pool, bench::kAbsentDaySql);
+  std::printf("large school: %lld lessons, %lld placements; 20 teachers absent on %s\n",
+              static_cast<long long>(school.lessons), static_cast<long long>(school.placements), kDate);
 
-    auto conn = pool.acquire();
-    if (!conn.ok()) return 1;
-    std::size_t rows = 0, candidates = 0;
-    auto day = [&] {
-      auto built = substitution_day::build_substitution_day(conn->connection(), kDate, kToday);
-      if (!built.ok()) fail("day failed: " + to_diagnostic(built.error()));
-      rows = built->rows.size();
-      candidates = 0;
-      for (const auto& r : built->rows) candidates += r.candidates.size();
-    };
-    FillResult filled;
-    auto fill = [&] {
-      auto done = substitution_fill::fill_substitution_day(pool, kDate, kToday);
-      if (!done.ok()) fail("fill failed: " + to_diagnostic(done.error()));
-      filled = *done;
-    };
-    auto reset = [&] { exec_or_fail(pool, "DELETE FROM substitutions;"); };
-    std::int64_t sink = 0;
-    auto raw = [&] { sink += bench::raw_reads(conn->handle(), kDayReads, version); };
+  auto conn = pool.acquire();
+  if (!conn.ok()) return 1;
+  std::size_t rows = 0, candidates = 0;
+  auto day = [&] {
+    auto built = substitution_day::build_substitution_day(conn->connection(), kDate, kToday);
+    if (!built.ok()) fail("day failed: " + to_diagnostic(built.error()));
+    rows = built->rows.size();
+    candidates = 0;
+    for (const auto& r : built->rows) candidates += r.candidates.size();
+  };
+  FillResult filled;
+  auto fill = [&] {
+    auto done = substitution_fill::fill_substitution_day(pool, kDate, kToday);
+    if (!done.ok()) fail("fill failed: " + to_diagnostic(done.error()));
+    filled = *done;
+  };
+  auto reset = [&] { bench::exec_or_fail(pool, "DELETE FROM substitutions;"); };
+  std::int64_t sink = 0;
+  auto raw = [&] { sink += bench::raw_reads(conn->handle(), kDayReads, version); };
 
-    for (int i = 0; i < 3; ++i) day(), raw(), fill(), reset();  // warm every side
-    Timings t_day, t_fill, t_raw;
-    for (int i = 0; i < runs; ++i) {
-      t_day.ms.push_back(time_ms(day));
-      t_raw.ms.push_back(time_ms(raw));
-      t_fill.ms.push_back(time_ms(fill));
-      reset();
-    }
-    const double r = t_raw.median();
-    std::printf("%-44s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
-    std::printf("%-44s %7.3f ms %7.3f ms %8s   (checksum %lld)\n", "raw SQL, the day's 17 reads", r, t_raw.worst(),
-                "1.00", static_cast<long long>(sink % 1000));
-    std::printf("%-44s %7.3f ms %7.3f ms %8.2f   (%zu rows, %zu candidates)\n", "build_substitution_day",
-                t_day.median(), t_day.worst(), t_day.median() / r, rows, candidates);
-    std::printf("%-44s %7.3f ms %7.3f ms %8.2f   (%lld assigned, %lld pending)\n", "fill_substitution_day",
-                t_fill.median(), t_fill.worst(), t_fill.median() / r, static_cast<long long>(filled.assigned),
-                static_cast<long long>(filled.pending));
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  const auto [t_day, t_raw, t_fill] = bench::time_in_turns(runs, {day, raw, fill}, reset);
+  const double r = t_raw.median();
+  std::printf("%-44s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
+  std::printf("%-44s %7.3f ms %7.3f ms %8s   (checksum %lld)\n", "raw SQL, the day's 17 reads", r, t_raw.worst(),
+              "1.00", static_cast<long long>(sink % 1000));
+  std::printf("%-44s %7.3f ms %7.3f ms %8.2f   (%zu rows, %zu candidates)\n", "build_substitution_day",
+              t_day.median(), t_day.worst(), t_day.median() / r, rows, candidates);
+  std::printf("%-44s %7.3f ms %7.3f ms %8.2f   (%lld assigned, %lld pending)\n", "fill_substitution_day",
+              t_fill.median(), t_fill.worst(), t_fill.median() / r, static_cast<long long>(filled.assigned),
+              static_cast<long long>(filled.pending));
   return 0;
 }
 

@@ -10,7 +10,6 @@
 //
 //   ./build/bench/timesheet_bench [runs]
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +17,8 @@
 #include <string>
 
 #include "bench/command_timing.h"
-#include "bench/large_school.h"
 #include "bench/raw_reads.h"
+#include "bench/temp_school.h"
 #include "core/commands/backup/backup.h"
 #include "core/commands/timesheet/new_year.h"
 #include "core/commands/timesheet/puantaj_locks.h"
@@ -28,6 +27,7 @@
 namespace orv {
 namespace {
 
+using bench::exec_or_fail;
 using bench::fail;
 using bench::time_ms;
 using bench::Timings;
@@ -61,13 +61,6 @@ const char* const kResetDeletes =
     "DELETE FROM lesson_groups; DELETE FROM class_parallel_links; DELETE FROM classes; DELETE FROM subjects;"
     "DELETE FROM teachers; DELETE FROM classrooms; DELETE FROM duty_locations;";
 
-void exec_or_fail(db::DbPool& pool, const std::string& sql) {
-  auto conn = pool.acquire();
-  if (!conn.ok()) fail("no connection");
-  Status st = conn->connection().exec_batch(sql);
-  if (!st.ok()) fail("setup failed: " + to_diagnostic(st.error()));
-}
-
 // A month's worth of duties, absences and substitutions over the large school.
 void fill_month(db::DbPool& pool) {
   exec_or_fail(
@@ -88,17 +81,14 @@ void fill_month(db::DbPool& pool) {
 }
 
 int run(int runs) {
-  char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::filesystem::path dir = tmpl;
+  bench::TempSchool temp;
   {
-    auto school = bench::large_school_or_report(dir / "data");
-    if (!school) return 1;
-    db::DbPool& pool = *school->db.pool;
-    const std::int64_t version = school->schedule_id;
+    const bench::GeneratedSchool& school = temp.school();
+    db::DbPool& pool = temp.pool();
+    const std::int64_t version = temp.version();
     fill_month(pool);
     std::printf("large school: %lld lessons, %lld placements; month %s seen on %s\n",
-                static_cast<long long>(school->lessons), static_cast<long long>(school->placements), kMonth, kToday);
+                static_cast<long long>(school.lessons), static_cast<long long>(school.placements), kMonth, kToday);
 
     auto conn = pool.acquire();
     if (!conn.ok()) return 1;
@@ -118,14 +108,7 @@ int run(int runs) {
     std::int64_t sink = 0;
     auto raw = [&] { sink += bench::raw_reads(conn->handle(), kMonthReads, version); };
 
-    for (int i = 0; i < 3; ++i) month(), raw(), lock(), unlock();  // warm every side
-    Timings t_month, t_lock, t_raw;
-    for (int i = 0; i < runs; ++i) {
-      t_month.ms.push_back(time_ms(month));
-      t_raw.ms.push_back(time_ms(raw));
-      t_lock.ms.push_back(time_ms(lock));
-      unlock();
-    }
+    const auto [t_month, t_raw, t_lock] = bench::time_in_turns(runs, {month, raw, lock}, unlock);
     const double r = t_raw.median();
     std::printf("%-44s %10s %10s %8s\n", "median of runs", "median", "worst", "x raw");
     std::printf("%-44s %7.3f ms %7.3f ms %8s   (checksum %lld)\n", "raw SQL, the month's 11 reads", r,
@@ -141,7 +124,7 @@ int run(int runs) {
   const int reset_runs = runs < 3 ? runs : 3;
   NewYearOptions all{true, true, true, true, true, true, true, true, true, true};
   for (int i = 0; i < reset_runs; ++i) {
-    const std::filesystem::path data = dir / ("reset" + std::to_string(i));
+    const std::filesystem::path data = temp.dir() / ("reset" + std::to_string(i));
     auto school = bench::large_school_or_report(data);
     if (!school) return 1;
     db::DbPool& pool = *school->db.pool;
@@ -165,8 +148,6 @@ int run(int runs) {
               t_raw_reset.worst(), "1.00");
   std::printf("%-44s %7.3f ms %7.3f ms %8.2f   (backup included)\n", "reset_for_new_year, every group",
               t_reset.median(), t_reset.worst(), t_reset.median() / t_raw_reset.median());
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }
 

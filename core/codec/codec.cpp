@@ -2,6 +2,7 @@
 #include "core/codec/codec.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace orv::codec {
 namespace {
@@ -59,36 +60,61 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i) {
   return 0;
 }
 
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
+// The length of the text up to its first byte that JSON escapes or that starts an
+// ill-formed UTF-8 sequence: all of it for most names and labels.
+std::size_t plain_prefix(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const std::size_t n = utf8_sequence(s, i);
+      if (n == 0) break;
+      i += n;
+    } else if (c >= 0x20 && c != '"' && c != '\\') {
       ++i;
-      continue;
+    } else {
+      break;
     }
-    std::size_t n = utf8_sequence(s, i);
-    if (n == 0) return false;
-    i += n;
   }
-  return true;
+  return i;
 }
 
 }  // namespace
 
 void append_json_string(std::string_view s, std::string& out) {
-  if (!valid_utf8(s)) {
-    // The replacement of the bad bytes is left to the value writer, which defines it.
-    out += dump(OJson(std::string(s)), -1);
+  const std::size_t start = out.size();
+  const std::size_t plain = plain_prefix(s);
+  if (plain == s.size()) {  // one copy between the quotes
+    out.resize(start + s.size() + 2);
+    char* p = out.data() + start;
+    p[0] = '"';
+    if (!s.empty()) std::memcpy(p + 1, s.data(), s.size());
+    p[s.size() + 1] = '"';
     return;
   }
   static constexpr char kHex[] = "0123456789abcdef";
-  out.reserve(out.size() + s.size() + 2);
+  out.reserve(start + s.size() + 2);
   out += '"';
   std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  for (std::size_t i = plain; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x80) {
+      const std::size_t n = utf8_sequence(s, i);
+      if (n == 0) {
+        // The replacement of the bad bytes is left to the value writer, which defines it.
+        out.resize(start);
+        out += dump(OJson(std::string(s)), -1);
+        return;
+      }
+      i += n;
+      continue;
+    }
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
     out.append(s.data() + run, i - run);
-    run = i + 1;
+    run = ++i;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

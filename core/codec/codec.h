@@ -239,6 +239,17 @@ void append_json_string(std::string_view s, std::string& out);
 void append_json_integer(std::int64_t v, std::string& out);
 void append_json_integer(std::uint64_t v, std::string& out);
 
+// Makes room in `out` for the rest of a list of `total` elements, of which the `done`
+// first were written from `start` on, at their average size and an eighth more: a list
+// of thousands of records is then written into a buffer that grows once or twice instead
+// of one copied over and over as it doubles.
+inline void reserve_for_rest(std::string& out, std::size_t start, std::size_t done, std::size_t total) {
+  if (done == 0 || done >= total) return;
+  const std::size_t each = (out.size() - start) / done + 1;
+  const std::size_t need = out.size() + each * (total - done) + each * (total - done) / 8;
+  if (need > out.capacity()) out.reserve(need);
+}
+
 namespace detail {
 void append_tree(const OJson& v, std::string& out);
 }  // namespace detail
@@ -417,9 +428,11 @@ struct Codec<std::vector<T>> {
   }
   static void write_text(const std::vector<T>& v, std::string& out) {
     out += '[';
+    const std::size_t start = out.size();
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i) out += ',';
       append_compact(v[i], out);
+      if (i == 0) reserve_for_rest(out, start, 1, v.size());
     }
     out += ']';
   }
@@ -482,21 +495,20 @@ struct Codec<std::variant<Ts...>> {
         v);
   }
 
-  // The text of write(v) in compact form: the alternative's record text with the kind
-  // put first, without building the value (a timetable print holds some 100,000 cells).
+  // The text of write(v) in compact form: the kind, then the alternative's fields, without
+  // building the value (a timetable print holds some 100,000 cells).
   static void write_text(const std::variant<Ts...>& v, std::string& out) {
     std::visit(
         [&](const auto& alt) {
           using A = std::decay_t<decltype(alt)>;
-          out += R"({"kind":)";
-          append_json_string(Codec<A>::kind, out);
-          const std::size_t body = out.size();
-          append_compact(alt, out);  // "{}" or "{fields}"
-          if (out.size() == body + 2) {
-            out.erase(body, 1);  // keeps the closing brace
-          } else {
-            out[body] = ',';
-          }
+          static const std::string head = [] {
+            std::string h = R"({"kind":)";
+            append_json_string(Codec<A>::kind, h);
+            return h;
+          }();
+          out += head;
+          Codec<A>::write_fields(alt, out, false);
+          out += '}';
         },
         v);
   }
@@ -587,15 +599,30 @@ struct RecordCodec {
   // The text of write(r) in compact form, written as the fields are visited.
   static void write_text(const R& r, std::string& out) {
     out += '{';
-    bool first = true;
-    detail::each_field(D::fields(), [&](auto, const auto& f) {
-      if (!first) out += ',';
+    write_fields(r, out, true);
+    out += '}';
+  }
+
+  // `"key":value` of every field, each after a comma but the first when `first`.
+  static void write_fields(const R& r, std::string& out, bool first) {
+    constexpr std::size_t kCount = std::tuple_size_v<std::decay_t<decltype(D::fields())>>;
+    // Each key's text with the comma before it, quoted once for every record of the kind.
+    [[maybe_unused]] static const std::array<std::string, kCount> keys = [] {
+      std::array<std::string, kCount> k;
+      detail::each_field(D::fields(), [&](auto i, const auto& f) {
+        k[i] = ",";
+        append_json_string(f.key, k[i]);
+        k[i] += ':';
+      });
+      return k;
+    }();
+    detail::each_field(D::fields(), [&](auto i, const auto& f) {
+      const std::string& key = keys[i];
+      if (first) out.append(key, 1);
+      else out += key;
       first = false;
-      append_json_string(f.key, out);
-      out += ':';
       append_compact(r.*(f.member), out);
     });
-    out += '}';
   }
 
  private:

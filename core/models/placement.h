@@ -125,6 +125,8 @@ inline bool blocker::GroupMemberBlocked::operator==(const GroupMemberBlocked& o)
 template <>
 struct orv::codec::Codec<orv::Blocker> {
   static OJson write(const Blocker& b) { return Codec<std::decay_t<decltype(b.alternatives())>>::write(b); }
+  // Defined below, once the group member's blocker, which holds a Blocker, is declared.
+  static void write_text(const Blocker& b, std::string& out);
 };
 
 namespace orv {
@@ -132,6 +134,14 @@ namespace orv {
 // Declared once Blocker is complete: the field list holds the box.
 ORV_VARIANT_RECORD(blocker::GroupMemberBlocked, "group_member_blocked", ORV_FIELD(class_id),
                    ORV_FIELD(class_subject_id), ORV_FIELD(inner));
+
+}  // namespace orv
+
+inline void orv::codec::Codec<orv::Blocker>::write_text(const Blocker& b, std::string& out) {
+  append_compact(b.alternatives(), out);
+}
+
+namespace orv {
 
 // --- Warnings -----------------------------------------------------------------------------
 // Findings that allow a placement but are shown to the user; each is reported once per

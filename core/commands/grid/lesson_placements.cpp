@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/codec/integer_key.h"
 #include "core/commands/grid/placement_context.h"
 #include "core/grid/co_move.h"
 #include "core/grid/placement_check.h"
@@ -13,17 +14,30 @@ Result<codec::Written<std::vector<LessonPlacements>>> get(db::DbPool& pool, std:
   ORV_TRY(db::PooledConn conn, pool.acquire());
   ORV_TRY(const grid::PlacementContext ctx, placement_context::load(conn.connection(), schedule_id));
   std::string out = "[";
+  const std::size_t start = out.size();
   // Only the lessons of the version are remembered, however many ids the request names.
   std::unordered_set<std::int64_t> handled;
-  for (std::int64_t id : class_subject_ids) {
+  for (std::size_t i = 0; i < class_subject_ids.size(); ++i) {
+    const std::int64_t id = class_subject_ids[i];
     if (!ctx.lessons.contains(id) || !handled.insert(id).second) continue;
-    LessonPlacements placements{id, grid::get_lesson_group_ref(ctx, id), {}};
-    for (std::int64_t hour : ctx.school_hours) {
-      ORV_TRY(PlacementCheck check, grid::check_placement(ctx, id, hour));
-      if (!check.blockers.empty() || !check.warnings.empty()) placements.hours.emplace(hour, std::move(check));
-    }
+    // The fields of LessonPlacements in its order; each hour's check is written as soon
+    // as it is made, in the ascending order of the hours.
     if (handled.size() > 1) out += ',';
-    codec::append_compact(placements, out);
+    out += R"({"class_subject_id":)";
+    codec::append_json_integer(id, out);
+    out += R"(,"group":)";
+    codec::append_compact(grid::get_lesson_group_ref(ctx, id), out);
+    out += R"(,"hours":{)";
+    bool first = true;
+    for (std::int64_t hour : ctx.school_hours) {
+      ORV_TRY(const PlacementCheck check, grid::check_placement(ctx, id, hour));
+      if (check.blockers.empty() && check.warnings.empty()) continue;
+      codec::append_integer_key(hour, first, out);
+      first = false;
+      codec::append_compact(check, out);
+    }
+    out += "}}";
+    codec::reserve_for_rest(out, start, i + 1, class_subject_ids.size());
   }
   out += ']';
   return codec::Written<std::vector<LessonPlacements>>{std::move(out)};

@@ -2,12 +2,12 @@
 
 #include <fmt/core.h>
 
-#include <ranges>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 
+#include "core/codec/integer_key.h"
 #include "core/commands/master_data/ordering.h"
 #include "core/commands/grid/schedule_views.h"
 #include "core/grid/fill_cells.h"
@@ -146,11 +146,29 @@ Result<ScheduleSheet> read_sheet(db::Connection& conn, std::int64_t schedule_id,
   return sheet;
 }
 
-// Each page is the view of its entity, built from the reads of the whole kind and written
-// to the answer's text as soon as it is built, so that a print of hundreds of pages holds
-// one page's cells at a time.
-Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::int64_t schedule_id,
-                                                   const std::string& entity_type) {
+// Calls `f(hour, cell)` for every hour code of the week, and for any further hour that
+// holds a cell, in ascending order: the page's own cell where it has one, else "free" at
+// a usable hour and "off" at the others.
+template <class Usable, class F>
+void each_week_cell(const std::map<std::int64_t, GridCell>& cells, Usable&& usable, F&& f) {
+  static const GridCell free_cell = cell::Free{}, off_cell = cell::Off{};
+  auto it = cells.begin();
+  for (std::int64_t hour = 0; hour < schedule_views::kHoursInWeek; ++hour) {
+    for (; it != cells.end() && it->first < hour; ++it) f(it->first, it->second);
+    if (it != cells.end() && it->first == hour) f(hour, (it++)->second);
+    else f(hour, usable(hour) ? free_cell : off_cell);
+  }
+  for (; it != cells.end(); ++it) f(it->first, it->second);
+}
+
+// Each page is the view of its entity, built from the reads of the whole kind: `head`
+// gets the version's name and the days, then `page` each page in order as soon as it is
+// built, so that a print of hundreds of pages need hold one page's cells at a time. A
+// page holds only the cells of its lessons and locked hours, with the test of a usable
+// hour for the rest of its week (see each_week_cell): a week is 700 hour codes.
+template <class Head, class Page>
+Status each_print_page(db::Connection& conn, std::int64_t schedule_id, const std::string& entity_type, Head&& head,
+                       Page&& page) {
   ORV_TRY(std::optional<std::string> name,
           conn.query_optional<std::string>("SELECT name FROM schedules WHERE id = ?", schedule_id));
   if (!name) return AppError::coded(ErrorCode::NotFound);
@@ -158,28 +176,59 @@ Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::in
   if (!kind) return AppError::coded(ErrorCode::ValidationFailed);
   ORV_TRY(KindData data, read_kind_data(conn, schedule_id, *kind));
   const bool is_class = *kind == EntityKind::Class;
-
-  // The fields of PrintData in its order, its pages one by one.
-  std::string out = R"({"schedule_name":)";
-  codec::append_compact(*name, out);
-  out += R"(,"days":)";
-  codec::append_compact(day_headers(data.school.school_hours), out);
-  out += R"(,"entities":[)";
+  head(std::move(*name), day_headers(data.school.school_hours), data.entities.size());
   static const std::set<std::int64_t> no_hours;
-  const auto week = std::views::iota(std::int64_t{0}, schedule_views::kHoursInWeek);  // every view's hour codes
-  for (std::size_t i = 0; i < data.entities.size(); ++i) {
-    EntityRow& entity = data.entities[i];
+  for (EntityRow& entity : data.entities) {
     // A class's view is held to its class hours; a class without them is all "off".
     const std::set<std::int64_t>* own_hours = nullptr;
     if (is_class) own_hours = class_hours_of(data, entity.id) ? class_hours_of(data, entity.id) : &no_hours;
-    auto cells = entity_cells(data, *kind, entity.id, week, own_hours, [&](std::int64_t hour) {
+    auto usable = [&](std::int64_t hour) {
       return data.school.school_hours.contains(hour) && (!own_hours || own_hours->contains(hour));
-    });
-    if (i) out += ',';
-    codec::append_compact(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)}, out);
-    // The first page tells about the size of the others: the text grows once.
-    if (i == 0) out.reserve(out.size() * (data.entities.size() + 1));
+    };
+    // Only a locked hour of the week can turn into "locked_empty"; lessons add their own.
+    std::vector<std::int64_t> locked;
+    if (auto it = data.locks.find(entity.id); it != data.locks.end())
+      for (std::int64_t hour : it->second)
+        if (hour >= 0 && hour < schedule_views::kHoursInWeek) locked.push_back(hour);
+    auto cells = entity_cells(data, *kind, entity.id, locked, own_hours, usable);
+    page(GridRow{entity.id, std::move(entity.name), std::move(entity.code), std::move(cells)}, usable);
   }
+  return {};
+}
+
+// The fields of PrintData and of each page in their order, the pages written one by one.
+Result<codec::Written<PrintData>> write_print_data(db::Connection& conn, std::int64_t schedule_id,
+                                                   const std::string& entity_type) {
+  std::string out;
+  std::size_t pages = 0, written = 0, start = 0;
+  ORV_CHECK(each_print_page(
+      conn, schedule_id, entity_type,
+      [&](std::string name, std::vector<DayHeader> days, std::size_t count) {
+        out = R"({"schedule_name":)";
+        codec::append_compact(name, out);
+        out += R"(,"days":)";
+        codec::append_compact(days, out);
+        out += R"(,"entities":[)";
+        start = out.size();
+        pages = count;
+      },
+      [&](const GridRow& row, const auto& usable) {
+        out += written ? R"(,{"id":)" : R"({"id":)";
+        codec::append_json_integer(row.id, out);
+        out += R"(,"name":)";
+        codec::append_json_string(row.name, out);
+        out += R"(,"code":)";
+        codec::append_json_string(row.code, out);
+        out += R"(,"cells":{)";
+        bool first = true;
+        each_week_cell(row.cells, usable, [&](std::int64_t hour, const GridCell& cell) {
+          codec::append_integer_key(hour, first, out);
+          first = false;
+          codec::append_compact(cell, out);
+        });
+        out += "}}";
+        codec::reserve_for_rest(out, start, ++written, pages);
+      }));
   out += "]}";
   return codec::Written<PrintData>{std::move(out)};
 }
@@ -207,6 +256,27 @@ Result<codec::Written<PrintData>> get_print_data(db::DbPool& pool, std::int64_t 
                                                  const std::string& entity_type) {
   return schedule_views::read_in_one_state(
       pool, [&](db::Connection& conn) { return write_print_data(conn, schedule_id, entity_type); });
+}
+
+Result<PrintData> read_print_data(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type) {
+  return schedule_views::read_in_one_state(pool, [&](db::Connection& conn) -> Result<PrintData> {
+    PrintData print;
+    ORV_CHECK(each_print_page(
+        conn, schedule_id, entity_type,
+        [&](std::string name, std::vector<DayHeader> days, std::size_t count) {
+          print.schedule_name = std::move(name);
+          print.days = std::move(days);
+          print.entities.reserve(count);
+        },
+        [&](GridRow row, const auto& usable) {
+          std::map<std::int64_t, GridCell> week;
+          each_week_cell(row.cells, usable,
+                         [&](std::int64_t hour, const GridCell& cell) { week.emplace_hint(week.end(), hour, cell); });
+          row.cells = std::move(week);
+          print.entities.push_back(std::move(row));
+        }));
+    return print;
+  });
 }
 
 }  // namespace orv::schedule_sheet

@@ -25,5 +25,7 @@ Result<ScheduleSheet> get_sheet(db::DbPool& pool, std::int64_t schedule_id, cons
 // the text of the PrintData, written page by page as the pages are built.
 Result<codec::Written<PrintData>> get_print_data(db::DbPool& pool, std::int64_t schedule_id,
                                                  const std::string& entity_type);
+// The same print data held whole as records, for a caller that looks at its pages.
+Result<PrintData> read_print_data(db::DbPool& pool, std::int64_t schedule_id, const std::string& entity_type);
 
 }  // namespace orv::schedule_sheet
