@@ -296,7 +296,7 @@ t.check("a distribution is stopped, one is applied, the file and the printed tim
   expect(cells.length > 0 && cells.some((x) => x.week === 1), `distributed cells: ${cells.length}`);
   await waitUntil(() => page.locator('[data-state="assigned"]').count(), (n) => n > 0, "the grid shows the duties");
 
-  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Yazdır", exact: true }).click()]);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Excel", exact: true }).click()]);
   expectEqual(download.suggestedFilename(), "Güz Nöbeti.xlsx", "the file's name");
   const path = join(files, "roster.xlsx");
   await download.saveAs(path);

@@ -63,13 +63,6 @@ export function initialWeek(tabs: readonly WeekTab[]): number {
   return tabs.find((t) => t.current)?.week ?? 0;
 }
 
-// "3 Şub", "3–7 Şub" within one month, "28 Şub – 4 Mar" across two; `short` writes one date.
-export function weekRangeText(first: string, last: string, short: (date: string) => string): string {
-  if (first === last) return short(first);
-  if (first.slice(0, 7) === last.slice(0, 7)) return `${Number(first.slice(8, 10))}–${short(last)}`;
-  return `${short(first)} – ${short(last)}`;
-}
-
 // The roster's days: the school's days, with every day that holds a cell or a lock; Monday
 // to Friday when none is known.
 export function rosterDays(schoolHours: readonly number[], used: Iterable<number>): number[] {

@@ -3,6 +3,9 @@ export const dayOf = (hour: number) => Math.floor(hour / 100);
 export const periodOf = (hour: number) => hour % 100;
 export const hourCode = (day: number, period: number) => day * 100 + period;
 
+// The school's periods a day: one more than the last period of any of its hours (0 for none).
+export const periodCount = (hours: readonly number[]) => hours.reduce((n, h) => Math.max(n, periodOf(h) + 1), 0);
+
 export function sortedHours(hours: Iterable<number>): number[] {
   return [...new Set(hours)].sort((a, b) => a - b);
 }

@@ -47,9 +47,30 @@ const DATE_STYLES: Record<DateStyle, Intl.DateTimeFormatOptions> = {
   monthYear: { month: "long", year: "numeric" },
 };
 
-export function formatDate(iso: string, lang: "tr" | "en", style: DateStyle): string {
+function utcDay(iso: string): Date | null {
   const m = /^(\d{4})-(\d{2})(?:-(\d{2}))?$/.exec(iso);
-  if (!m) return iso;
-  const d = new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, m[3] ? Number(m[3]) : 1));
-  return new Intl.DateTimeFormat(lang === "tr" ? "tr-TR" : "en-US", { ...DATE_STYLES[style], timeZone: "UTC" }).format(d);
+  return m ? new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, m[3] ? Number(m[3]) : 1)) : null;
+}
+
+const dateFormat = (lang: "tr" | "en", style: DateStyle) =>
+  new Intl.DateTimeFormat(lang === "tr" ? "tr-TR" : "en-US", { ...DATE_STYLES[style], timeZone: "UTC" });
+
+export function formatDate(iso: string, lang: "tr" | "en", style: DateStyle): string {
+  const d = utcDay(iso);
+  return d ? dateFormat(lang, style).format(d) : iso;
+}
+
+// Two days as one span, day and short month: "7 Ara", "7–11 Ara" / "Dec 7–11" within one
+// month (the first day joins the last where the language writes the day), "30 Kas – 4 Ara"
+// / "Nov 30 – Dec 4" across two.
+export function formatDayMonthRange(first: string, last: string, lang: "tr" | "en"): string {
+  const [a, b] = [utcDay(first), utcDay(last)];
+  if (!a || !b) return `${first} – ${last}`;
+  const format = dateFormat(lang, "dayMonth");
+  if (first === last) return format.format(b);
+  if (first.slice(0, 7) !== last.slice(0, 7)) return `${format.format(a)} – ${format.format(b)}`;
+  return format
+    .formatToParts(b)
+    .map((part) => (part.type === "day" ? `${a.getUTCDate()}–${part.value}` : part.value))
+    .join("");
 }

@@ -43,11 +43,17 @@ export interface SheetContext {
   t: TFunction;
 }
 
-export function dayName(t: TFunction, day: number): string {
-  const names = t("days.long", { returnObjects: true }) as unknown;
+function namedDay(t: TFunction, list: "days.long" | "days.short", day: number): string {
+  const names = t(list, { returnObjects: true }) as unknown;
   const name = Array.isArray(names) ? names[day] : undefined;
   return typeof name === "string" && name ? name : t("print.output.dayFallback", { n: day + 1 });
 }
+
+export const dayName = (t: TFunction, day: number) => namedDay(t, "days.long", day);
+
+// "Pzt", "Sal", … where a document has no room for the whole name; never one letter, which
+// in Turkish would leave Pazartesi, Perşembe and Pazar alike.
+export const shortDayName = (t: TFunction, day: number) => namedDay(t, "days.short", day);
 
 function periodHeader(period: number, ctx: SheetContext): Content {
   const tpl = ctx.template;

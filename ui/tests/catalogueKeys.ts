@@ -72,8 +72,10 @@ export const CATALOGUE_KEYS: Record<string, readonly string[]> = {
     "unexpected",
   ],
   "errors.byCommand.bridge_login": ["RATE_LIMITED"],
+  "errors.byCommand.create_duty_time_slot": ["DUPLICATE"],
   "errors.byCommand.save_lesson": ["DUPLICATE"],
   "errors.byCommand.solve_duty_schedule": ["ENGINE_TOO_OLD"],
+  "errors.byCommand.update_duty_time_slot": ["DUPLICATE"],
   "feedback": ["back", "close", "subtitle", "team", "title", "unreadDot", "you"],
   "feedback.capture": ["cancel", "esc", "failed", "hint", "working"],
   "feedback.detail": ["error", "locked", "received", "replyPlaceholder", "resolvedAt"],
@@ -117,6 +119,7 @@ export const CATALOGUE_KEYS: Record<string, readonly string[]> = {
   "help.pages.settingsWeb": ["slides", "title"],
   "help.pages.subjects": ["slides", "title"],
   "help.pages.substitutions": ["slides", "title"],
+  "help.pages.whatsNew": ["slides", "title"],
   "help.pages.teachers": ["slides", "title"],
   "help.video": ["offline", "openInYoutube", "retry", "unreachable"],
   "io": [
@@ -169,7 +172,7 @@ export const CATALOGUE_KEYS: Record<string, readonly string[]> = {
   "pages.classrooms.io": ["fileName"],
   "pages.common": ["dblRemove", "editName", "hours", "selectX"],
   "pages.dutyDetail": [
-    "autoDistribute", "description", "fallbackName", "moreActions", "needSchedule", "print", "stop", "thisWeek",
+    "autoDistribute", "description", "excel", "fallbackName", "moreActions", "needSchedule", "stop", "thisWeek",
     "week",
   ],
   "pages.dutyLocations": ["codeHint", "codeLabel", "description", "orderTitle"],
@@ -235,6 +238,7 @@ export const CATALOGUE_KEYS: Record<string, readonly string[]> = {
     "noScheduleDays", "noTeachers", "prevMonth", "thisMonth", "title", "unlock", "unlockBody", "unlockTitle",
   ],
   "pages.puantaj.legend": ["holiday", "locked", "none", "partial", "sub", "worked"],
+  "pages.puantaj.letters": ["D", "G", "I", "M", "R", "holiday"],
   "pages.puantaj.print": ["locked", "title"],
   "pages.puantaj.tip": [
     "absent", "actual", "duty", "future", "holiday", "hours", "hoursUnit", "no", "noSchedule", "nothing", "off",

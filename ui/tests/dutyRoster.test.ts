@@ -1,6 +1,6 @@
 import { QueryClient } from "@tanstack/react-query";
 import { describe, expect, it } from "vitest";
-import { cycleWeekOf, initialWeek, rosterDays, weekRangeText, weekTabs } from "@/lib/dutyWeeks";
+import { cycleWeekOf, initialWeek, rosterDays, weekTabs } from "@/lib/dutyWeeks";
 import { runLimited } from "@/lib/limitedRuns";
 import { optimisticWrite } from "@/lib/optimistic";
 import { committedNumber } from "@/screens/duty/CommitNumber";
@@ -51,13 +51,6 @@ describe("week tabs", () => {
       [null, false],
       [null, false],
     ]);
-  });
-
-  it("write one day, a range in one month, or two dates", () => {
-    const short = (d: string) => `${Number(d.slice(8))}/${d.slice(5, 7)}`;
-    expect(weekRangeText("2025-09-08", "2025-09-08", short)).toBe("8/09");
-    expect(weekRangeText("2025-09-08", "2025-09-12", short)).toBe("8–12/09");
-    expect(weekRangeText("2025-09-29", "2025-10-03", short)).toBe("29/09 – 3/10");
   });
 
   it("take the roster's days from the school hours and the cells, Monday to Friday without any", () => {

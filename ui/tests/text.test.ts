@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { compareTr, formatDate, lowerTr, todayIso } from "@/lib/text";
+import { compareTr, formatDate, formatDayMonthRange, lowerTr, todayIso } from "@/lib/text";
 
 describe("Turkish text rules", () => {
   it.each([
@@ -44,5 +44,17 @@ describe("Turkish text rules", () => {
     ["not a date", "tr", "numeric", "not a date"],
   ] as const)("writes %s in %s as %s: %s", (iso, lang, style, shown) => {
     expect(formatDate(iso, lang, style)).toBe(shown);
+  });
+
+  // A week's span: the language's own order of day and month, the month written once.
+  it.each([
+    ["2026-12-07", "2026-12-07", "tr", "7 Ara"],
+    ["2026-12-07", "2026-12-11", "tr", "7–11 Ara"],
+    ["2026-11-30", "2026-12-04", "tr", "30 Kas – 4 Ara"],
+    ["2026-12-07", "2026-12-07", "en", "Dec 7"],
+    ["2026-12-07", "2026-12-11", "en", "Dec 7–11"],
+    ["2026-11-30", "2026-12-04", "en", "Nov 30 – Dec 4"],
+  ] as const)("writes %s to %s in %s as %s", (first, last, lang, shown) => {
+    expect(formatDayMonthRange(first, last, lang)).toBe(shown);
   });
 });

@@ -8,11 +8,13 @@ import type { PuantajCell, PuantajDay, PuantajMonth } from "@/lib/api/puantaj";
 import { isMonth } from "@/lib/api/puantaj";
 import { pdfBytes } from "@/print/pdf";
 import { puantajPdfDocument, puantajWorkbook } from "@/screens/timesheet/puantajExport";
-import { cellStatus, cellText, cellTone, columnSums, exportCellText, legendLine, shiftMonth, totalColumns } from "@/screens/timesheet/puantajModel";
+import { cellStatus, cellText, cellTone, columnSums, exportCellText, legendLine, puantajLetters, REASONS, shiftMonth, totalColumns } from "@/screens/timesheet/puantajModel";
+import { lowerTr } from "@/lib/text";
 import { makeTexts } from "./texts";
 
 const tr = makeTexts("tr").t;
 const en = makeTexts("en").t;
+const trLetters = puantajLetters(tr);
 
 const day = (kind: PuantajDay["kind"], over: Partial<PuantajDay> = {}): PuantajDay => ({ date: "2026-03-16", weekday: 0, kind, holiday_name: null, ...over });
 const cell = (over: Partial<PuantajCell> = {}): PuantajCell => ({ code: "1", partial: false, planned: 5, absent: 0, sub: 0, duty: 0, absence_id: null, ...over });
@@ -30,15 +32,15 @@ describe("cell texts", () => {
     ["weekend", day("off"), cell({ code: "", planned: 0 }), "", ""],
     ["future", day("future"), cell({ code: "", planned: 0 }), "", ""],
   ])("%s", (_name, d, c, code, hours) => {
-    expect(cellText(d, c, "code")).toBe(code);
-    expect(cellText(d, c, "hours")).toBe(hours);
+    expect(cellText(d, c, "code", trLetters)).toBe(code);
+    expect(cellText(d, c, "hours", trLetters)).toBe(hours);
   });
 
   it("marks partial and substitution days in the exports' code view only", () => {
     const c = cell({ code: "I", partial: true, sub: 1 });
-    expect(exportCellText(day("school"), c, "code")).toBe("İ•+");
-    expect(exportCellText(day("school"), c, "hours")).toBe("6");
-    expect(exportCellText(day("off"), c, "code")).toBe("");
+    expect(exportCellText(day("school"), c, "code", trLetters)).toBe("İ•+");
+    expect(exportCellText(day("school"), c, "hours", trLetters)).toBe("6");
+    expect(exportCellText(day("off"), c, "code", trLetters)).toBe("");
   });
 
   it("colours reasons, fully dropped days and empty figures", () => {
@@ -97,6 +99,32 @@ describe("totals", () => {
   });
 });
 
+// One set of letters per language: each letter is one of its own word's, no two alike, and
+// the cells, the totals' heads and the legend all write it.
+describe.each([
+  ["tr", tr, "İ"],
+  ["en", en, "L"],
+] as const)("the letters in %s", (_lang, t, leave) => {
+  const letters = puantajLetters(t);
+  const upper = (text: string) => text.toLocaleUpperCase(_lang === "tr" ? "tr-TR" : "en-US");
+  const words: Record<string, string> = { ...Object.fromEntries(REASONS.map((r) => [r, t(`pages.substitutions.reasons.${r}`)])), holiday: t("pages.puantaj.legend.holiday") };
+
+  it("take each letter from its own word and keep them apart", () => {
+    const all = { ...letters.reason, holiday: letters.holiday };
+    for (const [key, letter] of Object.entries(all)) expect(upper(words[key]), key).toContain(letter);
+    expect(new Set([...Object.values(all), "1", "-"]).size).toBe(8);
+  });
+
+  it("write the same letters in the cells, the totals and the legend", () => {
+    expect(cellText(day("school"), cell({ code: "I", absent: 5 }), "code", letters)).toBe(leave);
+    expect(cellText(day("holiday"), cell({ code: "" }), "code", letters)).toBe(letters.holiday);
+    expect(totalColumns(t, false).slice(1, 6).map((c) => c.short)).toEqual(REASONS.map((r) => letters.reason[r]));
+    const legend = legendLine(t);
+    for (const r of REASONS) expect(legend).toContain(`${letters.reason[r]} ${lowerTr(words[r])}`);
+    expect(legend).toContain(`${letters.holiday} ${words.holiday}`);
+  });
+});
+
 describe("months", () => {
   it.each([
     ["2026-03", true],
@@ -134,7 +162,8 @@ describe("exports", () => {
     const table = doc.content.find((c: any) => c.table).table;
     expect(table.headerRows).toBe(2);
     expect(table.widths).toEqual([90, "*", "*", "*", ...Array(11).fill(20)]);
-    expect(table.body[1].slice(1, 4).map((c: any) => [c.text, c.fillColor])).toEqual([["C", undefined], ["C", "#EEEEEE"], ["T", "#EEEEEE"]]);
+    // The short day names, never one letter ("C" would be Friday and Saturday alike).
+    expect(table.body[1].slice(1, 4).map((c: any) => [c.text, c.fillColor])).toEqual([["Cum", undefined], ["Cmt", "#EEEEEE"], ["T", "#EEEEEE"]]);
     expect(table.body[2].slice(0, 2).map((c: any) => c.text)).toEqual(["Ali Yılmaz", "İ•+"]);
     expect(table.body[3][0]).toMatchObject({ text: "Toplam", bold: true });
     const texts = doc.content.map((c: any) => c.text ?? c.stack);
@@ -143,11 +172,14 @@ describe("exports", () => {
     expect(texts).toContainEqual(["Ayşe Kaya", "Müdür"]);
   });
 
-  it("fits a 31-day month with every totals column on one page", async () => {
+  it.each([
+    ["tr", tr, ["Fiilen", "Nöbet", "Pzt", "Çar", "Cmt", "Paz"]],
+    ["en", en, ["Taught", "Duty", "Mon", "Wed", "Sat", "Sun"]],
+  ] as const)("fits a 31-day month with every totals column and the short day names on one page (%s)", async (lang, t, words) => {
     const days = Array.from({ length: 31 }, (_, i) => day("school", { date: `2026-03-${String(i + 1).padStart(2, "0")}`, weekday: i % 7 }));
     const long = { ...month, days, teachers: [{ ...month.teachers[0], label: "Mehmet Ali Karaosmanoğlu", cells: days.map(() => cell({ code: "I", partial: true, sub: 1 })) }] };
     const dir = mkdtempSync(join(tmpdir(), "puantaj-pdf-"));
-    writeFileSync(join(dir, "m.pdf"), await pdfBytes(puantajPdfDocument({ month: long, view: "code", institution, lang: "tr", t: tr })));
+    writeFileSync(join(dir, "m.pdf"), await pdfBytes(puantajPdfDocument({ month: long, view: "code", institution, lang, t })));
     const text = execFileSync("pdftotext", ["-layout", join(dir, "m.pdf"), "-"]).toString("utf8");
     // Words with their boxes: the generator lets a too wide table run off the page's edge.
     const boxes = execFileSync("pdftotext", ["-bbox", join(dir, "m.pdf"), "-"]).toString("utf8");
@@ -156,7 +188,7 @@ describe("exports", () => {
     rmSync(dir, { recursive: true });
     expect(pages).toMatch(/Pages:\s+1\n/);
     expect(rightmost).toBeLessThanOrEqual(841.89 - 20);
-    for (const want of ["31", "Fiilen", "Nöbet", "Mehmet Ali Karaosmanoğlu"]) expect(text).toContain(want);
+    for (const want of ["31", "Mehmet Ali Karaosmanoğlu", ...words]) expect(text).toContain(want);
   });
 
   it("writes the workbook's header, rows, numbers of the hours view and the lock date unformatted", async () => {
@@ -166,6 +198,7 @@ describe("exports", () => {
     const ws = wb.getWorksheet("Puantaj")!;
     expect(ws.getCell(1, 1).value).toBe("Atatürk Lisesi — Mart 2026 Puantaj Çizelgesi");
     expect([ws.getCell(3, 1).value, ws.getCell(3, 2).value, ws.getCell(4, 4).value]).toEqual(["Öğretmen", 6, "T"]);
+    expect([ws.getCell(4, 2).value, ws.getCell(4, 3).value]).toEqual(["Cum", "Cmt"]);
     expect(ws.getCell(3, 5).value).toBe("Ç");
     expect(ws.getCell(3, 5).note).toBe("Çalıştığı gün");
     expect([ws.getCell(5, 1).value, ws.getCell(5, 2).value, ws.getCell(5, 4).value]).toEqual(["Ali Yılmaz (AY)", 5, "T"]);
@@ -174,6 +207,6 @@ describe("exports", () => {
     ws.eachRow((r) => texts.push(String(r.getCell(1).value ?? "")));
     expect(texts).toContain("2026-03-08 tarihine kadar kilitli.");
     expect(texts[texts.length - 1]).toBe("Ayşe Kaya — Müdür");
-    expect([ws.getColumn(1).width, ws.getColumn(2).width, ws.getColumn(5).width]).toEqual([28, 3.6, 6]);
+    expect([ws.getColumn(1).width, ws.getColumn(2).width, ws.getColumn(5).width]).toEqual([28, 4.4, 6]);
   });
 });

@@ -2,18 +2,30 @@
 // A dialog with unsaved changes (`dirty`) asks before it closes, however it is closed
 // (Escape, a click outside, its close or cancel button), and before the screen is left
 // or the page reloaded while it is open. Closed, it gives the focus back to what opened it.
+// It opens with the focus on its first field (on its first button when it has none), and a
+// dialog with one main action (`onSubmit`) runs it on Enter in any of its fields.
 import { Dialog as D } from "radix-ui";
-import type { ReactElement, ReactNode } from "react";
+import { useRef, type KeyboardEvent, type ReactElement, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { LeaveGuard } from "../LeaveGuard";
 import { useDiscardGuard } from "../UnsavedQuestion";
 import { cn } from "./cn";
+import { focusFirstField } from "./focusFirstField";
 import { sealedLayer } from "./layer";
 import { useReturnFocus } from "./returnFocus";
 
 // A button that closes the dialog it is in, through the dialog's own question.
 export function DialogClose({ children }: { children: ReactElement }) {
   return <D.Close asChild>{children}</D.Close>;
+}
+
+// Enter in a field of the dialog itself: not on a button or link (which act on it), not in
+// a text area (a new line), not once a field has used the key, and not from a layer opened
+// over the dialog (a picker's list), whose keys reach here through React's tree.
+function submitsOnEnter(e: KeyboardEvent<HTMLElement>): boolean {
+  const target = e.target as HTMLElement;
+  if (e.key !== "Enter" || e.defaultPrevented || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || e.nativeEvent.isComposing) return false;
+  return e.currentTarget.contains(target) && !["BUTTON", "TEXTAREA", "A"].includes(target.tagName);
 }
 
 export function Dialog({
@@ -26,6 +38,7 @@ export function Dialog({
   className,
   closeLabel,
   dirty = false,
+  onSubmit,
 }: {
   open: boolean;
   onOpenChange(open: boolean): void;
@@ -36,9 +49,12 @@ export function Dialog({
   className?: string;
   closeLabel: string;
   dirty?: boolean;
+  // The dialog's one main action, run on Enter in a field; it checks itself whether it can run.
+  onSubmit?: () => void;
 }) {
   const { guard, prompt } = useDiscardGuard(dirty);
   const returnFocus = useReturnFocus(open);
+  const content = useRef<HTMLDivElement>(null);
   return (
     <D.Root open={open} onOpenChange={(next) => (next ? onOpenChange(true) : guard(() => onOpenChange(false)))}>
       <D.Portal>
@@ -46,6 +62,18 @@ export function Dialog({
         <D.Content
           {...sealedLayer}
           onCloseAutoFocus={returnFocus}
+          ref={content}
+          // Radix would focus the first thing that takes the focus, the header's close
+          // button; a field that has taken the focus itself (autoFocus) keeps it.
+          onOpenAutoFocus={(e) => focusFirstField(content.current) && e.preventDefault()}
+          onKeyDown={
+            onSubmit &&
+            ((e) => {
+              if (!submitsOnEnter(e)) return;
+              e.preventDefault();
+              onSubmit();
+            })
+          }
           className={cn(
             // Centred in the window and never reaching into the notices' strip. The centre
             // stays where it is when a notification comes or goes (only a dialog too tall

@@ -105,7 +105,7 @@ export const pages = {
     stop: "Stop",
     slots: "Time Slots",
     settings: "Settings",
-    print: "Print",
+    excel: "Excel",
     moreActions: "More actions",
     lists: "Lists",
     week: "Week {{n}}",

@@ -107,7 +107,7 @@ export const pages = {
     stop: "Durdur",
     slots: "Zaman Dilimleri",
     settings: "Ayarlar",
-    print: "Yazdır",
+    excel: "Excel",
     moreActions: "Diğer işlemler",
     lists: "Listeler",
     week: "{{n}}. Hafta",

@@ -246,6 +246,13 @@ const en = {
       bridge_login: {
         RATE_LIMITED: "Too many sign-in attempts in a short time. Please try again in a minute.",
       },
+      // Time slots have a name and no code.
+      create_duty_time_slot: {
+        DUPLICATE: "A time slot with this name already exists.",
+      },
+      update_duty_time_slot: {
+        DUPLICATE: "A time slot with this name already exists.",
+      },
       save_lesson: {
         DUPLICATE: "This class already has this lesson.",
       },

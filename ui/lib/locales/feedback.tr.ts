@@ -1,4 +1,6 @@
 // The feedback panel's texts.
+import { APP_NAME, appNameObject } from "./name.tr";
+
 export const feedback = {
   title: "İstek & Hata Bildir",
   subtitle: "Fikriniz bizim için değerli",
@@ -6,10 +8,10 @@ export const feedback = {
   back: "Geri",
   close: "Kapat",
   you: "Siz",
-  team: "Brenu Orvanta",
+  team: APP_NAME,
   welcome: {
     hello: "Merhaba!",
-    body: "Brenu Orvanta'i, okulda programı hazırlayan sizlerin geri bildirimleriyle geliştiriyoruz. Aklınıza gelen her isteği ve karşılaştığınız her hatayı bize yazın; hepsini tek tek okuyor ve buradan yanıtlıyoruz.",
+    body: `${appNameObject}, okulda programı hazırlayan sizlerin geri bildirimleriyle geliştiriyoruz. Aklınıza gelen her isteği ve karşılaştığınız her hatayı bize yazın; hepsini tek tek okuyor ve buradan yanıtlıyoruz.`,
   },
   login: {
     body: "Bildirim göndermek ve yanıtlarımızı görmek için hesabınızla giriş yapın.",

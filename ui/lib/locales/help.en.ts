@@ -226,6 +226,21 @@ export const pages = {
       ),
     ],
   },
+  whatsNew: {
+    title: "What's new",
+    slides: [
+      slide(
+        "Roadmap",
+        "The cards at the top show the work in progress, what is planned and the known bugs.",
+        "If you have a request or have met a bug, write to us with the Requests & Bugs button.",
+      ),
+      slide(
+        "Release notes",
+        "Each release's note tells what changed in the application and in the engine; the installed release is marked Installed, a newer one New.",
+        "Scrolling down loads the notes of older releases.",
+      ),
+    ],
+  },
   print: {
     title: "Printing",
     slides: [

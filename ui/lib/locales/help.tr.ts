@@ -1,7 +1,7 @@
 // The help pages of the screens in Turkish: for each help key the dialog's title and its
 // slides (what the screen is for, its main steps, what trips a user up). Merged into the
 // Turkish catalogue under "help.pages".
-import { APP_NAME } from "./name.tr";
+import { appNameOf } from "./name.tr";
 
 function slide(title: string, ...paragraphs: string[]) {
   return { title, paragraphs };
@@ -217,7 +217,7 @@ export const pages = {
     slides: [
       slide(
         "Çözmek",
-        `Çöz düğmesi önce bir ön kontrol yapar, sorun yoksa ${APP_NAME}'nın yerleştirme motoru tüm dersleri yerleştirir. Süre sınırını çözücü ayarlarından değiştirebilirsiniz.`,
+        `Çöz düğmesi önce bir ön kontrol yapar, sorun yoksa ${appNameOf} yerleştirme motoru tüm dersleri yerleştirir. Süre sınırını çözücü ayarlarından değiştirebilirsiniz.`,
         "Ön kontrol bir engel bulursa çözüm başlamaz; engeller sözcüklerle gösterilir ve isterseniz yerleşebilen dersler yerleştirilir.",
       ),
       slide(
@@ -229,6 +229,21 @@ export const pages = {
         "Geri almak ve denetlemek",
         "Her değişiklik Ctrl+Z ile geri alınır, Ctrl+Y ile yinelenir.",
         "Denetim raporu öğretmenlerin boş saatlerini ve kural dışı yerleşimleri gösterir; bir bulguya basınca ilgili saatler seçilir.",
+      ),
+    ],
+  },
+  whatsNew: {
+    title: "Yenilikler",
+    slides: [
+      slide(
+        "Yol haritası",
+        "Üstteki kartlar şu anda yapılan, planlanan işleri ve bilinen hataları gösterir.",
+        "Bir isteğiniz ya da gördüğünüz bir hata varsa İstek & Hata Bildir düğmesiyle bize yazın.",
+      ),
+      slide(
+        "Sürüm notları",
+        "Her sürümün notu uygulamada ve motorda nelerin değiştiğini anlatır; yüklü sürüm Yüklü, daha yenisi Yeni ile işaretlidir.",
+        "Aşağı kaydırdıkça eski sürümlerin notları yüklenir.",
       ),
     ],
   },

@@ -29,14 +29,16 @@ export const pages = {
       openDay: "Open in Substitutes",
     },
     day: {
-      holidayHint: "No lessons on this day; the timesheet shows T and Substitutes asks for no substitutes.",
+      holidayHint: "No lessons on this day; the timesheet shows H and Substitutes asks for no substitutes.",
       holidayName: "Holiday name (e.g. administrative leave)",
       markHoliday: "Mark as a holiday",
       unmark: "Remove holiday mark",
     },
+    // Each taken from its own word: the reasons' words are pages.substitutions.reasons.
+    letters: { R: "S", M: "E", I: "L", G: "D", D: "O", holiday: "H" },
     legend: {
       worked: "1 worked",
-      holiday: "T holiday",
+      holiday: "holiday",
       none: "− no lessons",
       partial: "partly absent",
       sub: "+ gave substitutions",
@@ -186,7 +188,7 @@ export const helpPages = {
     slides: [
       slide(
         "The monthly sheet",
-        "One cell per teacher and day of the month: 1 present, a letter the absence reason, T holiday, − no lessons that day.",
+        "One cell per teacher and day of the month: 1 present, a letter the absence reason, H holiday, − no lessons that day.",
         "The hours view shows the hours actually taught each day: plan − dropped by absence + substitute. Hover over a cell for details.",
       ),
       slide(

@@ -32,9 +32,11 @@ export const pages = {
       markHoliday: "Tatil günü olarak işaretle",
       unmark: "Tatil işaretini kaldır",
     },
+    // Each taken from its own word: the reasons' words are pages.substitutions.reasons.
+    letters: { R: "R", M: "M", I: "İ", G: "G", D: "D", holiday: "T" },
     legend: {
       worked: "1 çalıştı",
-      holiday: "T tatil",
+      holiday: "tatil",
       none: "− dersi yok",
       partial: "kısmi devamsız",
       sub: "+ vekillik verdi",

@@ -246,6 +246,13 @@ const tr = {
       bridge_login: {
         RATE_LIMITED: "Kısa sürede çok fazla giriş denemesi yapıldı. Bir dakika sonra tekrar deneyin.",
       },
+      // Time slots have a name and no code.
+      create_duty_time_slot: {
+        DUPLICATE: "Bu adda bir zaman dilimi zaten var.",
+      },
+      update_duty_time_slot: {
+        DUPLICATE: "Bu adda bir zaman dilimi zaten var.",
+      },
       save_lesson: {
         DUPLICATE: "Bu şubede bu ders zaten var.",
       },

@@ -8,7 +8,9 @@ import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
 import { Dialog } from "@/components/ui/dialog";
 import { Input } from "@/components/ui/input";
+import { useSchoolHours } from "@/lib/api/schoolHours";
 import { useTeachers } from "@/lib/api/teachers";
+import { periodCount } from "@/lib/hours";
 import {
   useAbsenceSlotCount,
   useCreateTeacherAbsence,
@@ -24,6 +26,8 @@ import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./Da
 import { shortWeekday } from "./dayText";
 
 const REASONS: AbsenceReason[] = ["R", "M", "I", "G", "D"];
+// The last period offered before the school's week is known, or when it has none.
+const FALLBACK_PERIODS = 8;
 
 export function AbsenceDialog({
   open,
@@ -50,7 +54,10 @@ export function AbsenceDialog({
   const [excluded, setExcluded] = useState<Set<string>>(new Set());
   const [reason, setReason] = useState<AbsenceReason>("R");
   const [limited, setLimited] = useState(false);
-  const [periods, setPeriods] = useState({ from: 1, to: 8 });
+  // Unchanged, the range is the school's whole day, once its hours are known.
+  const [chosenPeriods, setPeriods] = useState<{ from: number; to: number } | null>(null);
+  const lastPeriod = periodCount(useSchoolHours().data?.hours ?? []) || FALLBACK_PERIODS;
+  const periods = chosenPeriods ?? { from: 1, to: lastPeriod };
   const [note, setNote] = useState("");
   // Read again on every opening; a stored absence that the cache refreshes while the
   // dialog is open does not overwrite what is being typed.
@@ -63,7 +70,7 @@ export function AbsenceDialog({
     setExcluded(new Set());
     setReason(absence?.reason ?? "R");
     setLimited(partial);
-    setPeriods(partial ? { from: (absence?.from_period ?? 0) + 1, to: (absence?.to_period ?? 7) + 1 } : { from: 1, to: 8 });
+    setPeriods(partial ? { from: (absence?.from_period ?? 0) + 1, to: (absence?.to_period ?? 0) + 1 } : null);
     setNote(absence?.note ?? "");
   }, [open, date, teacherId, editedId]);
   const dates = useMemo(() => (rangeValid(range) ? datesBetween(range.start, range.end) : []), [range]);
@@ -114,6 +121,7 @@ export function AbsenceDialog({
       title={absence ? t("pages.substitutions.editAbsence") : t("pages.substitutions.addAbsence")}
       description={t("pages.substitutions.addAbsenceDesc")}
       closeLabel={t("common.close")}
+      onSubmit={save}
       footer={
         <RangeDialogFooter label={absence ? t("common.save") : t("common.create")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />
       }

@@ -38,6 +38,7 @@ export function AddRangeDialog({ open, onOpenChange, today }: { open: boolean; o
       title={t("pages.calendar.addRange")}
       description={t("pages.calendar.addRangeDesc")}
       closeLabel={t("common.close")}
+      onSubmit={save}
       footer={<RangeDialogFooter label={t("common.add")} ready={ready} onSave={save} onClose={() => onOpenChange(false)} />}
     >
       <div className="space-y-3">

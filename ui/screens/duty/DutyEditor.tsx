@@ -6,7 +6,7 @@ import { Trans, useTranslation } from "react-i18next";
 import { Link } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { Clock, MoreHorizontal, Printer, Settings, Sparkles, Square } from "lucide-react";
+import { Clock, FileSpreadsheet, MoreHorizontal, Settings, Sparkles, Square } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
 import { Routes } from "@/app/paths";
 import { Button } from "@/components/ui/button";
@@ -28,13 +28,14 @@ import { useDutyLocations } from "@/lib/api/dutyLocations";
 import { useInForce, useSchedules } from "@/lib/api/schedules";
 import { useSchoolHours } from "@/lib/api/schoolHours";
 import { useTeachers } from "@/lib/api/teachers";
+import { sortByField } from "@/lib/sorting";
 import { errorText } from "@/lib/command";
-import { initialWeek, rosterDays, weekRangeText, weekTabs, type WeekTab } from "@/lib/dutyWeeks";
+import { initialWeek, rosterDays, weekTabs, type WeekTab } from "@/lib/dutyWeeks";
 import { EXCEL_FILTER, saveFileAs } from "@/lib/files";
 import { currentLanguage } from "@/lib/i18n";
 import { runLimited } from "@/lib/limitedRuns";
 import { QueryKeys } from "@/lib/queryKeys";
-import { formatDate } from "@/lib/text";
+import { formatDayMonthRange } from "@/lib/text";
 import { useToday } from "@/lib/useToday";
 import { validityState } from "@/lib/validity";
 import { dutyRosterWorkbook } from "@/print/dutyWorkbook";
@@ -70,7 +71,7 @@ function useTabText() {
     (tab: WeekTab) => {
       const name = t("pages.dutyDetail.week", { n: tab.week + 1 });
       if (!tab.first || !tab.last) return name;
-      return `${name} · ${weekRangeText(tab.first, tab.last, (d) => formatDate(d, lang, "dayMonth"))}`;
+      return `${name} · ${formatDayMonthRange(tab.first, tab.last, lang)}`;
     },
     [t, lang],
   );
@@ -84,7 +85,9 @@ function EditorBody({ roster }: { roster: DutySchedule }) {
   const narrow = useMediaQuery(NARROW_QUERY);
   const tabText = useTabText();
   const rosters = useDutySchedules();
-  const teachers = useTeachers().data ?? [];
+  // The grid and the workbook name each teacher by the code, so they list them in its order.
+  const listed = useTeachers().data;
+  const teachers = useMemo(() => sortByField(listed ?? [], (x) => x.code, (x) => x.name), [listed]);
   const locations = useDutyLocations().data ?? [];
   const slots = useDutyTimeSlots(id).data ?? [];
   const assignments = useDutyAssignments(id).data;
@@ -288,7 +291,7 @@ function EditorBody({ roster }: { roster: DutySchedule }) {
             <Settings /> {t("pages.dutyDetail.settings")}
           </MenuItem>
           <MenuItem onSelect={() => void exportWorkbook()}>
-            <Printer /> {t("pages.dutyDetail.print")}
+            <FileSpreadsheet /> {t("pages.dutyDetail.excel")}
           </MenuItem>
         </MenuContent>
       </Menu>
@@ -305,7 +308,7 @@ function EditorBody({ roster }: { roster: DutySchedule }) {
         <Settings className="size-4" /> {t("pages.dutyDetail.settings")}
       </Button>
       <Button size="sm" variant="outline" onClick={() => void exportWorkbook()}>
-        <Printer className="size-4" /> {t("pages.dutyDetail.print")}
+        <FileSpreadsheet className="size-4" /> {t("pages.dutyDetail.excel")}
       </Button>
     </>
   );

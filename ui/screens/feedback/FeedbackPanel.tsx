@@ -537,6 +537,17 @@ export function FeedbackPanel() {
   useEffect(() => {
     if (!signedIn) go({ kind: "home" });
   }, [signedIn, go]);
+  // Escape closes the panel as it closes a dialog, unless a layer over it (a dialog, a
+  // menu) has taken the key first.
+  const { open, close } = ui;
+  useEffect(() => {
+    if (!open) return;
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === "Escape" && !e.defaultPrevented && !e.isComposing) close();
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
+  }, [open, close]);
   if (ui.capturing) return <CaptureLayer />;
   if (!ui.open) return null;
   return (

@@ -1,6 +1,6 @@
 // Create, change or delete one lesson: subject, class or group, teachers, hours and
 // pattern, classrooms, and co-taught partners in other classes.
-import { useEffect, useMemo, useState, type KeyboardEvent } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { BookOpen, Clock, DoorOpen, UserRound, Users } from "lucide-react";
 import { ConfirmPopover } from "@/components/list/ConfirmPopover";
@@ -164,17 +164,6 @@ export function LessonDialog({
 
   const dirty = initFor !== null && JSON.stringify(s) !== JSON.stringify(baseline);
 
-  // Enter in a field of the dialog itself saves; keys from a layer opened over it (a
-  // picker's list) reach here through React's tree and are not the dialog's.
-  const onKeyDown = (e: KeyboardEvent) => {
-    const target = e.target as HTMLElement;
-    const tag = target.tagName;
-    if (e.key === "Enter" && !e.defaultPrevented && e.currentTarget.contains(target) && tag !== "BUTTON" && tag !== "TEXTAREA" && tag !== "A") {
-      e.preventDefault();
-      submit();
-    }
-  };
-
   const hoursText = (n: number) => t("pages.lessonPlanning.hoursShort", { count: n });
   const and = t("pages.lessonPlanning.dialog.and");
   const teacherNames = s.teacherIds.map((id) => teachers.find((x) => x.id === id)?.name ?? "?");
@@ -219,6 +208,7 @@ export function LessonDialog({
         dirty={dirty && !save.isPending}
         title={t(lessonId === null ? "pages.lessonPlanning.dialog.newTitle" : "pages.lessonPlanning.dialog.editTitle")}
         closeLabel={t("common.close")}
+        onSubmit={submit}
         className="w-[min(46rem,calc(100vw-2rem))]"
         footer={
           <div className="flex w-full flex-wrap items-center justify-between gap-2">
@@ -245,7 +235,7 @@ export function LessonDialog({
           </div>
         }
       >
-        <div className="space-y-5" onKeyDown={onKeyDown} data-testid="lesson-dialog">
+        <div className="space-y-5" data-testid="lesson-dialog">
           <p className="rounded-md bg-muted/50 p-2 text-sm">{sentence}</p>
           <Section icon={BookOpen} title={t("pages.lessonPlanning.dialog.whichSubject")}>
             <Select

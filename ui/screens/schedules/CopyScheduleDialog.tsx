@@ -41,7 +41,7 @@ export function CopyScheduleDialog({
     : "";
   const none = !chosen.copy_assignments && !chosen.copy_locks && !chosen.copy_configs;
   const run = () => {
-    if (!source) return;
+    if (!source || none || copy.isPending) return;
     const input: CopyScheduleInput = { name, ...chosen };
     copy.mutate({ id: source.id, input }, { onSuccess: onClose });
   };
@@ -53,6 +53,7 @@ export function CopyScheduleDialog({
       title={t("pages.schedules.copyTitle")}
       description={t("pages.schedules.copyDesc", { name })}
       closeLabel={t("common.close")}
+      onSubmit={run}
       footer={
         <>
           <Button variant="outline" onClick={onClose}>

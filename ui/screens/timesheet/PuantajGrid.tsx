@@ -1,14 +1,27 @@
 // The month's grid: one row per teacher, one cell per day, the totals and the foot row. One
 // listener on the grid serves every cell (tooltip and clicks), so that a large school's
 // thousands of cells stay plain table cells.
-import { memo, startTransition, useCallback, useEffect, useRef, useState, type PointerEvent, type MouseEvent } from "react";
+import { memo, startTransition, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Lock } from "lucide-react";
 import { cn } from "@/components/ui/cn";
 import type { PuantajDay, PuantajMonth, PuantajTeacherRow } from "@/lib/api/puantaj";
 import { currentLanguage } from "@/lib/i18n";
 import { longDate } from "@/screens/days/dayText";
-import { cellMarks, cellStatus, cellText, cellTone, columnSums, countsFigures, showsHours, type CellTone, type PuantajView, type TotalColumn } from "./puantajModel";
+import {
+  cellMarks,
+  cellStatus,
+  cellText,
+  cellTone,
+  columnSums,
+  countsFigures,
+  puantajLetters,
+  showsHours,
+  type CellTone,
+  type PuantajLetters,
+  type PuantajView,
+  type TotalColumn,
+} from "./puantajModel";
 
 const TONE: Record<Exclude<CellTone, null>, string> = {
   "reason-R": "font-semibold text-red-600",
@@ -38,12 +51,24 @@ export interface GridTarget {
 
 const clickableCell = (day: PuantajDay) => countsFigures(day);
 
+// The month's 31 days and every total fit the content of a 1366-px window beside the
+// sidebar (about 1,100 px): the days share what the teacher column and the totals leave,
+// at least 22 px each (a two-digit day and "Çar" or "Wed" below it) and at most 34; below
+// that the grid scrolls sideways. The totals' heads longer than a letter or two stand
+// upright, so that their columns need only the room of a three-digit figure.
+const TEACHER_PX = 112;
+const TOTAL_PX = 27;
+const DAY_MIN_PX = 22;
+const DAY_MAX_PX = 34;
+const tableWidth = (days: number, totals: number, dayPx: number) => TEACHER_PX + days * dayPx + totals * TOTAL_PX;
+
 const Row = memo(function Row({
   row,
   index,
   days,
   view,
   columns,
+  letters,
   locked,
 }: {
   row: PuantajTeacherRow;
@@ -51,6 +76,7 @@ const Row = memo(function Row({
   days: PuantajDay[];
   view: PuantajView;
   columns: TotalColumn[];
+  letters: PuantajLetters;
   locked: boolean;
 }) {
   return (
@@ -58,14 +84,14 @@ const Row = memo(function Row({
       <th
         scope="row"
         data-teacher-name
-        className="sticky left-0 z-10 w-[168px] max-w-[168px] border-r border-b bg-background px-2 py-1 text-left font-normal"
+        className="sticky left-0 z-10 border-r border-b bg-background px-2 py-1 text-left font-normal"
       >
         <div className="truncate font-medium">{row.label}</div>
         {row.code && <div className="truncate text-[10px] text-muted-foreground">{row.code}</div>}
       </th>
       {row.cells.map((cell, d) => {
         const day = days[d];
-        const text = cellText(day, cell, view);
+        const text = cellText(day, cell, view, letters);
         const marks = cellMarks(day, cell);
         const tone = cellTone(day, cell, view);
         const clickable = !locked && clickableCell(day);
@@ -77,7 +103,7 @@ const Row = memo(function Row({
             data-date={day.date}
             data-track={clickable ? "puantaj.grid.cell" : undefined}
             className={cn(
-              "relative h-8 w-[34px] min-w-[34px] border-r border-b text-center tabular-nums",
+              "relative h-8 border-r border-b text-center tabular-nums",
               DAY_BACK[day.kind],
               tone && TONE[tone],
               clickable && "cursor-pointer hover:bg-accent",
@@ -92,7 +118,7 @@ const Row = memo(function Row({
       {columns.map((c) => {
         const v = c.value(row.totals);
         return (
-          <td key={c.key} data-total={c.key} className={cn("w-[44px] min-w-[44px] border-r border-b text-center tabular-nums", v === 0 && "text-muted-foreground/60")}>
+          <td key={c.key} data-total={c.key} className={cn("border-r border-b text-center tabular-nums", v === 0 && "text-muted-foreground/60")}>
             {v}
           </td>
         );
@@ -230,6 +256,8 @@ export function PuantajGrid({
 
   const sums = columnSums(month.teachers, columns);
   const weekdays = t("days.short", { returnObjects: true }) as unknown as string[];
+  const letters = useMemo(() => puantajLetters(t), [t]);
+  const days = month.days.length;
   return (
     <div
       className="max-h-[calc(100vh-15rem)] min-h-48 overflow-auto rounded-lg border"
@@ -239,10 +267,22 @@ export function PuantajGrid({
       data-puantaj-grid
       data-view={view}
     >
-      <table className="border-separate border-spacing-0 text-xs">
+      <table
+        className="w-full table-fixed border-separate border-spacing-0 text-xs"
+        style={{ minWidth: tableWidth(days, columns.length, DAY_MIN_PX), maxWidth: tableWidth(days, columns.length, DAY_MAX_PX) }}
+      >
+        <colgroup>
+          <col style={{ width: TEACHER_PX }} />
+          {month.days.map((day) => (
+            <col key={day.date} />
+          ))}
+          {columns.map((c) => (
+            <col key={c.key} style={{ width: TOTAL_PX }} />
+          ))}
+        </colgroup>
         <thead>
           <tr>
-            <th className="sticky top-0 left-0 z-30 w-[168px] min-w-[168px] border-r border-b bg-background px-2 py-1 text-left">
+            <th className="sticky top-0 left-0 z-30 border-r border-b bg-background px-2 py-1 text-left align-bottom">
               {t("entityType.teacher")}
             </th>
             {month.days.map((day, d) => {
@@ -250,7 +290,7 @@ export function PuantajGrid({
               return (
                 <th
                   key={day.date}
-                  className={cn("sticky top-0 z-20 w-[34px] min-w-[34px] border-r border-b bg-background p-0 font-normal", DAY_BACK[day.kind])}
+                  className={cn("sticky top-0 z-20 border-r border-b bg-background p-0 align-bottom font-normal", DAY_BACK[day.kind])}
                   data-kind={day.kind}
                 >
                   <button
@@ -263,21 +303,21 @@ export function PuantajGrid({
                     className={cn("flex w-full flex-col items-center py-1 leading-tight", open && "hover:bg-accent", day.kind === "holiday" && "text-amber-700")}
                   >
                     <span className="font-semibold">{Number(day.date.slice(8))}</span>
-                    <span className="text-[10px] text-muted-foreground">{day.kind === "holiday" ? "T" : weekdays[day.weekday]}</span>
+                    <span className="text-[9px] text-muted-foreground">{day.kind === "holiday" ? letters.holiday : weekdays[day.weekday]}</span>
                   </button>
                 </th>
               );
             })}
             {columns.map((c) => (
-              <th key={c.key} title={c.long} className="sticky top-0 z-20 w-[44px] min-w-[44px] border-r border-b bg-background px-1 text-center font-semibold">
-                {c.short}
+              <th key={c.key} title={c.long} className="sticky top-0 z-20 border-r border-b bg-background px-0 py-1 text-center align-bottom font-semibold">
+                <span className={cn("inline-block whitespace-nowrap", c.short.length > 2 && "rotate-180 [writing-mode:vertical-rl]")}>{c.short}</span>
               </th>
             ))}
           </tr>
         </thead>
         <tbody>
           {month.teachers.slice(0, Math.max(rowCount, FIRST_ROWS)).map((row, i) => (
-            <Row key={row.teacher_id} row={row} index={i} days={month.days} view={view} columns={columns} locked={locked} />
+            <Row key={row.teacher_id} row={row} index={i} days={month.days} view={view} columns={columns} letters={letters} locked={locked} />
           ))}
         </tbody>
         <tfoot>

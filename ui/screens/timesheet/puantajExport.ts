@@ -5,10 +5,11 @@ import type ExcelJS from "exceljs";
 import type { Institution } from "@/lib/api/institution";
 import type { PuantajDay, PuantajMonth } from "@/lib/api/puantaj";
 import { formatDate } from "@/lib/text";
+import { shortDayName } from "@/print/handLayout";
 import { thinGridLayout, type DocDefinition } from "@/print/pdf";
 import { bytesOf, newWorkbook, THIN } from "@/print/workbooks";
 import { longDate } from "@/screens/days/dayText";
-import { columnSums, exportCellText, legendLine, totalColumns, totalsLine, type PuantajView } from "./puantajModel";
+import { columnSums, exportCellText, legendLine, puantajLetters, totalColumns, totalsLine, type PuantajLetters, type PuantajView } from "./puantajModel";
 
 export interface PuantajExportInput {
   month: PuantajMonth;
@@ -23,11 +24,7 @@ export const exportFileName = (month: string, extension: "pdf" | "xlsx") => `pua
 const greyDay = (d: PuantajDay) => d.kind === "off" || d.kind === "holiday";
 const dayNumber = (d: PuantajDay) => String(Number(d.date.slice(8)));
 
-function weekdayMark(d: PuantajDay, t: TFunction): string {
-  if (d.kind === "holiday") return "T";
-  const short = t("days.short", { returnObjects: true }) as unknown as string[];
-  return (short[d.weekday] ?? "").slice(0, 1);
-}
+const weekdayMark = (d: PuantajDay, t: TFunction, letters: PuantajLetters) => (d.kind === "holiday" ? letters.holiday : shortDayName(t, d.weekday));
 
 export function puantajTitle({ month, lang, t }: Pick<PuantajExportInput, "month" | "lang" | "t">): string {
   return t("pages.puantaj.print.title", { month: formatDate(month.month, lang, "monthYear") });
@@ -43,16 +40,22 @@ const TIGHT_GRID = { ...thinGridLayout, paddingLeft: () => 1.5, paddingRight: ()
 export function puantajPdfDocument(input: PuantajExportInput): DocDefinition {
   const { month: m, view, institution, lang, t } = input;
   const columns = totalColumns(t, false);
+  const letters = puantajLetters(t);
   const fill = (d: PuantajDay) => (greyDay(d) ? { fillColor: "#EEEEEE" } : {});
   const head1 = [
     { text: t("entityType.teacher"), rowSpan: 2, bold: true },
     ...m.days.map((d) => ({ text: dayNumber(d), bold: true, alignment: "center", ...fill(d) })),
     ...columns.map((c) => ({ text: c.short, rowSpan: 2, bold: true, alignment: "center" })),
   ];
-  const head2 = [{ text: "" }, ...m.days.map((d) => ({ text: weekdayMark(d, t), alignment: "center", ...fill(d) })), ...columns.map(() => ({ text: "" }))];
+  // The short day names smaller than the table, so that "Çar" or "Wed" keeps to a day's share.
+  const head2 = [
+    { text: "" },
+    ...m.days.map((d) => ({ text: weekdayMark(d, t, letters), fontSize: 5, alignment: "center", ...fill(d) })),
+    ...columns.map(() => ({ text: "" })),
+  ];
   const rows = m.teachers.map((r) => [
     { text: r.label, noWrap: true },
-    ...r.cells.map((c, i) => ({ text: exportCellText(m.days[i], c, view), alignment: "center", ...fill(m.days[i]) })),
+    ...r.cells.map((c, i) => ({ text: exportCellText(m.days[i], c, view, letters), alignment: "center", ...fill(m.days[i]) })),
     ...columns.map((c) => ({ text: String(c.value(r.totals)), alignment: "center" })),
   ]);
   const sums = columnSums(m.teachers, columns);
@@ -97,12 +100,14 @@ function framed(cell: ExcelJS.Cell) {
 export async function puantajWorkbook(input: PuantajExportInput): Promise<Uint8Array> {
   const { month: m, view, institution, t } = input;
   const columns = totalColumns(t, false);
+  const letters = puantajLetters(t);
   const wb = await newWorkbook();
   const ws = wb.addWorksheet("Puantaj");
   const firstTotal = m.days.length + 2;
   const last = firstTotal + columns.length - 1;
   ws.getColumn(1).width = 28;
-  m.days.forEach((_, i) => (ws.getColumn(i + 2).width = 3.6));
+  // Wide enough for a short day name ("Çar", "Wed").
+  m.days.forEach((_, i) => (ws.getColumn(i + 2).width = 4.4));
   columns.forEach((_, i) => (ws.getColumn(firstTotal + i).width = 6));
   const wide = (row: number, value: string, alignment: "center" | "left" | "right" = "left") => {
     ws.mergeCells(row, 1, row, last);
@@ -122,7 +127,7 @@ export async function puantajWorkbook(input: PuantajExportInput): Promise<Uint8A
     const [num, mark] = [ws.getCell(3, i + 2), ws.getCell(4, i + 2)];
     num.value = Number(d.date.slice(8));
     num.font = { bold: true };
-    mark.value = weekdayMark(d, t);
+    mark.value = weekdayMark(d, t, letters);
     for (const c of [num, mark]) {
       framed(c);
       if (greyDay(d)) c.fill = GREY;
@@ -144,7 +149,7 @@ export async function puantajWorkbook(input: PuantajExportInput): Promise<Uint8A
     const values: (string | number)[] = [
       r.code ? `${r.label} (${r.code})` : r.label,
       ...r.cells.map((c, i) => {
-        const text = exportCellText(m.days[i], c, view);
+        const text = exportCellText(m.days[i], c, view, letters);
         return view === "hours" && /^\d+$/.test(text) ? Number(text) : text;
       }),
       ...columns.map((c) => c.value(r.totals)),

@@ -8,7 +8,19 @@ export type PuantajView = "code" | "hours";
 export type Reason = "R" | "M" | "I" | "G" | "D";
 
 export const REASONS: Reason[] = ["R", "M", "I", "G", "D"];
-export const REASON_LETTER: Record<Reason, string> = { R: "R", M: "M", I: "İ", G: "G", D: "D" };
+
+// The letters a language writes for the absence reasons and for a holiday, each taken from
+// its own word ("İ" İzinli, "L" On leave): the cells, the totals' heads, the legend and the
+// exports all write these, so that they agree in either language.
+export interface PuantajLetters {
+  reason: Record<Reason, string>;
+  holiday: string;
+}
+
+export function puantajLetters(t: TFunction): PuantajLetters {
+  const reason = Object.fromEntries(REASONS.map((r) => [r, t(`pages.puantaj.letters.${r}`)])) as Record<Reason, string>;
+  return { reason, holiday: t("pages.puantaj.letters.holiday") };
+}
 
 const isReason = (code: string): code is Reason => (REASONS as string[]).includes(code);
 
@@ -19,14 +31,17 @@ export const countsFigures = (day: PuantajDay) => day.kind === "school" || day.k
 export const showsHours = (day: PuantajDay, cell: PuantajCell) =>
   day.kind === "school" || (day.kind === "no_schedule" && cell.code !== "");
 
-export function cellText(day: PuantajDay, cell: PuantajCell, view: PuantajView): string {
-  if (day.kind === "holiday") return "T";
-  if (view === "code") {
-    if (!countsFigures(day)) return "";
-    return isReason(cell.code) ? REASON_LETTER[cell.code] : cell.code;
-  }
-  if (!showsHours(day, cell)) return "";
-  return String(cell.planned - cell.absent + cell.sub);
+// What a cell holds before its letters are chosen: a holiday is null, a reason its code.
+function cellFigure(day: PuantajDay, cell: PuantajCell, view: PuantajView): string | null {
+  if (day.kind === "holiday") return null;
+  if (view === "code") return countsFigures(day) ? cell.code : "";
+  return showsHours(day, cell) ? String(cell.planned - cell.absent + cell.sub) : "";
+}
+
+export function cellText(day: PuantajDay, cell: PuantajCell, view: PuantajView, letters: PuantajLetters): string {
+  const figure = cellFigure(day, cell, view);
+  if (figure === null) return letters.holiday;
+  return view === "code" && isReason(figure) ? letters.reason[figure] : figure;
 }
 
 // The marks drawn beside the text: a plus for substitutions given, a dot for a partial absence.
@@ -36,8 +51,8 @@ export function cellMarks(day: PuantajDay, cell: PuantajCell): { plus: boolean; 
 }
 
 // The exports write the code view's marks into the text.
-export function exportCellText(day: PuantajDay, cell: PuantajCell, view: PuantajView): string {
-  const text = cellText(day, cell, view);
+export function exportCellText(day: PuantajDay, cell: PuantajCell, view: PuantajView, letters: PuantajLetters): string {
+  const text = cellText(day, cell, view, letters);
   if (view !== "code") return text;
   const marks = cellMarks(day, cell);
   return `${text}${marks.dot ? "•" : ""}${marks.plus ? "+" : ""}`;
@@ -46,9 +61,9 @@ export function exportCellText(day: PuantajDay, cell: PuantajCell, view: Puantaj
 export type CellTone = `reason-${Reason}` | "dropped" | "dim" | "holiday" | null;
 
 export function cellTone(day: PuantajDay, cell: PuantajCell, view: PuantajView): CellTone {
-  if (day.kind === "holiday") return "holiday";
-  const text = cellText(day, cell, view);
-  if (view === "code" && isReason(cell.code) && countsFigures(day)) return `reason-${cell.code}`;
+  const text = cellFigure(day, cell, view);
+  if (text === null) return "holiday";
+  if (view === "code" && isReason(text)) return `reason-${text}`;
   if (view === "hours" && text !== "" && cell.planned > 0 && cell.absent >= cell.planned) return "dropped";
   if (text === "-" || text === "0") return "dim";
   return null;
@@ -92,9 +107,10 @@ export function totalColumns(t: TFunction, narrow: boolean): TotalColumn[] {
     };
     return [worked, absDays, actual, duties];
   }
+  const letters = puantajLetters(t);
   return [
     worked,
-    ...REASONS.map((r): TotalColumn => ({ key: `abs_${r}`, short: REASON_LETTER[r], long: t(`pages.substitutions.reasons.${r}`), value: (x) => absentDaysOf(x, r) })),
+    ...REASONS.map((r): TotalColumn => ({ key: `abs_${r}`, short: letters.reason[r], long: t(`pages.substitutions.reasons.${r}`), value: (x) => absentDaysOf(x, r) })),
     { key: "planned", short: t("pages.puantaj.totals.plan"), long: t("pages.puantaj.totals.planLong"), value: (x) => x.planned },
     { key: "absent", short: t("pages.puantaj.totals.dropped"), long: t("pages.puantaj.totals.droppedLong"), value: (x) => x.absent },
     { key: "sub", short: t("pages.puantaj.totals.sub"), long: t("pages.puantaj.totals.subLong"), value: (x) => x.sub },
@@ -111,10 +127,11 @@ export function columnSums(rows: readonly PuantajTeacherRow[], columns: readonly
 // "1 çalıştı · R raporlu · … · + vekillik verdi"; the screen draws its own dot for the
 // partial entry, the exports write "•".
 export function legendParts(t: TFunction, partialMark: string): string[] {
+  const letters = puantajLetters(t);
   return [
     t("pages.puantaj.legend.worked"),
-    ...REASONS.map((r) => `${REASON_LETTER[r]} ${lowerTr(t(`pages.substitutions.reasons.${r}`))}`),
-    t("pages.puantaj.legend.holiday"),
+    ...REASONS.map((r) => `${letters.reason[r]} ${lowerTr(t(`pages.substitutions.reasons.${r}`))}`),
+    `${letters.holiday} ${t("pages.puantaj.legend.holiday")}`,
     t("pages.puantaj.legend.none"),
     `${partialMark}${partialMark ? " " : ""}${t("pages.puantaj.legend.partial")}`,
     t("pages.puantaj.legend.sub"),

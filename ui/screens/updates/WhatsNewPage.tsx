@@ -164,6 +164,7 @@ export default function WhatsNewPage() {
       <PageHeader
         title={t("whatsNew.title")}
         description={t("whatsNew.description")}
+        helpKey="whatsNew"
         actions={
           <Button
             variant="outline"
