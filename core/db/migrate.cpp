@@ -13,13 +13,14 @@
 //
 // One run
 //   read_applied -> validate (refuse: nothing applied) -> for each unrecorded version in
-//   ascending order: apply_one -> the last one's measured time.
+//   ascending order: apply_one -> finish.
 //   apply_one: BEGIN IMMEDIATE, the bookkeeping table when missing, the measured time of
 //   the migration committed just before, statements in text order, bookkeeping row with
 //   execution_time -1, COMMIT. A first start makes the whole schema in one transaction
 //   per migration and one more, where each time on its own took a second one.
-//   Last, mend_seeded_data (seed_fixes.h) puts right what an applied migration seeded
-//   wrongly; it changes data only, never the schema or the bookkeeping rows.
+//   Last, finish: in one more transaction the last one's time and mend_seeded_data
+//   (seed_fixes.h), which puts right what an applied migration seeded wrongly; it changes
+//   data only, never the schema or the bookkeeping rows.
 //
 // What a failure leaves behind
 //   - a refusal by validate: the file as it was (the table may have been created);
@@ -232,6 +233,22 @@ Status apply_one(sqlite3* db, const EmbeddedMigration& m, bool create_table, std
   return {};
 }
 
+// The last step, in one transaction: the bookkeeping table when nothing made it, the last
+// migration's time and the mends of wrongly seeded rows, so that a first start commits
+// once per migration and once more. A failure rolls all three back; the next start
+// finds the migrations recorded and does the rest again.
+Status finish(sqlite3* db, bool table_made, const std::optional<Timing>& previous) {
+  if (exec_all(db, "BEGIN IMMEDIATE") != SQLITE_OK) return engine_error(db, "the migrations could not be closed");
+  Status done = [&]() -> Status {
+    if (!table_made) ORV_CHECK(ensure_table(db));
+    if (previous) ORV_CHECK(record_timing(db, *previous));
+    return mend_seeded_data(db);
+  }();
+  if (done.ok() && exec_all(db, "COMMIT") != SQLITE_OK) done = engine_error(db, "the migrations could not be closed");
+  if (!done.ok()) rollback_if_open(db);
+  return done;
+}
+
 Status run(sqlite3* db, std::int64_t last_version) {
   // A missing table holds no rows to refuse; it is made in the first migration's
   // transaction (or alone, when nothing is to be applied).
@@ -251,9 +268,7 @@ Status run(sqlite3* db, std::int64_t last_version) {
     ORV_CHECK(apply_one(db, m, !table_made, previous));
     table_made = true;
   }
-  if (!table_made) ORV_CHECK(ensure_table(db));
-  if (previous) ORV_CHECK(record_timing(db, *previous));
-  return mend_seeded_data(db);
+  return finish(db, table_made, previous);
 }
 
 }  // namespace
