@@ -6,7 +6,7 @@ import { Link, Outlet, useLocation } from "react-router";
 import { PanelLeft } from "lucide-react";
 import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
-import { followCardStack } from "@/components/ui/noticeStrip";
+import { followCardStack, followHeaderRoom } from "@/components/ui/noticeArea";
 import { Sidebar, SidebarProvider, useSidebar } from "@/components/ui/sidebar";
 import { ErrorBoundary } from "./ErrorBoundary";
 import { InForceSummary } from "./InForceSummary";
@@ -114,12 +114,17 @@ function NavigationContent() {
   );
 }
 
+// The notifications show in the free room between the sidebar button and the buttons at
+// the right (noticeArea.ts).
 function HeaderBar() {
   const { t } = useTranslation();
   const { toggle } = useSidebar();
   const right = [shellParts.setupBadge, shellParts.warningsBadge, shellParts.accountMenu];
+  const header = useRef<HTMLElement>(null);
+  const end = useRef<HTMLDivElement>(null);
+  useEffect(() => followHeaderRoom(header.current, end.current), []);
   return (
-    <header className="flex h-10 shrink-0 items-center gap-2 overflow-x-auto border-b px-2">
+    <header ref={header} className="flex h-10 shrink-0 items-center gap-2 overflow-x-auto border-b px-2">
       <Button
         variant="ghost"
         size="icon"
@@ -130,18 +135,18 @@ function HeaderBar() {
       >
         <PanelLeft className="size-4" aria-hidden />
       </Button>
-      <div className="ml-auto flex items-center gap-2">
+      <div ref={end} className="ml-auto flex items-center gap-2">
         {right.map((Part, i) => Part && <Part key={i} />)}
       </div>
     </header>
   );
 }
 
-// In a wide window the cards lie over the content, fixed in the bottom-right corner above
-// the notices; the content area keeps as much room at the end of its scroll as the stack
-// is tall, so that whatever lies under the cards can be scrolled clear of them. In a
-// narrow window they are a strip below the content. A card with nothing to say renders
-// nothing, so an empty stack takes no room.
+// In a wide window the cards lie over the content, fixed in the bottom-right corner; the
+// content area keeps as much room at the end of its scroll as the stack is tall, so that
+// whatever lies under the cards can be scrolled clear of them. In a narrow window they
+// are a strip below the content. A card with nothing to say renders nothing, so an empty
+// stack takes no room.
 function CardStack() {
   const { narrow } = useSidebar();
   const ref = useRef<HTMLDivElement>(null);
@@ -153,7 +158,7 @@ function CardStack() {
       data-card-stack
       className={cn(
         "flex flex-col gap-2 empty:hidden",
-        narrow ? "border-t p-2" : "fixed right-4 bottom-[calc(var(--notice-strip)+1rem)] z-40 w-[18rem]",
+        narrow ? "border-t p-2" : "fixed right-4 bottom-4 z-40 w-[18rem]",
       )}
     >
       {shellParts.cards.map((Card, i) => (

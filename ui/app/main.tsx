@@ -1,13 +1,12 @@
 // Start-up, in order: texts, query cache, error listeners, page views, clicks, heartbeat,
 // "app_ready", then the first render with the start-up screen.
-import { StrictMode, useEffect, useRef, type CSSProperties } from "react";
+import { StrictMode, type CSSProperties } from "react";
 import { createRoot } from "react-dom/client";
 import { I18nextProvider } from "react-i18next";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { RouterProvider } from "react-router";
 import { Toaster } from "sonner";
 import "@/styles/index.css";
-import { followNotices } from "@/components/ui/noticeStrip";
 import { TooltipProvider } from "@/components/ui/tooltip";
 import { adoptTokenFromAddress } from "@/lib/bridge";
 import { currentLanguage, initTexts } from "@/lib/i18n";
@@ -49,23 +48,20 @@ installClickTracking(texts);
 startHeartbeat();
 sendReady(currentLanguage(texts), readRaw(prefs.theme.key));
 
-// One notice at a time in the strip kept for it (the next shows as it goes), so that no
-// stack grows out of the strip, not even while the pointer holds it open.
-const NOTICE_OFFSET = { bottom: 8, right: 16 };
+// One notice at a time in the header's free room (the next shows as it goes), so that no
+// stack grows out of the header, not even while the pointer holds it open.
+const NOTICE_OFFSET = { top: 4, right: "var(--notice-right)" };
 function Notifications() {
   const { effective } = useTheme();
-  const area = useRef<HTMLElement>(null);
-  useEffect(() => followNotices(area.current), []);
   return (
     <Toaster
-      ref={area}
-      position="bottom-right"
+      position="top-right"
       theme={effective}
       closeButton
       visibleToasts={1}
       offset={NOTICE_OFFSET}
       mobileOffset={NOTICE_OFFSET}
-      style={{ "--width": "min(36rem, calc(100vw - 2rem))" } as CSSProperties}
+      style={{ "--width": "var(--notice-width)" } as CSSProperties}
     />
   );
 }

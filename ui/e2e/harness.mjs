@@ -387,6 +387,46 @@ export function notificationsAtRest(page) {
   return waitUntil(atRest, (still) => still, "notifications at rest");
 }
 
+// The controls a notification lies over: each button, link, field or focus stop that a
+// pointer reaches with the notifications out of the way and whose shown part meets one of
+// theirs.
+export async function controlsUnderNotifications(page) {
+  return page.evaluate(() => {
+    const toaster = document.querySelector("[data-sonner-toaster]");
+    const notes = [...document.querySelectorAll('[data-sonner-toast][data-visible="true"]')].map((n) => n.getBoundingClientRect());
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const spots = [[0.5, 0.5], [0.15, 0.15], [0.85, 0.15], [0.15, 0.85], [0.85, 0.85]];
+    const reached = (el, r) => spots.some(([x, y]) => el.contains(document.elementFromPoint(r.left + r.width * x, r.top + r.height * y)));
+    // The part of a control that shows: its box cut by every scrolling or clipping box
+    // around it (a control scrolled half under the header shows only below it).
+    const shown = (el) => {
+      let { left, top, right, bottom } = el.getBoundingClientRect();
+      for (let up = el.parentElement; up; up = up.parentElement) {
+        if (getComputedStyle(up).overflow === "visible") continue;
+        const c = up.getBoundingClientRect();
+        [left, top, right, bottom] = [Math.max(left, c.left), Math.max(top, c.top), Math.min(right, c.right), Math.min(bottom, c.bottom)];
+      }
+      return { left, top, right, bottom, width: right - left, height: bottom - top };
+    };
+    toaster.style.visibility = "hidden";
+    const covered = [];
+    for (const el of document.querySelectorAll('button, a[href], input, select, textarea, [role="button"], [tabindex]:not([tabindex="-1"])')) {
+      const r = shown(el);
+      if (r.width > 0 && r.height > 0 && notes.some((n) => meets(n, r)) && reached(el, r))
+        covered.push(el.getAttribute("aria-label") || el.textContent.trim().slice(0, 30) || el.tagName);
+    }
+    toaster.style.visibility = "";
+    return { notes: notes.length, covered };
+  });
+}
+
+export async function expectNothingCovered(page, where) {
+  await notificationsAtRest(page); // the notification's slide in and the stack's opening
+  const { notes, covered } = await controlsUnderNotifications(page);
+  expect(notes > 0, `a notification is up ${where}`);
+  expectEqual(covered, [], `controls under a notification ${where}`);
+}
+
 // The command calls of each page that have been sent and not yet answered.
 const callsInFlight = new WeakMap();
 

@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, callsSettled, command, downloadFrom, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, downloadFrom, expect, expectEqual, expectNothingCovered, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -512,40 +512,12 @@ check("dates are written and typed in the interface language's form, not the bro
   await page.evaluate(() => localStorage.setItem("lang", "tr"));
 });
 
-// The controls a notification lies over: each button, link, field or focus stop that a
-// pointer reaches with the notifications out of the way and whose box meets one of theirs.
-async function controlsUnderNotifications(page) {
-  return page.evaluate(() => {
-    const toaster = document.querySelector("[data-sonner-toaster]");
-    const notes = [...document.querySelectorAll('[data-sonner-toast][data-visible="true"]')].map((n) => n.getBoundingClientRect());
-    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    const spots = [[0.5, 0.5], [0.15, 0.15], [0.85, 0.15], [0.15, 0.85], [0.85, 0.85]];
-    const reached = (el, r) => spots.some(([x, y]) => el.contains(document.elementFromPoint(r.left + r.width * x, r.top + r.height * y)));
-    toaster.style.visibility = "hidden";
-    const covered = [];
-    for (const el of document.querySelectorAll('button, a[href], input, select, textarea, [role="button"], [tabindex]:not([tabindex="-1"])')) {
-      const r = el.getBoundingClientRect();
-      if (r.width > 0 && r.height > 0 && notes.some((n) => meets(n, r)) && reached(el, r))
-        covered.push(el.getAttribute("aria-label") || el.textContent.trim().slice(0, 30) || el.tagName);
-    }
-    toaster.style.visibility = "";
-    return { notes: notes.length, covered };
-  });
-}
-
 // A notification under the pointer stays up, and a stack of them opens out; an open dialog
 // takes the real pointer's events, so the pointer's arrival is sent to it directly.
 async function holdNotification(page, text) {
   const note = toasts(page, text).first();
   await note.waitFor({ timeout: HANG_LIMIT });
   await note.dispatchEvent("mouseover");
-}
-
-async function expectNothingCovered(page, where) {
-  await notificationsAtRest(page); // the notification's slide in and the stack's opening
-  const { notes, covered } = await controlsUnderNotifications(page);
-  expect(notes > 0, `a notification is up ${where}`);
-  expectEqual(covered, [], `controls under a notification ${where}`);
 }
 
 check("notifications never lie over a control: a dialog over a scrolled page, the fill view's targets, at three window sizes", async ({ server, page }) => {

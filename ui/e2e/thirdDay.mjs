@@ -9,7 +9,7 @@
 //   SCHEDULER_EXE_PATH the engine (default: ../build/engine/scheduler.exe)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectNothingCovered, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -120,21 +120,16 @@ check("the card stack lies over the content, 16 px from the bottom-right corner,
     expect(reached, `the usage-data choice is reachable beside the cards (${lang})`);
     await shot(page, `card-stack-settings-1366-${lang}`);
 
-    // A notification takes the strip at the foot, and the stack rises above it.
+    // A notification shows in the header; the stack and the content stay where they are.
     await open(page, server, "/institution", lang);
     await page.locator("#institution-name").fill(`Atatürk Ortaokulu ${lang}`);
     await page.locator('[data-track="institution.save"]').click();
     await page.locator("[data-sonner-toast]").first().waitFor();
-    await page.waitForFunction(() => getComputedStyle(document.documentElement).getPropertyValue("--notice-strip").trim() === "64px");
-    const raised = await stack.boundingBox();
-    expectEqual(Math.round(768 - raised.y - raised.height), 64 + 16, `the stack's gap to the bottom while a notification shows (${lang})`);
+    const still = await stack.boundingBox();
+    expectEqual(Math.round(768 - still.y - still.height), 16, `the stack's gap to the bottom while a notification shows (${lang})`);
+    const during = await page.locator("#content").boundingBox();
+    expectEqual(Math.round(during.y + during.height), 768, `the content's foot while a notification shows (${lang})`);
     await shot(page, `card-stack-notification-1366-${lang}`);
-    // Closed by hand unless its display time ran out while a loaded machine took the
-    // steps above; either way the strip goes with it.
-    await page.evaluate(() => document.querySelector("[data-sonner-toast] [data-close-button]")?.click());
-    await page.waitForFunction(() => !document.querySelector("[data-sonner-toast]"), null, { timeout: HANG_LIMIT });
-    const after = await page.locator("#content").boundingBox();
-    expectEqual(Math.round(after.y + after.height), 768, `the content's foot once the notification is gone (${lang})`);
 
     // A narrow window: a strip below the content with a top border.
     await page.setViewportSize({ width: 800, height: 640 });
@@ -151,31 +146,74 @@ check("the card stack lies over the content, 16 px from the bottom-right corner,
   await answerConsent(page);
 });
 
-// A notification coming or going sets the strip's height; a dialog keeps its place meanwhile
-// (a button moved under the pointer takes the click elsewhere) and stays clear of the strip.
-// The strip's height is set here by hand, as a notification would set it.
-check("a dialog stays where it is while a notification comes and goes, clear of the strip", async ({ server, page }) => {
+// The notifications show in the header's band; a dialog, however tall, stays out of it (and
+// as nothing in the layout reads whether a notification is up, it does not move when one
+// comes or goes, so a button is not moved away under the pointer).
+check("a dialog stays clear of the header's band, where notifications show", async ({ server, page }) => {
   for (const [width, height] of [[1366, 768], [800, 640]]) {
     await page.setViewportSize({ width, height });
     await open(page, server, "/settings");
     await page.locator('[data-track="help.open"]').first().click();
     const dialog = page.getByRole("dialog");
     await dialog.waitFor();
-    const boxWithStrip = (px) =>
-      dialog.evaluate((el, strip) => {
-        document.documentElement.style.setProperty("--notice-strip", `${strip}px`);
-        const r = el.getBoundingClientRect();
-        return { top: Math.round(r.top), bottom: Math.round(r.bottom), centre: Math.round((r.top + r.bottom) / 2) };
-      }, px);
-    const without = await boxWithStrip(0);
-    const up = await boxWithStrip(64);
-    await boxWithStrip(0);
-    expect(up.bottom <= height - 64, `the dialog ends above the strip at ${width}x${height}: ${JSON.stringify(up)}`);
-    expectEqual(up.centre, without.centre, `the dialog's centre with and without a notification at ${width}x${height}`);
-    if (without.bottom <= height - 64 - 16) expectEqual(up, without, `a dialog with room to spare does not move at ${width}x${height}`);
+    const box = await dialog.boundingBox();
+    const header = await page.locator("header").boundingBox();
+    expect(box.y >= header.y + header.height + 8, `the dialog begins below the header at ${width}x${height}: ${JSON.stringify(box)}`);
+    expect(box.y + box.height <= height - 8, `the dialog ends inside the window at ${width}x${height}: ${JSON.stringify(box)}`);
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });
   }
+});
+
+// The layout's parts that must keep the window's full height: the content, the column of
+// the header and the content, and the sidebar where it shows.
+function frameFeet(page) {
+  return page.evaluate(() => {
+    const foot = (el) => (el && el.getBoundingClientRect().width > 0 ? Math.round(el.getBoundingClientRect().bottom) : null);
+    const content = document.querySelector("#content");
+    return { content: foot(content), column: foot(content.parentElement), sidebar: foot(document.querySelector('[data-sidebar="frame"] > nav[aria-hidden="false"]')) };
+  });
+}
+
+// Where a notification shows: inside the header, between its first button and its buttons
+// at the right.
+function noticePlace(page) {
+  return page.evaluate(() => {
+    const header = document.querySelector("header");
+    const h = header.getBoundingClientRect();
+    const first = header.firstElementChild.getBoundingClientRect();
+    const last = header.lastElementChild.getBoundingClientRect();
+    const n = document.querySelector('[data-sonner-toast][data-visible="true"]').getBoundingClientRect();
+    return {
+      inHeader: n.top >= h.top && n.bottom <= h.bottom,
+      rightOfFirst: n.left >= first.right,
+      leftOfLast: n.right <= last.left,
+      nearTheRight: Math.round(last.left - n.right),
+    };
+  });
+}
+
+check("a notification takes no room: the program keeps the window's height, the notice sits in the header's free room at the top right over no control, at three window sizes", async ({ server, page }) => {
+  for (const lang of LANGS) {
+    for (const [width, height] of [[1366, 768], [1024, 700], [800, 640]]) {
+      const size = `at ${width}x${height} (${lang})`;
+      await page.setViewportSize({ width, height });
+      await open(page, server, "/institution", lang);
+      const before = await frameFeet(page);
+      expectEqual([before.column, before.sidebar ?? height], [height, height], `the column's and the sidebar's foot before a notification ${size}`);
+      await page.locator("#institution-name").fill(`Atatürk Ortaokulu ${lang} ${width}`);
+      await page.locator('[data-track="institution.save"]').click();
+      await page.locator('[data-sonner-toast][data-visible="true"]').first().waitFor({ timeout: HANG_LIMIT });
+      await expectNothingCovered(page, size);
+      expectEqual(await frameFeet(page), before, `the frame's feet while a notification shows ${size}`);
+      expectEqual(await noticePlace(page), { inHeader: true, rightOfFirst: true, leftOfLast: true, nearTheRight: 8 }, `the notice's place ${size}`);
+      await shot(page, `notification-header-${width}-${lang}`);
+      await page.evaluate(() => document.querySelector("[data-sonner-toast] [data-close-button]")?.click());
+      await page.waitForFunction(() => !document.querySelector("[data-sonner-toast]"), null, { timeout: HANG_LIMIT });
+      expectEqual(await frameFeet(page), before, `the frame's feet once the notification is gone ${size}`);
+    }
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
 });
 
 // The help dialog of each screen: [address, the page title it waits for, the help title].

@@ -45,7 +45,7 @@ export function ListFormLayout({
   return (
     <div className="px-4 pb-24">
       {table}
-      <Button className="fixed right-5 bottom-[calc(var(--notice-strip)+var(--card-stack,0px)+1.25rem)] z-30 rounded-full shadow-lg" onClick={onAdd} data-track="list.add_fab">
+      <Button className="fixed right-5 bottom-[calc(var(--card-stack,0px)+1.25rem)] z-30 rounded-full shadow-lg" onClick={onAdd} data-track="list.add_fab">
         <Plus className="size-4" aria-hidden />
         {t("common.add")}
       </Button>

@@ -75,10 +75,9 @@ export function Dialog({
             })
           }
           className={cn(
-            // Centred in the window and never reaching into the notices' strip. The centre
-            // stays where it is when a notification comes or goes (only a dialog too tall
-            // for the room left shrinks), so a button is not moved away under the pointer.
-            "fixed top-1/2 left-1/2 z-50 flex max-h-[calc(100vh-2*var(--notice-strip)-2rem)] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",
+            // Centred in the window and never reaching into the header's band, where the
+            // notifications show (noticeArea.ts).
+            "fixed top-1/2 left-1/2 z-50 flex max-h-[calc(100vh-2*var(--notice-band))] w-[min(42rem,calc(100vw-2rem))] -translate-x-1/2 -translate-y-1/2 flex-col",
             "rounded-xl border bg-background shadow-xl outline-none",
             className,
           )}

@@ -2,7 +2,7 @@
 import { DropdownMenu as M } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
-import { clearOfNotices } from "./noticeStrip";
+import { clearOfNotices } from "./noticeArea";
 
 export const Menu = M.Root;
 export const MenuTrigger = M.Trigger;

@@ -1,7 +1,7 @@
 import { Popover as P } from "radix-ui";
 import type { ReactNode } from "react";
 import { cn } from "./cn";
-import { clearOfNotices } from "./noticeStrip";
+import { clearOfNotices } from "./noticeArea";
 import { sealedLayer } from "./layer";
 
 export const Popover = P.Root;

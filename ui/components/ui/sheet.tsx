@@ -8,8 +8,8 @@ import { sealedLayer } from "./layer";
 import { useReturnFocus } from "./returnFocus";
 
 const SIDES = {
-  left: "top-0 bottom-[var(--notice-strip)] left-0 flex flex-col border-r bg-sidebar shadow-lg",
-  bottom: "inset-x-0 bottom-[var(--notice-strip)] max-h-[calc(85vh-var(--notice-strip))] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl",
+  left: "top-0 bottom-0 left-0 flex flex-col border-r bg-sidebar shadow-lg",
+  bottom: "inset-x-0 bottom-0 max-h-[85vh] overflow-y-auto rounded-t-xl border-t bg-background p-3 shadow-xl",
 };
 
 export function Sheet({

@@ -91,7 +91,7 @@ export function Sidebar({ title, children }: { title: string; children: ReactNod
         aria-hidden={!open}
         inert={!open}
         className={cn(
-          "fixed top-0 bottom-[var(--notice-strip)] left-0 z-10 flex w-[200px] flex-col border-r bg-sidebar text-sidebar-foreground",
+          "fixed top-0 bottom-0 left-0 z-10 flex w-[200px] flex-col border-r bg-sidebar text-sidebar-foreground",
           "transition-transform duration-200 ease-linear",
           open ? "translate-x-0" : "-translate-x-full",
         )}

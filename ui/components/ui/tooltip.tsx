@@ -1,6 +1,6 @@
 import { Tooltip as T } from "radix-ui";
 import type { ReactNode } from "react";
-import { clearOfNotices } from "./noticeStrip";
+import { clearOfNotices } from "./noticeArea";
 
 export const TooltipProvider = T.Provider;
 

@@ -4,7 +4,7 @@ import { useTranslation } from "react-i18next";
 import { Popover as P } from "radix-ui";
 import { Button } from "@/components/ui/button";
 import { Field, Select } from "@/components/ui/input";
-import { clearOfNotices } from "@/components/ui/noticeStrip";
+import { clearOfNotices } from "@/components/ui/noticeArea";
 import { sealedLayer } from "@/components/ui/layer";
 import type { DutyAssignment, DutyTimeSlot } from "@/lib/api/dutySchedules";
 import type { DutyLocation } from "@/lib/api/dutyLocations";

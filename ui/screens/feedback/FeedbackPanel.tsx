@@ -559,7 +559,8 @@ export function FeedbackPanel() {
         data-feedback-panel
         className={cn(
           "fixed z-50 flex flex-col overflow-hidden rounded-xl border bg-background shadow-xl",
-          narrow ? "inset-0 rounded-none" : "bottom-2 h-[min(640px,calc(100vh-1rem))] w-[420px]",
+          // Below the header's band, where the notifications show.
+          narrow ? "inset-x-0 top-[var(--notice-band)] bottom-0 rounded-none" : "bottom-2 h-[min(640px,calc(100vh-var(--notice-band)-0.5rem))] w-[420px]",
         )}
         style={narrow ? undefined : { left: sidebarOpen ? "calc(200px + 0.5rem)" : "0.5rem" }}
       >
