@@ -16,17 +16,23 @@ struct SeedMend {
 
 // Migration 019 seeded the 19th of May under a name no school knows; its official name is
 // "Atatürk'ü Anma, Gençlik ve Spor Bayramı". The name also stands in the timesheets
-// locked since, as their snapshot keeps each holiday's name.
+// locked since, as their snapshot keeps each holiday's name. The snapshots go first and
+// only while the calendar still holds the wrong name: once it is mended, no snapshot
+// takes the name again, and a start does not read every locked month's text.
+#define ORV_WRONG_19_MAY "'Dorvük''ü Anma, Gençlik ve Spor Bayramı'"
+#define ORV_WRONG_19_MAY_ROW "kind = 'official' AND date LIKE '____-05-19' AND name = " ORV_WRONG_19_MAY
 constexpr SeedMend kMends[] = {
-    {"calendar_days",
-     "UPDATE calendar_days SET name = 'Atatürk''ü Anma, Gençlik ve Spor Bayramı' "
-     "WHERE kind = 'official' AND date LIKE '____-05-19' AND name = 'Dorvük''ü Anma, Gençlik ve Spor Bayramı'"},
     {"puantaj_locks",
      "UPDATE puantaj_locks SET snapshot = replace(snapshot, "
      "'\"holiday_name\":\"Dorvük''ü Anma, Gençlik ve Spor Bayramı\"', "
      "'\"holiday_name\":\"Atatürk''ü Anma, Gençlik ve Spor Bayramı\"') "
-     "WHERE instr(snapshot, '\"holiday_name\":\"Dorvük''ü Anma, Gençlik ve Spor Bayramı\"') > 0"},
+     "WHERE EXISTS (SELECT 1 FROM calendar_days WHERE " ORV_WRONG_19_MAY_ROW ") "
+     "AND instr(snapshot, '\"holiday_name\":\"Dorvük''ü Anma, Gençlik ve Spor Bayramı\"') > 0"},
+    {"calendar_days",
+     "UPDATE calendar_days SET name = 'Atatürk''ü Anma, Gençlik ve Spor Bayramı' WHERE " ORV_WRONG_19_MAY_ROW},
 };
+#undef ORV_WRONG_19_MAY_ROW
+#undef ORV_WRONG_19_MAY
 
 DbError failed(sqlite3* db, std::string_view table) {
   return DbError::engine(sqlite3_extended_errcode(db),
