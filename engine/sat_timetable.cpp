@@ -374,7 +374,12 @@ struct Written {
   Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits, bool partial = false,
           bool expect_found = false)
       : enc{m, clauses, limits, partial, 0, {}, {}, {}, {}, {}} {
-    if (expect_found) solver.configure("sat");
+    if (expect_found) {
+      solver.configure("sat");
+      // Eliminating variables rewrites the counting networks' auxiliaries again and again
+      // while the search runs; on full weeks the solver finds a timetable sooner without.
+      solver.set("elim", 0);
+    }
     solver.set("quiet", 1);
     solver.set("seed", int(seed % uint64_t(INT_MAX)));
     // Aux variables guess false too: most of them stand for a block at an hour.

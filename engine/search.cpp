@@ -448,11 +448,15 @@ bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
 // half its time to the chains' rounds in between, and one the chains find after a restart
 // or two (the solver stalling on it) loses a few short turns. A conflict costs about as
 // much as the encoding is long, so the first turn takes about as long as a round of the
-// chains (a second or two) whatever the school's size.
-long turn_conflicts(int n, long clauses) {
+// chains (a second or two) whatever the school's size. The farther the chains' best
+// placement is from a timetable (`hard`, the rules it breaks), the longer the turn: chains
+// that stall a rule or two short of one are worth a fresh start, chains that stall a dozen
+// short are not the method that will find it.
+long turn_conflicts(int n, long clauses, long hard) {
   constexpr double kFirstTurnWork = 8e8;  // conflicts times clauses
+  constexpr long kHardPerFirstTurn = 3;   // rules the chains leave broken per first turn's length
   const long first = std::clamp(long(kFirstTurnWork / double(std::max(1L, clauses))), 1000L, 50000L);
-  return first << std::min(n - 1, 20);
+  return (first << std::min(n - 1, 20)) * std::max(1L, hard / kHardPerFirstTurn);
 }
 
 }  // namespace
@@ -599,7 +603,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
         } else {
           if (!session) session = session_of(i);
           if (!session->write(st.best(), {deadline, &shared.stop})) break;
-          SatOutcome o = complete(st, i, *session, st.best(), turn_conflicts(++turns, session->clauses()));
+          SatOutcome o = complete(st, i, *session, st.best(), turn_conflicts(++turns, session->clauses(), st.best_hard()));
           if (o == SatOutcome::Paused) st.restart(limits);
           else if (o != SatOutcome::Found) break;
           continue;
