@@ -1,5 +1,8 @@
 #include "engine/search.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -7,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -459,6 +463,16 @@ long turn_conflicts(int n, long clauses, long hard) {
   return (first << std::min(n - 1, 20)) * std::max(1L, hard / kHardPerFirstTurn);
 }
 
+// The other streams run a few steps nicer than stream 0 (Linux keeps a niceness per
+// thread): where there are more streams than free cores, stream 0, which alone solves
+// most schools, keeps its core instead of sharing it, and the others take what is left.
+void yield_to_stream_zero() {
+  constexpr int kNicer = 5;
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, id_t(gettid()));
+  if (errno == 0) setpriority(PRIO_PROCESS, id_t(gettid()), std::min(19, now + kNicer));
+}
+
 }  // namespace
 
 SearchResult search(const Model& m, const SearchOptions& opt) {
@@ -515,6 +529,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
+    if (i > 0) yield_to_stream_zero();
     // The other streams start once stream 0 has built its first timetable and searched on
     // from it a while (as long as the building took, within bounds): most schools are
     // solved by then, and more streams would only take its cores and memory bandwidth.

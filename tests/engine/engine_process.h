@@ -27,9 +27,16 @@ struct Run {
   nlohmann::json answer() const { return nlohmann::json::parse(out); }
 };
 
+// An engine started and not yet waited for: its process and the read end of its output.
+struct Started {
+  pid_t pid = -1;
+  int out = -1;
+  std::string log_path;
+};
+
 // `log_path`: a file to take the engine's standard error, read back into Run::log.
-inline Run run_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-                      const std::string& log_path = "") {
+inline Started start_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                            const std::string& log_path = "") {
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
@@ -53,23 +60,39 @@ inline Run run_engine(const std::vector<std::string>& args, const std::map<std::
   posix_spawn_file_actions_addclose(&actions, fds[1]);
   if (!log_path.empty())
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  Started started;
+  started.log_path = log_path;
+  int rc = posix_spawn(&started.pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return {};
+  }
+  started.out = fds[0];
+  return started;
+}
+
+// Reads the answer to its end and waits for the engine.
+inline Run finish_engine(const Started& started) {
   Run run;
-  if (rc != 0) { close(fds[0]); return run; }
+  if (started.pid < 0) return run;
   char buf[65536];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) run.out.append(buf, size_t(n));
-  close(fds[0]);
+  for (ssize_t n; (n = read(started.out, buf, sizeof buf)) > 0;) run.out.append(buf, size_t(n));
+  close(started.out);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(started.pid, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (!log_path.empty()) {
-    std::ifstream log(log_path, std::ios::binary);
+  if (!started.log_path.empty()) {
+    std::ifstream log(started.log_path, std::ios::binary);
     run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
   }
   return run;
+}
+
+inline Run run_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                      const std::string& log_path = "") {
+  return finish_engine(start_engine(args, env, log_path));
 }
 
 class TempFolder {

@@ -1,10 +1,15 @@
 // The engine's command line and result documents for every input variant.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "engine/checker.h"
@@ -221,10 +226,10 @@ TEST(EngineProtocol, KeptHoursMayStandInAnyBlockThatHoldsThem) {
   }
 }
 
-TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
-  // Three single hours that pairwise share a class or a teacher may only use two hours:
-  // each class and teacher alone has room, so no count shows it and the search runs
-  // until its limit.
+// Three single hours that pairwise share a class or a teacher may only use two hours:
+// each class and teacher alone has room, so no count shows it and the chains search until
+// their limit.
+json three_hours_in_two() {
   auto doc = one_class({lesson(1, 1, 1, {1}, 7), lesson(2, 2, 1, {1}, 8)});
   json second = doc["classes"][0];
   second["class_id"] = 2;
@@ -239,6 +244,11 @@ TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
         if (h > 1) blocked.push_back(h);
       l["blocked_lesson_hours"] = blocked;
     }
+  return doc;
+}
+
+TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
+  const json doc = three_hours_in_two();
   auto run = solve(doc, {{"SCHED_BOOL_MAX_TIME", "1"}, {"SCHED_METHOD", "chains"}});
   EXPECT_EQ(run.answer()["status"], "timeout");
   EXPECT_GT(run.answer()["search"]["hard"].get<int>(), 0);
@@ -247,6 +257,48 @@ TEST(EngineProtocol, UnsolvedWithinTheLimitAnswersTimeout) {
     SCOPED_TRACE(method);
     EXPECT_EQ(solve(doc, {{"SCHED_METHOD", method}, {"SCHED_THREADS", "2"}}).answer()["status"], "no_solution");
   }
+}
+
+// The niceness of each thread of a running process, by thread id.
+std::map<std::string, int> thread_niceness(pid_t pid) {
+  std::map<std::string, int> out;
+  std::error_code ec;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(dir, ec)) {
+    std::ifstream in(task.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 19 && rest >> field; ++i) {
+    }
+    out[task.path().filename().string()] = std::stoi(field);
+  }
+  return out;
+}
+
+// Where there are more streams than free cores, stream 0 (the engine's main thread, the
+// one that solves most schools alone) must not share its core evenly with the others.
+TEST(EngineProtocol, OtherStreamsRunNicerThanStreamZero) {
+  TempFolder tmp;
+  const int own = getpriority(PRIO_PROCESS, 0);
+  auto started = engine_test::start_engine({tmp.write("input.json", three_hours_in_two().dump())},
+                                           {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", "chains"},
+                                            {"SCHED_THREADS", "3"}});
+  ASSERT_GT(started.pid, 0);
+  const std::string main_thread = std::to_string(started.pid);
+  std::map<std::string, int> seen;
+  const bool both_nicer = orv::test::eventually([&] {
+    seen = thread_niceness(started.pid);
+    int nicer = 0;
+    for (const auto& [tid, nice] : seen) nicer += tid != main_thread && nice == std::min(19, own + 5);
+    return nicer == 2;
+  });
+  kill(started.pid, SIGKILL);
+  engine_test::finish_engine(started);
+  EXPECT_TRUE(both_nicer);
+  EXPECT_EQ(seen[main_thread], own);
 }
 
 // Ten single hours that pairwise share a teacher, each in a class of its own, in a week of
