@@ -213,9 +213,11 @@ for (const [lang, texts] of [
 ]) {
   check(`going back to a backup restarts the program on its data, and the page comes back (${lang})`, async ({ server, page }) => {
     await setLanguage(page, server, lang);
+    // The backups of the check before go first, before the screen lists them: a row of the
+    // same name still on the screen would stand for the new backup before it is written.
+    for (const b of await command(page, "list_backups")) await command(page, "delete_backup", { id: b.id });
     await openScreen(page, server, "/backup");
     await page.getByRole("heading", { name: texts.title }).first().waitFor();
-    for (const b of await command(page, "list_backups")) await command(page, "delete_backup", { id: b.id });
     // The backup is taken before the subject exists.
     await page.getByLabel(texts.name).fill("Boş okul");
     await page.locator('[data-track="backup.create"]').click();
