@@ -135,6 +135,11 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
 
 constexpr std::string_view kInvokePrefix = "/invoke/";
 
+// Compared in constant time, so that the answer's timing tells nothing of the token.
+bool token_matches(std::string_view given, const std::string& token) {
+  return given.size() == token.size() && sodium_memcmp(given.data(), token.data(), token.size()) == 0;
+}
+
 }  // namespace
 
 // The plain calls, served by the connections themselves: those with the run's token and
@@ -146,9 +151,8 @@ class Server::Calls final : public DirectCalls {
   bool takes(std::string_view path, std::string_view host, std::string_view token) const override {
     if (!path.starts_with(kInvokePrefix)) return false;
     const std::string_view name = path.substr(kInvokePrefix.size());
-    const std::string& run_token = server_.token_;
-    return !name.empty() && name.find('/') == std::string_view::npos && token.size() == run_token.size() &&
-           sodium_memcmp(token.data(), run_token.data(), run_token.size()) == 0 && host_allowed(host, server_.port_);
+    return !name.empty() && name.find('/') == std::string_view::npos && token_matches(token, server_.token_) &&
+           host_allowed(host, server_.port_);
   }
   std::pair<int, std::string> answer(std::string_view path, std::string body) override {
     return answer_call(server_.app_, server_.dispatcher_, std::string(path.substr(kInvokePrefix.size())),
@@ -190,7 +194,7 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
   // a command without the run's token. The interface's files need no token.
   auto forbidden = [this](const httplib::Request& req) {
     const std::string given = req.get_header_value(std::string(kTokenHeader));
-    bool token_ok = given.size() == token_.size() && sodium_memcmp(given.data(), token_.data(), token_.size()) == 0;
+    const bool token_ok = token_matches(given, token_);
     bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with("/invoke/");
     // No Host header reads as an empty one, which is never allowed.
     return (needs_token && !token_ok) || !host_allowed(req.get_header_value("Host"), port_);

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/db/statement.h"
 
 namespace orv {
 namespace {
@@ -39,22 +40,11 @@ DbError failed(sqlite3* db, std::string_view table) {
                          fmt::format("mending the seeded rows of {}: {}", table, sqlite3_errmsg(db)));
 }
 
-struct StmtDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-
 Result<bool> table_exists(sqlite3* db, std::string_view table) {
-  sqlite3_stmt* raw = nullptr;
-  const char* sql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1";
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(raw);
-    return failed(db, table);
-  }
-  std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(raw);
-  sqlite3_bind_text(raw, 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(raw);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(db, table);
-  return rc == SQLITE_ROW;
+  ORV_TRY(db::Statement stmt,
+          db::Statement::prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+  ORV_CHECK(stmt.bind_all(table));
+  return stmt.step();
 }
 
 }  // namespace
