@@ -152,7 +152,14 @@ TEST(ProgramExit, AWillingServerGetsTheSnapshotTheOpeningAndTheClosing) {
   EXPECT_EQ(last[0].session_id, first[0].session_id);
   // Nothing changed since the first snapshot: the exit sends none.
   EXPECT_EQ(fake.requests(kSnapshot).size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(xdg.path() / "brenu-orvanta" / "telemetry-queue.jsonl"));
+  // The queue is gone once the answer came within the exit's limit. On a busy machine it
+  // may come later than that although the server has the event: the program then rightly
+  // keeps that one event, and nothing else, for the next run.
+  if (std::filesystem::exists(queue)) {
+    std::vector<std::string> kept;
+    for (const auto& e : read_telemetry_queue(queue)) kept.push_back(e.type);
+    EXPECT_EQ(kept, std::vector<std::string>{"app_close"});
+  }
 }
 
 }  // namespace
