@@ -1,6 +1,17 @@
 #include "core/substitution/absence_hours.h"
 
+#include <algorithm>
+
 namespace orv::substitution {
+namespace {
+
+bool covers_any(std::optional<std::int64_t> from_period, std::optional<std::int64_t> to_period,
+                std::span<const std::int64_t> hours) {
+  return std::any_of(hours.begin(), hours.end(),
+                     [&](std::int64_t h) { return period_in_absence_range(h % 100, from_period, to_period); });
+}
+
+}  // namespace
 
 bool period_in_absence_range(std::int64_t period, std::optional<std::int64_t> from_period,
                              std::optional<std::int64_t> to_period) {
@@ -8,14 +19,42 @@ bool period_in_absence_range(std::int64_t period, std::optional<std::int64_t> fr
   return *from_period <= period && period <= *to_period;
 }
 
+std::vector<std::int64_t> block_hours(std::int64_t hour, std::int64_t hours) {
+  std::vector<std::int64_t> out;
+  for (std::int64_t i = 0; i < std::max<std::int64_t>(hours, 1); ++i) out.push_back(hour + i);
+  return out;
+}
+
 bool absent_during_hours(std::span<const SubstitutionDayAbsence> absences, std::int64_t teacher_id,
                          std::span<const std::int64_t> hours) {
-  for (const SubstitutionDayAbsence& a : absences) {
-    if (a.teacher_id != teacher_id) continue;
-    for (std::int64_t h : hours)
-      if (period_in_absence_range(h % 100, a.from_period, a.to_period)) return true;
+  return std::any_of(absences.begin(), absences.end(), [&](const SubstitutionDayAbsence& a) {
+    return a.teacher_id == teacher_id && covers_any(a.from_period, a.to_period, hours);
+  });
+}
+
+bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::int64_t substitute,
+                     std::int64_t hour, std::int64_t hours) {
+  return absent_during_hours(absences_of_date, substitute, block_hours(hour, hours));
+}
+
+bool substitute_away(std::span<const DatedAbsence> absences, std::int64_t substitute, std::string_view date,
+                     std::int64_t hour, std::int64_t hours) {
+  const std::vector<std::int64_t> block = block_hours(hour, hours);
+  return std::any_of(absences.begin(), absences.end(), [&](const DatedAbsence& a) {
+    return a.teacher_id == substitute && a.start_date <= date && date <= a.end_date &&
+           covers_any(a.from_period, a.to_period, block);
+  });
+}
+
+void release_absent_substitutes(std::vector<SubstitutionDayRow>& rows,
+                                std::span<const SubstitutionDayAbsence> absences_of_date) {
+  for (SubstitutionDayRow& row : rows) {
+    if (row.status != "assigned" || !row.substitute_teacher_id) continue;
+    if (!substitute_away(absences_of_date, *row.substitute_teacher_id, row.hour, row.hours)) continue;
+    row.status = "pending";
+    row.substitute_teacher_id.reset();
+    row.substitute_label.reset();
   }
-  return false;
 }
 
 }  // namespace orv::substitution

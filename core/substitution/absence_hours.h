@@ -2,9 +2,17 @@
 // Which hours of a day an absence takes away from its teacher. A period is the part of an
 // hour code below 100; an absence of a single day may cover a range of periods, any other
 // absence covers its days whole.
+//
+// The same rule decides whether a decision still covers its lesson: a substitute who is
+// away at an hour of the block covers none of it, however the slot reads in the table.
+// The day, its counts, the filling of a day and the timesheet all ask `substitute_away`,
+// so that a substitute who reports absent after being chosen is taken off everywhere at
+// once, while the stored choice stays as it was (it stands again if the absence goes).
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "core/models/substitutions.h"
 
@@ -14,9 +22,35 @@ namespace orv::substitution {
 bool period_in_absence_range(std::int64_t period, std::optional<std::int64_t> from_period,
                              std::optional<std::int64_t> to_period);
 
+// The hour codes of a block of `hours` hours from `hour`, at least one.
+std::vector<std::int64_t> block_hours(std::int64_t hour, std::int64_t hours);
+
 // True when one of the day's absences of `teacher_id` covers one of the hours; false for
 // no hours.
 bool absent_during_hours(std::span<const SubstitutionDayAbsence> absences, std::int64_t teacher_id,
                          std::span<const std::int64_t> hours);
+
+// An absence with its days, for the callers that look over more than one date.
+struct DatedAbsence {
+  std::int64_t teacher_id = 0;
+  std::string_view start_date;
+  std::string_view end_date;
+  std::optional<std::int64_t> from_period;
+  std::optional<std::int64_t> to_period;
+};
+
+// True when `substitute` is away at an hour of the block of `hours` hours from `hour` on
+// `date`: by one of the date's absences, or by one of the dated absences whose days hold
+// the date.
+bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::int64_t substitute,
+                     std::int64_t hour, std::int64_t hours);
+bool substitute_away(std::span<const DatedAbsence> absences, std::int64_t substitute, std::string_view date,
+                     std::int64_t hour, std::int64_t hours);
+
+// The rows whose decision no longer covers the block read as waiting for a substitute:
+// "assigned" to a teacher who is away at one of its hours becomes "pending" without a
+// substitute. Only the day shown changes; the stored slot keeps its choice.
+void release_absent_substitutes(std::vector<SubstitutionDayRow>& rows,
+                                std::span<const SubstitutionDayAbsence> absences_of_date);
 
 }  // namespace orv::substitution

@@ -59,6 +59,8 @@ CandidateContext build_candidate_context(int weekday, std::span<const Substituti
         ctx.absent_hours.insert(teacher_hour(*a.teacher_id, weekday * 100 + p));
   }
   for (const AssignedBlock& b : reads.assigned) {
+    // A substitute away at the block gives none of it: it neither busies nor loads the day.
+    if (substitute_away(absences, b.teacher_id, b.hour, b.hours)) continue;
     const std::int64_t n = std::max<std::int64_t>(b.hours, 1);
     for (std::int64_t i = 0; i < n; ++i) ctx.substitute_hours.insert(teacher_hour(b.teacher_id, b.hour + i));
     ctx.day_load[b.teacher_id] += n;

@@ -158,6 +158,51 @@ TEST(SubstitutionDay, DutiesOfAbsentTeachersAndDaysOfStoredSlotsOnly) {
   EXPECT_EQ(day["rows"].dump(), "[]");
 }
 
+// Deniz is given Ayşe's 9-A block at 105-106 and then reports absent. Where his absence
+// takes an hour of the block, the row waits for a new substitute on the open day and on
+// the frozen one, and the month counts him nothing; the stored choice stays, and stands
+// again once his absence is deleted.
+TEST(SubstitutionDay, ASubstituteAwayAtTheBlockLeavesItWaiting) {
+  struct Case {
+    const char* name;
+    std::string periods;
+    bool away;
+  };
+  const std::vector<Case> cases = {
+      {"the whole day", "", true},
+      {"both periods", ",\"from_period\":5,\"to_period\":6", true},
+      {"the second period only", ",\"from_period\":6,\"to_period\":8", true},
+      {"the periods before", ",\"from_period\":1,\"to_period\":4", false},
+      {"the periods after", ",\"from_period\":7,\"to_period\":8", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SubstitutionSchool school;
+    school.place(1, {105, 106});
+    const std::int64_t ayse = school.absent(1, kDay, kDay);
+    ASSERT_EQ(school.set(ayse, 105, "1", "assigned", ",\"substitute_teacher_id\":4").kind, test::Answer::Resolved);
+    const std::int64_t deniz = school.absent(4, kDay, kDay, c.periods);
+
+    for (const char* today : {test::kToday, "2026-09-16"}) {
+      SCOPED_TRACE(today);
+      const OJson day = school.day(kDay, today);
+      ASSERT_EQ(day["rows"].size(), 1u) << day.dump();
+      const OJson& row = day["rows"][0];
+      EXPECT_EQ(row["status"], c.away ? "pending" : "assigned");
+      EXPECT_EQ(row["substitute_teacher_id"].dump(), c.away ? "null" : "4");
+      EXPECT_EQ(row["substitute_label"].dump(), c.away ? "null" : "\"Deniz\"");
+      EXPECT_EQ(day["month_counts"].dump(), c.away ? "[]" : R"([{"teacher_id":4,"count":1}])");
+    }
+    if (c.away) {
+      EXPECT_EQ(candidate_ids(school.day()["rows"][0]), (std::vector<std::int64_t>{2, 3, 5}));
+      EXPECT_EQ(school.count("SELECT COUNT(*) FROM substitutions WHERE status = 'assigned' AND substitute_teacher_id = 4"),
+                1);
+      school.ok("delete_teacher_absence", "{\"id\":" + std::to_string(deniz) + "}");
+      EXPECT_EQ(school.day()["rows"][0]["substitute_label"], "Deniz");
+    }
+  }
+}
+
 TEST(SubstitutionDay, CandidatesCarryBadgesAndComeInRankOrder) {
   test::SubstitutionSchool school;
   school.roster();

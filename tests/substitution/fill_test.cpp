@@ -103,6 +103,21 @@ TEST(FillSubstitutionDay, FillsEveryPendingSlotOnce) {
   EXPECT_EQ(school.fill().json, R"({"assigned":0,"pending":0})");
 }
 
+// Deniz was given the 9-A block and then reported absent: the block waits again, and the
+// filling gives it a substitute who is there.
+TEST(FillSubstitutionDay, GivesABlockWhoseSubstituteIsAwayANewOne) {
+  FillSchool school;
+  ASSERT_EQ(school.set(1, 101, "1", "assigned", ",\"substitute_teacher_id\":4").kind, test::Answer::Resolved);
+  school.set(1, 104, "2", "no_sub");
+  school.absent(4, kDay, kDay);
+  EXPECT_EQ(school.fill().json, R"({"assigned":1,"pending":0})");
+  EXPECT_EQ(school.count("SELECT COUNT(*) FROM substitutions WHERE hour = 101 AND status = 'assigned' "
+                         "AND substitute_teacher_id = 2 AND substitute_label = 'Bora'"),
+            1);
+  EXPECT_EQ(school.count("SELECT COUNT(*) FROM substitutions WHERE hour = 104 AND status = 'no_sub'"), 1);
+  EXPECT_EQ(school.fill().json, R"({"assigned":0,"pending":0})");
+}
+
 TEST(FillSubstitutionDay, RefusesInOrderBeforeWriting) {
   FillSchool school;
   school.sql("INSERT INTO calendar_days (date, name, kind) VALUES ('2026-08-25', 'Yaz', 'school'),"

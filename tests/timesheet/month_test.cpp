@@ -131,6 +131,30 @@ TEST(TimesheetMonth, CellsAndTotals) {
          s.absence(2, 1, day, day, "R", "2, 3");
        },
        1, day, cell("R", true, 3, 3, 0, 0, "1"), ""},
+      // The substitute of periods 1-2 reports absent later: the block was not given.
+      {"a substitute away all day is given no hours for the block",
+       [&](TimesheetSchool& s) {
+         s.absence(1, 2, day, day);
+         s.slot(1, day, 101, 2, 4);
+         s.absence(2, 4, day, day, "M");
+       },
+       4, day, cell("M", false, 0, 0, 0, 0, "2"),
+       R"({"worked_days":0,"absent_days":{"r":0,"m":1,"i":0,"g":0,"d":0},"planned":0,"absent":0,"sub":0,"actual":0,"duties":0})"},
+      {"a substitute away at one hour of the block is given none of it, the other blocks stay",
+       [&](TimesheetSchool& s) {
+         s.absence(1, 2, day, day);
+         s.slot(1, day, 101, 2, 4);
+         s.slot(1, day, 105, 1, 4);
+         s.absence(2, 4, day, day, "R", "2, 3");
+       },
+       4, day, cell("R", true, 0, 0, 1, 0, "2"), ""},
+      {"a substitute away at other periods keeps the block",
+       [&](TimesheetSchool& s) {
+         s.absence(1, 2, day, day);
+         s.slot(1, day, 101, 2, 4);
+         s.absence(2, 4, day, day, "R", "3, 8");
+       },
+       4, day, cell("R", true, 0, 0, 2, 0, "2"), ""},
       {"a reason other than the four letters counts in d",
        [&](TimesheetSchool& s) { s.absence(1, 3, day, day, "X"); }, 3, day, cell("X", false, 0, 0, 0, 0, "1"),
        R"({"worked_days":0,"absent_days":{"r":0,"m":0,"i":0,"g":0,"d":1},"planned":0,"absent":0,"sub":0,"actual":0,"duties":0})"},

@@ -282,6 +282,20 @@ export function splashGone(page) {
 }
 
 // Opens a screen of the shell with the run's token and waits until the start-up screen is gone.
+// The screen at the three sizes a user meets it in (the notices and the card stack left
+// out), as `${dir}/${name}-${width}.png`, then back to the usual size.
+export async function shotsAtSizes(page, dir, name) {
+  for (const [width, height] of [
+    [1366, 768],
+    [1024, 700],
+    [800, 640],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: `${dir}/${name}-${width}.png`, style: "[data-sonner-toaster],[data-card-stack]{display:none}" });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
 export async function openScreen(page, server, path) {
   await page.goto(`${server.url.replace("/?", `${path}?`)}`);
   await page.waitForSelector("#content");

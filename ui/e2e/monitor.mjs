@@ -13,7 +13,7 @@ import { mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { largeSchoolDay, schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer, shotsAtSizes } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -145,12 +145,12 @@ t.check("Monday 10:20: in class, free, not started, finished, no lessons, absent
   await splashGone(page);
   await page.getByRole("heading", { name: "İzleme" }).waitFor();
   await page.locator("[data-header-side]", { hasText: "Bahar Dönemi" }).waitFor();
-  // Eda covers Fatma's fourth period: not yet.
+  // Eda covers Fatma's fourth period: her day has not started yet.
   await cardRows(page, "inClass", [["AY", "9-A", "MAT"]]);
   await cardRows(page, "free", [["BK"]]);
-  await cardRows(page, "notStarted", [["CD"]]);
+  await cardRows(page, "notStarted", [["CD"], ["ES"]]);
   await cardRows(page, "finished", [["DA"]]);
-  await cardRows(page, "noLessons", [["ES"]]);
+  await cardRows(page, "noLessons", []);
   await cardRows(page, "absent", [["FK", "Raporlu"]]);
   // Week 0 of the two-week roster, Monday only, in teacher list order; absent Fatma's duty
   // is marked, since nobody stands in for her there.
@@ -171,14 +171,15 @@ t.check("between periods and after the last: a break, then everybody finished", 
   await open(page, server, "11:45");
   await seed(page);
   await page.locator("[data-clock]", { hasText: "11:45 · Pazartesi · Ders dışı" }).waitFor();
-  // Nobody is in a lesson in a break, a substitute neither: Eda's cover ended at 11:40.
+  // Nobody is in a lesson in a break, a substitute neither: Eda's cover, her whole day,
+  // ended at 11:40.
   await cardRows(page, "inClass", []);
-  await cardRows(page, "noLessons", [["ES"]]);
+  await cardRows(page, "noLessons", []);
   await cardRows(page, "free", [["BK"]]);
   await cardRows(page, "notStarted", [["CD"]]);
-  await cardRows(page, "finished", [["AY"], ["DA"]]);
+  await cardRows(page, "finished", [["AY"], ["DA"], ["ES"]]);
   await open(page, server, "13:30");
-  await cardRows(page, "finished", [["AY"], ["BK"], ["CD"], ["DA"]]);
+  await cardRows(page, "finished", [["AY"], ["BK"], ["CD"], ["DA"], ["ES"]]);
   await cardRows(page, "free", []);
 });
 
@@ -225,6 +226,61 @@ t.check("11:05: the substitute in the lesson covered, in one card only; the desk
   }
 });
 
+// Tuesday: Deniz is absent, and his second period (09:20-10:00) is covered. The lessons a
+// substitute covers belong to the day: Ali, who teaches the third period, has begun his
+// day at 10:05 when he covered the second; Cem, without lessons on Tuesday, has a day
+// still to come at 08:45 when he covers it. Once Cem reports absent himself, the board
+// shows him only as absent.
+const TUESDAY = "2026-03-17";
+t.check("Tuesday: covered periods count in the substitute's day; a substitute who is absent is only absent", async ({ server, page }) => {
+  await open(page, server, "10:05", "tr", TUESDAY);
+  await seed(page);
+  const teachers = await command(page, "list_teachers");
+  const id = (code) => teachers.find((x) => x.code === code).id;
+  const [absence] = await command(page, "create_teacher_absence", {
+    input: { teacher_id: id("DA"), start_date: TUESDAY, end_date: TUESDAY, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  const matB = (await command(page, "get_substitution_day", { date: TUESDAY, today: TUESDAY })).rows.find((r) => r.hour === 101);
+  const cover = async (code) => {
+    const given = await command(page, "set_substitution", {
+      input: { absence_id: absence.id, date: TUESDAY, hour: 101, class_subject_id: matB.class_subject_id, status: "assigned", substitute_teacher_id: id(code), today: TUESDAY },
+    });
+    expectEqual([given?.status, given?.substitute_teacher_id], ["assigned", id(code)], `${code} covers Deniz's lesson`);
+  };
+  const absentLater = [];
+  try {
+    await cover("AY");
+    await open(page, server, "10:05", "tr", TUESDAY);
+    await cardRows(page, "free", [["AY"]]);
+    await cardRows(page, "notStarted", []);
+    await shotsAtSizes(page, shots, "monitor-covered-earlier");
+
+    await cover("CD");
+    await open(page, server, "08:45", "en", TUESDAY);
+    await page.getByRole("heading", { name: "Monitor" }).waitFor();
+    await cardRows(page, "notStarted", [["AY"], ["CD"]]);
+    expect(!(await codes(page, "noLessons")).flat().includes("CD"), "Cem is no teacher without lessons today");
+    await shotsAtSizes(page, shots, "monitor-covered-later-en");
+
+    const [cem] = await command(page, "create_teacher_absence", {
+      input: { teacher_id: id("CD"), start_date: TUESDAY, end_date: TUESDAY, reason: "M", note: null, exclude_dates: [], from_period: null, to_period: null },
+    });
+    absentLater.push(cem.id);
+    for (const [lang, excused, sick] of [
+      ["tr", "Mazeretli", "Raporlu"],
+      ["en", "Excused", "Sick leave"],
+    ]) {
+      await open(page, server, "09:30", lang, TUESDAY);
+      await cardRows(page, "absent", [["CD", excused], ["DA", sick]]);
+      await cardRows(page, "inClass", []);
+      for (const other of ["free", "notStarted", "finished", "noLessons"]) expect(!(await codes(page, other)).flat().includes("CD"), `${lang}: Cem is not in ${other}`);
+      await shotsAtSizes(page, shots, `monitor-substitute-absent-${lang}`);
+    }
+  } finally {
+    for (const done of [...absentLater, absence.id]) await command(page, "delete_teacher_absence", { id: done });
+  }
+});
+
 t.check("the status line: no timetable in force, missing bell times, a holiday", async ({ server, page }) => {
   await open(page, server, "10:20", "tr", "2025-12-01");
   await seed(page);
@@ -235,8 +291,8 @@ t.check("the status line: no timetable in force, missing bell times, a holiday",
   await command(page, "set_school_period_times", { times: TIMES.map((x) => (x.period === 5 ? { ...x, end_time: null } : x)) });
   await open(page, server);
   await page.locator('[data-status="missing-times"]', { hasText: "Okul ders saatleri eksik; zaman-bazlı listeler kısmi olabilir." }).waitFor();
-  // Cem's only lesson has no end time: he is in no card.
-  await cardRows(page, "notStarted", []);
+  // Cem's only lesson has no end time: he is in no card; Eda's cover is still to come.
+  await cardRows(page, "notStarted", [["ES"]]);
   expect(!(await codes(page, "free")).flat().includes("CD"), "Cem is nowhere");
   await shots2(page, "monitor-missing-times");
   await command(page, "set_school_period_times", { times: TIMES });

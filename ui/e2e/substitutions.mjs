@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import { schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay, shotsAtSizes } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -411,6 +411,78 @@ t.check("the day's plan as PDF, Excel and print, and an absence edited", async (
   for (const want of ["DAILY SUBSTITUTION PLAN", "Monday, March 16, 2026", "Absent Teacher", "Lesson 4", "On duty elsewhere", "Continued by"])
     expect(enText.includes(want), `the English PDF holds ${want}:\n${enText}`);
   await shot(page, "substitutions-en-plan");
+  await page.evaluate(() => localStorage.removeItem("lang"));
+});
+
+// Thursday the 26th: Eda covers Ali's second period, then reports absent herself. The
+// dialog says what her absence takes before it is created; afterwards the lesson waits for
+// a new substitute on the desk, in its counter and in the day's plan, and the fill gives
+// it one.
+const THURSDAY = "2026-03-26";
+t.check("a substitute who reports absent later: told before, the lesson waits again", async ({ server, page }) => {
+  await openOnDay(page, server, "/substitutions", { day: THURSDAY });
+  const s = await seed(page);
+  const [ali] = await command(page, "create_teacher_absence", {
+    input: { teacher_id: s.ali.id, start_date: THURSDAY, end_date: THURSDAY, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  const given = await command(page, "set_substitution", {
+    input: { absence_id: ali.id, date: THURSDAY, hour: 301, class_subject_id: s.matA.id, status: "assigned", substitute_teacher_id: s.eda.id, today: THURSDAY },
+  });
+  expectEqual([given?.status, given?.substitute_label], ["assigned", "Eda Su"], "Eda covers Ali's lesson");
+  const dialogFor = async (lang, addLabel) => {
+    await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang });
+    await page.locator('[data-row="301"][data-status="assigned"]').waitFor();
+    await page.getByRole("button", { name: addLabel }).click();
+    const dialog = page.getByRole("dialog");
+    expectEqual(await dialog.locator("[data-held-warning]").count(), 0, `${lang}: no warning before a teacher is chosen`);
+    await dialog.locator("select").selectOption(String(s.banu.id));
+    expectEqual(await dialog.locator("[data-held-warning]").count(), 0, `${lang}: Banu covers nothing`);
+    await dialog.locator("select").selectOption(String(s.eda.id));
+    return dialog;
+  };
+
+  let dialog = await dialogFor("en", "Add absence");
+  await dialog.locator("[data-held-warning]", { hasText: "ES covers 1 lesson today as substitute: it will wait for a new substitute" }).waitFor();
+  await shotsAtSizes(page, shots, "substitutions-held-warning-en");
+  await page.keyboard.press("Escape");
+
+  dialog = await dialogFor("tr", "Devamsızlık ekle");
+  await dialog.locator("[data-held-warning]", { hasText: "ES bugün 1 derste vekil: bu dersler yeniden vekil bekleyecek" }).waitFor();
+  // Her absence for the periods after the lesson takes nothing of it.
+  await dialog.getByText("Yalnız belirli dersler").click();
+  await dialog.getByLabel("İlk ders").fill("3");
+  await dialog.locator("[data-held-warning]").waitFor({ state: "detached" });
+  await dialog.getByLabel("İlk ders").fill("1");
+  await dialog.locator("[data-held-warning]").waitFor();
+  await shotsAtSizes(page, shots, "substitutions-held-warning");
+  await dialog.getByRole("button", { name: "Mazeretli" }).click();
+  await dialog.getByRole("button", { name: "Oluştur" }).click();
+  await dialog.waitFor({ state: "detached" });
+
+  const waiting = page.locator('[data-row="301"][data-status="pending"]');
+  await waiting.waitFor();
+  expectEqual(await waiting.getByText("Vekil atandı").count(), 0, "not shown as assigned");
+  expectEqual(await waiting.getByText("Eda Su").count(), 0, "Eda is not shown as its substitute");
+  await page.getByText("0 / 1 ders karara bağlandı").waitFor();
+  const xlsx = await savePlan(page, "Excel", "xlsx");
+  const wb = new ExcelJS.Workbook();
+  await wb.xlsx.readFile(xlsx.path);
+  expectEqual(
+    [1, 2, 3, 4, 5, 6].map((c) => wb.worksheets[0].getCell(5, c).value ?? ""),
+    ["2. ders", "9-A", "Matematik", "Ali Yılmaz", "Raporlu", ""],
+    "the plan names no substitute for the lesson",
+  );
+  await shotsAtSizes(page, shots, "substitutions-substitute-absent");
+
+  await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang: "en" });
+  await page.locator('[data-row="301"][data-status="pending"]').waitFor();
+  await page.getByText("0 / 1 lessons decided").waitFor();
+  await shotsAtSizes(page, shots, "substitutions-substitute-absent-en");
+  await page.getByRole("button", { name: "Fill the day" }).click();
+  await page.locator('[data-row="301"][data-status="assigned"]').waitFor();
+  await page.getByText("1 / 1 lessons decided").waitFor();
+  const filled = (await day(page, THURSDAY, THURSDAY)).rows.find((r) => r.hour === 301);
+  expect(filled.status === "assigned" && filled.substitute_teacher_id !== s.eda.id, `a new substitute: ${JSON.stringify(filled)}`);
   await page.evaluate(() => localStorage.removeItem("lang"));
 });
 

@@ -9,6 +9,7 @@ import {
   absentCodesOf,
   buildBoard,
   clockMinutes,
+  coveredPeriodsOf,
   currentPeriod,
   minutesOf,
   missingTimes,
@@ -58,7 +59,14 @@ const row = (over: Partial<SubstitutionDayRow>) =>
 function boardAt(time: string, today: SubstitutionDay = day()) {
   vi.setSystemTime(new Date(`${TODAY}T${time}:00`));
   const now = minutesOf(new Date());
-  const board = buildBoard({ pages: PAGES, spans: SPANS, weekday: 0, now, absentCodes: absentCodesOf(today, CODES) });
+  const board = buildBoard({
+    pages: PAGES,
+    spans: SPANS,
+    weekday: 0,
+    now,
+    absentCodes: absentCodesOf(today, CODES),
+    coveredPeriods: coveredPeriodsOf(today, CODES),
+  });
   const current = currentPeriod(SPANS, now)?.period ?? null;
   return { ...withSubstitutes(board, today, CODES, current), current };
 }
@@ -127,21 +135,28 @@ describe("the board", () => {
     expect(next.inClass.filter((e) => e.code === "AY")).toEqual([{ code: "AY", classLabel: "9-B", subject: "MAT", substitute: false }]);
   });
 
-  // A substitute is in class only during the lessons covered: in a break, before and after
-  // them, the own timetable places the teacher, and no teacher is in two cards at once.
+  // A substitute is in class only during the lessons covered; around them the day, own
+  // lessons and covered periods together, places the teacher, and no teacher is in two
+  // cards at once.
   it.each([
-    // time, period covered by Banu (her own lesson is period 1), where Banu is listed
-    ["09:50", 0, "inClass"],
-    ["10:25", 0, "notStarted"],
-    ["10:05", 2, "notStarted"],
-    ["11:15", 0, "finished"],
-  ])("at %s with a cover in period index %s Banu is in %s", (time, period, where) => {
-    const today = day({ rows: [row({ hour: period, class_label: "9-F", substitute_teacher_id: 2 })] });
+    // time, teacher, period covered (Banu's own lesson is period 1; Deniz has none on
+    // Monday), where the teacher is listed
+    ["09:50", "BK", 0, "inClass"],
+    ["10:25", "BK", 0, "free"],
+    ["11:15", "BK", 0, "finished"],
+    // A covered period without an end time leaves the day's end unknown, as an own lesson does.
+    ["10:05", "BK", 2, null],
+    ["10:05", "DA", 1, "notStarted"],
+    ["10:45", "DA", 1, "inClass"],
+    ["11:15", "DA", 1, "finished"],
+  ])("at %s %s covering period index %s is in %s", (time, code, period, where) => {
+    const teacher = PAGES.find((p) => p.code === code)!.id;
+    const today = day({ rows: [row({ hour: period, class_label: "9-F", substitute_teacher_id: teacher })] });
     const b = boardAt(time, today);
     const cards = { inClass: b.inClass.map((e) => e.code), free: b.free, notStarted: b.notStarted, finished: b.finished, noLessons: b.noLessons };
-    const holding = Object.entries(cards).filter(([, codes]) => codes.includes("BK"));
-    expect(holding.map(([card]) => card)).toEqual([where]);
-    if (where === "inClass") expect(b.inClass).toContainEqual({ code: "BK", classLabel: "9-F", subject: "Kimya", substitute: true });
+    const holding = Object.entries(cards).filter(([, codes]) => codes.includes(code));
+    expect(holding.map(([card]) => card)).toEqual(where === null ? [] : [where]);
+    if (where === "inClass") expect(b.inClass).toContainEqual({ code, classLabel: "9-F", subject: "Kimya", substitute: true });
   });
 
   it("takes a block of several periods as covered in each of them", () => {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dayAbsence, dayRow as row, substitutionDay as day } from "./substitutionDays";
-import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan } from "@/screens/days/substitutionModel";
+import type { StoredSubstitution } from "@/lib/api/substitutions";
+import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, substitutionsLost } from "@/screens/days/substitutionModel";
 
 describe("substitution desk", () => {
   it.each([
@@ -33,6 +34,36 @@ describe("substitution desk", () => {
   ])("%s: fill %s, no-timetable notice %s", (_, d, fill, notice) => {
     expect(canFill(d)).toBe(fill);
     expect(noTimetable(d)).toBe(notice);
+  });
+
+  // Teacher 4 covers a block at periods 2-3 on the 16th, one at period 5 on the 17th; a
+  // pending slot and teacher 5's cover are none of his.
+  const slot = (date: string, hour: number, hours: number, over: Partial<StoredSubstitution> = {}): StoredSubstitution => ({
+    id: hour,
+    absence_id: 1,
+    date,
+    hour,
+    hours,
+    substitute_teacher_id: 4,
+    status: "assigned",
+    ...over,
+  });
+  const SLOTS = [
+    slot("2026-03-16", 2, 2),
+    slot("2026-03-17", 105, 1),
+    slot("2026-03-16", 0, 1, { status: "pending" }),
+    slot("2026-03-16", 4, 1, { substitute_teacher_id: 5 }),
+  ];
+  const reach = (dates: string[], periods: { from: number; to: number } | null = null) => ({ dates: new Set(dates), periods });
+  it.each([
+    ["both days whole", reach(["2026-03-16", "2026-03-17"]), null, 2],
+    ["one day", reach(["2026-03-17"]), null, 1],
+    ["the block's last period", reach(["2026-03-16"], { from: 3, to: 5 }), null, 1],
+    ["periods before the block", reach(["2026-03-16"], { from: 0, to: 1 }), null, 0],
+    ["widened to the next day: only what is new", reach(["2026-03-16", "2026-03-17"]), reach(["2026-03-16"]), 1],
+    ["widened from periods to the whole day", reach(["2026-03-16"]), reach(["2026-03-16"], { from: 0, to: 1 }), 1],
+  ])("an absence over %s", (_, next, before, count) => {
+    expect(substitutionsLost(SLOTS, 4, next, before)).toBe(count);
   });
 
   it("tells a duty's teacher absent all day from one absent for some periods", () => {

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <map>
 #include <optional>
 #include <tuple>
 #include <unordered_set>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "core/commands/lessons/co_groups.h"
+#include "core/commands/substitution/covered_slots.h"
 #include "core/commands/master_data/ordering.h"
 #include "core/commands/versions/validity.h"
 #include "core/dates.h"
 #include "core/db/read_snapshot.h"
+#include "core/substitution/absence_hours.h"
 #include "core/substitution/candidates.h"
 #include "core/substitution/day_rows.h"
 #include "core/validation.h"
@@ -64,18 +67,17 @@ Result<substitution::InfoMap> read_class_subject_info(db::Connection& c) {
   return info;
 }
 
-// The month's assigned slots per substitute, by teacher id.
+// The month's given substitutions per substitute, by teacher id: slots whose substitute
+// was away at the block count for nobody.
 Result<std::vector<SubstituteMonthCount>> read_month_counts(db::Connection& c, std::string_view date) {
-  using Row = std::tuple<std::int64_t, std::int64_t>;
-  ORV_TRY(std::vector<Row> rows,
-          c.query_all<Row>("SELECT substitute_teacher_id, COUNT(*) FROM substitutions\n"
-                           "          WHERE substitute_teacher_id IS NOT NULL AND status = 'assigned'\n"
-                           "            AND substr(date, 1, 7) = ?\n"
-                           "          GROUP BY substitute_teacher_id ORDER BY substitute_teacher_id",
-                           date.substr(0, 7)));
+  const std::string month(date.substr(0, 7));
+  ORV_TRY(std::vector<covered_slots::CoveredSlot> slots,
+          covered_slots::read_covered_slots(c, month + "-01", month + "-31"));
+  std::map<std::int64_t, std::int64_t> counts;
+  for (const covered_slots::CoveredSlot& slot : slots) ++counts[slot.teacher_id];
   std::vector<SubstituteMonthCount> out;
-  out.reserve(rows.size());
-  for (const auto& [teacher, count] : rows) out.push_back(SubstituteMonthCount{teacher, count});
+  out.reserve(counts.size());
+  for (const auto& [teacher, count] : counts) out.push_back(SubstituteMonthCount{teacher, count});
   return out;
 }
 
@@ -189,9 +191,11 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
 
   if (day.holiday || !day.schedule_id || day.frozen) {
     day.rows = substitution::stored_only_rows(slots, info, co);
+    substitution::release_absent_substitutes(day.rows, day.absences);
   } else {
     ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
     day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
+    substitution::release_absent_substitutes(day.rows, day.absences);
     bool any_open_row = false;
     for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
     if (!any_open_row) return finish(snapshot, std::move(day));

@@ -24,9 +24,7 @@ SubstitutionDayRow* find_row(SubstitutionDay& day, const SetSubstitutionInput& i
 Status check_substitute(const SubstitutionDay& day, const SubstitutionDayRow& row, std::int64_t teacher_id) {
   for (const SubstituteCandidate& c : row.candidates)
     if (c.teacher_id == teacher_id) return {};
-  std::vector<std::int64_t> hours;
-  for (std::int64_t i = 0; i < std::max<std::int64_t>(row.hours, 1); ++i) hours.push_back(row.hour + i);
-  if (substitution::absent_during_hours(day.absences, teacher_id, hours))
+  if (substitution::substitute_away(day.absences, teacher_id, row.hour, row.hours))
     return AppError::coded(ErrorCode::SubstituteAbsent);
   return AppError::coded(ErrorCode::SubstituteBusy);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/commands/master_data/ordering.h"
+#include "core/commands/substitution/covered_slots.h"
 #include "core/commands/timesheet/puantaj_locks.h"
 #include "core/commands/versions/validity.h"
 #include "core/dates.h"
@@ -101,19 +102,13 @@ Result<CellReads> read_cell_inputs(db::Connection& c, const PuantajMonth& month,
     }
   }
 
-  using SubHours = std::tuple<std::int64_t, std::string, std::int64_t>;
-  ORV_TRY(std::vector<SubHours> subs,
-          c.query_all<SubHours>("SELECT substitute_teacher_id, date, SUM(hours) FROM substitutions\n"
-                                "  WHERE status = 'assigned' AND substitute_teacher_id IS NOT NULL\n"
-                                "    AND date >= ? AND date <= ?\n"
-                                "  GROUP BY substitute_teacher_id, date",
-                                first, last));
-  for (const auto& [teacher, date, hours] : subs) {
-    auto at = day_index.find(date);
+  ORV_TRY(std::vector<covered_slots::CoveredSlot> given, covered_slots::read_covered_slots(c, first, last));
+  for (const covered_slots::CoveredSlot& slot : given) {
+    auto at = day_index.find(slot.date);
     if (at == day_index.end()) continue;
-    auto& days = reads.substitution_hours[teacher];
+    auto& days = reads.substitution_hours[slot.teacher_id];
     if (days.empty()) days.resize(day_count);
-    days[at->second] = hours;
+    days[at->second] += slot.hours;
   }
   return reads;
 }

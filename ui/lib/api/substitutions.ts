@@ -117,6 +117,26 @@ export function useAbsenceSlotCount(id: number | null) {
   });
 }
 
+// One stored slot, as list_substitutions answers (the fields read here).
+export interface StoredSubstitution {
+  id: number;
+  absence_id: number;
+  date: string;
+  hour: number;
+  hours: number;
+  substitute_teacher_id: number | null;
+  status: SlotStatus;
+}
+
+// The stored slots of a window of dates; none is asked for while `enabled` is false.
+export function useSubstitutionsBetween(from: string, to: string, enabled: boolean) {
+  return useQuery({
+    queryKey: [...QueryKeys.substitutions, "between", from, to],
+    queryFn: () => call<StoredSubstitution[]>("list_substitutions", { from, to }),
+    enabled,
+  });
+}
+
 export function useSubstitutionDay(date: string, today: string) {
   return useQuery({
     queryKey: [...dayKey(date), today],

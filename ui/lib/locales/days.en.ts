@@ -28,6 +28,10 @@ export const pages = {
     absencesTitle: "Absent teachers",
     addAbsenceDesc: "Enter the absent teacher, the dates and the reason.",
     desc: "Assign substitutes to the lessons of absent teachers",
+    heldSubsToday_one: "{{code}} covers {{count}} lesson today as substitute: it will wait for a new substitute",
+    heldSubsToday_other: "{{code}} covers {{count}} lessons today as substitute: they will wait for a new substitute",
+    heldSubsDays_one: "{{code}} covers {{count}} lesson on these days as substitute: it will wait for a new substitute",
+    heldSubsDays_other: "{{code}} covers {{count}} lessons on these days as substitute: they will wait for a new substitute",
     editSlotsHint_one:
       "This absence has {{count}} substitution record. Records outside the new dates or lesson range are deleted; all of them are deleted if the teacher changes.",
     editSlotsHint_other:

@@ -26,6 +26,8 @@ export const pages = {
     absencesTitle: "Gelmeyen öğretmenler",
     addAbsenceDesc: "Gelmeyen öğretmeni, tarihleri ve nedenini yazın.",
     desc: "Gelmeyen öğretmenin derslerine vekil atayın",
+    heldSubsToday: "{{code}} bugün {{count}} derste vekil: bu dersler yeniden vekil bekleyecek",
+    heldSubsDays: "{{code}} bu günlerde {{count}} derste vekil: bu dersler yeniden vekil bekleyecek",
     editSlotsHint:
       "Bu devamsızlığa bağlı {{count}} vekil kaydı var. Yeni tarihlerin ya da ders aralığının dışında kalanlar silinir; öğretmen değişirse hepsi silinir.",
     export: {

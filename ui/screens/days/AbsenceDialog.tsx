@@ -14,6 +14,7 @@ import { periodCount } from "@/lib/hours";
 import {
   useAbsenceSlotCount,
   useCreateTeacherAbsence,
+  useSubstitutionsBetween,
   useUpdateTeacherAbsence,
   type AbsenceReason,
   type TeacherAbsence,
@@ -21,9 +22,10 @@ import {
 import { currentLanguage } from "@/lib/i18n";
 import { datesBetween } from "@/lib/schoolDays";
 import { sortByName } from "@/lib/sorting";
-import { blankToNull } from "@/lib/text";
+import { blankToNull, todayIso } from "@/lib/text";
 import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./DateRange";
 import { shortWeekday } from "./dayText";
+import { substitutionsLost, type AbsenceReach } from "./substitutionModel";
 
 const REASONS: AbsenceReason[] = ["R", "M", "I", "G", "D"];
 // The last period offered before the school's week is known, or when it has none.
@@ -76,6 +78,25 @@ export function AbsenceDialog({
   const dates = useMemo(() => (rangeValid(range) ? datesBetween(range.start, range.end) : []), [range]);
   const single = dates.length === 1;
   const ready = teacher !== null && dates.length > 0 && dates.some((d) => !excluded.has(d)) && !saving;
+  // The lessons the teacher covers as substitute in the days and periods chosen: said
+  // before saving, since they wait for a new substitute afterwards.
+  const stored = useSubstitutionsBetween(range.start, range.end, open && teacher !== null && dates.length > 0);
+  const lost = useMemo(() => {
+    if (teacher === null || !stored.data) return 0;
+    const next: AbsenceReach = {
+      dates: new Set(dates.filter((d) => absence !== null || !excluded.has(d))),
+      periods: single && limited ? { from: periods.from - 1, to: periods.to - 1 } : null,
+    };
+    const before: AbsenceReach | null =
+      absence && absence.teacher_id === teacher
+        ? {
+            dates: new Set(datesBetween(absence.start_date, absence.end_date)),
+            periods: absence.from_period !== null && absence.to_period !== null ? { from: absence.from_period, to: absence.to_period } : null,
+          }
+        : null;
+    return substitutionsLost(stored.data, teacher, next, before);
+  }, [stored.data, teacher, dates, excluded, single, limited, periods.from, periods.to, absence]);
+  const teacherCode = teachers.data?.find((x) => x.id === teacher)?.code ?? "";
   const changeRange = (next: Range) => {
     setRange(next);
     setExcluded(new Set());
@@ -130,6 +151,14 @@ export function AbsenceDialog({
         {absence && (slots.data ?? 0) > 0 && (
           <p className="rounded-md bg-amber-100 px-3 py-2 text-xs text-amber-950" data-slot-warning>
             {t("pages.substitutions.editSlotsHint", { count: slots.data })}
+          </p>
+        )}
+        {lost > 0 && (
+          <p className="rounded-md bg-amber-100 px-3 py-2 text-xs text-amber-950" data-held-warning>
+            {t(single && range.start === todayIso() ? "pages.substitutions.heldSubsToday" : "pages.substitutions.heldSubsDays", {
+              code: teacherCode,
+              count: lost,
+            })}
           </p>
         )}
         <label className="block space-y-1">

@@ -1,6 +1,6 @@
 // What the substitution desk derives from a day: period labels, the counter, and which
 // rows and actions it offers.
-import type { SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import type { StoredSubstitution, SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
 import { periodOf } from "@/lib/hours";
 
 // The 1-based periods of a block: one, or the first and last.
@@ -36,4 +36,32 @@ export function dutyAbsenceOf(day: SubstitutionDay | undefined, teacherId: numbe
   const own = (day?.absences ?? []).filter((a) => a.teacher_id === teacherId);
   if (own.length === 0) return undefined;
   return own.some((a) => a.from_period === null || a.to_period === null) ? "day" : "periods";
+}
+
+// The days and (0-based) periods an absence takes; no periods: the whole of each day.
+export interface AbsenceReach {
+  dates: ReadonlySet<string>;
+  periods: { from: number; to: number } | null;
+}
+
+const reaches = (reach: AbsenceReach, slot: StoredSubstitution) => {
+  if (!reach.dates.has(slot.date)) return false;
+  if (!reach.periods) return true;
+  const first = periodOf(slot.hour);
+  const last = first + Math.max(slot.hours, 1) - 1;
+  return first <= reach.periods.to && last >= reach.periods.from;
+};
+
+// How many lessons the teacher covers as substitute in what a new or changed absence
+// takes, and the stored absence did not take yet: each of them will wait for a new
+// substitute once the absence is saved.
+export function substitutionsLost(
+  slots: readonly StoredSubstitution[],
+  teacherId: number,
+  next: AbsenceReach,
+  before: AbsenceReach | null,
+): number {
+  return slots.filter(
+    (s) => s.status === "assigned" && s.substitute_teacher_id === teacherId && reaches(next, s) && !(before && reaches(before, s)),
+  ).length;
 }

@@ -22,6 +22,7 @@ import { AbsentDutyMark } from "@/screens/days/AbsentDutyMark";
 import {
   absentCodesOf,
   buildBoard,
+  coveredPeriodsOf,
   currentPeriod,
   minutesOf,
   missingTimes,
@@ -81,7 +82,14 @@ export default function MonitorPage() {
   const board = useMemo(
     () =>
       withSubstitutes(
-        buildBoard({ pages: pages.data?.entities ?? [], spans, weekday, now: minutes, absentCodes: absentCodesOf(day.data, codeById) }),
+        buildBoard({
+          pages: pages.data?.entities ?? [],
+          spans,
+          weekday,
+          now: minutes,
+          absentCodes: absentCodesOf(day.data, codeById),
+          coveredPeriods: coveredPeriodsOf(day.data, codeById),
+        }),
         day.data,
         codeById,
         currentIndex,

@@ -82,9 +82,12 @@ export interface BoardInput {
   now: number;
   // Today's absent teachers by code, with the reason of their first absence.
   absentCodes: ReadonlyMap<string, AbsenceReason>;
+  // The periods each teacher covers today as substitute, by code: they belong to the
+  // teacher's day as much as the own lessons do.
+  coveredPeriods?: ReadonlyMap<string, readonly number[]>;
 }
 
-export function buildBoard({ pages, spans, weekday, now, absentCodes }: BoardInput): Board {
+export function buildBoard({ pages, spans, weekday, now, absentCodes, coveredPeriods }: BoardInput): Board {
   const board: Board = { inClass: [], free: [], notStarted: [], finished: [], noLessons: [], absent: [] };
   const byPeriod = new Map(spans.map((s) => [s.period, s]));
   const current = currentPeriod(spans, now);
@@ -95,12 +98,13 @@ export function buildBoard({ pages, spans, weekday, now, absentCodes }: BoardInp
       continue;
     }
     const lessons = lessonsOn(page, weekday);
-    if (lessons.length === 0) {
+    const periods = [...lessons.map((l) => l.period), ...(coveredPeriods?.get(page.code) ?? [])];
+    if (periods.length === 0) {
       board.noLessons.push(page.code);
       continue;
     }
-    const start = byPeriod.get(lessons[0].period)?.start ?? null;
-    const end = byPeriod.get(lessons[lessons.length - 1].period)?.end ?? null;
+    const start = byPeriod.get(Math.min(...periods))?.start ?? null;
+    const end = byPeriod.get(Math.max(...periods))?.end ?? null;
     // Without both ends of the teacher's day the board cannot say where the teacher is.
     if (start === null || end === null) continue;
     if (now < start) board.notStarted.push(page.code);
@@ -124,10 +128,35 @@ export function absentCodesOf(day: SubstitutionDay | undefined, codeById: Readon
   return out;
 }
 
+// Today's rows that a substitute covers, with the substitute's code: the day already
+// leaves out a substitute who is away at the block.
+function coveringRows(day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>) {
+  const out: { code: string; row: SubstitutionDay["rows"][number] }[] = [];
+  for (const row of day?.rows ?? []) {
+    if (row.stale || row.status !== "assigned" || row.substitute_teacher_id === null) continue;
+    const code = codeById.get(row.substitute_teacher_id);
+    if (code !== undefined) out.push({ code, row });
+  }
+  return out;
+}
+
+// The periods each substitute covers today, by code.
+export function coveredPeriodsOf(day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>): Map<string, number[]> {
+  const out = new Map<string, number[]>();
+  for (const { code, row } of coveringRows(day, codeById)) {
+    const first = periodOf(row.hour);
+    const list = out.get(code) ?? [];
+    for (let p = first; p < first + Math.max(row.hours, 1); p++) list.push(p);
+    out.set(code, list);
+  }
+  return out;
+}
+
 // The board with today's substitutes placed: a substitute is in class only while a lesson
 // covered is in progress (the current period lies in its block), listed after the board's
-// own entries unless already in class, and is then in none of the other cards. Before and
-// after the lessons covered, the substitute stays where the own timetable puts them.
+// own entries unless already in class, and is then in none of the other cards. Between
+// and around the lessons covered, the board's day (own lessons and covered periods)
+// places the substitute.
 export function withSubstitutes(
   board: Board,
   day: SubstitutionDay | undefined,
@@ -136,12 +165,10 @@ export function withSubstitutes(
 ): Board {
   if (current === null) return board;
   const covering = new Map<string, InClassEntry>();
-  for (const row of day?.rows ?? []) {
-    if (row.stale || row.status !== "assigned" || row.substitute_teacher_id === null) continue;
+  for (const { code, row } of coveringRows(day, codeById)) {
     const first = periodOf(row.hour);
     if (current < first || current >= first + Math.max(row.hours, 1)) continue;
-    const code = codeById.get(row.substitute_teacher_id);
-    if (code === undefined || covering.has(code)) continue;
+    if (covering.has(code)) continue;
     covering.set(code, { code, classLabel: row.class_label, subject: row.subject_label, substitute: true });
   }
   const inClass = new Set(board.inClass.map((e) => e.code));

@@ -1,0 +1,35 @@
+#include "core/commands/substitution/covered_slots.h"
+
+#include <optional>
+#include <tuple>
+
+#include "core/substitution/absence_hours.h"
+
+namespace orv::covered_slots {
+
+Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last) {
+  using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>;
+  ORV_TRY(std::vector<Slot> slots,
+          c.query_all<Slot>("SELECT substitute_teacher_id, date, hour, hours FROM substitutions\n"
+                            "  WHERE status = 'assigned' AND substitute_teacher_id IS NOT NULL\n"
+                            "    AND date >= ? AND date <= ?\n"
+                            "  ORDER BY date, hour, id",
+                            first, last));
+  using Absence = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
+                             std::optional<std::int64_t>>;
+  ORV_TRY(std::vector<Absence> rows,
+          c.query_all<Absence>("SELECT teacher_id, start_date, end_date, from_period, to_period\n"
+                               "  FROM teacher_absences WHERE teacher_id IS NOT NULL AND start_date <= ? AND end_date >= ?",
+                               last, first));
+  std::vector<substitution::DatedAbsence> absences;
+  absences.reserve(rows.size());
+  for (const auto& [teacher, start, end, from, to] : rows)
+    absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to});
+  std::vector<CoveredSlot> out;
+  for (auto& [teacher, date, hour, hours] : slots)
+    if (!substitution::substitute_away(absences, teacher, date, hour, hours))
+      out.push_back(CoveredSlot{teacher, std::move(date), hours});
+  return out;
+}
+
+}  // namespace orv::covered_slots

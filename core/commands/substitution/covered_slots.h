@@ -1,0 +1,24 @@
+#pragma once
+// The substitutions that were given over a range of dates: the assigned slots whose
+// substitute was there at every hour of the block. A slot whose substitute reported
+// absent after being chosen covers nothing, so neither the month's counts of the
+// substitution day nor the timesheet count it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/connection.h"
+
+namespace orv::covered_slots {
+
+struct CoveredSlot {
+  std::int64_t teacher_id = 0;  // the substitute
+  std::string date;
+  std::int64_t hours = 1;
+};
+
+// From `first` to `last`, both included, in date, hour and id order.
+Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last);
+
+}  // namespace orv::covered_slots
