@@ -246,6 +246,16 @@ const en = {
       bridge_login: {
         RATE_LIMITED: "Too many sign-in attempts in a short time. Please try again in a minute.",
       },
+      // A class has a name and no code.
+      create_class: {
+        DUPLICATE: "This class name is already in use.",
+      },
+      create_classes_bulk: {
+        DUPLICATE: "This class name is already in use.",
+      },
+      update_class: {
+        DUPLICATE: "This class name is already in use.",
+      },
       // Time slots have a name and no code.
       create_duty_time_slot: {
         DUPLICATE: "A time slot with this name already exists.",

@@ -246,6 +246,16 @@ const tr = {
       bridge_login: {
         RATE_LIMITED: "Kısa sürede çok fazla giriş denemesi yapıldı. Bir dakika sonra tekrar deneyin.",
       },
+      // A class has a name and no code.
+      create_class: {
+        DUPLICATE: "Bu sınıf adı zaten kullanılıyor.",
+      },
+      create_classes_bulk: {
+        DUPLICATE: "Bu sınıf adı zaten kullanılıyor.",
+      },
+      update_class: {
+        DUPLICATE: "Bu sınıf adı zaten kullanılıyor.",
+      },
       // Time slots have a name and no code.
       create_duty_time_slot: {
         DUPLICATE: "Bu adda bir zaman dilimi zaten var.",
