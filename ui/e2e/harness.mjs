@@ -361,6 +361,20 @@ export function holdableEngine(engine) {
   };
 }
 
+// The window sizes a changed screen is photographed at, widest first.
+export const REVIEW_SIZES = [[1366, 768], [1024, 700], [800, 640]];
+
+// Photographs the page at each of the review sizes through `shoot(width)`, then gives it
+// back the widest.
+export async function shotsAtSizes(page, shoot) {
+  for (const [width, height] of REVIEW_SIZES) {
+    await page.setViewportSize({ width, height });
+    await drawn(page);
+    await shoot(width);
+  }
+  await page.setViewportSize({ width: REVIEW_SIZES[0][0], height: REVIEW_SIZES[0][1] });
+}
+
 // Resolves once the page has drawn two frames: whatever an answer that has come in set off
 // (a notification, a re-render) is on the screen by then.
 export function drawn(page) {

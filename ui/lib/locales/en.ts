@@ -153,6 +153,8 @@ const en = {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
     NOT_FOUND: "Record not found.",
+    // Said of a record that an editor held and that was deleted meanwhile elsewhere.
+    recordGone: "This record no longer exists: it may have been deleted elsewhere.",
     DUPLICATE: "This name or code is already in use.",
     FK_VIOLATION: "This record is linked to other data.",
     TRANSACTION_FAILED: "The operation could not be completed.",

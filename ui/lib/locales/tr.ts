@@ -155,6 +155,8 @@ const tr = {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
     NOT_FOUND: "Kayıt bulunamadı.",
+    // Said of a record that an editor held and that was deleted meanwhile elsewhere.
+    recordGone: "Bu kayıt artık yok: başka bir yerde silinmiş olabilir.",
     DUPLICATE: "Bu ad veya kod zaten kullanılıyor.",
     FK_VIOLATION: "Bu kayıt başka verilerle ilişkili.",
     TRANSACTION_FAILED: "İşlem tamamlanamadı.",
