@@ -162,6 +162,7 @@ t.check("a class is created with hours dragged on its grid, edited and deleted; 
   await page.fill("#c-name", "9-A");
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
   await expectToast(page, "Bu sınıf adı zaten kullanılıyor.");
+  await shotsAtSizes(page, (width) => page.screenshot({ path: `${shots}/class-name-taken-${width}.png` }));
   await page.fill("#c-name", "");
 
   await page.getByRole("button", { name: "Düzenle: 9-A" }).click();
