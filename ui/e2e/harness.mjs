@@ -282,20 +282,6 @@ export function splashGone(page) {
 }
 
 // Opens a screen of the shell with the run's token and waits until the start-up screen is gone.
-// The screen at the three sizes a user meets it in (the notices and the card stack left
-// out), as `${dir}/${name}-${width}.png`, then back to the usual size.
-export async function shotsAtSizes(page, dir, name) {
-  for (const [width, height] of [
-    [1366, 768],
-    [1024, 700],
-    [800, 640],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await page.screenshot({ path: `${dir}/${name}-${width}.png`, style: "[data-sonner-toaster],[data-card-stack]{display:none}" });
-  }
-  await page.setViewportSize({ width: 1280, height: 800 });
-}
-
 export async function openScreen(page, server, path) {
   await page.goto(`${server.url.replace("/?", `${path}?`)}`);
   await page.waitForSelector("#content");
@@ -373,6 +359,28 @@ export function holdableEngine(engine) {
       rmSync(heldFile, { force: true });
     },
   };
+}
+
+// The window sizes a changed screen is photographed at, widest first.
+export const REVIEW_SIZES = [[1366, 768], [1024, 700], [800, 640]];
+
+// Photographs the page at each of the review sizes through `shoot(width)`, then gives it
+// back the widest.
+export async function shotsAtSizes(page, shoot) {
+  for (const [width, height] of REVIEW_SIZES) {
+    await page.setViewportSize({ width, height });
+    await drawn(page);
+    await shoot(width);
+  }
+  await page.setViewportSize({ width: REVIEW_SIZES[0][0], height: REVIEW_SIZES[0][1] });
+}
+
+// The screen at each review size (the notices and the card stack left out), as
+// `${dir}/${name}-${width}.png`.
+export function namedShotsAtSizes(page, dir, name) {
+  return shotsAtSizes(page, (width) =>
+    page.screenshot({ path: `${dir}/${name}-${width}.png`, style: "[data-sonner-toaster],[data-card-stack]{display:none}" }),
+  );
 }
 
 // Resolves once the page has drawn two frames: whatever an answer that has come in set off

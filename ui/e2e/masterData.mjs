@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import JSZip from "jszip";
-import { artifactsDir, command, downloadFrom, expect, expectEqual, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, downloadFrom, expect, expectEqual, openScreen, presetLanguage, runAgainstProgram, runner, shotsAtSizes, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -140,7 +140,7 @@ t.check("a teacher is created, edited and deleted; a code in use shows the DUPLI
 // Screenshots without the notifications over the header.
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, style: "[data-sonner-toaster]{display:none}" });
 
-t.check("a class is created with hours dragged on its grid, edited and deleted; a name in use shows DUPLICATE", async ({ server, page }) => {
+t.check("a class is created with hours dragged on its grid, edited and deleted; a name in use is said to be taken", async ({ server, page }) => {
   await openScreen(page, server, "/classes");
   const week = (await command(page, "get_school_hours")).hours;
   expect(week.includes(0) && week.includes(402), `the seeded school week: ${week}`);
@@ -158,9 +158,11 @@ t.check("a class is created with hours dragged on its grid, edited and deleted; 
   const [created] = await command(page, "list_classes");
   expectEqual(created.hours, week.filter((h) => !nine.includes(h)), "the hours stored");
 
+  // A class has no code: the name is what is taken.
   await page.fill("#c-name", "9-A");
   await page.getByRole("button", { name: "Ekle", exact: true }).click();
-  await expectToast(page, "Bu ad veya kod zaten kullanılıyor.");
+  await expectToast(page, "Bu sınıf adı zaten kullanılıyor.");
+  await shotsAtSizes(page, (width) => page.screenshot({ path: `${shots}/class-name-taken-${width}.png` }));
   await page.fill("#c-name", "");
 
   await page.getByRole("button", { name: "Düzenle: 9-A" }).click();
@@ -421,6 +423,53 @@ t.check("a failed export shows the error text and sends no export event", async 
   await expectToast(page, "Disk dolu");
   expectEqual(events().filter((e) => e.eventType === "export").length, 0, "no export event");
 });
+
+// A teacher deleted elsewhere (another window) while this screen still lists it: saving its
+// open form, or deleting its row, says that the record no longer exists, closes the form and
+// reads the list again. Turkish in a wide window, English in a narrow one, where the form is
+// a sheet.
+const GONE = {
+  tr: { size: [1366, 768], gone: "Bu kayıt artık yok: başka bir yerde silinmiş olabilir.", notFound: "Kayıt bulunamadı.", edit: "Öğretmen Düzenle", save: "Kaydet", del: "Sil" },
+  en: { size: [800, 640], gone: "This record no longer exists: it may have been deleted elsewhere.", notFound: "Record not found.", edit: "Edit Teacher", save: "Save", del: "Delete" },
+};
+for (const [lang, say] of Object.entries(GONE)) {
+  t.check(`a teacher deleted elsewhere: its form closes, the list is read again and says it is gone (${lang})`, async ({ server, page }) => {
+    await presetLanguage(page, lang);
+    await page.setViewportSize({ width: say.size[0], height: say.size[1] });
+    await openScreen(page, server, "/teachers");
+    const teacher = (name, code) => command(page, "create_teacher", { input: { name, code, homeroom_class_id: null, social_club: null, branch: null } });
+    const kept = await teacher(`Kalan ${lang}`, `K${lang}`);
+    const doomed = await teacher(`Gidecek ${lang}`, `G${lang}`);
+    const other = await teacher(`Silinecek ${lang}`, `S${lang}`);
+    await page.reload();
+    const row = (name) => page.locator("tbody tr[data-row-id]").filter({ has: page.getByText(name, { exact: true }) });
+    await row(`Gidecek ${lang}`).waitFor();
+
+    // The form holds the teacher, and another window deletes it.
+    await row(`Gidecek ${lang}`).click();
+    await page.getByText(say.edit).first().waitFor();
+    await page.fill("#t-name", `Gidecek ${lang} 2`);
+    expectEqual(await command(page, "delete_teacher", { id: doomed.id }), null, "deleted elsewhere");
+    await page.getByRole("button", { name: say.save, exact: true }).click();
+    await expectToast(page, say.gone);
+    await row(`Gidecek ${lang}`).waitFor({ state: "detached" });
+    expectEqual(await page.getByText(say.edit).count(), 0, "the form left editing");
+    if (say.size[0] < 1024) expectEqual(await page.locator("#t-name").count(), 0, "the sheet closed");
+    else expectEqual(await page.inputValue("#t-name"), "", "the new form is empty");
+    await shotsAtSizes(page, (width) => page.screenshot({ path: `${shots}/teacher-gone-${lang}-${width}.png` }));
+    await page.setViewportSize({ width: say.size[0], height: say.size[1] });
+
+    // Its row deleted elsewhere too: the delete says so and the row goes.
+    expectEqual(await command(page, "delete_teacher", { id: other.id }), null, "deleted elsewhere");
+    await page.getByRole("button", { name: `${say.del}: Silinecek ${lang}` }).click();
+    await page.getByRole("alertdialog").getByRole("button", { name: say.del }).click();
+    await expectToast(page, say.gone);
+    await row(`Silinecek ${lang}`).waitFor({ state: "detached" });
+    expectEqual(await page.locator("[data-sonner-toast]", { hasText: say.notFound }).count(), 0, "no bare not-found text");
+    await row(`Kalan ${lang}`).waitFor();
+    expectEqual(await command(page, "delete_teacher", { id: kept.id }), null, "clean up");
+  });
+}
 
 t.check("every screen in English and in a narrow window", async ({ server, page }) => {
   await page.addInitScript(() => localStorage.setItem("lang", "en"));

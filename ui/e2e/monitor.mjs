@@ -13,7 +13,7 @@ import { mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { largeSchoolDay, schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer, shotsAtSizes } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, startServer, namedShotsAtSizes } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -253,14 +253,14 @@ t.check("Tuesday: covered periods count in the substitute's day; a substitute wh
     await open(page, server, "10:05", "tr", TUESDAY);
     await cardRows(page, "free", [["AY"]]);
     await cardRows(page, "notStarted", []);
-    await shotsAtSizes(page, shots, "monitor-covered-earlier");
+    await namedShotsAtSizes(page, shots, "monitor-covered-earlier");
 
     await cover("CD");
     await open(page, server, "08:45", "en", TUESDAY);
     await page.getByRole("heading", { name: "Monitor" }).waitFor();
     await cardRows(page, "notStarted", [["AY"], ["CD"]]);
     expect(!(await codes(page, "noLessons")).flat().includes("CD"), "Cem is no teacher without lessons today");
-    await shotsAtSizes(page, shots, "monitor-covered-later-en");
+    await namedShotsAtSizes(page, shots, "monitor-covered-later-en");
 
     const [cem] = await command(page, "create_teacher_absence", {
       input: { teacher_id: id("CD"), start_date: TUESDAY, end_date: TUESDAY, reason: "M", note: null, exclude_dates: [], from_period: null, to_period: null },
@@ -274,7 +274,7 @@ t.check("Tuesday: covered periods count in the substitute's day; a substitute wh
       await cardRows(page, "absent", [["CD", excused], ["DA", sick]]);
       await cardRows(page, "inClass", []);
       for (const other of ["free", "notStarted", "finished", "noLessons"]) expect(!(await codes(page, other)).flat().includes("CD"), `${lang}: Cem is not in ${other}`);
-      await shotsAtSizes(page, shots, `monitor-substitute-absent-${lang}`);
+      await namedShotsAtSizes(page, shots, `monitor-substitute-absent-${lang}`);
     }
   } finally {
     for (const done of [...absentLater, absence.id]) await command(page, "delete_teacher_absence", { id: done });

@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import { schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay, shotsAtSizes } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay, namedShotsAtSizes } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -443,7 +443,7 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
 
   let dialog = await dialogFor("en", "Add absence");
   await dialog.locator("[data-held-warning]", { hasText: "ES covers 1 lesson today as substitute: it will wait for a new substitute" }).waitFor();
-  await shotsAtSizes(page, shots, "substitutions-held-warning-en");
+  await namedShotsAtSizes(page, shots, "substitutions-held-warning-en");
   await page.keyboard.press("Escape");
 
   dialog = await dialogFor("tr", "Devamsızlık ekle");
@@ -454,7 +454,7 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
   await dialog.locator("[data-held-warning]").waitFor({ state: "detached" });
   await dialog.getByLabel("İlk ders").fill("1");
   await dialog.locator("[data-held-warning]").waitFor();
-  await shotsAtSizes(page, shots, "substitutions-held-warning");
+  await namedShotsAtSizes(page, shots, "substitutions-held-warning");
   await dialog.getByRole("button", { name: "Mazeretli" }).click();
   await dialog.getByRole("button", { name: "Oluştur" }).click();
   await dialog.waitFor({ state: "detached" });
@@ -472,12 +472,12 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
     ["2. ders", "9-A", "Matematik", "Ali Yılmaz", "Raporlu", ""],
     "the plan names no substitute for the lesson",
   );
-  await shotsAtSizes(page, shots, "substitutions-substitute-absent");
+  await namedShotsAtSizes(page, shots, "substitutions-substitute-absent");
 
   await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang: "en" });
   await page.locator('[data-row="301"][data-status="pending"]').waitFor();
   await page.getByText("0 / 1 lessons decided").waitFor();
-  await shotsAtSizes(page, shots, "substitutions-substitute-absent-en");
+  await namedShotsAtSizes(page, shots, "substitutions-substitute-absent-en");
   await page.getByRole("button", { name: "Fill the day" }).click();
   await page.locator('[data-row="301"][data-status="assigned"]').waitFor();
   await page.getByText("1 / 1 lessons decided").waitFor();

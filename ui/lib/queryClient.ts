@@ -1,6 +1,6 @@
 // The one query cache of the interface with the defaults and error rules that every
 // screen shares.
-import { MutationCache, QueryCache, QueryClient } from "@tanstack/react-query";
+import { MutationCache, QueryCache, QueryClient, type Query, type QueryKey } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { ApiError, errorText } from "./command";
 import { reportError } from "./telemetry";
@@ -26,10 +26,14 @@ export function isPrecheckBlocked(error: unknown): boolean {
 // A record that was read before and is not found now has gone meanwhile (deleted, or
 // cleared by the new school year, whose refresh reads every open screen again): the change
 // that removed it was notified, and the screen that shows it says in place that it is
-// gone. A record never found is still notified.
-function recordGone(error: unknown, before: unknown): boolean {
-  return error instanceof ApiError && error.code === "NOT_FOUND" && before !== undefined;
+// gone. A record never found is still notified, unless its page says so in place.
+function recordGone(error: unknown, query: Query<unknown, unknown, unknown, QueryKey>): boolean {
+  if (!(error instanceof ApiError) || error.code !== "NOT_FOUND") return false;
+  return query.state.data !== undefined || query.meta?.missingShownInPlace === true;
 }
+
+// The option of a query whose page shows its record missing in place (`MissingRecord`).
+export const MISSING_SHOWN_IN_PLACE = { missingShownInPlace: true } as const;
 
 export function createQueryClient(): QueryClient {
   return new QueryClient({
@@ -42,7 +46,7 @@ export function createQueryClient(): QueryClient {
         const first = String(query.queryKey[0]);
         if (!(error instanceof ApiError)) reportError("JS_ERROR", error, { name: `query:${first}` });
         if (QUIET_QUERY_KEYS.has(first)) return;
-        if (recordGone(error, query.state.data)) return;
+        if (recordGone(error, query)) return;
         const text = errorText(error);
         toast.error(text, { id: `query-error:${text}` });
       },

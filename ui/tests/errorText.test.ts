@@ -28,6 +28,12 @@ describe("error texts", () => {
     expect(errorText(error, tr)).toBe(text);
   });
 
+  // A class has a name and no code: a name in use is said to be the name.
+  it.each(["create_class", "create_classes_bulk", "update_class"])("%s DUPLICATE says the class name is taken", (command) => {
+    expect(errorText(api(command, "DUPLICATE"), tr)).toBe("Bu sınıf adı zaten kullanılıyor.");
+    expect(errorText(api(command, "DUPLICATE"), en)).toBe("This class name is already in use.");
+  });
+
   it("follows the interface language", () => {
     expect(errorText(api("save_lesson", "DUPLICATE"), en)).toBe("This class already has this lesson.");
     expect(errorText("x", en)).toBe("An unexpected error.");

@@ -6,7 +6,7 @@ vi.mock("sonner", () => ({ toast: { error: vi.fn() } }));
 import { toast } from "sonner";
 import { invoke } from "@/lib/bridge";
 import { ApiError } from "@/lib/command";
-import { createQueryClient } from "@/lib/queryClient";
+import { createQueryClient, MISSING_SHOWN_IN_PLACE } from "@/lib/queryClient";
 import { resetErrorReporting } from "@/lib/telemetry";
 import i18next from "i18next";
 import { initTexts } from "@/lib/i18n";
@@ -55,6 +55,17 @@ describe("the query cache's error rules", () => {
     expect(toast.error).toHaveBeenCalledTimes(1);
     await fail(["duty-schedule", 6], new ApiError("get_duty_schedule", { error_code: "NOT_FOUND" }));
     expect(vi.mocked(toast.error).mock.calls.map(([text]) => text)).toEqual(["Beklenmeyen bir hata oluştu.", "Kayıt bulunamadı."]);
+  });
+
+  it("stays quiet when a record's page shows it missing in place, even one never found", async () => {
+    const client = createQueryClient();
+    const missing = () => Promise.reject(new ApiError("get_schedule", { error_code: "NOT_FOUND" }));
+    await client.fetchQuery({ queryKey: ["schedule", 99], queryFn: missing, meta: MISSING_SHOWN_IN_PLACE }).catch(() => {});
+    expect(toast.error).not.toHaveBeenCalled();
+    // Any other failure of such a page is still told.
+    const broken = () => Promise.reject(new ApiError("get_schedule", { error_code: "INTERNAL_ERROR" }));
+    await client.fetchQuery({ queryKey: ["schedule", 98], queryFn: broken, meta: MISSING_SHOWN_IN_PLACE }).catch(() => {});
+    expect(vi.mocked(toast.error).mock.calls.map(([text]) => text)).toEqual(["Beklenmeyen bir hata oluştu."]);
   });
 
   it.each(["engine", "whats-new", "feedback", "schedule-flexibility", "youtube-probe"])(

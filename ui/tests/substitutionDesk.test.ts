@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dayAbsence, dayRow as row, substitutionDay as day } from "./substitutionDays";
 import type { StoredSubstitution } from "@/lib/api/substitutions";
-import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, substitutionsLost } from "@/screens/days/substitutionModel";
+import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, recordsOnly, substitutionsLost } from "@/screens/days/substitutionModel";
 
 describe("substitution desk", () => {
   it.each([
@@ -23,17 +23,21 @@ describe("substitution desk", () => {
   });
 
   it.each([
-    ["an open day with rows", day({ rows: [row({})] }), true, false],
-    ["a frozen day", day({ frozen: true, rows: [row({})] }), false, false],
-    ["a holiday", day({ holiday: "Yarıyıl", rows: [row({})] }), false, false],
-    ["only stale rows", day({ rows: [row({ stale: true })] }), false, false],
-    ["no timetable in force", day({ schedule_id: null }), false, true],
-    // The stored rows of a day whose timetable went (the new school year): shown, not filled.
-    ["stored rows, no timetable in force", day({ schedule_id: null, rows: [row({ id: 7, status: "assigned" })] }), false, false],
-    ["no timetable, but a past day", day({ schedule_id: null, frozen: true }), false, false],
-  ])("%s: fill %s, no-timetable notice %s", (_, d, fill, notice) => {
+    ["an open day with rows", day({ rows: [row({})] }), true, false, false],
+    ["a frozen day", day({ frozen: true, rows: [row({})] }), false, false, false],
+    ["a holiday", day({ holiday: "Yarıyıl", rows: [row({})] }), false, false, false],
+    ["only stale rows", day({ rows: [row({ stale: true })] }), false, false, false],
+    ["no timetable in force", day({ schedule_id: null }), false, true, false],
+    // The stored rows of a day whose timetable went (the new school year): shown as records,
+    // neither filled nor changed, since nobody could be chosen to put a decision back.
+    ["stored rows, no timetable in force", day({ schedule_id: null, rows: [row({ id: 7, status: "assigned" })] }), false, false, true],
+    ["stored rows on a holiday without a timetable", day({ schedule_id: null, holiday: "Yarıyıl", rows: [row({ id: 7 })] }), false, false, true],
+    ["no timetable, but a past day", day({ schedule_id: null, frozen: true }), false, false, false],
+    ["stored rows of a past day without a timetable", day({ schedule_id: null, frozen: true, rows: [row({ id: 7 })] }), false, false, false],
+  ])("%s: fill %s, no-timetable notice %s, records only %s", (_, d, fill, notice, records) => {
     expect(canFill(d)).toBe(fill);
     expect(noTimetable(d)).toBe(notice);
+    expect(recordsOnly(d)).toBe(records);
   });
 
   // Teacher 4 covers a block at periods 2-3 on the 16th, one at period 5 on the 17th; a

@@ -7,6 +7,7 @@ import { useRef, useState } from "react";
 import { useDiscardGuard } from "../UnsavedQuestion";
 import { focusFirstField } from "../ui/focusFirstField";
 import type { UseMutationResult } from "@tanstack/react-query";
+import { closeAfterWrite, closeWhenGone } from "@/lib/api/mutate";
 import { useFormTitle, type EntityWord } from "./FormCard";
 
 export interface ListMutations<Input> {
@@ -87,6 +88,8 @@ export function useListForm<Row extends { id: number }, Form, Input>(
         onSettled: () => {
           saving.current = false;
         },
+        // The edited row was deleted elsewhere: the list is read again, the form goes.
+        ...closeWhenGone(reset),
       };
       if (editingId !== null) update.mutate({ id: editingId, input }, done);
       else create.mutate(input, done);
@@ -95,7 +98,7 @@ export function useListForm<Row extends { id: number }, Form, Input>(
       selectedId: editingId,
       onSelect: editAsked,
       onEdit: editAsked,
-      onDelete: (row: Row) => remove.mutate(row.id, { onSuccess: () => editingId === row.id && reset() }),
+      onDelete: (row: Row) => remove.mutate(row.id, closeAfterWrite(() => editingId === row.id && reset())),
     },
     layoutProps: {
       formOpen: open,

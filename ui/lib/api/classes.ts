@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
 import { LESSON_DATA } from "./lessons";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
 export interface SchoolClass {
@@ -48,6 +48,7 @@ export function useUpdateClass() {
     key: ["update_class"],
     run: ({ id, input }: { id: number; input: ClassInput }) => call<SchoolClass>("update_class", { id, input }),
     refreshes: [QueryKeys.classes, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.classUpdated"),
   });
 }
@@ -58,6 +59,7 @@ export function useDeleteClass() {
     run: (id: number) => call<void>("delete_class", { id }),
     // A deleted class is no teacher's homeroom any more.
     refreshes: [QueryKeys.classes, QueryKeys.teachers, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.classDeleted"),
   });
 }

@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
 import { LESSON_DATA } from "./lessons";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
 export interface Classroom {
@@ -46,6 +46,7 @@ export function useUpdateClassroom() {
     key: ["update_classroom"],
     run: ({ id, input }: { id: number; input: NameCodeInput }) => call<Classroom>("update_classroom", { id, input }),
     refreshes: [QueryKeys.classrooms, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.classroomUpdated"),
   });
 }
@@ -55,6 +56,7 @@ export function useDeleteClassroom() {
     key: ["delete_classroom"],
     run: (id: number) => call<void>("delete_classroom", { id }),
     refreshes: [QueryKeys.classrooms, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.classroomDeleted"),
   });
 }

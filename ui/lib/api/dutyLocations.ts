@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
 import type { NameCodeInput } from "./classrooms";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
 export interface DutyLocation {
@@ -41,6 +41,7 @@ export function useUpdateDutyLocation() {
     run: ({ id, input }: { id: number; input: NameCodeInput }) =>
       call<DutyLocation>("update_duty_location", { id, input }),
     refreshes: [QueryKeys.dutyLocations],
+    gone: goneById,
     success: () => toastText("toasts.dutyLocationUpdated"),
   });
 }
@@ -51,6 +52,7 @@ export function useDeleteDutyLocation() {
     run: (id: number) => call<void>("delete_duty_location", { id }),
     // The location's cells in every roster go with it.
     refreshes: [QueryKeys.dutyLocations, ["duty-assignments"]],
+    gone: goneById,
     success: () => toastText("toasts.dutyLocationDeleted"),
   });
 }

@@ -3,9 +3,10 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { call } from "../command";
 import { optimisticWrite } from "../optimistic";
+import { MISSING_SHOWN_IN_PLACE } from "../queryClient";
 import { QueryKeys } from "../queryKeys";
 import { todayIso } from "../text";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 import type { ScheduleInput } from "./schedules";
 
 export type DutyRotation = "location" | "day_and_location";
@@ -78,7 +79,12 @@ export function useDutySchedules() {
 }
 
 export function useDutySchedule(id: number) {
-  return useQuery({ queryKey: QueryKeys.dutySchedule(id), queryFn: () => call<DutySchedule>("get_duty_schedule", { id }), enabled: validId(id) });
+  return useQuery({
+    queryKey: QueryKeys.dutySchedule(id),
+    queryFn: () => call<DutySchedule>("get_duty_schedule", { id }),
+    enabled: validId(id),
+    meta: MISSING_SHOWN_IN_PLACE,
+  });
 }
 
 export function useDutyTimeSlots(id: number) {
@@ -146,6 +152,7 @@ export function useUpdateDutySchedule() {
         },
       }),
     refreshes: ROSTER_CHANGES,
+    gone: goneById,
     success: () => toastText("toasts.dutyScheduleUpdated"),
     onSuccess: (_row, { id }) => void qc.invalidateQueries({ queryKey: QueryKeys.dutySchedule(id) }),
   });
@@ -156,6 +163,7 @@ export function useDeleteDutySchedule() {
     key: ["delete_duty_schedule"],
     run: (id: number) => call<void>("delete_duty_schedule", { id }),
     refreshes: ROSTER_CHANGES,
+    gone: goneById,
     success: () => toastText("toasts.dutyScheduleDeleted"),
   });
 }
@@ -175,6 +183,7 @@ export function useUpdateDutyTimeSlot(id: number) {
     key: ["update_duty_time_slot", id],
     run: ({ slotId, name }: { slotId: number; name: string }) => call<DutyTimeSlot>("update_duty_time_slot", { id: slotId, name }),
     refreshes: [QueryKeys.dutyTimeSlots(id)],
+    gone: goneById,
   });
 }
 
@@ -184,6 +193,7 @@ export function useDeleteDutyTimeSlot(id: number) {
     run: (slotId: number) => call<void>("delete_duty_time_slot", { id: slotId }),
     // The slot's cells go with it.
     refreshes: [QueryKeys.dutyTimeSlots(id), QueryKeys.dutyAssignments(id)],
+    gone: goneById,
   });
 }
 

@@ -3,7 +3,7 @@
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 
 export interface EntityRef {
   id: number;
@@ -156,6 +156,8 @@ export function useSaveLesson({ quiet = false }: { quiet?: boolean } = {}) {
     key: ["save_lesson"],
     run: (input: SaveLessonInput) => call<Lesson>("save_lesson", { input }),
     refreshes: LESSON_DATA,
+    // An edited lesson that no longer exists is answered with the lesson's own code.
+    gone: (error, input) => input.id !== null && error.code === "CLASS_SUBJECT_NOT_FOUND",
     success: quiet ? undefined : (l) => toastText("toasts.lessonSaved", { lesson: lessonTitle(l) }),
     onSuccess: (saved) => {
       // The fill-a-class view shows an added lesson at once, before the list is read again.
@@ -170,6 +172,7 @@ export function useDeleteLesson() {
     key: ["delete_class_subject"],
     run: (id: number) => call<void>("delete_class_subject", { id }),
     refreshes: LESSON_DATA,
+    gone: goneById,
     success: () => toastText("toasts.csSubjectRemoved"),
   });
 }
@@ -206,6 +209,7 @@ export function useDeleteDivision() {
     key: ["delete_class_division"],
     run: (id: number) => call<void>("delete_class_division", { id }),
     refreshes: LESSON_DATA,
+    gone: goneById,
     success: () => toastText("toasts.divisionDeleted"),
   });
 }
@@ -223,6 +227,7 @@ export function useDeleteGroup() {
     key: ["delete_class_group"],
     run: (id: number) => call<void>("delete_class_group", { id }),
     refreshes: LESSON_DATA,
+    gone: goneById,
   });
 }
 

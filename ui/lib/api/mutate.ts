@@ -9,7 +9,7 @@ import { useMemo, useRef } from "react";
 import { useMutation, useQueryClient, type MutateOptions, type QueryKey, type UseMutationResult } from "@tanstack/react-query";
 import { toast } from "sonner";
 import i18next from "i18next";
-import { errorText } from "../command";
+import { ApiError, errorText } from "../command";
 
 export interface CommandMutation<A, R> {
   key: QueryKey;
@@ -19,21 +19,59 @@ export interface CommandMutation<A, R> {
   // The success text, given the answer; none shows nothing.
   success?: (result: R, args: A) => string | undefined;
   onSuccess?: (result: R, args: A) => void;
+  // A write on one stored record, which may have been deleted elsewhere since the screen
+  // read it (in another window, or by the new school year): whether this answer says the
+  // record is gone. Then the lists are read again as after a success, the sentence says
+  // the record no longer exists, and the editor that holds it closes (`closeWhenGone`).
+  gone?: (error: ApiError, args: A) => boolean;
+}
+
+// The answer of an update or delete by id whose record no longer exists.
+export const goneById = (error: ApiError) => error.code === "NOT_FOUND";
+
+// The failures that said their record is gone, marked before the caller hears of them.
+const goneFailures = new WeakSet<object>();
+
+function isRecordGone(error: unknown): boolean {
+  return typeof error === "object" && error !== null && goneFailures.has(error);
+}
+
+// The mutate options of an editor that closes when its own record turned out to be gone.
+export function closeWhenGone(close: () => void) {
+  return {
+    onError: (error: unknown) => {
+      if (isRecordGone(error)) close();
+    },
+  };
+}
+
+// The mutate options of an editor that closes after its write, or when its record was gone.
+export function closeAfterWrite(close: () => void) {
+  return { onSuccess: () => close(), ...closeWhenGone(close) };
 }
 
 export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>): UseMutationResult<R, unknown, A> {
   const qc = useQueryClient();
+  const refresh = () => {
+    if (mutation.refreshes === "all") void qc.invalidateQueries();
+    else for (const queryKey of mutation.refreshes) void qc.invalidateQueries({ queryKey });
+  };
   const result = useMutation<R, unknown, A>({
     mutationKey: mutation.key,
     mutationFn: mutation.run,
     onSuccess: (answer, args) => {
-      if (mutation.refreshes === "all") void qc.invalidateQueries();
-      else for (const queryKey of mutation.refreshes) void qc.invalidateQueries({ queryKey });
+      refresh();
       const text = mutation.success?.(answer, args);
       if (text) toast.success(text);
       mutation.onSuccess?.(answer, args);
     },
-    onError: (error) => {
+    onError: (error, args) => {
+      if (error instanceof ApiError && mutation.gone?.(error, args)) {
+        goneFailures.add(error);
+        refresh();
+        toast.error(toastText("errors.recordGone"));
+        return;
+      }
       toast.error(errorText(error));
     },
   });

@@ -3,6 +3,7 @@
 // mutation hooks: the editor runs each through its history, which takes a snapshot first.
 import { keepPreviousData, useQuery, type QueryClient } from "@tanstack/react-query";
 import { call } from "../command";
+import { MISSING_SHOWN_IN_PLACE } from "../queryClient";
 import { QueryKeys } from "../queryKeys";
 import type { EntityRef } from "./lessons";
 
@@ -126,6 +127,8 @@ export function useScheduleAssignments(scheduleId: number) {
   return useQuery({
     queryKey: QueryKeys.scheduleAssignments(scheduleId),
     queryFn: () => call<ScheduleAssignment[]>("list_schedule_assignments", { schedule_id: scheduleId }),
+    // Read with the version by its editor, which shows a missing version in place.
+    meta: MISSING_SHOWN_IN_PLACE,
   });
 }
 
@@ -146,6 +149,7 @@ export function useScheduleSheet(scheduleId: number, kind: EntityKind, enabled: 
     queryKey: QueryKeys.scheduleSheet(scheduleId, kind),
     queryFn: () => call<ScheduleSheet>("get_schedule_sheet", { schedule_id: scheduleId, entity_type: kind }),
     enabled,
+    meta: MISSING_SHOWN_IN_PLACE,
   });
 }
 

@@ -1,9 +1,10 @@
 // Timetable versions: their queries, and the changes with what each refreshes.
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { call } from "../command";
+import { MISSING_SHOWN_IN_PLACE } from "../queryClient";
 import { QueryKeys } from "../queryKeys";
 import { todayIso } from "../text";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 
 export type ScheduleStatus = "draft" | "solved" | "archived";
 
@@ -79,6 +80,7 @@ export function useSchedule(id: number) {
     queryKey: QueryKeys.schedule(id),
     queryFn: () => call<Schedule>("get_schedule", { id }),
     enabled: Number.isSafeInteger(id) && id > 0,
+    meta: MISSING_SHOWN_IN_PLACE,
   });
 }
 
@@ -124,6 +126,7 @@ export function useUpdateSchedule() {
         },
       }),
     refreshes: VERSION_CHANGES,
+    gone: goneById,
     success: () => toastText("toasts.scheduleUpdated"),
     onSuccess: (_row, { id }) => void qc.invalidateQueries({ queryKey: QueryKeys.schedule(id) }),
   });
@@ -134,6 +137,7 @@ export function useDeleteSchedule() {
     key: ["delete_schedule"],
     run: (id: number) => call<void>("delete_schedule", { id }),
     refreshes: VERSION_CHANGES,
+    gone: goneById,
     success: () => toastText("toasts.scheduleDeleted"),
   });
 }

@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
 import { LESSON_DATA } from "./lessons";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
 export interface Subject {
@@ -53,6 +53,7 @@ export function useUpdateSubject() {
     key: ["update_subject"],
     run: ({ id, input }: { id: number; input: SubjectInput }) => call<Subject>("update_subject", { id, input }),
     refreshes: [QueryKeys.subjects, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.subjectUpdated"),
   });
 }
@@ -62,6 +63,7 @@ export function useDeleteSubject() {
     key: ["delete_subject"],
     run: (id: number) => call<void>("delete_subject", { id }),
     refreshes: [QueryKeys.subjects, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.subjectDeleted"),
   });
 }

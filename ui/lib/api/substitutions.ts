@@ -3,7 +3,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 
 export type AbsenceReason = "R" | "M" | "I" | "G" | "D";
 export type SlotStatus = "pending" | "assigned" | "no_sub" | "other_teacher";
@@ -197,6 +197,7 @@ export function useDeleteTeacherAbsence() {
     key: ["delete_teacher_absence"],
     run: (id: number) => call<void>("delete_teacher_absence", { id }),
     refreshes: SUBSTITUTION_USERS,
+    gone: goneById,
     success: () => toastText("toasts.absenceDeleted"),
   });
 }
@@ -206,6 +207,7 @@ export function useUpdateTeacherAbsence() {
     key: ["update_teacher_absence"],
     run: ({ id, input }: { id: number; input: AbsenceInput }) => call<TeacherAbsence>("update_teacher_absence", { id, input }),
     refreshes: SUBSTITUTION_USERS,
+    gone: goneById,
     success: () => toastText("toasts.absenceUpdated"),
   });
 }

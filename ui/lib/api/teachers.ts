@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
 import { LESSON_DATA } from "./lessons";
-import { toastText, useCommandMutation } from "./mutate";
+import { goneById, toastText, useCommandMutation } from "./mutate";
 import { useSetOrder } from "./ordering";
 
 export interface Teacher {
@@ -75,6 +75,7 @@ export function useUpdateTeacher() {
     key: ["update_teacher"],
     run: ({ id, input }: { id: number; input: TeacherInput }) => call<Teacher>("update_teacher", { id, input }),
     refreshes: [QueryKeys.teachers, ...LESSON_DATA],
+    gone: goneById,
     success: () => toastText("toasts.teacherUpdated"),
   });
 }
@@ -84,6 +85,7 @@ export function useDeleteTeacher() {
     key: ["delete_teacher"],
     run: (id: number) => call<void>("delete_teacher", { id }),
     refreshes: [QueryKeys.teachers, ...LESSON_DATA, ["duty-assignments"]],
+    gone: goneById,
     success: () => toastText("toasts.teacherDeleted"),
   });
 }

@@ -13,6 +13,8 @@ export const pages = {
     prevDay: "Önceki gün",
     pickSubstitute: "Vekil seç",
     periodSuffix: "ders arası",
+    recordsOnly:
+      "Bu tarihte kullanımda ders programı yok; günün kayıtlı vekil kararları olduğu gibi duruyor. Program olmadan vekil adayı bulunamaz, kaldırılan bir karar geri konamaz; bu yüzden burada değiştirilemezler. Programa Ders Programları sayfasından Başlangıç tarihi verin.",
     noSchedule: "Bu tarihte kullanımda ders programı yok. Vekil listesi o gün geçerli olan programdan çıkarılır; programa Ders Programları sayfasından Başlangıç tarihi verin.",
     noLesson: "Bu gün doldurulacak ders yok.",
     noCandidate: "Bu saatte müsait öğretmen yok.",

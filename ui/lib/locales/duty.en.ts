@@ -99,6 +99,8 @@ export const pages = {
   },
   dutyDetail: {
     fallbackName: "Duty Roster",
+    missingTitle: "Duty roster not found",
+    backToList: "Back to the duty rosters",
     description: "Teacher duty assignments",
     autoDistribute: "Auto Distribute",
     needSchedule: "Create a timetable first",

@@ -101,6 +101,8 @@ export const pages = {
   },
   dutyDetail: {
     fallbackName: "Nöbet Çizelgesi",
+    missingTitle: "Nöbet çizelgesi bulunamadı",
+    backToList: "Nöbet Çizelgelerine dön",
     description: "Öğretmen nöbet atamaları",
     autoDistribute: "Otomatik Dağıt",
     needSchedule: "Önce bir ders programı oluşturun",

@@ -153,6 +153,8 @@ const en = {
     INTERNAL_ERROR: "An unexpected error occurred.",
     VALIDATION_FAILED: "Invalid data.",
     NOT_FOUND: "Record not found.",
+    // Said of a record that an editor held and that was deleted meanwhile elsewhere.
+    recordGone: "This record no longer exists: it may have been deleted elsewhere.",
     DUPLICATE: "This name or code is already in use.",
     FK_VIOLATION: "This record is linked to other data.",
     TRANSACTION_FAILED: "The operation could not be completed.",
@@ -245,6 +247,16 @@ const en = {
     byCommand: {
       bridge_login: {
         RATE_LIMITED: "Too many sign-in attempts in a short time. Please try again in a minute.",
+      },
+      // A class has a name and no code.
+      create_class: {
+        DUPLICATE: "This class name is already in use.",
+      },
+      create_classes_bulk: {
+        DUPLICATE: "This class name is already in use.",
+      },
+      update_class: {
+        DUPLICATE: "This class name is already in use.",
       },
       // Time slots have a name and no code.
       create_duty_time_slot: {

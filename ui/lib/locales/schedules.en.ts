@@ -37,6 +37,8 @@ export const validity = {
 export const pages = {
   schedules: {
     desc: "Create and edit timetables",
+    missingTitle: "Timetable not found",
+    backToList: "Back to the timetables",
     empty: "No timetables yet.",
     deleteMessage: 'The timetable "{{name}}" will be deleted.',
     rowMenu: "Row menu",

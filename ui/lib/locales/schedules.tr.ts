@@ -38,6 +38,8 @@ export const validity = {
 export const pages = {
   schedules: {
     desc: "Program oluşturun ve düzenleyin",
+    missingTitle: "Ders programı bulunamadı",
+    backToList: "Ders Programlarına dön",
     empty: "Henüz program yok.",
     deleteMessage: '"{{name}}" programı silinecek.',
     rowMenu: "Satır menüsü",

@@ -155,6 +155,8 @@ const tr = {
     INTERNAL_ERROR: "Beklenmeyen bir hata oluştu.",
     VALIDATION_FAILED: "Geçersiz veri.",
     NOT_FOUND: "Kayıt bulunamadı.",
+    // Said of a record that an editor held and that was deleted meanwhile elsewhere.
+    recordGone: "Bu kayıt artık yok: başka bir yerde silinmiş olabilir.",
     DUPLICATE: "Bu ad veya kod zaten kullanılıyor.",
     FK_VIOLATION: "Bu kayıt başka verilerle ilişkili.",
     TRANSACTION_FAILED: "İşlem tamamlanamadı.",
@@ -245,6 +247,16 @@ const tr = {
     byCommand: {
       bridge_login: {
         RATE_LIMITED: "Kısa sürede çok fazla giriş denemesi yapıldı. Bir dakika sonra tekrar deneyin.",
+      },
+      // A class has a name and no code.
+      create_class: {
+        DUPLICATE: "Bu sınıf adı zaten kullanılıyor.",
+      },
+      create_classes_bulk: {
+        DUPLICATE: "Bu sınıf adı zaten kullanılıyor.",
+      },
+      update_class: {
+        DUPLICATE: "Bu sınıf adı zaten kullanılıyor.",
       },
       // Time slots have a name and no code.
       create_duty_time_slot: {

@@ -8,6 +8,7 @@ import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
 import { Dialog } from "@/components/ui/dialog";
 import { Input } from "@/components/ui/input";
+import { closeAfterWrite } from "@/lib/api/mutate";
 import { useSchoolHours } from "@/lib/api/schoolHours";
 import { useTeachers } from "@/lib/api/teachers";
 import { periodCount } from "@/lib/hours";
@@ -120,7 +121,7 @@ export function AbsenceDialog({
       from_period: single && limited ? periods.from - 1 : null,
       to_period: single && limited ? periods.to - 1 : null,
     };
-    const close = { onSuccess: () => onOpenChange(false) };
+    const close = closeAfterWrite(() => onOpenChange(false));
     if (absence) update.mutate({ id: absence.id, input }, close);
     else create.mutate(input, close);
   };

@@ -24,7 +24,7 @@ import { AbsentDutyMark } from "./AbsentDutyMark";
 import { DayPlanButtons } from "./DayPlanButtons";
 import { longDate } from "./dayText";
 import { RowCard } from "./RowCard";
-import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable } from "./substitutionModel";
+import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable, recordsOnly } from "./substitutionModel";
 
 export default function SubstitutionsPage() {
   const { t, i18n } = useTranslation();
@@ -123,6 +123,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
         </Button>
       </div>
     );
+  const records = recordsOnly(day);
   const live = day.rows.filter((r) => !r.stale);
   const stale = day.rows.filter((r) => r.stale);
   const toggle = (key: string) =>
@@ -138,6 +139,14 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
         <p className="rounded-md bg-muted px-3 py-2 text-sm" data-badge="frozen">
           {t("pages.substitutions.frozen")}
         </p>
+      )}
+      {records && (
+        <div className="space-y-2 rounded-md border px-3 py-2 text-sm" data-badge="records-only">
+          <p>{t("pages.substitutions.recordsOnly")}</p>
+          <Button variant="outline" size="sm" onClick={() => navigate(Routes.SCHEDULES)}>
+            {t("nav.schedules")}
+          </Button>
+        </div>
       )}
       {day.holiday && (
         <p className="rounded-md bg-amber-100 px-3 py-2 text-sm text-amber-950" data-badge="holiday">
@@ -195,7 +204,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
           {live.length === 0 && <p className="text-sm text-muted-foreground">{t("pages.substitutions.noLesson")}</p>}
           {live.map((row) => {
             const key = `${row.absence_id}:${row.hour}:${row.class_subject_id}`;
-            return <RowCard key={key} row={row} day={day} today={today} open={open.has(key)} onToggle={() => toggle(key)} />;
+            return <RowCard key={key} row={row} day={day} today={today} open={open.has(key)} onToggle={() => toggle(key)} readOnly={records} />;
           })}
           {stale.length > 0 && (
             <div className="space-y-2 pt-3" data-stale>

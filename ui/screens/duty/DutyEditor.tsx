@@ -9,6 +9,7 @@ import { toast } from "sonner";
 import { Clock, FileSpreadsheet, MoreHorizontal, Settings, Sparkles, Square } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
 import { Routes } from "@/app/paths";
+import { MissingRecord, recordMissing } from "@/components/MissingRecord";
 import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
 import { Menu, MenuContent, MenuItem, MenuTrigger } from "@/components/ui/menu";
@@ -53,6 +54,8 @@ const shownWeek = new Map<number, number>();
 export function DutyEditor({ rosterId }: { rosterId: number }) {
   const { t } = useTranslation();
   const roster = useDutySchedule(rosterId);
+  if (recordMissing(rosterId, roster.error))
+    return <MissingRecord title={t("pages.dutyDetail.missingTitle")} list={Routes.DUTY_SCHEDULES} backLabel={t("pages.dutyDetail.backToList")} />;
   if (roster.isError) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("errors.NOT_FOUND")}</p>;
   if (!roster.data)
     return (

@@ -8,6 +8,7 @@ import { Button } from "@/components/ui/button";
 import { Dialog, DialogClose } from "@/components/ui/dialog";
 import { Badge, Input, Select } from "@/components/ui/input";
 import { useClassDivisions, useDeleteLesson, useSaveLesson, type Lesson } from "@/lib/api/lessons";
+import { closeAfterWrite } from "@/lib/api/mutate";
 import { computeClassLoad, divisionMapOf, divisionMapOfLessons, lessonLoadItem, resourceWeeklyHours } from "@/lib/classLoad";
 import { defaultPattern, formatPattern, isValidPattern, parsePattern, patternChoices, weeklyHoursOf } from "@/lib/pattern";
 import { ClassGroupsDialog } from "./ClassGroupsDialog";
@@ -158,7 +159,7 @@ export function LessonDialog({
         classroom_ids: s.classroomIds,
         co_class_subject_ids: s.co ? s.partners : [],
       },
-      { onSuccess: () => onOpenChange(false) },
+      closeAfterWrite(() => onOpenChange(false)),
     );
   };
 
@@ -218,7 +219,7 @@ export function LessonDialog({
                 <ConfirmPopover
                   title={t("pages.lessonPlanning.dialog.deleteTitle")}
                   message={t("pages.lessonPlanning.dialog.deleteMessage")}
-                  onConfirm={() => remove.mutate(lessonId, { onSuccess: () => onOpenChange(false) })}
+                  onConfirm={() => remove.mutate(lessonId, closeAfterWrite(() => onOpenChange(false)))}
                 >
                   <Button variant="outline" data-track="ders_penceresi.sil">
                     {t("common.delete")}

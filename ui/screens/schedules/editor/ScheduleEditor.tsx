@@ -5,6 +5,8 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Printer, Redo2, Settings, Undo2 } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
+import { Routes } from "@/app/paths";
+import { MissingRecord, recordMissing } from "@/components/MissingRecord";
 import { Button } from "@/components/ui/button";
 import { Sheet } from "@/components/ui/sheet";
 import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
@@ -42,6 +44,8 @@ export function ScheduleEditor({ scheduleId }: { scheduleId: number }) {
   const focusRef = useRef<(target: AuditFocus) => void>(() => undefined);
   // A menu dialog left open when the editor goes does not greet its next opening.
   useEffect(() => () => patchSolveState(scheduleId, { menuDialog: null }), [scheduleId]);
+  if (recordMissing(scheduleId, schedule.error))
+    return <MissingRecord title={t("pages.schedules.missingTitle")} list={Routes.SCHEDULES} backLabel={t("pages.schedules.backToList")} />;
   if (schedule.isError) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("errors.NOT_FOUND")}</p>;
   if (!schedule.data) return <p className="px-6 py-4 text-sm text-muted-foreground">{t("common.loading")}</p>;
   // The version's name shows at once; the grid follows when its data is in.
