@@ -24,6 +24,7 @@ import { registerUpdateParts } from "@/screens/updates/register";
 import { registerAccountParts } from "@/screens/account/register";
 import { registerBackupParts } from "@/screens/backup/register";
 import { registerFeedbackParts } from "@/screens/feedback/register";
+import { AccessGate } from "./AccessGate";
 import { createRouter } from "./routes";
 import { shellParts } from "./shellUi";
 import { Splash } from "./Splash";
@@ -71,13 +72,15 @@ createRoot(document.getElementById("root")!).render(
     <I18nextProvider i18n={texts}>
       <ThemeProvider>
         <WindowThemeFollower />
-        <QueryClientProvider client={queryClient}>
-          <TooltipProvider delayDuration={300}>
-            <RouterProvider router={router} />
-          </TooltipProvider>
-          <Notifications />
-        </QueryClientProvider>
-        <Splash />
+        <AccessGate>
+          <QueryClientProvider client={queryClient}>
+            <TooltipProvider delayDuration={300}>
+              <RouterProvider router={router} />
+            </TooltipProvider>
+            <Notifications />
+          </QueryClientProvider>
+          <Splash />
+        </AccessGate>
       </ThemeProvider>
     </I18nextProvider>
   </StrictMode>,

@@ -276,6 +276,22 @@ export async function downloadFrom(page, target) {
   return download;
 }
 
+// Screenshots of a page at the window sizes a school's screens come in; `path` names the
+// file of each size. The page gets its own size back afterwards.
+export const SHOT_SIZES = [
+  [1366, 768],
+  [1024, 700],
+  [800, 640],
+];
+export async function screenshotsAtSizes(page, path) {
+  const own = page.viewportSize();
+  for (const [width, height] of SHOT_SIZES) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: path(`${width}x${height}`) });
+  }
+  if (own) await page.setViewportSize(own);
+}
+
 // Waits until the start-up screen has gone.
 export function splashGone(page) {
   return page.waitForSelector(SPLASH, { state: "detached", timeout: HANG_LIMIT });

@@ -5,14 +5,39 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import { chmodSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createInterface } from "node:readline";
-import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, HANG_LIMIT, waitUntil } from "./harness.mjs";
+import { join, resolve } from "node:path";
+import JSZip from "jszip";
+import {
+  artifactsDir,
+  callsSettled,
+  command,
+  expect,
+  expectEqual,
+  openScreen,
+  presetLanguage,
+  runAgainstProgram,
+  runner,
+  screenshotsAtSizes,
+  splashGone,
+  startServer,
+  HANG_LIMIT,
+  waitUntil,
+} from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
 const fakeExe = process.env.FAKE_SERVERS_EXE ?? resolve(here, "../../build/tools/fake_servers/fake-servers");
+// The program as the tests sign its updates for, the signing tool and the tests' secret key.
+//   ORVANTA_TEST_KEY_EXE     (default: ../build/tests/brenu-orvanta-test-key)
+//   MINISIGN_EXE             (default: minisign)
+//   ORVANTA_TEST_UPDATE_KEY  (default: ../build/tests/engine-test-key/minisign.key)
+const testKeyExe = process.env.ORVANTA_TEST_KEY_EXE ?? resolve(here, "../../build/tests/brenu-orvanta-test-key");
+const minisign = process.env.MINISIGN_EXE ?? "minisign";
+const updateKey = process.env.ORVANTA_TEST_UPDATE_KEY ?? resolve(here, "../../build/tests/engine-test-key/minisign.key");
 const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "home-updates"));
 const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png` });
 const toasts = (page, text) => page.locator("[data-sonner-toast]", { hasText: text });
@@ -100,6 +125,80 @@ check("an offered update shows its card, its progress and its failure", async ({
   await page.unroute("**/invoke/install_app_update");
   await script({ "GET /api/v1/updates/app/*": { status: 204 } });
 });
+
+// A copy of the program in a folder the update may write, and a release for it signed with
+// the tests' key, whose program marks that it ran and then runs the program again: the run
+// after the restart is the installed release.
+async function updatableProgram() {
+  const dir = mkdtempSync(join(tmpdir(), "orvanta-e2e-update-"));
+  const folder = join(dir, "brenu-orvanta");
+  mkdirSync(folder);
+  const program = join(folder, "brenu-orvanta");
+  copyFileSync(testKeyExe, program);
+  chmodSync(program, 0o755);
+  const ran = join(dir, "installed-release-ran");
+  const zip = new JSZip();
+  zip.file("brenu-orvanta", `#!/bin/sh\ntouch '${ran}'\nexec '${testKeyExe}' "$@"\n`, { unixPermissions: 0o755 });
+  const bytes = await zip.generateAsync({ type: "nodebuffer", platform: "UNIX" });
+  const pkg = join(dir, "package.zip");
+  writeFileSync(pkg, bytes);
+  execFileSync(minisign, ["-S", "-s", updateKey, "-m", pkg, "-x", `${pkg}.minisig`], { stdio: "ignore" });
+  const release = { version: "99.0.0", notes: "Yeni", url: `${fakeBase}/packages/p.zip`, signature: readFileSync(`${pkg}.minisig`).toString("base64"), size: bytes.length };
+  return { program, pkg, release, ran: () => existsSync(ran), remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+const shotsAtSizes = (page, name) => screenshotsAtSizes(page, (size) => `${shots}/${name}-${size}.png`);
+
+const UPDATE_TEXTS = {
+  tr: { update: "Güncelle", appVersion: "Uygulama", available: "Güncelleme var" },
+  en: { update: "Update", appVersion: "Application", available: "Update available" },
+};
+
+for (const lang of ["tr", "en"]) {
+  check(`an installed update restarts the program and the page loads itself anew on the new run (${lang})`, async ({ page }) => {
+    const update = await updatableProgram();
+    const served = await startServer(update.program);
+    try {
+      await script({
+        "GET /api/v1/updates/app/*": { body: update.release },
+        "GET /packages/p.zip": { body_file: update.pkg, content_type: "application/zip" },
+      });
+      await presetLanguage(page, lang);
+      await openScreen(page, served, "/");
+      const card = page.locator('[data-stack-card="app-update"]');
+      await card.getByText("v99.0.0").waitFor();
+      await page.getByText(UPDATE_TEXTS[lang].available, { exact: true }).waitFor();
+      await page.evaluate(() => (window.__pageBeforeUpdate = true));
+      // The install answers once the installed program is restarting; from then on the
+      // maker's server offers nothing newer, as it does to the release just installed.
+      await page.route("**/invoke/install_app_update", async (route) => {
+        const response = await route.fetch({ timeout: HANG_LIMIT });
+        await script({ "GET /api/v1/updates/app/*": { status: 204 } });
+        await shotsAtSizes(page, `update-installing-${lang}`);
+        await route.fulfill({ response });
+      });
+      const restarted = served.restarted();
+      await card.getByRole("button", { name: UPDATE_TEXTS[lang].update }).click();
+      await restarted;
+      expect(update.ran(), "the restart ran the installed release");
+      // The page waited for the new run and loaded what it serves.
+      await page.waitForFunction(() => window.__pageBeforeUpdate === undefined, null, { timeout: HANG_LIMIT });
+      await page.waitForSelector("#content");
+      await splashGone(page);
+      await callsSettled(page);
+      expectEqual(await card.count(), 0, "a card that offers the release just installed");
+      expectEqual(await page.getByText(UPDATE_TEXTS[lang].available, { exact: true }).count(), 0, "an update still offered on the home page");
+      const running = (await command(page, "check_app_update")).current_version;
+      await page.locator(`[data-version="${UPDATE_TEXTS[lang].appVersion}"]`, { hasText: `v${running}` }).waitFor();
+      await shotsAtSizes(page, `update-installed-home-${lang}`);
+    } finally {
+      await page.unroute("**/invoke/install_app_update");
+      await script({ "GET /api/v1/updates/app/*": { status: 204 } });
+      await served.stop();
+      update.remove();
+    }
+  });
+}
 
 check("what's new loads pages until the named release, scrolls to it and clears the dot", async ({ server, page }) => {
   await openScreen(page, server, "/");

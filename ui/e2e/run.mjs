@@ -3,7 +3,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, runAgainstProgram, runner, splashGone, waitUntil } from "./harness.mjs";
+import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, presetLanguage, runAgainstProgram, runner, screenshotsAtSizes, splashGone, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -96,6 +96,51 @@ t.check("the page loads from the program, keeps the token for the tab and drops 
   });
   expectEqual(route, [200, "text/html; charset=utf-8", true], "a router address answers the entry page");
 });
+
+// What a tab that cannot reach the program says, in each language.
+const NO_ACCESS = {
+  tr: "Bu sekme programa bağlanamıyor, çünkü programın başlarken yazdığı adresle açılmadı ya da o adres artık geçerli değil: programın yazdığı adresi (?token= içeren) açın.",
+  en: "This tab cannot reach the program because it was not opened from the address the program printed when it started, or that address is no longer valid: open the address the program printed (the one with ?token=).",
+};
+
+// The one sentence alone, with no shell around it, however often the tab reloads.
+async function saysOpenThePrintedAddress(tab, lang) {
+  const alert = tab.getByRole("alert").filter({ hasText: NO_ACCESS[lang] });
+  await alert.waitFor();
+  expectEqual(await tab.locator("[data-nav-group]").count(), 0, "a shell beside the message");
+}
+
+for (const lang of ["tr", "en"]) {
+  t.check(`a tab without the token, or with a refused one, says to open the printed address (${lang})`, async ({ server, page, context }) => {
+    // The first tab is in: a second one from a bookmark is not, and the first stays in.
+    await page.goto(server.url);
+    await shellReady(page);
+    const second = await context.newPage();
+    try {
+    await presetLanguage(second, lang);
+    await second.goto(`${server.origin}/substitutions`);
+    await saysOpenThePrintedAddress(second, lang);
+    await screenshotsAtSizes(second, (size) => `${shots}/no-token-${lang}-${size}.png`);
+    await second.reload();
+    await saysOpenThePrintedAddress(second, lang);
+    // A token the program refuses (one of an earlier run) says the same once it is refused.
+    await second.evaluate(() => sessionStorage.setItem("orvanta-token", "0".repeat(64)));
+    await second.reload();
+    await saysOpenThePrintedAddress(second, lang);
+    // The printed address brings the tab in.
+    await second.goto(server.url.replace("/?", "/substitutions?"));
+    await second.waitForSelector("[data-nav-group]");
+    expectEqual(await second.getByRole("alert").filter({ hasText: NO_ACCESS[lang] }).count(), 0, "the message after the printed address");
+    await second.close();
+    await page.reload();
+    await shellReady(page);
+    } finally {
+      // The language chosen here is the origin's: the checks after this one read Turkish.
+      if (!second.isClosed()) await second.close();
+      await page.evaluate(() => localStorage.removeItem("lang"));
+    }
+  });
+}
 
 t.check("the start-up screen covers the first screen and fades out once the shell is ready", async ({ server, page }) => {
   await page.addInitScript(watchSplash);

@@ -62,6 +62,29 @@ function token(): string {
   }
 }
 
+// Whether this page can reach the native side at all. In the window it always can. In a
+// browser it needs the run's token: a tab opened without the printed address (a second
+// tab, a bookmark) holds none, and a token the program refused (one kept from an earlier
+// run) never works again. The token is deliberately not shared between tabs: a tab gets it
+// only from the address the program printed, so such a page can only say so.
+let refused = false;
+const accessListeners = new Set<() => void>();
+
+export function canReachProgram(): boolean {
+  return isDesktop() || (token() !== "" && !refused);
+}
+
+export function onAccessChange(listener: () => void): () => void {
+  accessListeners.add(listener);
+  return () => accessListeners.delete(listener);
+}
+
+function refuseAccess(): void {
+  if (refused) return;
+  refused = true;
+  accessListeners.forEach((listener) => listener());
+}
+
 function isRaw(args: unknown): args is RawBody {
   return args instanceof Uint8Array || args instanceof ArrayBuffer;
 }
@@ -104,6 +127,8 @@ async function invokeHttp(cmd: string, args: Args): Promise<unknown> {
     headers: { "Content-Type": "application/json", [TOKEN_HEADER]: token() },
     body: JSON.stringify(args),
   });
+  // The token or the page's address was refused before anything ran.
+  if (res.status === 403) refuseAccess();
   const answer = await readAnswer(res);
   if (res.ok) return answer;
   // The shell answers an error value (an AppError object or a refusal text); anything else

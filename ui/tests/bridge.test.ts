@@ -106,3 +106,37 @@ describe("the window road", () => {
     expect(Array.from(init.body as Uint8Array)).toEqual([7]);
   });
 });
+
+describe("reaching the program", () => {
+  // A fresh bridge for each case: a refusal stays with the page that met it.
+  async function freshBridge(stored: string | null) {
+    sessionStorage.clear();
+    if (stored !== null) sessionStorage.setItem("orvanta-token", stored);
+    vi.resetModules();
+    return import("@/lib/bridge");
+  }
+
+  it.each([
+    ["a tab with no token", null, false],
+    ["a tab with the printed token", "abc123", true],
+  ])("%s", async (_name, stored, reachable) => {
+    const bridge = await freshBridge(stored);
+    expect(bridge.canReachProgram()).toBe(reachable);
+  });
+
+  it("is lost once the program refuses the token, and the page is told", async () => {
+    const bridge = await freshBridge("stale");
+    const told = vi.fn();
+    bridge.onAccessChange(told);
+    fetchMock.mockResolvedValue(answer(403, '"forbidden"'));
+    await expect(bridge.invoke("get_consent")).rejects.toBe("forbidden");
+    expect(bridge.canReachProgram()).toBe(false);
+    expect(told).toHaveBeenCalledTimes(1);
+  });
+
+  it("always holds in the window, which needs no token", async () => {
+    const bridge = await freshBridge(null);
+    window.webkit = { messageHandlers: { ipc: { postMessage: vi.fn() } } };
+    expect(bridge.canReachProgram()).toBe(true);
+  });
+});

@@ -4,6 +4,7 @@ import { useInfiniteQuery, useQuery, useQueryClient } from "@tanstack/react-quer
 import { Channel } from "../channel";
 import { call } from "../command";
 import { QueryKeys } from "../queryKeys";
+import { reloadOnNewRun } from "../restart";
 
 export interface DownloadProgress {
   phase: "download" | "extract" | "install";
@@ -93,8 +94,11 @@ export function useEngineUpdate() {
   });
 }
 
-export function installAppUpdate(onProgress: (p: DownloadProgress) => void): Promise<void> {
-  return call<void>("install_app_update", { on_progress: new Channel<DownloadProgress>(onProgress) });
+// Answers only in a browser, once the installed program restarts: the page then waits for
+// the new run and loads its interface, which shows the new version.
+export async function installAppUpdate(onProgress: (p: DownloadProgress) => void): Promise<never> {
+  await call<void>("install_app_update", { on_progress: new Channel<DownloadProgress>(onProgress) });
+  return reloadOnNewRun();
 }
 
 export function installEngine(onProgress: (p: DownloadProgress) => void): Promise<EngineStatus> {

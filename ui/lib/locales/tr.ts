@@ -20,6 +20,10 @@ const tr = {
     tagline: "Okul Ders Programı Yönetim Sistemi",
     loading: "Yükleniyor...",
   },
+  access: {
+    openPrintedAddress:
+      "Bu sekme programa bağlanamıyor, çünkü programın başlarken yazdığı adresle açılmadı ya da o adres artık geçerli değil: programın yazdığı adresi (?token= içeren) açın.",
+  },
   common: {
     appName: APP_NAME,
     close: "Kapat",
