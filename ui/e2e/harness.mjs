@@ -276,22 +276,6 @@ export async function downloadFrom(page, target) {
   return download;
 }
 
-// Screenshots of a page at the window sizes a school's screens come in; `path` names the
-// file of each size. The page gets its own size back afterwards.
-export const SHOT_SIZES = [
-  [1366, 768],
-  [1024, 700],
-  [800, 640],
-];
-export async function screenshotsAtSizes(page, path) {
-  const own = page.viewportSize();
-  for (const [width, height] of SHOT_SIZES) {
-    await page.setViewportSize({ width, height });
-    await page.screenshot({ path: path(`${width}x${height}`) });
-  }
-  if (own) await page.setViewportSize(own);
-}
-
 // Waits until the start-up screen has gone.
 export function splashGone(page) {
   return page.waitForSelector(SPLASH, { state: "detached", timeout: HANG_LIMIT });
@@ -381,14 +365,15 @@ export function holdableEngine(engine) {
 export const REVIEW_SIZES = [[1366, 768], [1024, 700], [800, 640]];
 
 // Photographs the page at each of the review sizes through `shoot(width)`, then gives it
-// back the widest.
+// back its own size.
 export async function shotsAtSizes(page, shoot) {
+  const own = page.viewportSize();
   for (const [width, height] of REVIEW_SIZES) {
     await page.setViewportSize({ width, height });
     await drawn(page);
     await shoot(width);
   }
-  await page.setViewportSize({ width: REVIEW_SIZES[0][0], height: REVIEW_SIZES[0][1] });
+  if (own) await page.setViewportSize(own);
 }
 
 // The screen at each review size (the notices and the card stack left out), as

@@ -21,7 +21,7 @@ import {
   presetLanguage,
   runAgainstProgram,
   runner,
-  screenshotsAtSizes,
+  shotsAtSizes,
   splashGone,
   startServer,
   HANG_LIMIT,
@@ -147,7 +147,7 @@ async function updatableProgram() {
   return { program, pkg, release, ran: () => existsSync(ran), remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
-const shotsAtSizes = (page, name) => screenshotsAtSizes(page, (size) => `${shots}/${name}-${size}.png`);
+const shotsNamed = (page, name) => shotsAtSizes(page, (width) => page.screenshot({ path: `${shots}/${name}-${width}.png` }));
 
 const UPDATE_TEXTS = {
   tr: { update: "Güncelle", appVersion: "Uygulama", available: "Güncelleme var" },
@@ -174,7 +174,7 @@ for (const lang of ["tr", "en"]) {
       await page.route("**/invoke/install_app_update", async (route) => {
         const response = await route.fetch({ timeout: HANG_LIMIT });
         await script({ "GET /api/v1/updates/app/*": { status: 204 } });
-        await shotsAtSizes(page, `update-installing-${lang}`);
+        await shotsNamed(page, `update-installing-${lang}`);
         await route.fulfill({ response });
       });
       const restarted = served.restarted();
@@ -190,7 +190,7 @@ for (const lang of ["tr", "en"]) {
       expectEqual(await page.getByText(UPDATE_TEXTS[lang].available, { exact: true }).count(), 0, "an update still offered on the home page");
       const running = (await command(page, "check_app_update")).current_version;
       await page.locator(`[data-version="${UPDATE_TEXTS[lang].appVersion}"]`, { hasText: `v${running}` }).waitFor();
-      await shotsAtSizes(page, `update-installed-home-${lang}`);
+      await shotsNamed(page, `update-installed-home-${lang}`);
     } finally {
       await page.unroute("**/invoke/install_app_update");
       await script({ "GET /api/v1/updates/app/*": { status: 204 } });

@@ -3,7 +3,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, presetLanguage, runAgainstProgram, runner, screenshotsAtSizes, splashGone, waitUntil } from "./harness.mjs";
+import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, presetLanguage, runAgainstProgram, runner, shotsAtSizes, splashGone, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -120,7 +120,7 @@ for (const lang of ["tr", "en"]) {
     await presetLanguage(second, lang);
     await second.goto(`${server.origin}/substitutions`);
     await saysOpenThePrintedAddress(second, lang);
-    await screenshotsAtSizes(second, (size) => `${shots}/no-token-${lang}-${size}.png`);
+    await shotsAtSizes(second, (width) => second.screenshot({ path: `${shots}/no-token-${lang}-${width}.png` }));
     await second.reload();
     await saysOpenThePrintedAddress(second, lang);
     // A token the program refuses (one of an earlier run) says the same once it is refused.
