@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "app/platform/heap.h"
 
@@ -30,13 +31,19 @@ void run_answering_exceptions(const Command& command, App& app, const Call& call
 }
 
 // Runs the call, lets go of its arguments (they may be the largest thing the call held),
-// then what follows every command once it has answered.
+// then what follows every command once it has answered. A waiting row (a solve, waiting
+// on its engine) does not count as running work, or no burst of calls beside it could
+// give its memory back; it gives back only what its own thread made.
 void run_and_follow(const Command& command, App& app, Call&& call) {
   {
-    Call held = std::move(call);
-    run_answering_exceptions(command, app, held);
+    std::optional<platform::HeapWork> work;
+    if (command.mode() != Mode::Waiting) work.emplace();
+    {
+      Call held = std::move(call);
+      run_answering_exceptions(command, app, held);
+    }
+    if (!work) platform::give_back_after_huge_work();
   }
-  platform::give_back_after_huge_work();
   app.command_answered();
 }
 
