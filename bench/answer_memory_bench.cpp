@@ -4,20 +4,27 @@
 //    with three million ids more that name no lesson;
 //  - an engine answer padded to some hundreds of megabytes, read from a real child
 //    process and decoded as a solve decodes it.
+//  - bursts of concurrent list_duty_locations over loopback HTTP with 100,000 duty
+//    locations (answers of some 17 MiB, none huge on its own thread).
 // Prints each answer's size, the peak resident growth above the start of the work, and
-// their ratio (the floor is 1: the answer itself). There is no pass or fail.
+// their ratio (the floor is 1: the answer itself); for the bursts, the memory resident
+// while idle after each, beside the baseline after one call alone. There is no pass or
+// fail.
 //
 //   ./build/bench/answer_memory_bench [engine answer MiB]
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -30,6 +37,8 @@
 #include "bench/command_timing.h"
 #include "bench/in_process.h"
 #include "bench/large_school.h"
+#include "bench/loopback_app.h"
+#include "bench/temp_school.h"
 #include "core/solver/output.h"
 
 namespace orv {
@@ -91,6 +100,46 @@ void placements(const std::filesystem::path& dir) {
   }
 }
 
+// Resident memory while idle after bursts of concurrent calls, each client reading its
+// whole answer; the heap one call alone leaves is the baseline.
+void bursts(const std::filesystem::path& dir) {
+  auto school = bench::large_school_or_report(dir / "bursts");
+  if (!school) std::exit(1);
+  bench::exec_or_fail(*school->db.pool,
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)\n"
+                      "INSERT INTO duty_locations (name, code) SELECT 'Location ' || i, 'L' || i FROM n");
+  bench::LoopbackApp served(dir / "bursts", school->db.pool);
+  // A call refused on a machine too busy for the pool's wait is counted, not fatal: the
+  // memory it leaves is still measured.
+  std::atomic<int> refused{0};
+  auto burst = [&](int clients, int lists) {
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c)
+      threads.emplace_back([&] {
+        auto client = served.new_client();
+        for (int i = 0; i < lists; ++i)
+          if (!served.answers(*client, "list_duty_locations", "{}")) ++refused;
+      });
+    for (auto& t : threads) t.join();
+    // A connection's thread ends the call's work only after its client has the answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return status_kib("VmRSS") / 1024.0;
+  };
+  const double before = status_kib("VmRSS") / 1024.0;
+  const double alone = burst(1, 1);
+  std::printf("list_duty_locations, 100,000 locations: resident while idle %.0f MiB before, %.0f MiB after one "
+              "call alone (the baseline)\n",
+              before, alone);
+  auto print_idle = [&](const std::string& what, double idle) {
+    std::printf("  after %-38s %6.0f MiB  (%+.0f MiB beside the baseline)", what.c_str(), idle, idle - alone);
+    if (refused) std::printf("  %d calls refused", refused.exchange(0));
+    std::printf("\n");
+  };
+  for (int clients : {4, 8, 16, 32})
+    print_idle("a burst of " + std::to_string(clients) + " concurrent calls", burst(clients, 1));
+  print_idle("32 clients x 3 lists", burst(32, 3));
+}
+
 // An engine that answers every run with the file's content.
 void engine_answer(const std::filesystem::path& dir, std::size_t mib) {
   const std::filesystem::path answer = dir / "answer.json", exe = dir / "engine.sh";
@@ -126,6 +175,7 @@ int run(std::size_t engine_mib) {
   const std::filesystem::path dir = tmpl;
   placements(dir);
   engine_answer(dir, engine_mib);
+  bursts(dir);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

@@ -27,6 +27,7 @@ class LoopbackApp {
     app_.manage(std::move(pool));
     auto port = server_.bind(0);
     if (!port.ok()) fail("no loopback port");
+    port_ = *port;
     serving_ = std::thread([this] { server_.serve(); });
     client_ = std::make_unique<httplib::Client>("127.0.0.1", *port);
     client_->set_keep_alive(true);
@@ -39,10 +40,24 @@ class LoopbackApp {
   }
 
   // The answer's body; a failed command ends the benchmark.
-  std::string post(const std::string& command, const std::string& args) {
-    auto res = client_->Post("/invoke/" + command, headers_, args, "application/json");
+  std::string post(const std::string& command, const std::string& args) { return post_on(*client_, command, args); }
+
+  // A kept-alive connection of its own, for calls from several threads at once.
+  std::unique_ptr<httplib::Client> new_client() const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client->set_keep_alive(true);
+    client->set_read_timeout(120, 0);  // a burst of large answers on a busy machine
+    return client;
+  }
+  std::string post_on(httplib::Client& client, const std::string& command, const std::string& args) {
+    auto res = client.Post("/invoke/" + command, headers_, args, "application/json");
     if (!res || res->status != 200) fail(command + " over HTTP failed: " + (res ? res->body : "no answer"));
     return std::move(res->body);
+  }
+  // True when the call was answered 200.
+  bool answers(httplib::Client& client, const std::string& command, const std::string& args) {
+    auto res = client.Post("/invoke/" + command, headers_, args, "application/json");
+    return res && res->status == 200;
   }
 
   // Through the dispatcher in process, to tell the HTTP share apart.
@@ -67,6 +82,7 @@ class LoopbackApp {
   dispatch::Dispatcher dispatcher_;
   headless::Server server_;
   std::thread serving_;
+  int port_ = 0;
   std::unique_ptr<httplib::Client> client_;
   httplib::Headers headers_;
 };

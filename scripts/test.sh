@@ -41,5 +41,5 @@ stage_done "sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 \
-    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$'
+    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$'
 stage_done "sanitizer tests"

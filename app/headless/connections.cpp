@@ -16,6 +16,7 @@
 #include <utility>
 #include <string>
 
+#include "app/platform/heap.h"
 #include "app/runtime/worker_pool.h"
 
 namespace orv::headless {
@@ -394,6 +395,8 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
   bool ok = false;
   while (next_request_arrives(sock, stream.has_buffered())) {
     if (!begin_request()) break;
+    // From the request to the last byte out: the answer's text is freed only then.
+    platform::HeapWork work;
     stream.start_request();
     bool closed = false;
     bool unread = false;

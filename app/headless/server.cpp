@@ -2,6 +2,7 @@
 
 #include "app/headless/asset_routes.h"
 #include "app/headless/connections.h"
+#include "app/platform/heap.h"
 #include "core/codec/codec.h"
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fmt/core.h>
@@ -121,6 +123,11 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
     args = std::move(*parsed);
   }
   body = std::string();  // before the command: what it does may be huge, and its end gives memory back
+  // A waiting row answers from a thread of its own, maybe half an hour later: meanwhile
+  // this thread holds no work of its own.
+  std::optional<platform::HeapWait> waiting;
+  if (const dispatch::Command* command = dispatcher.find(name); command && command->mode() == dispatch::Mode::Waiting)
+    waiting.emplace();
   auto slot = std::make_shared<AnswerSlot>();
   if (!dispatcher.invoke_here(app, dispatch::Call{name, std::move(args), std::make_shared<HttpAnswer>(slot)}))
     return {404, dump(OJson(dispatch::not_found_text(name)))};

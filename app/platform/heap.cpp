@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +15,8 @@ namespace orv::platform {
 namespace {
 
 // The calling thread's minor page faults so far: each one a page newly made resident.
-// Asked after every command: the process's own count would walk all its threads.
+// Asked at the start and the end of every piece of work: the process's own count would
+// walk all its threads.
 long thread_minor_faults() {
   rusage usage{};
   if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
@@ -26,6 +28,19 @@ const long kHugeWorkPages = static_cast<long>(kHugeWork / static_cast<unsigned l
 // The calling thread's faults at its last give-back (its start, at first): a command's
 // work runs on the thread that answers it.
 thread_local long faults_at_give_back = 0;
+
+// How deep the calling thread is in HeapWork scopes; only the outermost counts.
+thread_local int work_depth = 0;
+
+// The pieces of work running now, and the pages their threads made resident since the
+// last give-back (a piece that began before it counts whole).
+std::atomic<long> works_running{0};
+std::atomic<long> pages_since_give_back{0};
+
+// The last piece of work to end gives back what the work spread over threads made.
+void leave_running() {
+  if (works_running.fetch_sub(1) == 1 && pages_since_give_back.load() > kHugeWorkPages) give_back_heap();
+}
 
 #if defined(__GLIBC__)
 // Someone who set glibc's own tunables for this run knows what they want.
@@ -57,7 +72,37 @@ bool give_back_after_huge_work() {
   return true;
 }
 
+HeapWork::HeapWork() : outermost_(work_depth++ == 0) {
+  if (!outermost_) return;
+  faults_at_start_ = thread_minor_faults();
+  works_running.fetch_add(1);
+}
+
+HeapWork::~HeapWork() {
+  --work_depth;
+  const long faults = thread_minor_faults();
+  // Huge work on this thread gives back as soon as it ends, before an enclosing scope
+  // goes on to send its answer.
+  const bool huge_here = faults - faults_at_give_back > kHugeWorkPages;
+  if (!outermost_) {
+    if (huge_here) give_back_heap();
+    return;
+  }
+  pages_since_give_back.fetch_add(faults - faults_at_start_);
+  const bool last = works_running.fetch_sub(1) == 1;
+  if (huge_here || (last && pages_since_give_back.load() > kHugeWorkPages)) give_back_heap();
+}
+
+HeapWait::HeapWait() : counted_(work_depth > 0) {
+  if (counted_) leave_running();
+}
+
+HeapWait::~HeapWait() {
+  if (counted_) works_running.fetch_add(1);
+}
+
 void give_back_heap() {
+  pages_since_give_back.store(0);
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif

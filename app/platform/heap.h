@@ -15,7 +15,10 @@
 // whose heap stayed). Here blocks up to kHeapBlockLimit come from the heap, and the heap
 // is never trimmed by itself; instead the work that made more than kHugeWork newly
 // resident (decoding an engine answer of hundreds of megabytes) gives the free memory
-// back when it ends. The glibc tunables set in the environment win over these choices.
+// back when it ends. Work spread over threads counts too: concurrent calls of a few
+// tens of megabytes each, none of them huge on its own thread, give the memory back once
+// the last of them has ended, when they made more than kHugeWork resident together.
+// The glibc tunables set in the environment win over these choices.
 
 namespace orv::platform {
 
@@ -34,6 +37,41 @@ void set_up_heap();
 // goes back to the system. Otherwise it costs one system call. True when memory was given
 // back.
 bool give_back_after_huge_work();
+
+// One piece of work whose memory counts towards the give-back of work spread over
+// threads: a command, or a call of the loopback server from its request to the last byte
+// of its answer (the answer is freed only then). Scopes on one thread nest, the outermost
+// counting. At the end of any scope, a thread that alone made more than kHugeWork newly
+// resident since its last give-back gives the heap's free memory back to the system. At
+// the end of the outermost, the memory its thread made newly resident is added to what
+// the work since the last give-back made, and when no other piece of work is running and
+// that sum passes kHugeWork, the memory goes back too. Otherwise a scope costs one or two
+// system calls.
+class HeapWork {
+ public:
+  HeapWork();
+  ~HeapWork();
+  HeapWork(const HeapWork&) = delete;
+  HeapWork& operator=(const HeapWork&) = delete;
+
+ private:
+  long faults_at_start_ = 0;
+  bool outermost_ = false;
+};
+
+// Inside a HeapWork, a stretch in which the thread only waits for work done elsewhere (a
+// solve's answer, on a thread of its own): meanwhile it does not count as running, so
+// that the work that ended before can give its memory back.
+class HeapWait {
+ public:
+  HeapWait();
+  ~HeapWait();
+  HeapWait(const HeapWait&) = delete;
+  HeapWait& operator=(const HeapWait&) = delete;
+
+ private:
+  bool counted_ = false;
+};
 
 // Gives the heap's free memory back now (a walk over the whole heap), for work that knows
 // it was huge; the count towards the next give-back starts again.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "support/app_fixture.h"
@@ -63,6 +65,10 @@ Status note_thread() {
   return {};
 }
 
+// Bodies that throw, as a failed allocation does: they report nothing as a value.
+Result<std::int64_t> runs_out_of_memory() { throw std::bad_alloc(); }
+Status throws_text() { throw std::runtime_error("a fault of the body"); }
+
 }  // namespace probe
 
 ORV_RECORD(probe::Pair, ORV_FIELD(name), ORV_FIELD(code));
@@ -92,6 +98,10 @@ const std::vector<Command>& probe_table() {
       {"sync_thread",   Sync,  params(),                                                      probe::note_thread},
       {"async_thread",  Async, params(),                                                      probe::note_thread},
       {"waiting_thread", Waiting, params(),                                                   probe::note_thread},
+      {"alloc_sync",    Sync,  params(),                                                      probe::runs_out_of_memory},
+      {"alloc_async",   Async, params(),                                                      probe::runs_out_of_memory},
+      {"alloc_waiting", Waiting, params(),                                                    probe::runs_out_of_memory},
+      {"throws_async",  Async, params(),                                                      probe::throws_text},
   };
   return table;
 }
@@ -223,6 +233,41 @@ TEST_F(DispatcherTest, AWaitingCommandRunsWhileEveryWorkerIsBusy) {
   release.set_value();
   EXPECT_EQ(waiting.kind, Answer::Resolved);
   EXPECT_NE(probe::ran_on, std::this_thread::get_id());
+}
+
+// However the row runs, and on the loopback server's own thread too, an exception of the
+// body is answered INTERNAL_ERROR with a diagnostic line, and the next call is served.
+TEST_F(DispatcherTest, AnExceptionOfABodyIsAnsweredAsAnInternalError) {
+  struct ThrowCase {
+    std::string command;
+    bool here;  // through invoke_here, as the loopback server calls
+    std::string line;
+  };
+  const ThrowCase cases[] = {
+      {"alloc_sync", false, "[command] alloc_sync threw: std::bad_alloc"},
+      {"alloc_async", false, "[command] alloc_async threw: std::bad_alloc"},
+      {"alloc_async", true, "[command] alloc_async threw: std::bad_alloc"},
+      {"alloc_waiting", false, "[command] alloc_waiting threw: std::bad_alloc"},
+      {"throws_async", true, "[command] throws_async threw: a fault of the body"},
+  };
+  for (const ThrowCase& c : cases) {
+    testing::internal::CaptureStderr();
+    Answer a;
+    if (c.here) {
+      auto answer = std::make_shared<test::RecordingAnswer>();
+      auto future = answer->answer();
+      ASSERT_TRUE(dispatcher.invoke_here(*fx.app, Call{c.command, Json::object(), std::move(answer)}));
+      ASSERT_EQ(future.wait_for(test::kHangGuard), std::future_status::ready);
+      a = future.get();
+    } else {
+      a = call(c.command, "{}");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(a.kind, Answer::Rejected) << c.command << " -> " << a;
+    EXPECT_EQ(a.json, R"({"error_code":"INTERNAL_ERROR"})") << c.command;
+    EXPECT_NE(err.find(c.line + "\n"), std::string::npos) << err;
+    EXPECT_EQ(call("echo_id", R"({"id":5})").json, "5") << "after " << c.command;
+  }
 }
 
 TEST(DispatcherTable, ARepeatedNameStopsTheProcess) {

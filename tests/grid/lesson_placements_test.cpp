@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/fixture.h"
+#include "solve/resident_memory.h"
 
 namespace orv::test {
 namespace {
@@ -54,6 +55,23 @@ TEST(LessonPlacements, EmptyResultsAndVersionsWithoutRows) {
   school.sql("DELETE FROM school_hours;");
   EXPECT_EQ(school.ok("get_lesson_placements", args(1, "[14,10]")),
             R"([{"class_subject_id":14,"group":null,"hours":{}},{"class_subject_id":10,"group":null,"hours":{}}])");
+}
+
+// A request naming one lesson half a million times, and as many ids of no lesson, answers as
+// the request naming it once, and takes room only for what it answers: the address space
+// the process ever held (VmPeak, which counts room reserved and never touched) grows by
+// far less than a million copies of the lesson's answer would take (3 GB).
+TEST(LessonPlacements, RepeatedAndUnknownIdsTakeNoRoomInTheAnswer) {
+  GridSchool school;
+  const std::string once = school.ok("get_lesson_placements", args(1, "[14]"));
+  ASSERT_GT(once.size(), 2000u) << "lesson 14 is blocked at every hour";
+  std::string ids = "[14";
+  for (int i = 0; i < 500'000; ++i) ids += ",14," + std::to_string(1'000'000 + i);
+  ids += "]";
+  const std::int64_t peak_before = status_mib("VmPeak");
+  ASSERT_GT(peak_before, 0);
+  EXPECT_EQ(school.ok("get_lesson_placements", args(1, ids)), once);
+  EXPECT_LT(status_mib("VmPeak") - peak_before, 512) << "MiB of address space taken beyond the start";
 }
 
 TEST(LessonPlacements, MalformedArgumentsAreRejectedBeforeAnythingRuns) {

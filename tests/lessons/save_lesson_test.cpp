@@ -2,6 +2,10 @@
 // with its code, field and details, leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "core/db/connection.h"
 #include "lessons/fixture.h"
 
 namespace orv::test {
@@ -105,6 +109,35 @@ TEST(SaveLesson, CasesThroughTheDispatcher) {
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.back(), got);
   }
+}
+
+// Hundreds of thousands of teachers that do not exist are refused as one is, and the save
+// holds SQLite's write lock only for its queries: a writer of another process, which waits
+// at that lock for the busy timeout and then gives up, gets its turn beside it.
+TEST(SaveLesson, AHugeListOfUnknownTeachersLetsAnotherProcessWrite) {
+  LessonSchool school;
+  const std::int64_t lessons = school.count("SELECT COUNT(*) FROM class_subjects");
+  auto file = school.pool().query_scalar<std::string>("SELECT file FROM pragma_database_list WHERE name = 'main'");
+  ASSERT_TRUE(file.ok());
+  auto other = db::Connection::open(*file);
+  ASSERT_TRUE(other.ok());
+  std::string ids = "[1";
+  for (int i = 0; i < 400'000; ++i) ids += "," + std::to_string(1000 + i);
+  auto save = school.start("save_lesson", R"({"input":{"class_id":1,"subject_id":1,"teacher_ids":)" + ids + "]}}");
+
+  int writes = 0;
+  while (writes < 5 || save.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    ++writes;
+    Status st = other->exec_batch("BEGIN IMMEDIATE; UPDATE teachers SET name = name WHERE id = 1; COMMIT;");
+    ASSERT_TRUE(st.ok()) << "write " << writes << " beside the save: " << to_diagnostic(st.error());
+    // SQLite's lock is not handed over in turn: a writer that took it again at once could
+    // keep the save, which polls for it, from ever getting it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Answer saved = save.get();
+  EXPECT_EQ(saved.kind, Answer::Rejected);
+  EXPECT_EQ(saved.json, error_json("FK_VIOLATION", "teacher_ids"));
+  EXPECT_EQ(school.count("SELECT COUNT(*) FROM class_subjects"), lessons);
 }
 
 TEST(SaveLesson, LoadEqualToTheClassHoursPasses) {

@@ -1,12 +1,23 @@
 // The memory of the real executable with --serve across calls: the heap an ordinary call
-// took stays for the next one, and a huge call gives its memory back when it ends.
+// took stays for the next one, and a huge call gives its memory back when it ends, as
+// does a burst of concurrent calls that are huge only together.
 // Only resident sizes are compared, so a busy machine does not change the outcome.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/db/connection.h"
 #include "support/app_fixture.h"
+#include "support/hang_guard.h"
 #include "support/served_program.h"
 
 namespace orv {
@@ -49,6 +60,107 @@ TEST(ServeMemory, AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack) {
   const long after_huge = status_kib(program.pid(), "VmRSS");
   ASSERT_GE(peak - after_ordinary, 200 * 1024) << "the call was not huge";
   EXPECT_LE(after_huge - after_ordinary, 16 * 1024) << "a huge call gives its memory back; peak " << peak << " KiB";
+}
+
+// A call on a raw loopback connection whose answer is read in two steps: its first bytes,
+// then the rest. Between the two the program holds the answer, blocked on the socket.
+class HeldCall {
+ public:
+  HeldCall(const test::Endpoint& at, const std::string& name) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // A small window, so that the program's writes stop long before the answer's end.
+    const int window = 64 << 10;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    const timeval guard{static_cast<time_t>(test::kHangGuard.count()), 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(at.port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return;
+    const std::string request = "POST /invoke/" + name + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(at.port) +
+                                "\r\n" + std::string(headless::kTokenHeader) + ": " + at.token +
+                                "\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+    sent_ = ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+  }
+  ~HeldCall() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldCall(const HeldCall&) = delete;
+  HeldCall& operator=(const HeldCall&) = delete;
+
+  // True once the answer's first bytes came, within `wait`: the program has written the
+  // answer and holds it.
+  bool started(std::chrono::milliseconds wait) {
+    if (received_ > 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    return sent_ && ::poll(&p, 1, static_cast<int>(wait.count())) == 1 && receive(0) > 0;
+  }
+  // Takes what has come so far, a little, so that the program's write goes on, as slowly
+  // as a client on a poor line, and it still holds most of the answer.
+  void nibble() { receive(MSG_DONTWAIT); }
+  // Reads the rest up to the end of the connection; the bytes received in all.
+  std::size_t finish() {
+    while (receive(0) > 0) {
+    }
+    return received_;
+  }
+
+ private:
+  ssize_t receive(int flags) {
+    char buffer[1 << 16];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, flags);
+    if (n > 0) received_ += static_cast<std::size_t>(n);
+    return n;
+  }
+
+  int fd_ = -1;
+  bool sent_ = false;
+  std::size_t received_ = 0;
+};
+
+// Concurrent calls of some megabytes each: none makes kHugeWork resident on its own
+// thread, together they make several times as much, and once the last has sent its
+// answer the heap gives that memory back.
+TEST(ServeMemory, ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered) {
+  constexpr int kCalls = 8;
+  test::TempDir xdg;
+  test::ServedProgram program{xdg.path()};
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  ASSERT_EQ(test::invoke(*at, "list_duty_locations").body, "[]");
+  {
+    auto db = db::Connection::open(xdg.path() / "brenu-orvanta" / "brenu-orvanta.db");
+    ASSERT_TRUE(db.ok());
+    ASSERT_TRUE(db->exec_batch("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)\n"
+                               "INSERT INTO duty_locations (name, code) SELECT 'Location ' || i, 'L' || i FROM n")
+                    .ok());
+  }
+  // One call alone first: the heap it leaves is the one an ordinary call keeps.
+  const std::size_t answer = test::invoke(*at, "list_duty_locations").body.size();
+  ASSERT_GT(answer, 12u << 20) << "each answer must outgrow the sockets' buffers";
+  const long idle = status_kib(program.pid(), "VmRSS");
+  ASSERT_GT(idle, 0);
+
+  std::vector<std::unique_ptr<HeldCall>> calls;
+  for (int i = 0; i < kCalls; ++i) calls.push_back(std::make_unique<HeldCall>(*at, "list_duty_locations"));
+  // While one call is still being answered, the others are read a little every half
+  // second: the program gives up a write that makes no progress for seconds.
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    int waits = 0;
+    while (!calls[i]->started(std::chrono::milliseconds(500))) {
+      ASSERT_LT(++waits, 2 * test::kHangGuard.count()) << "call " << i << " had no answer";
+      for (auto& call : calls) call->nibble();
+    }
+  }
+  const long held = status_kib(program.pid(), "VmRSS");
+  for (auto& call : calls) EXPECT_GT(call->finish(), answer);
+  calls.clear();
+  const long after = status_kib(program.pid(), "VmRSS");
+
+  ASSERT_GE(held - idle, static_cast<long>(kCalls / 2 * answer / 1024)) << "the calls were not held together";
+  EXPECT_LE(after - idle, 32 * 1024) << "resident while idle: " << idle << " KiB before the burst, " << held
+                                     << " KiB during it, " << after << " KiB after it";
 }
 
 }  // namespace

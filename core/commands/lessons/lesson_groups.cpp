@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include "core/commands/lessons/class_load.h"
 #include "core/commands/master_data/master_writes.h"
@@ -35,9 +36,10 @@ Result<std::vector<std::int64_t>> members_of(db::WriteTx& tx, std::int64_t group
 // the members of its division, which may then need more hours; joining never adds any.
 Status check_leavers_fit(db::DbPool& pool, db::WriteTx& tx, const std::vector<std::int64_t>& before,
                          const std::vector<std::int64_t>& after) {
+  const std::unordered_set<std::int64_t> staying(after.begin(), after.end());
   std::vector<std::int64_t> left;
   for (std::int64_t member : before)
-    if (std::find(after.begin(), after.end(), member) == after.end()) left.push_back(member);
+    if (!staying.contains(member)) left.push_back(member);
   return class_load::check_lesson_classes_fit(pool, tx, left);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/commands/lessons/class_load.h"
 #include "core/commands/lessons/class_subjects.h"
@@ -162,11 +163,13 @@ Result<std::vector<Lesson>> load_lessons(db::DbPool& pool, LessonFilter filter) 
 
 // --- Writing ------------------------------------------------------------------------------
 
-// The first occurrence of each id, in place.
+// The first occurrence of each id, in place. A request may name hundreds of thousands:
+// they are looked up in a hash set, and before the write transaction begins.
 std::vector<std::int64_t> without_repeats(const std::vector<std::int64_t>& ids) {
   std::vector<std::int64_t> out;
+  std::unordered_set<std::int64_t> seen;
   for (std::int64_t id : ids)
-    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    if (seen.insert(id).second) out.push_back(id);
   return out;
 }
 
@@ -261,8 +264,9 @@ Result<std::vector<std::int64_t>> write_lesson_group(db::WriteTx& tx, std::int64
   ORV_TRY(std::vector<std::int64_t> members,
           tx.query_all<std::int64_t>("SELECT class_subject_id FROM lesson_group_members WHERE lesson_group_id = ?",
                                      target));
+  const std::unordered_set<std::int64_t> listed(candidates.begin(), candidates.end());
   for (std::int64_t member : members)
-    if (std::find(candidates.begin(), candidates.end(), member) == candidates.end()) {
+    if (!listed.contains(member)) {
       left_lessons.push_back(member);
       ORV_CHECK(tx.exec("DELETE FROM lesson_group_members WHERE class_subject_id = ?", member));
     }
@@ -274,6 +278,8 @@ Result<std::vector<std::int64_t>> write_lesson_group(db::WriteTx& tx, std::int64
 
 Result<std::int64_t> write_lesson(db::DbPool& pool, const SaveLessonInput& in) {
   ORV_CHECK(validation::validate_lesson_override(in.weekly_hours, in.pattern));
+  const std::vector<std::int64_t> teacher_ids = without_repeats(in.teacher_ids);
+  const std::vector<std::int64_t> classroom_ids = without_repeats(in.classroom_ids);
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(std::optional<std::int64_t> subject,
           tx.query_optional<std::int64_t>("SELECT id FROM subjects WHERE id = ?", in.subject_id));
@@ -281,8 +287,6 @@ Result<std::int64_t> write_lesson(db::DbPool& pool, const SaveLessonInput& in) {
   ORV_CHECK(class_subjects::check_group_in_class(tx, in.group_id, in.class_id));
   ORV_TRY(std::int64_t lesson, write_row(tx, in));
 
-  const std::vector<std::int64_t> teacher_ids = without_repeats(in.teacher_ids);
-  const std::vector<std::int64_t> classroom_ids = without_repeats(in.classroom_ids);
   ORV_CHECK(check_all_exist(tx, "SELECT id FROM teachers WHERE id = ?", teacher_ids, "teacher_ids"));
   ORV_CHECK(check_all_exist(tx, "SELECT id FROM classrooms WHERE id = ?", classroom_ids, "classroom_ids"));
   ORV_CHECK(replace_links(tx, "teacher_class_subjects", "teacher_id", lesson, teacher_ids));

@@ -1,7 +1,9 @@
 #include "core/commands/substitution/teacher_absences.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include "core/dates.h"
 #include "core/validation.h"
@@ -86,13 +88,13 @@ Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, con
 Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input) {
   ORV_CHECK(validate_absence_input(input));
   ORV_TRY(std::optional<std::string> note, validate_note(input.note));
+  // Matched against every day of the span: a hash set, made before the write transaction.
+  const std::unordered_set<std::string> excluded(input.exclude_dates.begin(), input.exclude_dates.end());
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(std::vector<TeacherAbsence> out, tx.with_connection([&](db::Connection& c) -> Result<std::vector<TeacherAbsence>> {
     ORV_TRY(std::string label, fetch_teacher_name(c, input.teacher_id));
     std::vector<std::string> days = dates_between(input.start_date, input.end_date);
-    std::erase_if(days, [&](const std::string& d) {
-      return std::find(input.exclude_dates.begin(), input.exclude_dates.end(), d) != input.exclude_dates.end();
-    });
+    std::erase_if(days, [&](const std::string& d) { return excluded.contains(d); });
     const auto runs = group_consecutive_dates(days);
     if (runs.empty()) return AppError::coded(ErrorCode::DateInvalid);
     std::vector<TeacherAbsence> out;
