@@ -75,11 +75,33 @@ const gridFit = (page) =>
     };
   });
 
+// What of the grid's head the eye sees with the days scrolled to a share of their way
+// (0 the first day, 1 the last): whether the teacher column is there, the totals whose
+// heads and sums are wholly inside the grid's box, and the first and last day seen.
+const inView = (page, share) =>
+  page.locator("[data-puantaj-grid]").evaluate((grid, at) => {
+    grid.scrollLeft = (grid.scrollWidth - grid.clientWidth) * at;
+    const box = grid.getBoundingClientRect();
+    const [left, right] = [box.left + grid.clientLeft, box.left + grid.clientLeft + grid.clientWidth];
+    const seen = (el) => {
+      const r = el.getBoundingClientRect();
+      return r.left >= left - 0.5 && r.right <= right + 0.5 && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest("th, td") === el;
+    };
+    const teacherEdge = grid.querySelector("thead th").getBoundingClientRect().right;
+    const heads = [...grid.querySelectorAll("thead th[title]")];
+    const days = [...grid.querySelectorAll("[data-day-header]")].filter((b) => seen(b.closest("th")) && b.getBoundingClientRect().left >= teacherEdge - 0.5);
+    return {
+      teacher: seen(grid.querySelector("thead th")) && [...grid.querySelectorAll("[data-teacher-name]")].every(seen),
+      totals: [...grid.querySelectorAll("[data-sum]")].filter((el, i) => seen(el) && seen(heads[i])).map((el) => el.getAttribute("data-sum")),
+      days: days.length,
+    };
+  }, share);
+
 const FULL = ["worked", "abs_R", "abs_M", "abs_I", "abs_G", "abs_D", "planned", "absent", "sub", "actual", "duties"];
 const SHORT = ["worked", "absDays", "actual", "duties"];
 
 for (const lang of LANGS) {
-  check(`the timesheet shows the whole month and every total at 1366 px, the short totals in narrower windows (${lang})`, async ({ server, page }) => {
+  check(`the timesheet shows the whole month and every total at 1366 px, the short totals in view in narrower windows (${lang})`, async ({ server, page }) => {
     await page.setViewportSize({ width: 1366, height: 768 });
     await open(page, server, "/puantaj", { lang });
     await seed(page);
@@ -90,11 +112,22 @@ for (const lang of LANGS) {
     const wide = await gridFit(page);
     expectEqual(wide, { overflow: 0, lastInside: true, days: 31, sums: FULL }, `the month at 1366x768 (${lang})`);
     await shot(page, `timesheet-1366-${lang}`);
-    for (const [width, height] of [[1024, 700], [800, 640]]) {
+    // Below the width of the whole set the short one; where even that does not fit beside
+    // the month, the days scroll between the teacher column and the totals, both in view.
+    // The card stack, no part of the screen, would lie over the foot row.
+    await page.addStyleTag({ content: "[data-card-stack]{display:none}" });
+    for (const [width, height] of [[1024, 700], [1100, 700], [1280, 720], [800, 640]]) {
       await page.setViewportSize({ width, height });
-      await page.waitForFunction((n) => document.querySelectorAll("[data-sum]").length === n, width < 1024 ? SHORT.length : FULL.length);
+      // A grid that keeps another set fails below on what it shows.
+      await page.waitForFunction((n) => document.querySelectorAll("[data-sum]").length === n, SHORT.length).catch(() => undefined);
       const fit = await gridFit(page);
-      if (width < 1024) expectEqual(fit.sums, SHORT, `the totals at ${width}x${height} (${lang})`);
+      expectEqual(fit.sums, SHORT, `the totals at ${width}x${height} (${lang})`);
+      for (const share of [0, 0.5, 1]) {
+        const seen = await inView(page, share);
+        expectEqual([seen.teacher, seen.totals], [true, SHORT], `the teacher column and the totals seen at ${width}x${height}, the days scrolled ${share * 100} % (${lang})`);
+        expect(seen.days >= 20, `at least 20 days seen beside them at ${width}x${height}, the days scrolled ${share * 100} % (${lang}): ${seen.days}`);
+      }
+      await inView(page, 0);
       await shot(page, `timesheet-${width}-${lang}`);
     }
   });

@@ -6,7 +6,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, runAgainstProgram, runner, splashGone, startBrowser, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, expect, expectEqual, notificationsAtRest, openScreen, presetLanguage, runAgainstProgram, runner, splashGone, startBrowser, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -326,5 +326,46 @@ t.check("the narrow form sheet closes, shows its Ekle, and the floating Ekle lea
   await sheet.getByRole("button", { name: "Kapat" }).click();
   await sheet.waitFor({ state: "detached" });
 });
+
+// Every list screen's form sheet of the narrow window opens on its first field, as every
+// dialog does, and not on the sheet's close button.
+const FORM_SHEETS = [
+  ["/duty-locations", { tr: "Yeni Nöbet Yeri", en: "New Duty Location" }],
+  ["/teachers", { tr: "Yeni Öğretmen", en: "New Teacher" }],
+  ["/classes", { tr: "Yeni Sınıf", en: "New Class" }],
+  ["/subjects", { tr: "Yeni Ders", en: "New Subject" }],
+  ["/classrooms", { tr: "Yeni Derslik", en: "New Classroom" }],
+  ["/schedules", { tr: "Yeni Program", en: "New Timetable" }],
+  ["/duty-schedules", { tr: "Yeni Çizelge", en: "New Roster" }],
+  ["/backup", { tr: "Yedek Al", en: "Back up" }],
+];
+
+for (const lang of ["tr", "en"]) {
+  t.check(`the narrow add sheets open on their first field (${lang})`, async ({ server, page }) => {
+    await page.setViewportSize({ width: 800, height: 640 });
+    await presetLanguage(page, lang);
+    try {
+      for (const [path, titles] of FORM_SHEETS) {
+        await openScreen(page, server, path);
+        await page.getByRole("button", { name: lang === "tr" ? "Ekle" : "Add", exact: true }).click();
+        const sheet = page.getByRole("dialog", { name: titles[lang], exact: true });
+        await sheet.waitFor();
+        await page.waitForFunction(() => document.querySelector("[data-sheet=bottom]")?.contains(document.activeElement));
+        const focus = await page.evaluate(() => {
+          const shown = document.querySelector("[data-sheet=bottom]");
+          const first = [...shown.querySelectorAll("input:not([type=hidden]):not([disabled]), select, textarea")].find((f) => f.offsetParent !== null);
+          const at = document.activeElement;
+          return { first: at === first, what: at.id || at.getAttribute("aria-label") || at.tagName };
+        });
+        if (path === "/duty-locations") await shot(page, `narrow-add-sheet-${lang}`);
+        expect(focus.first, `${titles[lang]} opens on its first field at 800x640 (${lang}), not on "${focus.what}"`);
+        await page.keyboard.press("Escape");
+        await sheet.waitFor({ state: "detached" });
+      }
+    } finally {
+      await page.evaluate(() => localStorage.removeItem("lang"));
+    }
+  });
+}
 
 await runAgainstProgram(exe, t);

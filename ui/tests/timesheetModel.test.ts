@@ -155,13 +155,39 @@ const month: PuantajMonth = {
 };
 const institution = { name: "Atatürk Lisesi", signer_name: "Ayşe Kaya", signer_title: "Müdür" };
 
+interface PdfWord {
+  text: string;
+  xMin: number;
+  xMax: number;
+  yMin: number;
+  yMax: number;
+}
+
+// Every word of a PDF with its box, as the PDF reader finds them.
+function pdfWords(bytes: Uint8Array): PdfWord[] {
+  const dir = mkdtempSync(join(tmpdir(), "puantaj-pdf-"));
+  try {
+    writeFileSync(join(dir, "m.pdf"), bytes);
+    const boxes = execFileSync("pdftotext", ["-bbox", join(dir, "m.pdf"), "-"]).toString("utf8");
+    return [...boxes.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map((m) => ({
+      xMin: Number(m[1]),
+      yMin: Number(m[2]),
+      xMax: Number(m[3]),
+      yMax: Number(m[4]),
+      text: m[5].replace(/&amp;/g, "&").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, '"'),
+    }));
+  } finally {
+    rmSync(dir, { recursive: true });
+  }
+}
+
 describe("exports", () => {
   it("lays the PDF out on landscape A4 with two header rows and the foot row", () => {
     const doc = puantajPdfDocument({ month, view: "code", institution, lang: "tr", t: tr }) as Record<string, any>;
     expect([doc.pageSize, doc.pageOrientation, doc.pageMargins, doc.defaultStyle.fontSize]).toEqual(["A4", "landscape", 20, 6.5]);
     const table = doc.content.find((c: any) => c.table).table;
     expect(table.headerRows).toBe(2);
-    expect(table.widths).toEqual([90, "*", "*", "*", ...Array(11).fill(20)]);
+    expect(table.widths).toEqual([90, "*", "*", "*", ...Array(11).fill({ width: 20, elasticWidth: true })]);
     // The short day names, never one letter ("C" would be Friday and Saturday alike).
     expect(table.body[1].slice(1, 4).map((c: any) => [c.text, c.fillColor])).toEqual([["Cum", undefined], ["Cmt", "#EEEEEE"], ["T", "#EEEEEE"]]);
     expect(table.body[2].slice(0, 2).map((c: any) => c.text)).toEqual(["Ali Yılmaz", "İ•+"]);
@@ -189,6 +215,34 @@ describe("exports", () => {
     expect(pages).toMatch(/Pages:\s+1\n/);
     expect(rightmost).toBeLessThanOrEqual(841.89 - 20);
     for (const want of ["31", "Mehmet Ali Karaosmanoğlu", ...words]) expect(text).toContain(want);
+  });
+
+  // The generator breaks a word wider than its column into pieces on lines of their own
+  // ("Taugh" over "t"): each heading must stand whole, on its row's one line, left of the next.
+  it.each([
+    ["tr", tr],
+    ["en", en],
+  ] as const)("sets every heading of the PDF's table whole inside its column (%s)", async (lang, t) => {
+    const days = Array.from({ length: 31 }, (_, i) =>
+      i === 18 ? day("holiday", { date: "2026-03-19", weekday: 3, holiday_name: "Bayram" }) : day("school", { date: `2026-03-${String(i + 1).padStart(2, "0")}`, weekday: i % 7 }),
+    );
+    const long = { ...month, days, lock: null, teachers: [{ ...month.teachers[0], cells: days.map(() => cell()) }] };
+    const words = pdfWords(await pdfBytes(puantajPdfDocument({ month: long, view: "code", institution, lang, t })));
+    const weekdays = t("days.short", { returnObjects: true }) as unknown as string[];
+    const letters = puantajLetters(t);
+    const firstLine = [t("entityType.teacher"), ...days.map((d) => String(Number(d.date.slice(8)))), ...totalColumns(t, false).map((c) => c.short)];
+    const secondLine = days.map((d) => (d.kind === "holiday" ? letters.holiday : weekdays[d.weekday]));
+    // The header lies between the title and the first teacher's row.
+    const titleBottom = Math.min(...words.filter((w) => w.text === "2026").map((w) => w.yMax));
+    const rowTop = words.find((w) => w.text === "Ali")!.yMin;
+    const head = words.filter((w) => w.yMin > titleBottom && w.yMax < rowTop);
+    const lines = [...new Set(head.map((w) => w.yMin.toFixed(1)))].sort((a, b) => Number(a) - Number(b));
+    const line = (top: string) => head.filter((w) => w.yMin.toFixed(1) === top).sort((a, b) => a.xMin - b.xMin);
+    expect(lines.map((top) => line(top).map((w) => w.text))).toEqual([firstLine, secondLine]);
+    for (const top of lines) {
+      const shown = line(top);
+      for (let i = 1; i < shown.length; i += 1) expect(shown[i].xMin, `${shown[i - 1].text} before ${shown[i].text}`).toBeGreaterThan(shown[i - 1].xMax);
+    }
   });
 
   it("writes the workbook's header, rows, numbers of the hours view and the lock date unformatted", async () => {

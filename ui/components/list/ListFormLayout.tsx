@@ -49,7 +49,7 @@ export function ListFormLayout({
         <Plus className="size-4" aria-hidden />
         {t("common.add")}
       </Button>
-      <Sheet side="bottom" open={formOpen} onOpenChange={onFormOpenChange} title={formTitle} closeLabel={t("common.close")}>
+      <Sheet side="bottom" open={formOpen} onOpenChange={onFormOpenChange} title={formTitle} closeLabel={t("common.close")} opensOnField>
         {form}
       </Sheet>
       <LeaveGuard when={dirty} />

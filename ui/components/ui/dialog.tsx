@@ -10,7 +10,7 @@ import { X } from "lucide-react";
 import { LeaveGuard } from "../LeaveGuard";
 import { useDiscardGuard } from "../UnsavedQuestion";
 import { cn } from "./cn";
-import { focusFirstField } from "./focusFirstField";
+import { openOnFirstField } from "./focusFirstField";
 import { sealedLayer } from "./layer";
 import { useReturnFocus } from "./returnFocus";
 
@@ -63,9 +63,7 @@ export function Dialog({
           {...sealedLayer}
           onCloseAutoFocus={returnFocus}
           ref={content}
-          // Radix would focus the first thing that takes the focus, the header's close
-          // button; a field that has taken the focus itself (autoFocus) keeps it.
-          onOpenAutoFocus={(e) => focusFirstField(content.current) && e.preventDefault()}
+          onOpenAutoFocus={openOnFirstField(content)}
           onKeyDown={
             onSubmit &&
             ((e) => {

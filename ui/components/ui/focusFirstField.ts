@@ -11,3 +11,12 @@ export function focusFirstField(form: HTMLElement | null | undefined): boolean {
   }
   return false;
 }
+
+// A layer's opening (Radix's auto focus) on its first field in place of the first thing that
+// takes the focus, its close button; a field that has taken the focus itself (autoFocus)
+// keeps it, and a layer without a field is left to Radix.
+export function openOnFirstField(layer: { current: HTMLElement | null }) {
+  return (e: Event) => {
+    if (focusFirstField(layer.current)) e.preventDefault();
+  };
+}

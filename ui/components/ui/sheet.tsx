@@ -1,9 +1,10 @@
 // A panel over a dimmed page (Radix dialog): from the left for the navigation, from the
 // bottom for a list screen's form in a narrow window.
 import { Dialog } from "radix-ui";
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { cn } from "./cn";
+import { openOnFirstField } from "./focusFirstField";
 import { sealedLayer } from "./layer";
 import { useReturnFocus } from "./returnFocus";
 
@@ -20,6 +21,7 @@ export function Sheet({
   className,
   side = "left",
   closeLabel,
+  opensOnField = false,
 }: {
   open: boolean;
   onOpenChange: (open: boolean) => void;
@@ -29,8 +31,11 @@ export function Sheet({
   side?: "left" | "bottom";
   // With a label, a close button in the top-right corner.
   closeLabel?: string;
+  // A sheet that holds a form opens on its first field, as a dialog does.
+  opensOnField?: boolean;
 }) {
   const returnFocus = useReturnFocus(open);
+  const content = useRef<HTMLDivElement>(null);
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>
@@ -38,6 +43,8 @@ export function Sheet({
         <Dialog.Content
           {...sealedLayer}
           onCloseAutoFocus={returnFocus}
+          ref={content}
+          onOpenAutoFocus={opensOnField ? openOnFirstField(content) : undefined}
           className={cn("fixed z-50", SIDES[side], closeLabel && side === "bottom" && "pt-11", className)}
           aria-describedby={undefined}
           data-sheet={side}

@@ -3,10 +3,12 @@
 // thousands of cells stay plain table cells.
 import { memo, startTransition, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent, type MouseEvent } from "react";
 import { useTranslation } from "react-i18next";
+import type { TFunction } from "i18next";
 import { Lock } from "lucide-react";
 import { cn } from "@/components/ui/cn";
 import type { PuantajDay, PuantajMonth, PuantajTeacherRow } from "@/lib/api/puantaj";
 import { currentLanguage } from "@/lib/i18n";
+import { useBoxWidth } from "@/lib/useBoxWidth";
 import { longDate } from "@/screens/days/dayText";
 import {
   cellMarks,
@@ -17,6 +19,7 @@ import {
   countsFigures,
   puantajLetters,
   showsHours,
+  totalColumns,
   type CellTone,
   type PuantajLetters,
   type PuantajView,
@@ -53,14 +56,27 @@ const clickableCell = (day: PuantajDay) => countsFigures(day);
 
 // The month's 31 days and every total fit the content of a 1366-px window beside the
 // sidebar (about 1,100 px): the days share what the teacher column and the totals leave,
-// at least 22 px each (a two-digit day and "Çar" or "Wed" below it) and at most 34; below
-// that the grid scrolls sideways. The totals' heads longer than a letter or two stand
+// at least 22 px each (a two-digit day and "Çar" or "Wed" below it) and at most 34. A grid
+// too narrow for the whole set of totals beside the month shows the short set; one too
+// narrow for that still scrolls the days sideways between the teacher column and the
+// totals, which both stay in view. The totals' heads longer than a letter or two stand
 // upright, so that their columns need only the room of a three-digit figure.
 const TEACHER_PX = 112;
 const TOTAL_PX = 27;
 const DAY_MIN_PX = 22;
 const DAY_MAX_PX = 34;
 const tableWidth = (days: number, totals: number, dayPx: number) => TEACHER_PX + days * dayPx + totals * TOTAL_PX;
+
+const fullSetFits = (t: TFunction, days: number, boxWidth: number) => tableWidth(days, totalColumns(t, false).length, DAY_MIN_PX) <= boxWidth;
+
+// A totals column kept at the grid's right edge: its distance from the edge, and a line on
+// the left of the first, where the days pass beneath.
+function totalAtRight(i: number, count: number) {
+  return {
+    className: cn("sticky", i === 0 && "shadow-[-1px_0_0_var(--color-border)]"),
+    style: { right: (count - 1 - i) * TOTAL_PX },
+  };
+}
 
 const Row = memo(function Row({
   row,
@@ -115,10 +131,16 @@ const Row = memo(function Row({
           </td>
         );
       })}
-      {columns.map((c) => {
+      {columns.map((c, i) => {
         const v = c.value(row.totals);
+        const edge = totalAtRight(i, columns.length);
         return (
-          <td key={c.key} data-total={c.key} className={cn("border-r border-b text-center tabular-nums", v === 0 && "text-muted-foreground/60")}>
+          <td
+            key={c.key}
+            data-total={c.key}
+            style={edge.style}
+            className={cn(edge.className, "z-10 border-r border-b bg-background text-center tabular-nums", v === 0 && "text-muted-foreground/60")}
+          >
             {v}
           </td>
         );
@@ -183,18 +205,23 @@ const FIRST_ROWS = 30;
 export function PuantajGrid({
   month,
   view,
-  columns,
   popoverOpen,
   onTarget,
 }: {
   month: PuantajMonth;
   view: PuantajView;
-  columns: TotalColumn[];
   popoverOpen: boolean;
   onTarget(target: GridTarget): void;
 }) {
   const { t, i18n } = useTranslation();
   const lang = currentLanguage(i18n);
+  const box = useRef<HTMLDivElement>(null);
+  const boxWidth = useBoxWidth(box);
+  const days = month.days.length;
+  // Chosen again only when the answer changes, so that resizing the window does not draw
+  // every row anew.
+  const short = !fullSetFits(t, days, boxWidth);
+  const columns = useMemo(() => totalColumns(t, short), [t, short]);
   const locked = month.lock !== null;
   const [rowCount, setRowCount] = useState(() => Math.min(month.teachers.length, FIRST_ROWS));
   useEffect(() => {
@@ -257,9 +284,9 @@ export function PuantajGrid({
   const sums = columnSums(month.teachers, columns);
   const weekdays = t("days.short", { returnObjects: true }) as unknown as string[];
   const letters = useMemo(() => puantajLetters(t), [t]);
-  const days = month.days.length;
   return (
     <div
+      ref={box}
       className="max-h-[calc(100vh-15rem)] min-h-48 overflow-auto rounded-lg border"
       onPointerOver={onPointerOver}
       onPointerLeave={cold}
@@ -308,11 +335,19 @@ export function PuantajGrid({
                 </th>
               );
             })}
-            {columns.map((c) => (
-              <th key={c.key} title={c.long} className="sticky top-0 z-20 border-r border-b bg-background px-0 py-1 text-center align-bottom font-semibold">
-                <span className={cn("inline-block whitespace-nowrap", c.short.length > 2 && "rotate-180 [writing-mode:vertical-rl]")}>{c.short}</span>
-              </th>
-            ))}
+            {columns.map((c, i) => {
+              const edge = totalAtRight(i, columns.length);
+              return (
+                <th
+                  key={c.key}
+                  title={c.long}
+                  style={edge.style}
+                  className={cn(edge.className, "top-0 z-30 border-r border-b bg-background px-0 py-1 text-center align-bottom font-semibold")}
+                >
+                  <span className={cn("inline-block whitespace-nowrap", c.short.length > 2 && "rotate-180 [writing-mode:vertical-rl]")}>{c.short}</span>
+                </th>
+              );
+            })}
           </tr>
         </thead>
         <tbody>
@@ -331,11 +366,19 @@ export function PuantajGrid({
             {month.days.map((day) => (
               <td key={day.date} className="sticky bottom-0 z-10 border-r bg-muted" />
             ))}
-            {sums.map((v, i) => (
-              <td key={columns[i].key} data-sum={columns[i].key} className={cn("sticky bottom-0 z-10 border-r bg-muted text-center font-semibold tabular-nums", v === 0 && "text-muted-foreground/60")}>
-                {v}
-              </td>
-            ))}
+            {sums.map((v, i) => {
+              const edge = totalAtRight(i, columns.length);
+              return (
+                <td
+                  key={columns[i].key}
+                  data-sum={columns[i].key}
+                  style={edge.style}
+                  className={cn(edge.className, "bottom-0 z-20 border-r bg-muted text-center font-semibold tabular-nums", v === 0 && "text-muted-foreground/60")}
+                >
+                  {v}
+                </td>
+              );
+            })}
           </tr>
         </tfoot>
       </table>

@@ -1,5 +1,5 @@
 // "/puantaj": the monthly timesheet of every teacher, in codes or in hours, with its lock.
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { Lock } from "lucide-react";
@@ -8,7 +8,6 @@ import { PageHeader } from "@/app/PageHeader";
 import { Routes } from "@/app/paths";
 import { Button } from "@/components/ui/button";
 import { Dialog } from "@/components/ui/dialog";
-import { NARROW_QUERY, useMediaQuery } from "@/components/ui/sidebar";
 import { useInstitution } from "@/lib/api/institution";
 import { isMonth, useLockPuantajMonth, usePuantajMonth, useUnlockPuantajMonth, type PuantajMonth } from "@/lib/api/puantaj";
 import { errorText } from "@/lib/command";
@@ -23,7 +22,7 @@ import { longDate } from "@/screens/days/dayText";
 import { PuantajGrid, type GridTarget } from "./PuantajGrid";
 import { PuantajPopover } from "./PuantajPopovers";
 import { exportFileName, puantajPdfDocument, puantajWorkbook } from "./puantajExport";
-import { futureSchoolDays, legendParts, shiftMonth, totalColumns, totalsLine, type PuantajView } from "./puantajModel";
+import { futureSchoolDays, legendParts, shiftMonth, totalsLine, type PuantajView } from "./puantajModel";
 
 const PDF_FILTER = { name: "PDF", extensions: ["pdf"] };
 
@@ -38,7 +37,6 @@ export default function PuantajPage() {
   const [target, setTarget] = useState<GridTarget | null>(null);
   const [absenceFor, setAbsenceFor] = useState<{ teacherId: number; date: string } | null>(null);
   const [asking, setAsking] = useState<"lock" | "unlock" | null>(null);
-  const narrow = useMediaQuery(NARROW_QUERY);
   // A month handed over in the address is taken once, then dropped from it; one that names
   // no real month is ignored.
   useEffect(() => {
@@ -53,7 +51,6 @@ export default function PuantajPage() {
   const data = usePuantajMonth(month, today);
   const lock = useLockPuantajMonth();
   const unlock = useUnlockPuantajMonth();
-  const columns = useMemo(() => totalColumns(t, narrow), [t, narrow]);
   const shown = data.data;
   const locked = shown?.lock ?? null;
   const monthName = formatDate(month, lang, "monthYear");
@@ -139,7 +136,7 @@ export default function PuantajPage() {
           <NoTeachers />
         ) : (
           <>
-            <PuantajGrid key={shown.month} month={shown} view={view} columns={columns} popoverOpen={target !== null} onTarget={onTarget} />
+            <PuantajGrid key={shown.month} month={shown} view={view} popoverOpen={target !== null} onTarget={onTarget} />
             <Legend locked={locked !== null} />
             <PuantajPopover month={shown} target={target} onClose={() => setTarget(null)} />
           </>

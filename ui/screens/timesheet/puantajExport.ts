@@ -36,6 +36,10 @@ const signerParts = (institution: Institution | null | undefined) =>
 // 43 columns on one landscape page: the generator's default cell padding alone would take
 // more than the day columns' share.
 const TIGHT_GRID = { ...thinGridLayout, paddingLeft: () => 1.5, paddingRight: () => 1.5, paddingTop: () => 1, paddingBottom: () => 1 };
+// A total's column is 20 pt, or as wide as the generator measures its widest word where that
+// is more ("Taught" in bold is): the generator breaks a word wider than its column in two.
+// The days share what is left.
+const TOTAL_WIDTH = { width: 20, elasticWidth: true };
 
 export function puantajPdfDocument(input: PuantajExportInput): DocDefinition {
   const { month: m, view, institution, lang, t } = input;
@@ -68,7 +72,7 @@ export function puantajPdfDocument(input: PuantajExportInput): DocDefinition {
     m.teachers.length === 0
       ? { text: t("pages.puantaj.noTeachers"), margin: [0, 8, 0, 0] }
       : {
-          table: { headerRows: 2, widths: [90, ...m.days.map(() => "*"), ...columns.map(() => 20)], body: [head1, head2, ...rows, foot] },
+          table: { headerRows: 2, widths: [90, ...m.days.map(() => "*"), ...columns.map(() => TOTAL_WIDTH)], body: [head1, head2, ...rows, foot] },
           layout: TIGHT_GRID,
           margin: [0, 8, 0, 0],
         };
