@@ -27,6 +27,12 @@ class MainWindow {
   virtual Status show() = 0;
 };
 
+// How a restart ends this run. ThroughExit: by the exit path, as an exit with
+// kRestartExitCode, its "app_close" event and the exit's sending included (the update's
+// restart, asked for from a task). AtOnce: the run cleans up and starts anew without the
+// exit's events (restart_app, which the interface calls right after a restore).
+enum class Restart { ThroughExit, AtOnce };
+
 // What the program asks of the shell that runs it: the desktop window shell or the
 // headless shell. Both deliver their calls through the one dispatcher.
 class ShellHost {
@@ -37,7 +43,7 @@ class ShellHost {
   // Ends the event loop with this exit code; the exit path then runs on the loop's thread.
   virtual void request_exit(int code) = 0;
   // Ends this run and starts the program again with the same arguments.
-  virtual void restart() = 0;
+  virtual void restart(Restart how) = 0;
 };
 
 struct AppConfig {

@@ -16,7 +16,7 @@ class NoShell : public ShellHost {
  public:
   std::shared_ptr<MainWindow> main_window() override { return nullptr; }
   void request_exit(int) override {}
-  void restart() override {}
+  void restart(Restart) override {}
 };
 
 // (resolved, the answer's JSON text)

@@ -58,7 +58,7 @@ Result<dispatch::NoAnswer> install_app_update_with(App& app, const ProgressSink&
   event.meta = Json{{"target", "app"}, {"version", (*release)->version}};
   telemetry::enqueue_event(app, "update", std::move(event));
   telemetry::flush_event_buffer(app, std::chrono::milliseconds(3000));
-  app.shell().restart();
+  app.shell().restart(Restart::ThroughExit);
   return dispatch::NoAnswer{};
 }
 

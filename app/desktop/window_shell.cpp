@@ -23,6 +23,7 @@ constexpr int kWidth = 1280, kHeight = 800, kMinWidth = 1024, kMinHeight = 640;
 struct ExitPlan {
   std::optional<int> code;  // none: the user closed the window (or a signal asked to end)
   bool restart = false;
+  bool exit_events = true;  // false: a restart at once
 };
 
 // The main window as the setup step and its fallback task see it. They may ask from any
@@ -64,8 +65,8 @@ class DesktopHost final : public ShellHost {
   void request_exit(int code) override {
     post_to_ui([this, code] { end(ExitPlan{code, false}); });
   }
-  void restart() override {
-    post_to_ui([this] { end(ExitPlan{kRestartExitCode, true}); });
+  void restart(Restart how) override {
+    post_to_ui([this, how] { end(ExitPlan{kRestartExitCode, true, how == Restart::ThroughExit}); });
   }
   // The first request decides how the run ends; the loop then stops.
   void end(ExitPlan plan) {
@@ -199,8 +200,10 @@ int run_window(WindowOptions options) {
 
     const ExitPlan plan = host.plan();
     startup::end_solves(app);
-    startup::on_run_event(app, startup::ExitRequested{plan.code});
-    startup::on_run_event(app, startup::Exited{});
+    if (plan.exit_events) {
+      startup::on_run_event(app, startup::ExitRequested{plan.code});
+      startup::on_run_event(app, startup::Exited{});
+    }
     g_source_remove(sigint);
     g_source_remove(sigterm);
     gtk_widget_hide(GTK_WIDGET(window));

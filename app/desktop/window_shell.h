@@ -37,8 +37,8 @@ struct WindowOptions {
 bool display_present();
 
 // Runs the window until it is closed (or SIGINT/SIGTERM, or a command that ends or
-// restarts the run), taking the exit path on the way out. Answers the process's exit code;
-// a restart does not return.
+// restarts the run), taking the exit path on the way out unless the restart is one at once
+// (Restart::AtOnce). Answers the process's exit code; a restart does not return.
 int run_window(WindowOptions options);
 
 }  // namespace orv::desktop

@@ -26,6 +26,7 @@ namespace {
 struct ExitPlan {
   std::optional<int> code;  // none: ended by the user (a signal)
   bool restart = false;
+  bool exit_events = true;  // false: a restart at once
 };
 
 // How a run ended, and for a restart what the next run serves with.
@@ -40,7 +41,7 @@ class HeadlessHost final : public ShellHost {
  public:
   std::shared_ptr<MainWindow> main_window() override { return nullptr; }
   void request_exit(int code) override { settle(ExitPlan{code, false}); }
-  void restart() override { settle(ExitPlan{kRestartExitCode, true}); }
+  void restart(Restart how) override { settle(ExitPlan{kRestartExitCode, true, how == Restart::ThroughExit}); }
   void user_exit() { settle(ExitPlan{std::nullopt, false}); }
   // Runs once, on the thread of the request that ends the run, before that request is
   // answered: whatever reaches the program afterwards belongs to the next run, or none.
@@ -115,8 +116,10 @@ RunEnd serve_until_exit(const ServeOptions& options, std::optional<Handover> tak
   ExitPlan plan = host.wait_for_exit();
   // Before the server stops: it waits for the calls in progress, a solve's among them.
   startup::end_solves(app);
-  startup::on_run_event(app, startup::ExitRequested{plan.code});
-  startup::on_run_event(app, startup::Exited{});
+  if (plan.exit_events) {
+    startup::on_run_event(app, startup::ExitRequested{plan.code});
+    startup::on_run_event(app, startup::Exited{});
+  }
 
   RunEnd end{plan, {}};
   if (plan.restart)

@@ -39,14 +39,14 @@ inline bool same_header_name(std::string_view a, std::string_view b) {
 // The most of an error answer's body that a streaming request collects.
 inline constexpr std::uint64_t kErrorBodyCap = 256 * 1024;
 
-// The settings of one client. An unset limit is no limit.
+// The settings of one client. An unset limit (one left out of the braces too) is no limit.
 struct ClientOptions {
-  std::optional<std::chrono::milliseconds> total;    // from connecting to the end of the answer
-  std::optional<std::chrono::milliseconds> connect;  // until the connection (and TLS) is up
-  int max_redirects = 0;                             // 0: a redirect answer is returned as it is
+  std::optional<std::chrono::milliseconds> total = std::nullopt;    // from connecting to the end of the answer
+  std::optional<std::chrono::milliseconds> connect = std::nullopt;  // until the connection (and TLS) is up
+  int max_redirects = 0;                                            // 0: a redirect answer is returned as it is
   // Ends the transfer (TransportError::Timeout) when not one byte arrives for this long,
   // so that a stalled server fails a long download well before its total limit.
-  std::optional<std::chrono::milliseconds> stall;
+  std::optional<std::chrono::milliseconds> stall = std::nullopt;
 };
 
 struct Request {

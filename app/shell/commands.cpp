@@ -30,7 +30,7 @@ Status set_consent(App& app, telemetry::ConsentState state) {
 MachineInfo machine_info() { return MachineInfo{platform::logical_processor_count()}; }
 
 dispatch::NoAnswer restart_app(App& app) {
-  app.shell().restart();
+  app.shell().restart(Restart::AtOnce);
   return {};
 }
 

@@ -27,9 +27,10 @@ void write_feed_cache(const App& app, std::string_view name, const Json& doc) {
 std::optional<Json> read_feed_cache(const App& app, std::string_view name) {
   auto text = web::read_cache(app, name);
   if (!text) return std::nullopt;
-  // One written before the answers were held to the nesting limit may nest deeper: that
-  // is no cache either.
-  auto cached = codec::parse_value(*text);
+  // The file wraps the document in one object more: a document at the nesting limit, as a
+  // fetch may answer and cache it, must read back. One written before the answers were
+  // held to the limit may nest deeper: that is no cache.
+  auto cached = codec::parse_value(*text, codec::kMaxNesting + 1);
   if (!cached || !cached->is_object() || !cached->contains("data")) return std::nullopt;
   auto server = cached->find("server");
   if (server == cached->end() || !server->is_string() || server->get<std::string>() != http::api_base_url())

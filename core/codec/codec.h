@@ -129,8 +129,9 @@ struct Member {
 inline constexpr std::size_t kMaxNesting = 127;
 
 // A received JSON text as a free value; none when it is not JSON or nests deeper than
-// kMaxNesting.
-std::optional<Json> parse_value(std::string_view text);
+// `most`: kMaxNesting, or one level more for a file that wraps such a value in an object
+// of its own.
+std::optional<Json> parse_value(std::string_view text, std::size_t most = kMaxNesting);
 
 // Looks at a large text without reading it whole: each holds in memory only what it
 // answers, so a text of hundreds of megabytes costs no more than that.

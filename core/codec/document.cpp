@@ -224,7 +224,7 @@ class Builder {
 // recursion, so refusing the level past the limit is all that is needed.
 class NestingLimitedBuilder {
  public:
-  explicit NestingLimitedBuilder(Json& out) : dom_(out, /*allow_exceptions=*/false) {}
+  NestingLimitedBuilder(Json& out, std::size_t most) : dom_(out, /*allow_exceptions=*/false), most_(most) {}
 
   bool null() { return dom_.null(); }
   bool boolean(bool b) { return dom_.boolean(b); }
@@ -244,13 +244,14 @@ class NestingLimitedBuilder {
   }
 
  private:
-  bool deeper() { return ++depth_ <= kMaxNesting; }
+  bool deeper() { return ++depth_ <= most_; }
   bool shallower() {
     --depth_;
     return true;
   }
 
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::size_t most_;
   std::size_t depth_ = 0;
 };
 
@@ -443,9 +444,9 @@ bool list_longer_than(std::string_view text, const ListPlace& place, std::size_t
   return counter.exceeded();
 }
 
-std::optional<Json> parse_value(std::string_view text) {
+std::optional<Json> parse_value(std::string_view text, std::size_t most) {
   Json out;
-  NestingLimitedBuilder builder(out);
+  NestingLimitedBuilder builder(out, most);
   if (!Json::sax_parse(text.begin(), text.end(), &builder) || out.is_discarded()) return std::nullopt;
   return out;
 }

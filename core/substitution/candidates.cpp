@@ -89,8 +89,7 @@ std::vector<SubstituteCandidate> evaluate_substitute_candidates(const Substituti
       if (info->second.subject_group_name) add_unique(subject_groups, *info->second.subject_group_name);
     }
   }
-  const std::optional<std::int64_t> current =
-      row.status == "assigned" ? row.substitute_teacher_id : std::optional<std::int64_t>();
+  const bool assigned = row.status == "assigned";
 
   // free day, duty, affinity, day load, month load, list position
   using Key = std::tuple<int, int, int, std::int64_t, std::int64_t, std::size_t>;
@@ -98,7 +97,7 @@ std::vector<SubstituteCandidate> evaluate_substitute_candidates(const Substituti
   for (std::size_t position = 0; position < ctx.teachers.size(); ++position) {
     const CandidateTeacher& t = ctx.teachers[position];
     if (std::find(lesson_teachers.begin(), lesson_teachers.end(), t.id) != lesson_teachers.end()) continue;
-    const bool check_substitutions = current != t.id;
+    const bool check_substitutions = !(assigned && row.substitute_teacher_id == t.id);
     bool busy = false, soft = false;
     for (std::int64_t i = 0; i < n && !busy; ++i) {
       const std::uint64_t key = teacher_hour(t.id, row.hour + i);

@@ -143,6 +143,7 @@ TEST(AppUpdate, InstallPutsTheSignedReleaseInPlaceAndRestarts) {
   EXPECT_TRUE(sent) << batches.back()["body"];
   EXPECT_EQ(got.kind, Answer::Unanswered) << got.json;
   EXPECT_EQ(f.fx.shell.restarts, 1);
+  EXPECT_EQ(f.fx.shell.last_restart, Restart::ThroughExit);
   EXPECT_EQ(read_file(f.folder() / "brenu-orvanta"), "#!/bin/sh\necho \"new program $*\"\n");
   EXPECT_EQ(read_file(f.folder() / "brenu-orvanta-window.so"), "the new window part");
   EXPECT_EQ(fs::status(f.folder() / "brenu-orvanta").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);

@@ -1,5 +1,6 @@
 // The engine's command line and result documents for every input variant.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -278,27 +279,51 @@ std::map<std::string, int> thread_niceness(pid_t pid) {
   return out;
 }
 
+// How many streams the engine runs when asked for `asked`: no more than the cores that this
+// process, and so the engine it starts, may run on.
+int streams_when_asked_for(int asked) {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  return std::clamp(asked, 1, std::max(1, cores));
+}
+
 // Where there are more streams than free cores, stream 0 (the engine's main thread, the
-// one that solves most schools alone) must not share its core evenly with the others.
+// one that solves most schools alone) must not share its core evenly with the others. The
+// engine asked for three streams runs as many as the cores allow; each says in its log
+// that it is built, after it has set its niceness, and all the threads are started before
+// stream 0 builds.
 TEST(EngineProtocol, OtherStreamsRunNicerThanStreamZero) {
   TempFolder tmp;
   const int own = getpriority(PRIO_PROCESS, 0);
+  const int streams = streams_when_asked_for(3);
+  const std::string log_path = tmp.write("engine.log", "");
   auto started = engine_test::start_engine({tmp.write("input.json", three_hours_in_two().dump())},
                                            {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", "chains"},
-                                            {"SCHED_THREADS", "3"}});
+                                            {"SCHED_THREADS", "3"}},
+                                           log_path);
   ASSERT_GT(started.pid, 0);
-  const std::string main_thread = std::to_string(started.pid);
+  auto built = [&](int stream) {
+    std::ifstream in(log_path);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return log.find("stream " + std::to_string(stream) + " built") != std::string::npos;
+  };
   std::map<std::string, int> seen;
-  const bool both_nicer = orv::test::eventually([&] {
+  orv::test::eventually([&] {
+    if (!built(0)) return false;
     seen = thread_niceness(started.pid);
-    int nicer = 0;
-    for (const auto& [tid, nice] : seen) nicer += tid != main_thread && nice == std::min(19, own + 5);
-    return nicer == 2;
+    if (seen.size() != size_t(streams)) return true;  // fewer or more threads than streams: no use waiting
+    for (int i = 1; i < streams; ++i)
+      if (!built(i)) return false;
+    seen = thread_niceness(started.pid);
+    return true;
   });
   kill(started.pid, SIGKILL);
-  engine_test::finish_engine(started);
-  EXPECT_TRUE(both_nicer);
-  EXPECT_EQ(seen[main_thread], own);
+  const auto run = engine_test::finish_engine(started);
+  const std::string main_thread = std::to_string(started.pid);
+  ASSERT_EQ(seen.size(), size_t(streams)) << run.log;
+  for (const auto& [tid, nice] : seen)
+    EXPECT_EQ(nice, tid == main_thread ? own : std::min(19, own + 5)) << "thread " << tid << " of " << streams;
 }
 
 // Ten single hours that pairwise share a teacher, each in a class of its own, in a week of

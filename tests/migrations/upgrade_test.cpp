@@ -260,5 +260,46 @@ TEST(Upgrade, TheNineteenthOfMaySeededUnderAWrongNameGetsItsOfficialName) {
   EXPECT_EQ(sqlite3_total_changes(f.db()), before);
 }
 
+// Only the official 19th of May of a locked month takes the official name: a day the
+// school added under the old text, on another date or as its own 19th of May, stays as
+// the locked month showed it, beside the calendar row that keeps its text.
+TEST(Upgrade, TheNineteenthOfMayMendLeavesTheSchoolsOwnDaysInLockedMonths) {
+  const std::string wrong = "Dorvük'ü Anma, Gençlik ve Spor Bayramı";
+  const std::string official = "Atatürk'ü Anma, Gençlik ve Spor Bayramı";
+  auto day = [](const std::string& date, int weekday, const std::string& name) {
+    return R"({"date":")" + date + R"(","weekday":)" + std::to_string(weekday) +
+           R"(,"kind":"holiday","holiday_name":")" + name + R"(","schedule_id":null,"duty_schedule_id":null})";
+  };
+  auto snapshot = [](const std::string& days) { return R"({"days":[)" + days + R"(],"teachers":[]})"; };
+  struct Case {
+    std::string month, before, after;
+  } cases[] = {
+      {"2026-05", snapshot(day("2026-05-19", 1, wrong) + "," + day("2026-05-20", 2, wrong)),
+       snapshot(day("2026-05-19", 1, official) + "," + day("2026-05-20", 2, wrong))},
+      {"2026-06", snapshot(day("2026-06-15", 0, wrong)), snapshot(day("2026-06-15", 0, wrong))},
+      {"2029-05", snapshot(day("2029-05-19", 5, wrong)), snapshot(day("2029-05-19", 5, wrong))},
+  };
+  auto quoted = [](std::string text) {
+    for (std::size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += 2) text.insert(at, 1, '\'');
+    return "'" + text + "'";
+  };
+  DbFile f;
+  migrate_to(f, 19);
+  f.exec("UPDATE calendar_days SET name = " + quoted(wrong) + " WHERE date LIKE '____-05-19'");
+  for (const char* date : {"2026-05-20", "2026-06-15", "2029-05-19"})
+    f.exec("INSERT INTO calendar_days (date, name, kind) VALUES ('" + std::string(date) + "', " + quoted(wrong) +
+           ", 'school')");
+  for (const Case& c : cases)
+    f.exec("INSERT INTO puantaj_locks (month, locked_through, snapshot) VALUES ('" + c.month + "', '" + c.month +
+           "-28', " + quoted(c.before) + ")");
+
+  f.reopen();
+  migrate_all(f);
+  for (const Case& c : cases)
+    EXPECT_EQ(f.rows("SELECT snapshot FROM puantaj_locks WHERE month = '" + c.month + "'"), Rows{c.after}) << c.month;
+  EXPECT_EQ(f.rows("SELECT date, name FROM calendar_days WHERE kind = 'school' ORDER BY date"),
+            (Rows{"2026-05-20|" + wrong, "2026-06-15|" + wrong, "2029-05-19|" + wrong}));
+}
+
 }  // namespace
 }  // namespace orv::testing

@@ -139,6 +139,7 @@ TEST_F(ShellCommandsTest, RestartAppAsksTheShellAndGivesNoAnswer) {
   Answer a = call("restart_app", "{}");
   EXPECT_EQ(a.kind, Answer::Unanswered);
   EXPECT_EQ(fx.shell.restarts, 1);
+  EXPECT_EQ(fx.shell.last_restart, Restart::AtOnce);
 }
 
 }  // namespace

@@ -236,8 +236,11 @@ TEST(SubstitutionDay, CandidatesCarryBadgesAndComeInRankOrder) {
   school.sql("UPDATE schedule_blocked_hours SET kind = 0;");
   school.absent(4, kDay, kDay, ",\"from_period\":2,\"to_period\":2");
   const OJson later = school.day();
-  for (const OJson& r : later["rows"])
-    if (!r["stale"].get<bool>()) EXPECT_EQ(candidate_ids(r), (std::vector<std::int64_t>{2}));
+  for (const OJson& r : later["rows"]) {
+    if (!r["stale"].get<bool>()) {
+      EXPECT_EQ(candidate_ids(r), (std::vector<std::int64_t>{2}));
+    }
+  }
 }
 
 TEST(SubstitutionDay, TheAnswerIsTheSameBytesEveryTime) {

@@ -89,11 +89,15 @@ class FakeShell : public ShellHost {
  public:
   std::shared_ptr<MainWindow> main_window() override { return window; }
   void request_exit(int code) override { exits.push_back(code); }
-  void restart() override { ++restarts; }
+  void restart(Restart how) override {
+    ++restarts;
+    last_restart = how;
+  }
 
   std::shared_ptr<FakeWindow> window;
   std::vector<int> exits;
   std::atomic<int> restarts{0};
+  std::optional<Restart> last_restart;
 };
 
 // An App on a temporary data folder with its own machine identity file.

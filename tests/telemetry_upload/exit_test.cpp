@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <future>
+#include <set>
 #include <thread>
 
 #include "app/startup/database.h"
@@ -160,6 +161,33 @@ TEST(ProgramExit, AWillingServerGetsTheSnapshotTheOpeningAndTheClosing) {
     for (const auto& e : read_telemetry_queue(queue)) kept.push_back(e.type);
     EXPECT_EQ(kept, std::vector<std::string>{"app_close"});
   }
+}
+
+// restart_app, which the interface calls right after a restore, starts the program anew at
+// once: the run it ends records no closing, so the only closing that the server hears of,
+// or that waits in the queue for a later run, is the next run's own.
+TEST(ProgramExit, RestartAppRecordsNoClosing) {
+  test::FakeServers fake;
+  ASSERT_TRUE(fake.running());
+  test::TempDir xdg;
+  test::ScopedEnv api("SCHEDULER_API_SERVER", fake.base());
+  test::ServedProgram served(xdg.path());
+  auto at = served.endpoint();
+  ASSERT_TRUE(at);
+  EXPECT_EQ(test::invoke(*at, "restart_app").status, 204);
+  auto again = served.endpoint();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(test::invoke(*again, "get_consent").status, 200);
+  auto status = served.end_within(SIGTERM, kGuard);
+  ASSERT_TRUE(status && WIFEXITED(*status)) << "the program did not end";
+
+  std::vector<QueuedEvent> events = read_telemetry_queue(xdg.path() / "brenu-orvanta" / "telemetry-queue.jsonl");
+  for (const Json& request : fake.requests(kBatch))
+    for (QueuedEvent& e : batch_of(request)) events.push_back(std::move(e));
+  std::set<std::string> closings;
+  for (const QueuedEvent& e : events)
+    if (e.type == "app_close") closings.insert(e.meta->at("reason").get<std::string>());
+  EXPECT_EQ(closings, std::set<std::string>{"user"});
 }
 
 }  // namespace

@@ -226,6 +226,26 @@ TEST(WhatsNew, AnswersAndCachesNestedPastTheLimitAreMalformed) {
   }
 }
 
+// A feed nested as deep as the limit allows is passed on and cached, and its cache, one
+// level deeper with the object around it, is what the next call without the server gets.
+TEST(WhatsNew, AFeedAtTheNestingLimitIsServedFromItsCacheOffline) {
+  FeedFixture f;
+  const std::string limit = std::string(codec::kMaxNesting, '[') + std::string(codec::kMaxNesting, ']');
+  const struct {
+    const char* command;
+    const char* route;
+    const char* cache;
+  } feeds[] = {{"get_roadmap", "GET /api/v1/roadmap", "roadmap_cache.json"},
+               {"list_changelog", "GET /api/v1/changelog", "changelog_cache.json"}};
+  f.fake.script({{feeds[0].route, {{"body", limit}}}, {feeds[1].route, {{"body", limit}}}});
+  for (const auto& feed : feeds) {
+    EXPECT_EQ(f.command(feed.command).json, limit) << feed.command;
+    EXPECT_EQ(read_file(f.local(feed.cache)), R"({"data":)" + limit + R"(,"server":")" + f.fake.base() + "\"}");
+  }
+  f.fake.stop();
+  for (const auto& feed : feeds) EXPECT_EQ(f.command(feed.command).json, limit) << feed.command;
+}
+
 TEST(TrainingVideos, AProbeAnswerNestedPastTheLimitIsNoTitle) {
   FeedFixture f;
   ScopedEnv oembed("ORVANTA_OEMBED_SERVER", f.fake.base());

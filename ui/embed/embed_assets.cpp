@@ -113,7 +113,11 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, fs::path>> files;
   for (const auto& e : fs::recursive_directory_iterator(dist)) {
     if (!e.is_regular_file()) continue;
-    files.emplace_back("/" + fs::relative(e.path(), dist).generic_string(), e.path());
+    // Appended to "/" rather than "/" + text: GCC 12 sees an overlap in the insert that
+    // the latter makes at the front of a temporary (-Wrestrict), though there is none.
+    std::string path = "/";
+    path += fs::relative(e.path(), dist).generic_string();
+    files.emplace_back(std::move(path), e.path());
   }
   std::sort(files.begin(), files.end());
   if (files.empty() || std::none_of(files.begin(), files.end(), [](auto& f) { return f.first == "/index.html"; })) {
