@@ -1,15 +1,13 @@
 #include "app/desktop/native_commands.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 
 #include <fmt/core.h>
 
+#include "app/engine/child_process.h"
 #include "core/durable_files.h"
-
-extern char** environ;
 
 namespace orv::desktop {
 namespace {
@@ -40,13 +38,10 @@ bool is_external_address(std::string_view url) {
 
 bool open_external(const std::string& url) {
   if (!is_external_address(url)) return false;
-  std::string program = "xdg-open";
-  std::string arg = url;
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  const std::optional<pid_t> pid = engine::start_detached("xdg-open", {url});
+  if (!pid) return false;
   // Reaped by the loop when it ends; the handler usually hands over and exits at once.
-  g_child_watch_add(pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
+  g_child_watch_add(*pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
   return true;
 }
 

@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "app/engine/process_tree.h"
+#include "app/platform/descriptors.h"
 
 extern char** environ;
 
@@ -107,6 +109,10 @@ struct SpawnPlan {
   char* const* argv = nullptr;
   char* const* envp = nullptr;
   const char* working_dir = nullptr;  // none: the program's own
+  // An engine run: a process group of its own, ended with the program, standard input
+  // from /dev/null and standard output on `stdout_fd`. Else the child keeps the
+  // program's group and streams and runs on by itself.
+  bool bound_to_run = true;
   int stdout_fd = -1;
   bool discard_stderr = false;
   int nice = 0;
@@ -153,17 +159,21 @@ __attribute__((no_sanitize("address", "undefined"))) int child_main(void* arg) {
     to_default.sa_handler = SIG_DFL;
     ::sigaction(sig, &to_default, nullptr);
   }
-  if (::setpgid(0, 0) != 0) fail_in_child(plan);
-  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail_in_child(plan);
-  // The parent may have died before the signal was set; then this child was handed to
-  // another parent already and is never signalled.
-  if (::getppid() != plan.parent) {
-    errno = ESRCH;
-    fail_in_child(plan);
+  if (plan.bound_to_run) {
+    if (::setpgid(0, 0) != 0) fail_in_child(plan);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail_in_child(plan);
+    // The parent may have died before the signal was set; then this child was handed to
+    // another parent already and is never signalled.
+    if (::getppid() != plan.parent) {
+      errno = ESRCH;
+      fail_in_child(plan);
+    }
+    if (plan.stdout_fd == 1 ? ::fcntl(1, F_SETFD, 0) != 0 : ::dup2(plan.stdout_fd, 1) < 0) fail_in_child(plan);
+    if (!open_null_onto(0, O_RDONLY)) fail_in_child(plan);
   }
-  if (plan.stdout_fd == 1 ? ::fcntl(1, F_SETFD, 0) != 0 : ::dup2(plan.stdout_fd, 1) < 0) fail_in_child(plan);
-  if (!open_null_onto(0, O_RDONLY)) fail_in_child(plan);
   if (plan.discard_stderr && !open_null_onto(2, O_WRONLY)) fail_in_child(plan);
+  // The child gets its three streams and nothing else of the program's.
+  platform::close_descriptors_from(3);
   if (plan.working_dir && ::chdir(plan.working_dir) != 0) fail_in_child(plan);
   // Set here rather than from the parent after the start, so that no thread of the
   // engine ever runs at the program's own priority. Lowering needs no privilege; should
@@ -183,7 +193,9 @@ __attribute__((no_sanitize("address", "undefined"))) int child_main(void* arg) {
 
 // Starts the child; 0 and its pid, or the errno value of the failure. The child is made
 // the way posix_spawn makes one (a clone sharing the parent's memory, the parent held
-// until the exec), because posix_spawn offers no way to set the parent-death signal.
+// until the exec), because posix_spawn offers no way to set the parent-death signal, nor
+// to close the descriptors that were opened without close-on-exec. `stdout_write` < 0
+// starts a child that runs on by itself (SpawnPlan::bound_to_run).
 int spawn(const ChildCommand& command, int stdout_write, pid_t& pid) {
   std::filesystem::path program = command.program;
   std::error_code ec;
@@ -202,6 +214,7 @@ int spawn(const ChildCommand& command, int stdout_write, pid_t& pid) {
   plan.argv = argv.data();
   plan.envp = envp.data();
   plan.working_dir = command.working_dir ? working_dir.c_str() : nullptr;
+  plan.bound_to_run = stdout_write >= 0;
   plan.stdout_fd = stdout_write;
   plan.discard_stderr = command.discard_stderr;
   plan.nice = command.nice;
@@ -222,7 +235,34 @@ int spawn(const ChildCommand& command, int stdout_write, pid_t& pid) {
   return 0;
 }
 
+// The file that `name` runs as, found on PATH as a shell would when it has no slash;
+// `name` itself when it has one or is found nowhere (the start then fails).
+std::filesystem::path on_search_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (name.find('/') != std::string::npos || !path) return name;
+  std::string_view rest = path;
+  for (;;) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);  // an empty one is the current folder
+    const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : std::string(folder)) / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return name;
+}
+
 }  // namespace
+
+std::optional<pid_t> start_detached(const std::string& program, const std::vector<std::string>& arguments) {
+  ChildCommand command;
+  command.program = on_search_path(program);
+  command.arguments = arguments;
+  pid_t pid = 0;
+  if (spawn(command, -1, pid) != 0) return std::nullopt;
+  return pid;
+}
 
 ChildOutcome run_child(const ChildCommand& command, const ChildWatch& watch) {
   ChildOutcome out;

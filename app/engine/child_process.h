@@ -1,5 +1,8 @@
 #pragma once
-// The one way the program starts the engine: in a process group of its own, standard
+// The one way the program starts another program. Every child gets its three standard
+// streams and no other descriptor of the program's, whatever opened it.
+//
+// An engine run (run_child) starts in a process group of its own, standard
 // input from /dev/null, standard output on a pipe read to its end, and a poll that
 // watches that pipe, the exit, an optional cancel descriptor and an optional time limit
 // together. Whatever ends the run, the child is reaped before this returns; a cancel, a
@@ -11,6 +14,8 @@
 // SIGKILL, so a program that is killed outright takes its engine along. That signal is
 // tied to the thread that started the child; run_child keeps that thread until the
 // child is reaped.
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -60,5 +65,11 @@ struct ChildOutcome {
 };
 
 ChildOutcome run_child(const ChildCommand& command, const ChildWatch& watch);
+
+// Starts a program that goes on by itself, as the system's handler of an address does:
+// with the program's streams and process group, and not ended with the program. A name
+// without a slash is looked up on PATH. The pid, for the caller to reap; none when it
+// could not start.
+std::optional<pid_t> start_detached(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace orv::engine

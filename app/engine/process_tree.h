@@ -12,8 +12,8 @@
 //
 // Processes whose parent is this program are never taken as pipe holders, apart from the
 // root itself: a child that another thread is starting holds every open descriptor for a
-// moment, until its exec closes them. A helper that dropped the output and whose parent
-// links are gone cannot be found; it no longer holds a run.
+// moment, until it closes them before its exec. A helper that dropped the output and
+// whose parent links are gone cannot be found; it no longer holds a run.
 #include <sys/types.h>
 
 namespace orv::engine {

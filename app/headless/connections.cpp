@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -69,18 +68,6 @@ class BoundedStream final : public httplib::Stream {
   bool timed_out() const { return timed_out_; }
   // Bytes of a next request that came with the last one.
   bool has_buffered() const { return in_pos_ < in_end_; }
-  // What has come and is not read yet.
-  std::string_view unread() const { return {in_ + in_pos_, in_end_ - in_pos_}; }
-  void skip(std::size_t n) { in_pos_ += std::min(n, in_end_ - in_pos_); }
-  // One receive into the empty buffer; false when nothing came.
-  bool fill() {
-    if (has_buffered()) return true;
-    ssize_t n = receive(in_, kReadBuffer);
-    if (n <= 0) return false;
-    in_pos_ = 0;
-    in_end_ = static_cast<std::size_t>(n);
-    return true;
-  }
 
   bool is_readable() const override { return has_buffered() || wait_for(sock_, POLLIN, read_timeout()); }
   // Each write waits (up to its step timeout) for the socket itself.
@@ -214,125 +201,6 @@ class BoundedStream final : public httplib::Stream {
   mutable std::optional<Address> remote_, local_;
 };
 
-// Header names and the words compared here are ASCII: no locale is asked.
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
-}
-
-std::string_view trimmed(std::string_view v) {
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-  return v;
-}
-
-// The head of a plain call as it sits in the buffer.
-struct CallHead {
-  std::size_t size = 0;  // with the blank line that ends it
-  std::string_view path, host, token;
-  std::size_t content_length = 0;
-  bool close = false;
-};
-
-// The head of a plain call when the buffer holds it whole; none for anything else, which
-// the library reads as before: another method or version, a path it would decode, a
-// header it would act on (transfer coding, Expect, a multipart body), a header twice
-// that is read here, a length that is missing or too large, a line it would refuse.
-std::optional<CallHead> plain_call_head(std::string_view data, std::string_view token_header) {
-  const std::size_t end = data.find("\r\n\r\n");
-  if (end == std::string_view::npos) return std::nullopt;
-  CallHead h;
-  h.size = end + 4;
-  const std::string_view head = data.substr(0, end + 2);
-  std::size_t pos = head.find("\r\n");
-  const std::string_view line = head.substr(0, pos);
-  if (!line.starts_with("POST ") || !line.ends_with(" HTTP/1.1") || line.size() <= 14) return std::nullopt;
-  h.path = line.substr(5, line.size() - 14);
-  for (char c : h.path)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '%' || c == '?' || c == '#') return std::nullopt;
-  bool seen_length = false, seen_host = false, seen_token = false;
-  for (pos += 2; pos < head.size();) {
-    const std::size_t next = head.find("\r\n", pos);
-    const std::string_view field = head.substr(pos, next - pos);
-    pos = next + 2;
-    const std::size_t colon = field.find(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    const std::string_view name = field.substr(0, colon), value = trimmed(field.substr(colon + 1));
-    if (name.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
-    if (same_ignoring_case(name, "Content-Length")) {
-      auto [at, ec] = std::from_chars(value.data(), value.data() + value.size(), h.content_length);
-      if (seen_length || value.empty() || ec != std::errc() || at != value.data() + value.size()) return std::nullopt;
-      seen_length = true;
-    } else if (same_ignoring_case(name, "Host")) {
-      if (std::exchange(seen_host, true)) return std::nullopt;
-      h.host = value;
-    } else if (same_ignoring_case(name, token_header)) {
-      if (std::exchange(seen_token, true)) return std::nullopt;
-      h.token = value;
-    } else if (same_ignoring_case(name, "Transfer-Encoding") || same_ignoring_case(name, "Expect")) {
-      return std::nullopt;
-    } else if (same_ignoring_case(name, "Content-Type")) {
-      if (value.size() >= 10 && same_ignoring_case(value.substr(0, 10), "multipart/")) return std::nullopt;
-    } else if (same_ignoring_case(name, "Connection")) {
-      if (same_ignoring_case(value, "close")) h.close = true;
-      else if (!same_ignoring_case(value, "keep-alive")) return std::nullopt;
-    }
-  }
-  if (!seen_length || h.content_length > kMaxCallBody) return std::nullopt;
-  return h;
-}
-
-bool write_all(BoundedStream& stream, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = stream.write(data.data(), data.size());
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-std::string_view reason_of(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    default: return "Error";
-  }
-}
-
-// Serves the request at the head of the buffer when it is a plain call that `calls`
-// takes, with the answer the library would write; false leaves it to the library.
-bool serve_directly(DirectCalls& calls, BoundedStream& stream, bool& ok, bool& close) {
-  std::optional<CallHead> head = plain_call_head(stream.unread(), calls.token_header());
-  if (!head || !calls.takes(head->path, head->host, head->token)) return false;
-  const std::string path(head->path);  // the buffer is read on below
-  close = head->close;
-  std::string body(head->content_length, '\0');
-  stream.skip(head->size);
-  for (std::size_t got = 0; got < body.size();) {
-    ssize_t n = stream.read(body.data() + got, body.size() - got);
-    if (n <= 0) {
-      ok = false;
-      return true;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  auto [status, text] = calls.answer(path, std::move(body));
-  std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason_of(status)) + "\r\n";
-  if (status != 204) out += "Content-Length: " + std::to_string(text.size()) + "\r\nContent-Type: application/json\r\n";
-  out += close ? std::string("Connection: close\r\n")
-               : "Keep-Alive: timeout=" + std::to_string(kIdleLimit.count()) +
-                     ", max=" + std::to_string(kAdvertisedCalls) + "\r\n";
-  out += "\r\n";
-  ok = write_all(stream, out) && write_all(stream, text);
-  return true;
-}
-
 // The library's pool starts every worker with the listener; this one starts them as the
 // connections come, so an idle program holds no more than it has needed.
 class GrowingQueue final : public httplib::TaskQueue {
@@ -400,15 +268,12 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
     stream.start_request();
     bool closed = false;
     bool unread = false;
-    const bool served = direct_ && stream.fill() && serve_directly(*direct_, stream, ok, closed);
-    if (!served) {
-      ok = process_request(stream, /*close_connection=*/false, closed, [&](httplib::Request& req) {
-        if (answered_unread_ && answered_unread_(req)) {
-          unread = true;
-          req.set_header("Connection", "close");  // said in the answer's headers too
-        }
-      });
-    }
+    ok = process_request(stream, /*close_connection=*/false, closed, [&](httplib::Request& req) {
+      if (answered_unread_ && answered_unread_(req)) {
+        unread = true;
+        req.set_header("Connection", "close");  // said in the answer's headers too
+      }
+    });
     if (!stream.flush()) ok = false;
     end_request();
     if (!ok || closed || unread || stream.timed_out()) break;

@@ -18,7 +18,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include <sys/socket.h>
@@ -41,22 +40,6 @@ inline constexpr std::chrono::seconds kDrainLimit{10};
 // a time, and takes none once released.
 inline constexpr std::chrono::milliseconds kListenCheck{200};
 
-// The calls that a connection serves itself, past the library's parsing of every header
-// into a case-blind map (most of a small call's cost): a plain POST whose head came whole,
-// with no transfer coding, no Expect and a Content-Length within kMaxCallBody. Anything
-// else, and whatever `takes` refuses, goes through the library as before.
-class DirectCalls {
- public:
-  virtual ~DirectCalls() = default;
-  // The header whose value `takes` gets as the token.
-  virtual std::string_view token_header() const = 0;
-  // True when the request is one to answer here: the path of a call and a Host and token
-  // that pass (a refusal takes the library's way, with its closing of the connection).
-  virtual bool takes(std::string_view path, std::string_view host, std::string_view token) const = 0;
-  // The answer's status and JSON text (204: no text).
-  virtual std::pair<int, std::string> answer(std::string_view path, std::string body) = 0;
-};
-
 // The largest body of a call: argument objects of bulk imports can be large; nothing the
 // interface sends comes near.
 inline constexpr std::size_t kMaxCallBody = 64u << 20;
@@ -64,10 +47,6 @@ inline constexpr std::size_t kMaxCallBody = 64u << 20;
 class LoopbackHttp final : public httplib::Server {
  public:
   LoopbackHttp();
-
-  // The calls served past the library (none: every request goes through it); set before
-  // listening, and kept alive while serving.
-  void set_direct_calls(DirectCalls* calls) { direct_ = calls; }
 
   // Requests that are answered before their body is read (a refusal ahead of routing):
   // their connection closes after the answer, since the unread body would be taken for
@@ -107,7 +86,6 @@ class LoopbackHttp final : public httplib::Server {
   void wait_for_idle();
 
   std::function<bool(const httplib::Request&)> answered_unread_;
-  DirectCalls* direct_ = nullptr;
   mutable std::mutex mu_;
   std::condition_variable idle_;
   bool draining_ = false;

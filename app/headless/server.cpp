@@ -140,35 +140,12 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
   return {204, {}};
 }
 
-constexpr std::string_view kInvokePrefix = "/invoke/";
-
 // Compared in constant time, so that the answer's timing tells nothing of the token.
 bool token_matches(std::string_view given, const std::string& token) {
   return given.size() == token.size() && sodium_memcmp(given.data(), token.data(), token.size()) == 0;
 }
 
 }  // namespace
-
-// The plain calls, served by the connections themselves: those with the run's token and
-// an allowed Host; every refusal goes through the library and its routes.
-class Server::Calls final : public DirectCalls {
- public:
-  explicit Calls(Server& server) : server_(server) {}
-  std::string_view token_header() const override { return kTokenHeader; }
-  bool takes(std::string_view path, std::string_view host, std::string_view token) const override {
-    if (!path.starts_with(kInvokePrefix)) return false;
-    const std::string_view name = path.substr(kInvokePrefix.size());
-    return !name.empty() && name.find('/') == std::string_view::npos && token_matches(token, server_.token_) &&
-           host_allowed(host, server_.port_);
-  }
-  std::pair<int, std::string> answer(std::string_view path, std::string body) override {
-    return answer_call(server_.app_, server_.dispatcher_, std::string(path.substr(kInvokePrefix.size())),
-                       std::move(body));
-  }
-
- private:
-  Server& server_;
-};
 
 std::string new_token() {
   unsigned char bytes[32];
@@ -192,10 +169,8 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     : app_(app),
       dispatcher_(dispatcher),
       token_(std::move(token)),
-      http_(std::make_unique<LoopbackHttp>()),
-      calls_(std::make_unique<Calls>(*this)) {
+      http_(std::make_unique<LoopbackHttp>()) {
   http_->set_payload_max_length(kMaxCallBody);
-  http_->set_direct_calls(calls_.get());
 
   // Every request passes here before any route: a wrong Host ends it with 403, and so does
   // a command without the run's token. The interface's files need no token.

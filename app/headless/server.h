@@ -57,8 +57,6 @@ class Server {
   std::string token_;
   int port_ = 0;
   std::unique_ptr<LoopbackHttp> http_;
-  class Calls;
-  std::unique_ptr<Calls> calls_;
   // A stop that comes before serve() has begun to listen must still end it.
   std::atomic<bool> serving_{false}, stopped_{false}, done_{false};
 };

@@ -1,9 +1,12 @@
 // The window's own framework commands that need no display: what may leave the
 // interface, and what the page may write.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "app/desktop/native_commands.h"
 #include "support/app_fixture.h"
+#include "support/hang_guard.h"
+#include "support/inheritable_connection.h"
 
 namespace orv {
 namespace {
@@ -21,6 +24,32 @@ TEST(NativeCommands, HandsOnlyWebAndMailAddressesToTheSystem) {
   };
   for (const Case& c : cases) EXPECT_EQ(desktop::is_external_address(c.url), c.external) << c.url;
   EXPECT_FALSE(desktop::open_external("file:///etc/passwd"));
+}
+
+// The system's handler gets the address and its three streams, and none of the program's
+// other open files: the fake engine stands in for xdg-open on PATH and records both.
+TEST(NativeCommands, TheSystemsHandlerHoldsOnlyItsThreeStreams) {
+  test::TempDir tmp;
+  const auto bin = tmp.path() / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_symlink(FAKE_ENGINE_EXE, bin / "xdg-open");
+  test::write_file(bin / "fake_engine.json", Json{{"record_dir", (tmp.path() / "record").string()}}.dump());
+  const std::string path_before = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + path_before).c_str(), 1);
+  test::InheritableConnection connection;
+  ASSERT_TRUE(connection.open());
+  // Started by its bare name, the fake looks for its script in its working folder.
+  const auto folder_before = std::filesystem::current_path();
+  std::filesystem::current_path(bin);
+  const bool started = desktop::open_external("https://example.org/x");
+  std::filesystem::current_path(folder_before);
+  ::setenv("PATH", path_before.c_str(), 1);
+  ASSERT_TRUE(started);
+  const auto log = tmp.path() / "record" / "calls.jsonl";
+  ASSERT_TRUE(test::eventually([&] { return test::read_file(log).find('\n') != std::string::npos; }));
+  const Json call = Json::parse(test::read_file(log));
+  EXPECT_EQ(call["args"], Json::array({"https://example.org/x"}));
+  EXPECT_EQ(call["fds"], Json::array({0, 1, 2}));
 }
 
 TEST(NativeCommands, WritesOnlyWhatTheSaveDialogGave) {

@@ -2,6 +2,7 @@
 #include "app/engine/engine_command.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -10,9 +11,11 @@
 #include <thread>
 
 #include "app/engine/child_process.h"
+#include "app/platform/descriptors.h"
 #include "fake_engine.h"
 #include "support/coded.h"
 #include "support/hang_guard.h"
+#include "support/inheritable_connection.h"
 
 namespace orv::test {
 namespace {
@@ -85,6 +88,32 @@ TEST(EngineCommand, AHungEngineIsStoppedAfterTheTimeLimit) {
 // The runner's bounds themselves, with small limits so that the cases stay short. (A
 // flood against the query's own time limit would race it, so the cap is tested here and
 // in the solve runner, which has no time limit.)
+// A kernel without close_range: the walk over the descriptors /proc lists closes each of
+// them from 3 up, far-off numbers and those opened without close-on-exec among them.
+// Run in a child, which then tells what it still holds by its exit status.
+TEST(ChildProcess, TheListedWalkClosesEveryDescriptorFromThree) {
+  InheritableConnection connection;
+  ASSERT_TRUE(connection.open());
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  ASSERT_EQ(::dup2(pipe_fds[0], 900), 900);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::close_listed_descriptors_from(3);
+    int still_open = 0;
+    for (int fd = 0; fd < 1024; ++fd) still_open += ::fcntl(fd, F_GETFD) >= 0 && fd >= 3;
+    ::_exit(still_open == 0 && ::fcntl(2, F_GETFD) >= 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(900);
+  ::close(pipe_fds[0]);
+  ::close(pipe_fds[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child still held a descriptor from 3 up, or lost standard error";
+}
+
 TEST(ChildProcess, BoundsEndTheWholeGroupAndReapTheChild) {
   FakeEngine fake;
   fake.script({{"stdout", "abcdef"}, {"hang", true}});

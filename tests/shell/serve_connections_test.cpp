@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,7 @@
 
 #include "app/headless/connections.h"
 #include "app/headless/server.h"
+#include "app/platform/system.h"
 #include "support/app_fixture.h"
 #include "support/served_program.h"
 
@@ -51,6 +53,17 @@ class RawConnection {
   bool send(const std::string& bytes) {
     return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
+  // The bytes one at a time, each in a send of its own: the server's first read then
+  // holds no whole head.
+  bool send_in_pieces(const std::string& bytes) {
+    int on = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    for (char c : bytes)
+      if (::send(fd_, &c, 1, MSG_NOSIGNAL) != 1) return false;
+    return true;
+  }
+  // Tells the server that nothing more comes.
+  void end_sending() { ::shutdown(fd_, SHUT_WR); }
   // True once the server has closed its side (waits at most `wait`).
   bool closed_by_server(std::chrono::milliseconds wait) {
     pollfd p{fd_, POLLIN, 0};
@@ -183,9 +196,9 @@ TEST_F(ServeConnectionsTest, ARefusedCallEndsItsConnection) {
   EXPECT_EQ(post(at, "machine_info", "{}").status, 200);
 }
 
-// Calls in forms that the connection leaves to the library (a chunked body, an encoded
-// name, a header it acts on) get the same answers as plain ones, whose heads it reads
-// itself; a plain call that asks to close gets its answer, and then the close.
+// Calls in every form (a chunked body, an encoded name, a header the library acts on)
+// get the same answers as plain ones; a plain call that asks to close gets its answer,
+// and then the close.
 TEST_F(ServeConnectionsTest, CallsInEveryFormGetTheSameAnswers) {
   const std::string port = std::to_string(at.port);
   const std::string who = "Host: 127.0.0.1:" + port + "\r\nX-Orvanta-Token: " + at.token + "\r\n";
@@ -224,6 +237,107 @@ TEST_F(ServeConnectionsTest, CallsInEveryFormGetTheSameAnswers) {
   EXPECT_NE(head.find("Connection: close"), std::string::npos) << head;
   EXPECT_EQ(body, R"("unanswered")");
   EXPECT_TRUE(closing.closed_by_server(30000ms));
+}
+
+// The status line and the body of the first answer to `bytes` on a new connection, sent
+// whole or a byte at a time; empty when none came.
+std::string first_answer(int port, const std::string& bytes, bool in_pieces) {
+  RawConnection c(port);
+  if (!c.connected() || !(in_pieces ? c.send_in_pieces(bytes) : c.send(bytes))) return {};
+  auto [head, body] = c.read_answer();
+  return head.substr(0, head.find("\r\n")) + " " + body;
+}
+
+// One reader reads every request: the same bytes get the same answer whether their head
+// arrives whole or in pieces, also where a head line ends in a bare line feed, which the
+// reader skips, and so hides nothing in the line before it.
+TEST_F(ServeConnectionsTest, TheSameBytesGetTheSameAnswerWholeOrInPieces) {
+  const std::string port = std::to_string(at.port);
+  const std::string who = "Host: 127.0.0.1:" + port + "\r\nX-Orvanta-Token: " + at.token + "\r\n";
+  const std::string teacher = R"({"input":{"name":"Öğretmen","code":"GIZLI"}})";
+  const std::string chunked = "2\r\n{}\r\n0\r\n\r\n";
+  struct Case {
+    const char* form;
+    std::string bytes;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a hidden Host before the real one",
+       "POST /invoke/create_teacher HTTP/1.1\r\nX-A: a\nHost: evil.example\r\n" + who +
+           "Content-Length: " + std::to_string(teacher.size()) + "\r\n\r\n" + teacher,
+       R"(HTTP/1.1 403 Forbidden "forbidden")"},
+      {"a hidden chunked coding",
+       "POST /invoke/get_consent HTTP/1.1\r\nX-A: a\nTransfer-Encoding: chunked\r\n" + who +
+           "Content-Length: " + std::to_string(chunked.size()) + "\r\n\r\n" + chunked,
+       R"(HTTP/1.1 200 OK "unanswered")"},
+      {"a hidden length before the real one",
+       "POST /invoke/machine_info HTTP/1.1\r\nX-A: a\nContent-Length: 0\r\n" + who +
+           "Content-Length: 9\r\n\r\n{not json",
+       "HTTP/1.1 200 OK {\"cpu_cores\":" + std::to_string(platform::logical_processor_count()) + "}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_answer(at.port, c.bytes, /*in_pieces=*/false), c.answer) << c.form << ", whole";
+    EXPECT_EQ(first_answer(at.port, c.bytes, /*in_pieces=*/true), c.answer) << c.form << ", in pieces";
+  }
+  EXPECT_EQ(post(at, "list_teachers", "{}").body, "[]") << "a refused call ran";
+}
+
+// The connection ends before the body is whole: the call is refused, and nothing runs.
+TEST_F(ServeConnectionsTest, ABodyShorterThanItsLengthIsRefused) {
+  const std::string teacher = R"({"input":{"name":"Öğretmen","code":"KISA"}})";
+  RawConnection c(at.port);
+  ASSERT_TRUE(c.connected());
+  std::string bytes = request(at, "create_teacher", teacher + std::string(10, ' '));
+  bytes.resize(bytes.size() - 10);
+  ASSERT_TRUE(c.send(bytes));
+  c.end_sending();
+  auto [head, body] = c.read_answer();
+  EXPECT_EQ(head.rfind("HTTP/1.1 400", 0), 0u) << head;
+  EXPECT_EQ(post(at, "list_teachers", "{}").body, "[]");
+}
+
+// `text` compressed by zlib as a browser's fetch sends it: the zlib format for "deflate",
+// the gzip one for "gzip".
+std::string compressed(const std::string& text, bool gzip) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::string out(deflateBound(&z, text.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return done ? out : std::string();
+}
+
+// A compressed body is read as what it decodes to; a body that does not decode as its
+// header says is refused before anything runs.
+TEST_F(ServeConnectionsTest, ACompressedBodyIsDecodedAndOneThatDoesNotDecodeIsRefused) {
+  const std::string granted = R"({"state":"granted"})", denied = R"({"state":"denied"})";
+  struct Case {
+    const char* form;
+    std::string bytes;
+    const char* encoding;
+    int status;
+  };
+  const Case cases[] = {
+      {"gzip", compressed(granted, true), "gzip", 200},
+      {"deflate", compressed(granted, false), "deflate", 200},
+      {"plain, said to be gzip", denied, "gzip", 400},
+      {"plain, said to be deflate", denied, "deflate", 400},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.form;
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.send(request(at, "set_consent", c.bytes, std::string("Content-Encoding: ") + c.encoding + "\r\n")));
+    auto [head, answer] = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 " + std::to_string(c.status), 0), 0u) << c.form << ": " << head;
+    if (c.status == 200) EXPECT_EQ(answer, "null") << c.form;
+  }
+  EXPECT_EQ(post(at, "get_consent", "{}").body, R"("granted")");
 }
 
 TEST_F(ServeConnectionsTest, AnswersAreNotCompressedButTheInterfaceFilesStayAsStored) {

@@ -1,6 +1,7 @@
 // The memory of the real executable with --serve across calls: the heap an ordinary call
-// took stays for the next one, and a huge call gives its memory back when it ends, as
-// does a burst of concurrent calls that are huge only together.
+// took stays for the next one, a huge call gives its memory back when it ends, as does a
+// burst of concurrent calls that are huge only together, and a body's announced length
+// takes none.
 // Only resident sizes are compared, so a busy machine does not change the outcome.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/connections.h"
 #include "core/db/connection.h"
 #include "support/app_fixture.h"
 #include "support/hang_guard.h"
@@ -161,6 +163,64 @@ TEST(ServeMemory, ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswere
   ASSERT_GE(held - idle, static_cast<long>(kCalls / 2 * answer / 1024)) << "the calls were not held together";
   EXPECT_LE(after - idle, 32 * 1024) << "resident while idle: " << idle << " KiB before the burst, " << held
                                      << " KiB during it, " << after << " KiB after it";
+}
+
+// A connection that announces a body of the largest size a call may have, sends its first
+// byte and nothing more.
+class AnnouncedBody {
+ public:
+  explicit AnnouncedBody(const test::Endpoint& at) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(at.port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string head = "POST /invoke/machine_info HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(at.port) +
+                             "\r\n" + std::string(headless::kTokenHeader) + ": " + at.token +
+                             "\r\nContent-Length: " + std::to_string(headless::kMaxCallBody) + "\r\n\r\n{";
+    sent_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::send(fd_, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+  }
+  ~AnnouncedBody() { ::close(fd_); }
+  bool sent() const { return sent_; }
+  // Ends the sending; the answer's status line once it came.
+  std::string end() {
+    ::shutdown(fd_, SHUT_WR);
+    std::string answer;
+    char chunk[4096];
+    for (pollfd p{fd_, POLLIN, 0}; ::poll(&p, 1, 60000) > 0;) {
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      answer.append(chunk, static_cast<std::size_t>(n));
+    }
+    return answer.substr(0, answer.find("\r\n"));
+  }
+
+ private:
+  int fd_;
+  bool sent_ = false;
+};
+
+// What a body's length announces takes no memory before the body comes: connections that
+// announce the largest body and send a byte leave the program's peak where it was (the
+// peak, not the resident size, so that no moment has to be caught), and each is refused
+// once it ends short.
+TEST(ServeMemory, AnAnnouncedBodyTakesNoMemoryBeforeItComes) {
+  test::TempDir xdg;
+  test::ServedProgram program{xdg.path()};
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  ASSERT_EQ(test::invoke(*at, "machine_info").status, 200);
+  const long peak_before = status_kib(program.pid(), "VmHWM");
+  ASSERT_GT(peak_before, 0);
+
+  std::vector<std::unique_ptr<AnnouncedBody>> open;
+  for (int i = 0; i < 4; ++i) {
+    open.push_back(std::make_unique<AnnouncedBody>(*at));
+    ASSERT_TRUE(open.back()->sent()) << i;
+  }
+  for (auto& c : open) EXPECT_EQ(c->end(), "HTTP/1.1 400 Bad Request");
+  const long peak_after = status_kib(program.pid(), "VmHWM");
+  EXPECT_LT(peak_after - peak_before, 16 * 1024) << "KiB; each announced " << (headless::kMaxCallBody >> 10) << " KiB";
 }
 
 }  // namespace

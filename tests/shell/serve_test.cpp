@@ -159,6 +159,13 @@ struct KillEnginesOnExit {
   }
 };
 
+// A new timetable version on the served program: its id as text, empty when none was made.
+std::string new_schedule(const Endpoint& at) {
+  Reply schedule = post_to_path(at, "/invoke/create_schedule", R"({"input":{"name":"Güz"}})");
+  EXPECT_EQ(schedule.status, 200) << schedule.body;
+  return schedule.status == 200 ? std::to_string(Json::parse(schedule.body)["id"].get<std::int64_t>()) : "";
+}
+
 TEST(ServeSolve, SigtermWhileTheEngineRunsEndsTheEngineAndThenTheRun) {
   test::FakeEngine engine;  // named by SCHEDULER_EXE_PATH, which the program inherits
   engine.script({{"hang", true}});  // runs until it is killed
@@ -167,9 +174,8 @@ TEST(ServeSolve, SigtermWhileTheEngineRunsEndsTheEngineAndThenTheRun) {
   ServedProgram program(xdg.path());
   auto at = program.endpoint();
   ASSERT_TRUE(at);
-  Reply schedule = post_to_path(*at, "/invoke/create_schedule", R"({"input":{"name":"Güz"}})");
-  ASSERT_EQ(schedule.status, 200) << schedule.body;
-  const std::string id = std::to_string(Json::parse(schedule.body)["id"].get<std::int64_t>());
+  const std::string id = new_schedule(*at);
+  ASSERT_FALSE(id.empty());
 
   auto solving = std::async(std::launch::async, [&] {
     return post_to_path(*at, "/invoke/solve_schedule", R"({"scheduleId":)" + id + R"(,"timeLimitSeconds":1800})");
@@ -188,6 +194,36 @@ TEST(ServeSolve, SigtermWhileTheEngineRunsEndsTheEngineAndThenTheRun) {
   Reply solved = solving.get();
   EXPECT_EQ(solved.status, 400);
   EXPECT_NE(solved.body.find("SOLVER_CANCELLED"), std::string::npos) << solved.body;
+}
+
+// Each engine run holds its three streams and nothing else of the program's: neither the
+// listening socket nor the connection whose call started it, which the HTTP library
+// opens without close-on-exec; in a run that was restarted as in the first.
+TEST(ServeEngine, AnEngineRunHoldsOnlyItsThreeStreamsBeforeAndAfterARestart) {
+  test::FakeEngine engine;  // named by SCHEDULER_EXE_PATH, which the program inherits
+  test::TempDir xdg;
+  ServedProgram program(xdg.path());
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  const std::string id = new_schedule(*at);
+  ASSERT_FALSE(id.empty());
+  const std::string solve = R"({"scheduleId":)" + id + "}";
+  for (int round = 0; round < 2; ++round) {
+    // Both calls on one kept-alive connection: it is open while the second one runs too.
+    httplib::Client kept("127.0.0.1", at->port);
+    kept.set_keep_alive(true);
+    kept.set_read_timeout(120, 0);
+    const httplib::Headers token{{std::string(headless::kTokenHeader), at->token}};
+    ASSERT_TRUE(kept.Post("/invoke/engine_version", token, "{}", "application/json")) << round;
+    ASSERT_TRUE(kept.Post("/invoke/solve_schedule", token, solve, "application/json")) << round;
+    if (round == 0) {
+      ASSERT_EQ(post_to_path(*at, "/invoke/restart_app", "{}").status, 204);
+      ASSERT_TRUE(program.endpoint());
+    }
+  }
+  const std::vector<Json> calls = engine.calls();
+  ASSERT_GE(calls.size(), 4u);
+  for (const Json& call : calls) EXPECT_EQ(call["fds"], Json::array({0, 1, 2})) << call["args"];
 }
 
 // The start stops when the database cannot be opened: a file that is no database, or a

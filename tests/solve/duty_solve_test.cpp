@@ -9,6 +9,7 @@
 #include "app/solve/duty_solve.h"
 #include "app/solve/full_solve.h"
 #include "fixture.h"
+#include "support/inheritable_connection.h"
 #include "support/processes.h"
 
 namespace orv::test {
@@ -62,6 +63,18 @@ TEST(DutySolve, TheEngineFillsTheRosterInItsFirstSlot) {
   EXPECT_EQ(runs[0]["max_time"], nullptr);  // the document carries the limit
   EXPECT_EQ(runs[0]["input"], kDocument);
   EXPECT_EQ(read_file(s.engine.dir() / "last_duty_input.json"), kDocument);
+}
+
+// The engine is a program of its own: of this one's open files it gets none, not even a
+// connection that was opened without close-on-exec.
+TEST(DutySolve, TheEngineHoldsOnlyItsThreeStreams) {
+  DutySchool s;
+  s.engine.script(answer(kGoodRows));
+  InheritableConnection connection;
+  ASSERT_TRUE(connection.open());
+  ASSERT_TRUE(s.solve().ok());
+  ASSERT_EQ(s.runs().size(), 1u);
+  for (const Json& c : s.engine.calls()) EXPECT_EQ(c["fds"], Json::array({0, 1, 2})) << c["args"];
 }
 
 TEST(DutySolve, EveryRunIsOneEventWithItsWord) {

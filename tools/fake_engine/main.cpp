@@ -5,7 +5,8 @@
 // argv[0]), records the call and answers as the script says. Script keys:
 //   "record_dir"  folder in which each call appends one line to "calls.jsonl":
 //                 {"args": [...], "cwd": text, "max_time": text or null, "input": text or
-//                 null, "pid": number}, "input" holding the content of the file named by
+//                 null, "pid": number, "fds": [numbers]}, "fds" the descriptors it held
+//                 when it started, "input" holding the content of the file named by
 //                 the last argument; the content is also copied to "input-{k}.json" (k
 //                 from 0).
 //   "version"     the answer to "--version" (default: prints {"engine_version":"1.0.16"}).
@@ -23,11 +24,13 @@
 // "helper.pid" in the record folder, then go on: true keeps the helper in the engine's
 // process group, "setsid" gives it a session of its own, "orphan" also lets its parent
 // exit so that it is handed to another), "exit_code".
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,9 +73,22 @@ void write_all(int fd, const std::string& bytes) {
 
 bool is_version_call(int argc, char** argv) { return argc == 2 && std::string(argv[1]) == "--version"; }
 
+// The descriptors open in this process, as /proc lists them, without the one that reads
+// the list.
+json open_descriptors() {
+  json fds = json::array();
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return fds;
+  while (const dirent* e = ::readdir(dir))
+    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(dir)) fds.push_back(std::atoi(e->d_name));
+  ::closedir(dir);
+  std::sort(fds.begin(), fds.end());
+  return fds;
+}
+
 // Appends the call to the record; answers the number of earlier calls that were not
 // version queries.
-std::size_t record(const fs::path& dir, int argc, char** argv) {
+std::size_t record(const fs::path& dir, int argc, char** argv, json fds) {
   json call;
   call["args"] = json::array();
   for (int i = 1; i < argc; ++i) call["args"].push_back(argv[i]);
@@ -83,6 +99,7 @@ std::size_t record(const fs::path& dir, int argc, char** argv) {
   std::string input = argc > 1 ? read_file(argv[argc - 1], found) : "";
   call["input"] = found ? json(input) : json(nullptr);
   call["pid"] = ::getpid();
+  call["fds"] = std::move(fds);
 
   fs::create_directories(dir);
   bool had = false;
@@ -152,6 +169,7 @@ void start_helper(const json& kind, const fs::path& record_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  json fds = open_descriptors();  // before this run opens anything of its own
   ::signal(SIGPIPE, SIG_IGN);
   fs::path self = argv[0];
   bool found = false;
@@ -161,7 +179,7 @@ int main(int argc, char** argv) {
 
   std::size_t k = 0;
   const fs::path record_dir = script.value("record_dir", std::string("."));
-  if (script.contains("record_dir")) k = record(record_dir, argc, argv);
+  if (script.contains("record_dir")) k = record(record_dir, argc, argv, std::move(fds));
 
   if (is_version_call(argc, argv)) {
     answer(script.contains("version") ? script["version"] : json{{"stdout", R"({"engine_version":"1.0.16"})"}}, record_dir);
