@@ -32,7 +32,10 @@ std::vector<std::int64_t> pattern_for(int hours) {
 
 std::string pattern_text(const std::vector<std::int64_t>& p) {
   std::string s = "[";
-  for (std::size_t i = 0; i < p.size(); ++i) s += (i ? "," : "") + std::to_string(p[i]);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(p[i]);
+  }
   return s + "]";
 }
 

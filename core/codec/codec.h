@@ -611,7 +611,9 @@ struct RecordCodec {
     [[maybe_unused]] static const std::array<std::string, kCount> keys = [] {
       std::array<std::string, kCount> k;
       detail::each_field(D::fields(), [&](auto i, const auto& f) {
-        k[i] = ",";
+        // Pushed rather than assigned from ",": GCC 12 warns of a memcpy beyond any object
+        // size in the copy of assign(const char*) it specialises for that text.
+        k[i].push_back(',');
         append_json_string(f.key, k[i]);
         k[i] += ':';
       });

@@ -52,10 +52,10 @@ struct PlacementLesson {
 
 // One blocked-hour row; its hour is the key it is filed under.
 struct BlockedHourRule {
-  std::optional<std::int64_t> class_id;
-  std::optional<std::int64_t> subject_id;
-  std::optional<std::int64_t> teacher_id;
-  std::optional<std::int64_t> group_id;
+  std::optional<std::int64_t> class_id = std::nullopt;
+  std::optional<std::int64_t> subject_id = std::nullopt;
+  std::optional<std::int64_t> teacher_id = std::nullopt;
+  std::optional<std::int64_t> group_id = std::nullopt;
   bool soft = false;  // kind 1: keep the hour free if possible; every other kind bans it
   bool operator==(const BlockedHourRule&) const = default;
 };

@@ -112,14 +112,14 @@ struct SolverGlobalConfig {
 // An unset value: the global value applies to this teacher.
 struct SolverTeacherConfig {
   std::int64_t teacher_id = 0;
-  std::optional<std::int64_t> teacher_max_gap;
-  std::optional<std::int64_t> teacher_daily_max_lesson_hour;
-  std::optional<bool> split_class_same_teacher_lessons;
-  std::optional<std::int64_t> teacher_min_days;
-  std::optional<std::int64_t> teacher_max_days;
-  std::optional<std::int64_t> teacher_weekly_max_free;
-  std::optional<bool> teacher_no_consecutive_days;
-  std::optional<std::int64_t> teacher_daily_min_lesson_hour;
+  std::optional<std::int64_t> teacher_max_gap = std::nullopt;
+  std::optional<std::int64_t> teacher_daily_max_lesson_hour = std::nullopt;
+  std::optional<bool> split_class_same_teacher_lessons = std::nullopt;
+  std::optional<std::int64_t> teacher_min_days = std::nullopt;
+  std::optional<std::int64_t> teacher_max_days = std::nullopt;
+  std::optional<std::int64_t> teacher_weekly_max_free = std::nullopt;
+  std::optional<bool> teacher_no_consecutive_days = std::nullopt;
+  std::optional<std::int64_t> teacher_daily_min_lesson_hour = std::nullopt;
 
   bool operator==(const SolverTeacherConfig&) const = default;
 };

@@ -460,11 +460,11 @@ TEST(EngineProtocol, CompactingKeepsTheRulesAndNeverAddsGaps) {
   // The first answer has room (its teachers have dozens of gap hours), which compacting
   // finds; it stops once it proves no fewer are possible, long before this budget.
   EXPECT_LT(stats["gaps_after"].get<int>(), stats["gaps_before"].get<int>());
-  if (stats["gaps_after"] == 0) EXPECT_TRUE(stats["optimal"].get<bool>());
+  if (stats["gaps_after"] == 0) { EXPECT_TRUE(stats["optimal"].get<bool>()); }
   k = 0;
   for (json& c : doc["classes"])
     for (json& l : c["lessons"])
-      if (++k % 4 == 0) EXPECT_EQ(json(hours_of(answer, l["class_lesson_id"])), l["assigned_lesson_hours"]);
+      if (++k % 4 == 0) { EXPECT_EQ(json(hours_of(answer, l["class_lesson_id"])), l["assigned_lesson_hours"]); }
 }
 
 TEST(EngineProtocol, DutyDocumentWithoutItsListsIsInvalidInput) {

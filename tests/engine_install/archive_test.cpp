@@ -84,7 +84,7 @@ TEST(EngineArchive, UnsafeArchivesAreRefused) {
     EXPECT_EQ(coded(r), "ENGINE_DOWNLOAD_FAILED");
     EXPECT_NE(err.find("[engine] extract: "), std::string::npos) << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-    if (c.outside) EXPECT_FALSE(fs::exists(f.local() / c.outside));
+    if (c.outside) { EXPECT_FALSE(fs::exists(f.local() / c.outside)); }
     EXPECT_FALSE(fs::exists("/tmp/orvanta-evil.txt"));
     EXPECT_TRUE(fs::exists(f.package_file())) << "left for inspection";
     f.expect_engine("1.0.0");

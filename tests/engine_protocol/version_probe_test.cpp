@@ -53,7 +53,7 @@ TEST(VersionProbe, TheProbeAndTheCommandReadTheSameAnswerTheirOwnWay) {
     EXPECT_EQ(probe_text(), c.probe);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.substr(0, std::strlen(c.probe_line)), c.probe_line) << err;
-    if (!*c.probe_line) EXPECT_EQ(err, "");
+    if (!*c.probe_line) { EXPECT_EQ(err, ""); }
     Answer got = call(dispatcher, *fx.app, "engine_version", "{}");
     EXPECT_EQ(got.kind, Answer::Resolved);
     EXPECT_EQ(got.json, c.command);

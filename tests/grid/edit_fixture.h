@@ -44,9 +44,9 @@ inline void run_edit_cases(const std::vector<EditCase>& cases) {
       Answer a = school.call(s.command, s.args);
       const std::string got = a.kind == Answer::Resolved ? without_time_stamps(a.json) : a.json;
       EXPECT_EQ(a.kind, s.kind) << "step " << i << ": " << s.command << " " << s.args << " -> " << a.json;
-      if (!s.expect.empty() || s.kind != Answer::Resolved) EXPECT_EQ(got, s.expect) << "step " << i << ": " << s.command;
+      if (!s.expect.empty() || s.kind != Answer::Resolved) { EXPECT_EQ(got, s.expect) << "step " << i << ": " << s.command; }
     }
-    if (!c.grid.empty()) EXPECT_EQ(grid_state(school), c.grid);
+    if (!c.grid.empty()) { EXPECT_EQ(grid_state(school), c.grid); }
   }
 }
 

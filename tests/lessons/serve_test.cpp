@@ -56,7 +56,7 @@ TEST(Serve, LessonCommandsAnswerOverHttp) {
   for (const Exchange& e : exchanges) {
     auto [status, body] = served.post(e.command, e.body);
     EXPECT_EQ(status, e.status) << e.command << " " << body;
-    if (*e.answer) EXPECT_EQ(status == 200 ? test::without_time_stamps(body) : body, e.answer) << e.command;
+    if (*e.answer) { EXPECT_EQ(status == 200 ? test::without_time_stamps(body) : body, e.answer) << e.command; }
   }
 }
 

@@ -255,10 +255,11 @@ TEST(MigrationRun, AFailingMigrationRollsBackWholeAndKeepsTheEarlierOnes) {
     EXPECT_THAT(error_text(status), HasSubstr("constraint failed"));
     EXPECT_EQ(max_applied_version(f.db()), 13);
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE version BETWEEN 10 AND 13"), "4");
-    if (attempt == 0)  // the time of 13 was to go with 14, and is written all the same
+    if (attempt == 0) {  // the time of 13 was to go with 14, and is written all the same
       EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE version BETWEEN 10 AND 13 "
                         "AND execution_time >= 0"),
                 "4");
+    }
     EXPECT_EQ(f.value("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'class_divisions' OR name LIKE '\\_mig%' "
                       "ESCAPE '\\' OR name LIKE '%\\_new' ESCAPE '\\'"),
               "0");

@@ -73,8 +73,8 @@ TEST(Apply, DoubleBookingsShapesAndSchoolHours) {
     s.place_earlier();
     auto r = solver::apply_scheduled_lessons(s.pool(), 1, c.lessons);
     EXPECT_EQ(r.ok() ? std::to_string(*r) : coded(r), c.result);
-    if (!r.ok()) EXPECT_EQ(s.placements(), kEarlier);
-    if (r.ok()) EXPECT_EQ(static_cast<std::int64_t>(s.placements().size()), *r);
+    if (!r.ok()) { EXPECT_EQ(s.placements(), kEarlier); }
+    if (r.ok()) { EXPECT_EQ(static_cast<std::int64_t>(s.placements().size()), *r); }
     EXPECT_EQ(s.status(), "draft");
   }
 }

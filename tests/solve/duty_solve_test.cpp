@@ -102,7 +102,7 @@ TEST(DutySolve, EveryRunIsOneEventWithItsWord) {
     const Json& payload = *s.host.events[0].payload;
     EXPECT_EQ(payload["status"], c.word);
     EXPECT_EQ(payload["output"].size(), c.word == "ok" ? 2u : 0u);
-    if (c.word != "ok") EXPECT_EQ(s.duty_cells(), kByHand);
+    if (c.word != "ok") { EXPECT_EQ(s.duty_cells(), kByHand); }
   }
 }
 
@@ -164,7 +164,7 @@ TEST(DutySolve, WhatFailsBeforeTheEngineRuns) {
     if (c.prepare) c.prepare(s);
     Answer a = s.call("solve_duty_schedule", c.args);
     EXPECT_EQ(a.kind, Answer::Rejected) << a.json;
-    if (!c.answer.empty()) EXPECT_EQ(a.json, c.answer);
+    if (!c.answer.empty()) { EXPECT_EQ(a.json, c.answer); }
     EXPECT_TRUE(s.runs().empty());
     EXPECT_EQ(s.duty_cells(), c.name == "a roster without time slots" ? Cells{} : kByHand);
   }

@@ -83,7 +83,7 @@ TEST(FullSolve, PassesAndTheirResults) {
     s.host.version = c.version;
     auto r = solve(s);
     EXPECT_EQ(r.ok() ? "ok" : coded(r), c.result);
-    if (r.ok()) EXPECT_EQ(*r, 3);
+    if (r.ok()) { EXPECT_EQ(*r, 3); }
     EXPECT_EQ(s.host.words(), c.events);
     EXPECT_EQ(s.placements(), c.after);
     EXPECT_EQ(s.status(), c.status_after);

@@ -47,8 +47,8 @@ TEST(SolveEvents, EachPassIsPostedWithItsWordsAndThePayloadFollowsConsent) {
                       body["status"].get<std::string>());
       EXPECT_EQ(body["context"], "/schedules/:id");
       EXPECT_EQ(body.contains("payload"), granted);
-      if (granted) EXPECT_EQ(body["payload"]["kind"], "solve_lesson");
-      if (body["name"] == "redistribute") EXPECT_EQ(body["meta"], Json::parse(R"({"search":{"nodes":4}})"));
+      if (granted) { EXPECT_EQ(body["payload"]["kind"], "solve_lesson"); }
+      if (body["name"] == "redistribute") { EXPECT_EQ(body["meta"], Json::parse(R"({"search":{"nodes":4}})")); }
     }
     std::sort(words.begin(), words.end());  // posted from tasks of their own
     EXPECT_EQ(words, (std::vector<std::string>{"solve_lesson/redistribute/no_solution", "solve_lesson/soft/ok"}));

@@ -62,10 +62,11 @@ TEST(EngineWatch, AHungEngineIsStoppedWithItsTreeAtEveryEntryPoint) {
     // Whatever of the engine's tree had started by the stop is gone: the engine itself
     // and the helper it gave a session of its own.
     for (const Json& call : s.engine.calls())
-      if (call["args"] != Json::array({"--version"}))
+      if (call["args"] != Json::array({"--version"})) {
         EXPECT_TRUE(eventually([&] { return process_ended(std::to_string(call["pid"].get<int>())); }));
+      }
     const auto helper = s.engine.record_dir() / "helper.pid";
-    if (std::filesystem::exists(helper)) EXPECT_TRUE(eventually([&] { return process_ended(read_file(helper)); }));
+    if (std::filesystem::exists(helper)) { EXPECT_TRUE(eventually([&] { return process_ended(read_file(helper)); })); }
   }
 }
 

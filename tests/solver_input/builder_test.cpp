@@ -128,7 +128,7 @@ TEST(SolverInputSchool, GeneratedMediumSchool) {
           EXPECT_FALSE(std::binary_search(l.blocked_lesson_hours.begin(), l.blocked_lesson_hours.end(), h));
         EXPECT_FALSE(l.teacher_ids.empty());
       }
-    if (scope == SolveScope::full()) EXPECT_EQ(static_cast<std::int64_t>(lessons), school->lessons);
+    if (scope == SolveScope::full()) { EXPECT_EQ(static_cast<std::int64_t>(lessons), school->lessons); }
     const std::string plain = solver::solver_input_to_json(built->input);
     EXPECT_EQ(Json::parse(plain), Json::parse(solver::value_to_text(solver::to_value(built->input))));
   }

@@ -172,7 +172,7 @@ TEST(TimesheetMonth, CellsAndTotals) {
     c.setup(school);
     OJson m = school.month();
     EXPECT_EQ(cell_of(m, c.teacher, c.date), c.cell);
-    if (!c.totals.empty()) EXPECT_EQ(codec::compact(test::teacher_row(m, c.teacher)["totals"]), c.totals);
+    if (!c.totals.empty()) { EXPECT_EQ(codec::compact(test::teacher_row(m, c.teacher)["totals"]), c.totals); }
   }
 }
 

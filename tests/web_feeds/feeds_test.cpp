@@ -155,8 +155,9 @@ TEST(TrainingVideos, TheProbeAsksTheOembedEndpointWithinItsLimit) {
     EXPECT_EQ(f.command("probe_youtube_video", Json{{"youtubeId", c.id}}.dump()).json, c.result) << c.answer.dump();
     Json asked = f.fake.requests("/oembed");
     EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
-    if (c.asks && !asked.empty())
+    if (c.asks && !asked.empty()) {
       EXPECT_EQ(asked[0]["query"], std::string("url=https%3A%2F%2Fyoutu.be%2F") + c.id + "&format=json");
+    }
     f.fake.release();
   }
 }

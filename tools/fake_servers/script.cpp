@@ -63,7 +63,10 @@ Answer changelog_page(const std::string& query) {
                      {"released_at", date},
                      {"markdown", "## Yenilikler\n\n- " + kind + " " + version + " ile gelen iyileştirme\n- [site](https://example.com) ve [yerel](javascript:alert(1))\n"}});
   }
-  Json next = offset + limit < kTotal ? Json("c" + std::to_string(offset + limit)) : Json(nullptr);
+  // Appended to "c" rather than "c" + text, which GCC 12 warns of as an overlap (-Wrestrict).
+  std::string cursor = "c";
+  cursor += std::to_string(offset + limit);
+  Json next = offset + limit < kTotal ? Json(cursor) : Json(nullptr);
   return json_answer(200, Json{{"items", items}, {"next_cursor", next}}.dump());
 }
 
