@@ -54,12 +54,17 @@ class RawConnection {
     return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
   // The bytes one at a time, each in a send of its own: the server's first read then
-  // holds no whole head.
+  // holds no whole head. Sending stops once an answer has come: a server that refused the
+  // head answers and closes without waiting for the body, and bytes sent after its close
+  // would only reset the connection under its answer.
   bool send_in_pieces(const std::string& bytes) {
     int on = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    for (char c : bytes)
+    for (char c : bytes) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1) return true;
       if (::send(fd_, &c, 1, MSG_NOSIGNAL) != 1) return false;
+    }
     return true;
   }
   // Tells the server that nothing more comes.
@@ -335,7 +340,7 @@ TEST_F(ServeConnectionsTest, ACompressedBodyIsDecodedAndOneThatDoesNotDecodeIsRe
     ASSERT_TRUE(raw.send(request(at, "set_consent", c.bytes, std::string("Content-Encoding: ") + c.encoding + "\r\n")));
     auto [head, answer] = raw.read_answer();
     EXPECT_EQ(head.rfind("HTTP/1.1 " + std::to_string(c.status), 0), 0u) << c.form << ": " << head;
-    if (c.status == 200) EXPECT_EQ(answer, "null") << c.form;
+    if (c.status == 200) { EXPECT_EQ(answer, "null") << c.form; }
   }
   EXPECT_EQ(post(at, "get_consent", "{}").body, R"("granted")");
 }
