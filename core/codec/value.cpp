@@ -128,7 +128,14 @@ std::string struct_length_expectation(std::string_view name, std::size_t fields)
 }
 
 std::string one_of(const std::string_view* words, std::size_t count) {
-  auto tick = [](std::string_view w) { return "`" + std::string(w) + "`"; };
+  // Appended to "`" rather than "`" + text, which GCC 12 warns of as a memcpy beyond any
+  // object size.
+  auto tick = [](std::string_view w) {
+    std::string ticked = "`";
+    ticked += w;
+    ticked += '`';
+    return ticked;
+  };
   if (count == 0) return "there are no variants";
   if (count == 1) return tick(words[0]);
   if (count == 2) return tick(words[0]) + " or " + tick(words[1]);

@@ -68,9 +68,12 @@ PuantajCell counted_cell(const PuantajDay& day, std::size_t index, std::int64_t 
     }
   }
 
+  // One-letter codes are put as letters: GCC 12 warns of a memcpy beyond any object size
+  // in its copies of assign(const char*) for such texts.
   if (absences && !absences->empty()) cell.code = reason;
-  else if (cell.planned != 0 || cell.sub != 0 || cell.duty != 0) cell.code = "1";
-  else cell.code = day.kind == "school" ? "-" : "";
+  else if (cell.planned != 0 || cell.sub != 0 || cell.duty != 0) cell.code = '1';
+  else if (day.kind == "school") cell.code = '-';
+  else cell.code.clear();
   return cell;
 }
 
