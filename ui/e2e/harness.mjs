@@ -336,14 +336,16 @@ export async function waitUntil(read, ok, what) {
 // at a wrapper of `engine` that holds each engine run, never a version probe, while the
 // hold is on: a stop then finds the engine running, whatever the engine would answer.
 // `held()` waits until a run is held and answers its niceness; `release()` lets it go.
+// `holdVersions(on)` holds every version probe that starts while it is on, until it is off.
 export function holdableEngine(engine) {
   const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-engine-"));
   const holdFile = join(files, "hold");
   const heldFile = join(files, "held");
+  const versionsHeldFile = join(files, "versions-held");
   const wrapper = join(files, "engine.sh");
   writeFileSync(
     wrapper,
-    `#!/bin/sh\nif [ "$1" != "--version" ] && [ -e "${holdFile}" ]; then nice > "${heldFile}.part"; mv "${heldFile}.part" "${heldFile}"; while [ -e "${holdFile}" ]; do sleep 0.05; done; fi\nexec "${engine}" "$@"\n`,
+    `#!/bin/sh\nif [ "$1" = "--version" ] && [ -e "${versionsHeldFile}" ]; then while [ -e "${versionsHeldFile}" ]; do sleep 0.05; done; fi\nif [ "$1" != "--version" ] && [ -e "${holdFile}" ]; then nice > "${heldFile}.part"; mv "${heldFile}.part" "${heldFile}"; while [ -e "${holdFile}" ]; do sleep 0.05; done; fi\nexec "${engine}" "$@"\n`,
   );
   chmodSync(wrapper, 0o755);
   process.env.SCHEDULER_EXE_PATH = wrapper;
@@ -357,6 +359,10 @@ export function holdableEngine(engine) {
     release() {
       rmSync(holdFile, { force: true });
       rmSync(heldFile, { force: true });
+    },
+    holdVersions(on) {
+      if (on) writeFileSync(versionsHeldFile, "");
+      else rmSync(versionsHeldFile, { force: true });
     },
   };
 }

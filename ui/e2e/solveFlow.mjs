@@ -83,11 +83,23 @@ const tile = (page, label, root = page) =>
 const t = runner();
 
 t.check("a pre-check problem is worded, what fits is previewed and stored, and the fixed school solves", async ({ server, page, events }) => {
-  await openScreen(page, server, "/schedules");
-  const s = await openVersion(page, server);
-  await page.locator('[data-track="schedule.solve"]').click();
+  // The engine's version comes after the pre-check's problems, as on a busy machine: no
+  // dialog offers solving anyway before it is known, and then it offers what this engine can do.
+  engineRuns.holdVersions(true);
   const blocked = dialog(page, "Bu programın çözümü mümkün değil");
-  await blocked.waitFor();
+  let s;
+  try {
+    await openScreen(page, server, "/schedules");
+    s = await openVersion(page, server);
+    const checked = page.waitForResponse((r) => r.url().endsWith("/invoke/precheck_schedule"));
+    await page.locator('[data-track="schedule.solve"]').click();
+    await checked;
+    await page.waitForTimeout(500);
+    expect(!(await blocked.getByRole("button", { name: "Yine de Çöz" }).isVisible()), "no forced solve before the engine's version is known");
+  } finally {
+    engineRuns.holdVersions(false);
+  }
+  await blocked.waitFor({ timeout: HANG_LIMIT });
   await blocked.locator('[data-testid="precheck-findings"] li', { hasText: "6-A" }).first().waitFor();
   expect(await blocked.getByRole("button", { name: "Yerleşebilenleri Yerleştir" }).isVisible(), "partial placement offered");
   expect(!(await blocked.getByRole("button", { name: "Yine de Çöz" }).isVisible()), "no forced solve with partial placement");

@@ -1,6 +1,6 @@
 // Solve runs of a timetable version: the engine's version and the machine's cores that
 // gate the solve actions, the solve commands, and what a change of placements refreshes.
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, type QueryClient } from "@tanstack/react-query";
 import { call } from "../command";
 import type { AuditFinding, AuditReport, PrecheckIssue } from "../findings/kinds";
 import { QueryKeys } from "../queryKeys";
@@ -69,8 +69,17 @@ export function engineGates(version: string | null | undefined): EngineGates {
   };
 }
 
+const engineVersionQuery = { queryKey: QueryKeys.engineVersion, queryFn: () => call<string | null>("engine_version") };
+
 export function useEngineVersion() {
-  return useQuery({ queryKey: QueryKeys.engineVersion, queryFn: () => call<string | null>("engine_version") });
+  return useQuery(engineVersionQuery);
+}
+
+// The gates once the engine's version is known: the probe, which starts the engine, may
+// answer after a pre-check or a solve, and an unknown version would offer the ungated
+// actions. A probe that fails counts as no engine.
+export async function settledEngineGates(qc: QueryClient): Promise<EngineGates> {
+  return engineGates(await qc.ensureQueryData(engineVersionQuery).catch(() => null));
 }
 
 // Asked once per run of the interface.

@@ -5,7 +5,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useMemo } from "react";
 import { toast } from "sonner";
 import i18next from "i18next";
-import { engineGates, placementKeys, solveCommands, useEngineVersion, useMachineInfo, type SolveScope } from "@/lib/api/solve";
+import { engineGates, placementKeys, settledEngineGates, solveCommands, useEngineVersion, useMachineInfo, type SolveScope } from "@/lib/api/solve";
 import { ApiError, errorText } from "@/lib/command";
 import type { PrecheckIssue } from "@/lib/findings/kinds";
 import { rows, ids, num, flag } from "@/lib/findings/wording";
@@ -85,6 +85,8 @@ export function useSolveFlow(scheduleId: number) {
               return;
             }
             if (findings.length > 0) {
+              // The dialog offers placing what fits or solving anyway by the engine's gates.
+              await settledEngineGates(qc);
               patchSolveState(scheduleId, { block: { findings, scope }, stoppedAtPrecheck: true });
               send("precheck", {
                 status: "blocked",
@@ -110,13 +112,13 @@ export function useSolveFlow(scheduleId: number) {
           else if (code === "SOLVER_TIMEOUT" || code === "SOLVER_SOFT_TIMEOUT") {
             const soft = code === "SOLVER_SOFT_TIMEOUT";
             patchSolveState(scheduleId, { timeoutOffer: { scope, force, soft, minutes: soft ? Math.min(minutes, 10) : minutes } });
-          } else if (code === "SOLVER_NO_SOLUTION" && gates.partial) patchSolveState(scheduleId, { partialOffer: { scope } });
+          } else if (code === "SOLVER_NO_SOLUTION" && (await settledEngineGates(qc)).partial) patchSolveState(scheduleId, { partialOffer: { scope } });
           else if (code === "SOLVER_NO_SOLUTION" && scope) toast.error(t("schedule.solver.scopedNoSolution"));
           else toast.error(errorText(error));
         }
       });
     },
-    [machine.data, gates.partial, history, refresh, run, scheduleId],
+    [machine.data, qc, history, refresh, run, scheduleId],
   );
 
   const partial = useCallback(
