@@ -91,6 +91,10 @@ Status Row::read_text(int index, std::string& out, std::string_view wanted) cons
   return {};
 }
 
+Status Row::out_of_range(int index) const {
+  return DbError::other(fmt::format("column index out of range: {}", index));
+}
+
 Status Row::invalid_enum_word(int index, const std::string& text, std::string_view enum_name) const {
   const char* name = sqlite3_column_name(stmt_, index);
   return DbError::other(fmt::format("error decoding column \"{}\": invalid value \"{}\" for enum {}",

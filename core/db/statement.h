@@ -69,7 +69,7 @@ class Row {
   template <class T>
   Status get_at(int index, T& out) const {
     if (index < 0 || index >= column_count())
-      return DbError::other("column index out of range: " + std::to_string(index));
+      return out_of_range(index);
     if constexpr (is_optional<T>::value) {
       if (sqlite3_column_type(stmt_, index) == SQLITE_NULL) {
         out.reset();
@@ -107,6 +107,8 @@ class Row {
   Status read_text(int index, std::string& out, std::string_view wanted) const;
   Status invalid_enum_word(int index, const std::string& text, std::string_view enum_name) const;
   Status mismatch(int index, std::string_view wanted) const;
+  // Out of line: GCC 12 at -O3 warned of the text's copy wherever this template inlines.
+  Status out_of_range(int index) const;
 
   sqlite3_stmt* stmt_;
 };
