@@ -15,7 +15,7 @@
 //   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|examples|compact|partial|huge]
 //                              [--against ENGINE] [--threads 1,4,8] [--seeds N] [--school K]
 // --against runs a second engine executable (an earlier build, say) beside the built one,
-// each of its runs right after the built one's same run, on the same cores (run the
+// each of its runs right before or after the built one's same run, on the same cores (run the
 // benchmark under taskset to choose them), so whatever else loads the machine falls on
 // both alike; the summaries then give both engines' solved runs and medians and their
 // ratio (built over the other), so a change that slows any shape shows before it lands.
@@ -212,17 +212,28 @@ std::string run_line(const Figures& f, const Figures& base) {
                      f.status == "timeout" ? fmt::format(", hard rules left {}", f.hard_left) : "");
 }
 
-// Runs the built engine on `path`, then the other one (if any) on the same, each checked
-// against `input`, printing both after `label` and counting both into `side`.
+// Runs the built engine on `path` and the other one (if any) on the same, each checked
+// against `input`, printing both after `label` and counting both into `side`. Which goes
+// first alternates from call to call, so neither always runs on a machine the other has
+// just warmed or loaded.
 void run_both(const std::string& path, const std::map<std::string, std::string>& env, const json& input,
               const Figures& base, const std::string& label, Side& side, double limit, const Plan& plan) {
-  Figures f = timed(path, env, &input);
-  fmt::print("  {}: {}\n", label, run_line(f, base));
-  side.built.count(f, limit);
-  if (plan.against.empty()) return;
-  Figures g = timed(path, env, &input, plan.against);
-  fmt::print("  {}, against: {}\n", label, run_line(g, base));
-  side.against.count(g, limit);
+  static bool against_first = false;
+  auto built = [&] {
+    Figures f = timed(path, env, &input);
+    fmt::print("  {}: {}\n", label, run_line(f, base));
+    side.built.count(f, limit);
+  };
+  auto against = [&] {
+    Figures g = timed(path, env, &input, plan.against);
+    fmt::print("  {}, against: {}\n", label, run_line(g, base));
+    side.against.count(g, limit);
+  };
+  if (plan.against.empty()) return built();
+  if (against_first) against();
+  built();
+  if (!against_first) against();
+  against_first = !against_first;
 }
 
 int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs,
