@@ -13,6 +13,15 @@
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
 //   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|examples|compact|partial|huge]
+//                              [--against ENGINE] [--threads 1,4,8] [--seeds N] [--school K]
+// --against runs a second engine executable (an earlier build, say) beside the built one,
+// each of its runs right before or after the built one's same run, on the same cores (run the
+// benchmark under taskset to choose them), so whatever else loads the machine falls on
+// both alike; the summaries then give both engines' solved runs and medians and their
+// ratio (built over the other), so a change that slows any shape shows before it lands.
+// --threads lists the thread counts (default 1 and 8; an engine runs no more threads than
+// it has cores), --seeds the solver seeds per school (SCHED_SEED 1..N, default 1), --school
+// runs the full weeks on that one school seed instead of seeds 1..runs.
 // `large` runs the medium and large school, `full` the full-week schools (each teacher
 // keeping three free hours besides its lessons and unavailable hours), `tight` the same
 // with no spare teacher hour at all, `huge` the
@@ -71,9 +80,10 @@ long teacher_gaps(const json& answer) {
   return gaps;
 }
 
-Figures timed(const std::string& path, std::map<std::string, std::string> env, const json* input = nullptr) {
+Figures timed(const std::string& path, std::map<std::string, std::string> env, const json* input = nullptr,
+              const std::string& exe = SCHEDULER_EXE) {
   auto began = Clock::now();
-  auto run = engine_test::run_engine({path}, env);
+  auto run = engine_test::run_engine({path}, env, "", exe);
   Figures f;
   f.seconds = std::chrono::duration<double>(Clock::now() - began).count();
   json answer = json::parse(run.out);
@@ -129,8 +139,105 @@ void keep_document(const std::string& path, const std::string& name) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+// What to run beside the schools (see the usage above).
+struct Plan {
+  std::string against;  // another engine executable; empty: the built one alone
+  std::vector<std::string> threads = {"1", "8"};
+  bool threads_given = false;
+  int solver_seeds = 1;
+  int school = 0;  // the full weeks' one school seed; 0: seeds 1..runs
+
+  std::vector<int> school_seeds(int runs) const {
+    if (school > 0) return {school};
+    std::vector<int> seeds;
+    for (int s = 1; s <= runs; ++s) seeds.push_back(s);
+    return seeds;
+  }
+};
+
+// Per shape and thread count: how many runs ended complete, the median time to the first
+// complete answer (a timeout counts as the limit, so a median at the limit means half the
+// runs or more timed out) and the hard rules each timeout left broken.
+struct Tally {
+  int solved = 0;
+  std::vector<double> seconds;
+  std::vector<long> left;
+
+  void count(const Figures& f, double limit) {
+    seconds.push_back(f.status == "ok" ? f.seconds : limit);
+    if (f.status == "ok") ++solved;
+    else left.push_back(f.hard_left);
+  }
+};
+
+// The built engine's runs and, where there is one, the other engine's same runs.
+struct Side {
+  Tally built, against;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string listed(const std::vector<long>& v) {
+  std::string out;
+  for (long l : v) out += (out.empty() ? "" : ", ") + std::to_string(l);
+  return out;
+}
+
+void print_tally(const std::string& shape, const std::string& threads, const Tally& t, const std::string& limit) {
+  fmt::print("  summary {}, {} thread(s): solved {} of {}, median {:.3f} s (limit {} s), hard rules left on "
+             "timeouts: [{}]\n",
+             shape, threads.empty() ? "default" : threads, t.solved, t.seconds.size(), median(t.seconds), limit,
+             listed(t.left));
+}
+
+void print_side(const std::string& shape, const std::string& threads, const Side& s, const std::string& limit,
+                const Plan& plan) {
+  print_tally(shape, threads, s.built, limit);
+  if (plan.against.empty()) return;
+  const double built = median(s.built.seconds), other = median(s.against.seconds);
+  fmt::print("  against {}, {} thread(s): solved {} of {}, median {:.3f} s, hard rules left on timeouts: [{}]; "
+             "built/against: solved {}/{}, median ratio {:.2f}\n",
+             shape, threads.empty() ? "default" : threads, s.against.solved, s.against.seconds.size(), other,
+             listed(s.against.left), s.built.solved, s.against.solved, other > 0 ? built / other : 0.0);
+}
+
+std::string run_line(const Figures& f, const Figures& base) {
+  return fmt::format("{} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap hours {}, "
+                     "hard rules broken {}{}",
+                     f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.gaps, f.broken,
+                     f.status == "timeout" ? fmt::format(", hard rules left {}", f.hard_left) : "");
+}
+
+// Runs the built engine on `path` and the other one (if any) on the same, each checked
+// against `input`, printing both after `label` and counting both into `side`. Which goes
+// first alternates from call to call, so neither always runs on a machine the other has
+// just warmed or loaded.
+void run_both(const std::string& path, const std::map<std::string, std::string>& env, const json& input,
+              const Figures& base, const std::string& label, Side& side, double limit, const Plan& plan) {
+  static bool against_first = false;
+  auto built = [&] {
+    Figures f = timed(path, env, &input);
+    fmt::print("  {}: {}\n", label, run_line(f, base));
+    side.built.count(f, limit);
+  };
+  auto against = [&] {
+    Figures g = timed(path, env, &input, plan.against);
+    fmt::print("  {}, against: {}\n", label, run_line(g, base));
+    side.against.count(g, limit);
+  };
+  if (plan.against.empty()) return built();
+  if (against_first) against();
+  built();
+  if (!against_first) against();
+  against_first = !against_first;
+}
+
 int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs,
-            const std::vector<std::string>& thread_counts = {""}) {
+            const Plan& plan, const std::vector<std::string>& thread_counts) {
   auto school = bench::generate_school(dir / name, size);
   if (!school.ok()) {
     std::fprintf(stderr, "%s\n", to_diagnostic(school.error()).c_str());
@@ -153,57 +260,37 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   fmt::print("{}: {} classes, {} lessons, {} weekly hours, {} placements; {} lesson gaps and {} classroom "
              "bookings cleared\n", name, size.classes, school->lessons, school->weekly_hours, school->placements,
              mended, rooms_dropped);
-  for (const std::string& threads : thread_counts)
+  constexpr double kLimit = 120;
+  for (const std::string& threads : thread_counts) {
+    Side side;
     for (int r = 0; r < runs; ++r) {
       Figures base = timed(baseline_path, {});
       std::map<std::string, std::string> env = {{"SCHED_BOOL_MAX_TIME", "120"}, {"SCHED_SEED", std::to_string(r + 1)}};
       if (!threads.empty()) env["SCHED_THREADS"] = threads;
-      Figures f = timed(path, env, &parsed);
-      fmt::print("  {}run {}: {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, teacher gap "
-                 "hours {}, hard rules broken {}\n",
-                 threads.empty() ? "" : threads + " threads, ", r + 1, f.status, f.seconds, base.seconds,
-                 f.seconds / base.seconds, f.soft, f.gaps, f.broken);
+      run_both(path, env, parsed, base, fmt::format("{}run {}", threads.empty() ? "" : threads + " threads, ", r + 1),
+               side, kLimit, plan);
     }
+    print_side(name, threads, side, "120", plan);
+  }
   return 0;
 }
 
 struct Size { const char* name; int classes, periods, teacher_load = 22; };
-
-// Per shape and thread count: how many runs ended complete, the median time to the first
-// complete answer (a timeout counts as the limit, so a median at the limit means half the
-// runs or more timed out) and the hard rules each timeout left broken.
-struct Tally {
-  int solved = 0;
-  std::vector<double> seconds;
-  std::vector<long> left;
-};
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-void print_tally(const std::string& shape, const std::string& threads, const Tally& t, const std::string& limit) {
-  std::string left;
-  for (long l : t.left) left += (left.empty() ? "" : ", ") + std::to_string(l);
-  fmt::print("  summary {}, {} thread(s): solved {} of {}, median {:.3f} s (limit {} s), hard rules left on "
-             "timeouts: [{}]\n",
-             shape, threads, t.solved, t.seconds.size(), median(t.seconds), limit, left);
-}
 
 std::string limit_seconds() {
   const char* limit_env = std::getenv("FULL_WEEK_LIMIT");
   return limit_env && *limit_env ? limit_env : "20";
 }
 
-// The full-week schools: each size on `runs` school seeds, each with 1 and 8 threads.
-// `spare_hours` is the free hours each teacher keeps besides its lessons' (0: fully tight).
-int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes, bool day_rules_everywhere = false) {
+// The full-week schools: each size on the plan's school seeds, each with its thread counts
+// and solver seeds. `spare_hours` is the free hours each teacher keeps besides its
+// lessons' (0: fully tight).
+int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes, const Plan& plan,
+                       bool day_rules_everywhere = false) {
   const std::string limit = limit_seconds();
   for (const Size& size : sizes) {
-    std::map<std::string, Tally> tallies;
-    for (int seed = 1; seed <= runs; ++seed) {
+    std::map<std::string, Side> sides;
+    for (int seed : plan.school_seeds(runs)) {
       bench::FullWeekSchool school = bench::full_week_school({.classes = size.classes, .periods = size.periods,
                                                               .teacher_load = size.teacher_load,
                                                               .teacher_rules = true, .spare_hours = spare_hours,
@@ -220,20 +307,14 @@ int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes
                  spare_hours, day_rules_everywhere ? ", day rules for every teacher" : "", seed, school.teachers,
                  school.hours);
       Figures base = timed(baseline_path, {});
-      for (const char* threads : {"1", "8"}) {
-        Figures f = timed(path, {{"SCHED_BOOL_MAX_TIME", limit}, {"SCHED_SEED", "1"}, {"SCHED_THREADS", threads}},
-                          &school.doc);
-        fmt::print("  {} thread(s): {} in {:.3f} s (baseline {:.3f} s, ratio {:.1f}); soft rules broken {}, "
-                   "hard rules broken {}{}\n",
-                   threads, f.status, f.seconds, base.seconds, f.seconds / base.seconds, f.soft, f.broken,
-                   f.status == "timeout" ? fmt::format(", hard rules left {}", f.hard_left) : "");
-        Tally& t = tallies[threads];
-        t.seconds.push_back(f.status == "ok" ? f.seconds : std::stod(limit));
-        if (f.status == "ok") ++t.solved;
-        else t.left.push_back(f.hard_left);
-      }
+      for (const std::string& threads : plan.threads)
+        for (int solver = 1; solver <= plan.solver_seeds; ++solver)
+          run_both(path,
+                   {{"SCHED_BOOL_MAX_TIME", limit}, {"SCHED_SEED", std::to_string(solver)}, {"SCHED_THREADS", threads}},
+                   school.doc, base, fmt::format("{} thread(s), solver seed {}", threads, solver), sides[threads],
+                   std::stod(limit), plan);
     }
-    for (auto& [threads, t] : tallies) print_tally(size.name, threads, t, limit);
+    for (const std::string& threads : plan.threads) print_side(size.name, threads, sides[threads], limit, plan);
   }
   return 0;
 }
@@ -328,39 +409,74 @@ int measure_partial(int runs) {
   return 0;
 }
 
+// Splits "1,4,8" into its items.
+std::vector<std::string> comma_list(const std::string& text) {
+  std::vector<std::string> items;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    if (comma > at) items.push_back(text.substr(at, comma - at));
+    at = comma + 1;
+  }
+  return items;
+}
+
 }  // namespace
 }  // namespace orv
 
 int main(int argc, char** argv) {
-  int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  const auto school_seed = std::uint32_t(argc > 2 ? std::atoi(argv[2]) : 1);
+  std::vector<std::string> positional;
+  orv::Plan plan;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    const bool has_value = a + 1 < argc;
+    if (arg == "--against" && has_value) plan.against = argv[++a];
+    else if (arg == "--threads" && has_value) {
+      plan.threads = orv::comma_list(argv[++a]);
+      plan.threads_given = true;
+    } else if (arg == "--seeds" && has_value) plan.solver_seeds = std::max(1, std::atoi(argv[++a]));
+    else if (arg == "--school" && has_value) plan.school = std::max(0, std::atoi(argv[++a]));
+    else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "engine_bench: unknown option %s\n", arg.c_str());
+      return 2;
+    } else positional.push_back(arg);
+  }
+  if (!plan.against.empty() && access(plan.against.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "engine_bench: cannot run %s\n", plan.against.c_str());
+    return 2;
+  }
+  const size_t count = positional.size();
+  int runs = count > 0 ? std::atoi(positional[0].c_str()) : 3;
+  const auto school_seed = std::uint32_t(count > 1 ? std::atoi(positional[1].c_str()) : 1);
   char tmpl[] = "/tmp/orvanta-engine-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
-  const std::string which = argc > 3 ? argv[3] : "all";
+  const std::string which = count > 2 ? positional[2] : "all";
+  if (!plan.against.empty()) fmt::print("against {}\n", plan.against);
   auto medium = orv::bench::SchoolSize::medium(), large = orv::bench::SchoolSize::large();
   medium.seed = large.seed = school_seed;
   int rc = 0;
   if (which == "all" || which == "large") {
-    rc = orv::measure("medium school", medium, dir, runs);
-    if (rc == 0) rc = orv::measure("large school", large, dir, runs, {"1", "8"});
+    rc = orv::measure("medium school", medium, dir, runs, plan, plan.threads_given ? plan.threads
+                                                                                  : std::vector<std::string>{""});
+    if (rc == 0) rc = orv::measure("large school", large, dir, runs, plan, plan.threads);
   }
   const std::vector<orv::Size> full_sizes = {{"16 classes, 25-hour week", 16, 5}, {"20 classes, 25-hour week", 20, 5},
                                              {"18 classes, 30-hour week", 18, 6}, {"25 classes, 30-hour week", 25, 6}};
-  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs, 3, full_sizes);
-  if (rc == 0 && which == "tight") rc = orv::measure_full_weeks(runs, 0, full_sizes);
+  if (rc == 0 && (which == "all" || which == "full")) rc = orv::measure_full_weeks(runs, 3, full_sizes, plan);
+  if (rc == 0 && which == "tight") rc = orv::measure_full_weeks(runs, 0, full_sizes, plan);
   // Every teacher with most days, fewest days and a daily minimum, as in the real school
   // whose construction left many daily minimums broken.
   if (rc == 0 && (which == "all" || which == "minimums"))
     rc = orv::measure_full_weeks(runs, 3, {{"20 classes, 30-hour week", 20, 6}, {"16 classes, 25-hour week", 16, 5}},
-                                 true);
+                                 plan, true);
   // Full weeks the size of two real example schools where one thread's complete method
   // stalled: 30 classes and about 40 teachers in 1,500 hours (as in the real school, the
   // solver stalls there where fresh chains soon find a timetable), and 22 classes and
   // about 25 teachers in 660 (tighter than the real school: its teachers may fill the week).
   if (rc == 0 && (which == "all" || which == "examples"))
     rc = orv::measure_full_weeks(runs, 3, {{"30 classes, 50-hour week, teachers up to 42 hours", 30, 10, 42},
-                                           {"22 classes, 30-hour week, teachers up to 36 hours", 22, 6, 36}});
+                                           {"22 classes, 30-hour week, teachers up to 36 hours", 22, 6, 36}},
+                                 plan);
   if (rc == 0 && (which == "all" || which == "compact")) rc = orv::measure_compaction(runs);
   if (rc == 0 && (which == "all" || which == "partial")) rc = orv::measure_partial(runs);
   if (rc == 0 && which == "huge") {
@@ -369,7 +485,7 @@ int main(int argc, char** argv) {
     huge.classes *= 8;
     huge.teachers *= 8;
     huge.classrooms *= 8;
-    rc = orv::measure("8-times-large school", huge, dir, runs, {"1", "8"});
+    rc = orv::measure("8-times-large school", huge, dir, runs, plan, plan.threads);
   }
   std::filesystem::remove_all(dir);
   return rc;

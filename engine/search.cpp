@@ -447,20 +447,25 @@ bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
   return opt.method == Method::Complete || few_starts(m);
 }
 
-// The conflicts of a stream's n-th turn of the complete method: each turn twice the one
-// before, so a school only the solver finds (a tight full week) loses no more than about
-// half its time to the chains' rounds in between, and one the chains find after a restart
-// or two (the solver stalling on it) loses a few short turns. A conflict costs about as
-// much as the encoding is long, so the first turn takes about as long as a round of the
-// chains (a second or two) whatever the school's size. The farther the chains' best
-// placement is from a timetable (`hard`, the rules it breaks), the longer the turn: chains
-// that stall a rule or two short of one are worth a fresh start, chains that stall a dozen
-// short are not the method that will find it.
-long turn_conflicts(int n, long clauses, long hard) {
-  constexpr double kFirstTurnWork = 8e8;  // conflicts times clauses
-  constexpr long kHardPerFirstTurn = 3;   // rules the chains leave broken per first turn's length
-  const long first = std::clamp(long(kFirstTurnWork / double(std::max(1L, clauses))), 1000L, 50000L);
-  return (first << std::min(n - 1, 20)) * std::max(1L, hard / kHardPerFirstTurn);
+// The conflicts of a stream's n-th turn of the complete method, given its last turn's
+// (0 before the first): each turn at least twice the one before, so a school only the
+// solver finds (a tight full week) loses no more than about half its time to the chains'
+// rounds in between, and one the chains find after a restart or two (the solver stalling
+// on it) loses a few short turns. A conflict costs about as much as the encoding is long,
+// so the first turn takes about as long whatever the school's size: long enough for a
+// tight full week's solver to get far in it (with an eighth of it, paused that often, it
+// took up to twice as long), short enough for a school whose solver stalls to go back to
+// fresh chains within seconds. The farther the chains' best placement is from a
+// timetable (`hard`, the rules it breaks), the longer the turn: chains that stall a rule
+// or two short of one are worth a fresh start, chains that stall a dozen short are not
+// the method that will find it. Chains that stall closer the next time do not shorten
+// the solver's next turn below twice its last: the solver goes on where it left off, and
+// a shorter turn would only throw its headway away sooner.
+long turn_conflicts(int n, long last, long clauses, long hard) {
+  constexpr double kFirstTurnWork = 6.4e9;  // conflicts times clauses
+  constexpr long kHardPerFirstTurn = 3;     // rules the chains leave broken per first turn's length
+  const long first = std::clamp(long(kFirstTurnWork / double(std::max(1L, clauses))), 1000L, 100000L);
+  return std::max(2 * last, (first << std::min(n - 1, 20)) * std::max(1L, hard / kHardPerFirstTurn));
 }
 
 // The other streams run a few steps nicer than stream 0 (Linux keeps a niceness per
@@ -583,6 +588,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     long seen_version = 0;
     std::unique_ptr<SatSession> session;  // made at the first stall, kept for the next turns
     int turns = 0;
+    long last_turn = 0;  // its conflicts
     for (long round = 0;; ++round) {
       if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {
@@ -618,7 +624,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
         } else {
           if (!session) session = session_of(i);
           if (!session->write(st.best(), {deadline, &shared.stop})) break;
-          SatOutcome o = complete(st, i, *session, st.best(), turn_conflicts(++turns, session->clauses(), st.best_hard()));
+          last_turn = turn_conflicts(++turns, last_turn, session->clauses(), st.best_hard());
+          SatOutcome o = complete(st, i, *session, st.best(), last_turn);
           if (o == SatOutcome::Paused) st.restart(limits);
           else if (o != SatOutcome::Found) break;
           continue;

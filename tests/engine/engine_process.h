@@ -34,9 +34,10 @@ struct Started {
   std::string log_path;
 };
 
-// `log_path`: a file to take the engine's standard error, read back into Run::log.
+// `log_path`: a file to take the engine's standard error, read back into Run::log; `exe`:
+// another engine executable than the built one (the benchmark compares two).
 inline Started start_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-                            const std::string& log_path = "") {
+                            const std::string& log_path = "", std::string exe = SCHEDULER_EXE) {
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
@@ -46,7 +47,6 @@ inline Started start_engine(const std::vector<std::string>& args, const std::map
   std::vector<char*> envp, argv;
   for (auto& e : envs) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string exe = SCHEDULER_EXE;
   argv.push_back(exe.data());
   std::vector<std::string> copy = args;
   for (auto& a : copy) argv.push_back(a.data());
@@ -91,8 +91,8 @@ inline Run finish_engine(const Started& started) {
 }
 
 inline Run run_engine(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-                      const std::string& log_path = "") {
-  return finish_engine(start_engine(args, env, log_path));
+                      const std::string& log_path = "", const std::string& exe = SCHEDULER_EXE) {
+  return finish_engine(start_engine(args, env, log_path, exe));
 }
 
 class TempFolder {
