@@ -468,9 +468,13 @@ long turn_conflicts(int n, long last, long clauses, long hard) {
   return std::max(2 * last, (first << std::min(n - 1, 20)) * std::max(1L, hard / kHardPerFirstTurn));
 }
 
-// The other streams run a few steps nicer than stream 0 (Linux keeps a niceness per
-// thread): where there are more streams than free cores, stream 0, which alone solves
-// most schools, keeps its core instead of sharing it, and the others take what is left.
+// On a school too large for the complete method from the start, the other streams run a
+// few steps nicer than stream 0 (Linux keeps a niceness per thread): there stream 0 finds
+// the timetable, and where there are more streams than free cores it keeps its core
+// instead of sharing it, while the others take what is left. On the smaller schools the
+// streams race as equals: any of them may be the one that finds it (the solver's streams
+// find the tight full weeks, another stream's chains may build a timetable at once), and
+// one that yielded there took up to twice as long on a busy machine.
 void yield_to_stream_zero() {
   constexpr int kNicer = 5;
   errno = 0;
@@ -534,7 +538,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
-    if (i > 0) yield_to_stream_zero();
+    if (i > 0 && !small_enough) yield_to_stream_zero();
     // The other streams start once stream 0 has built its first timetable and searched on
     // from it a while (as long as the building took, within bounds): most schools are
     // solved by then, and more streams would only take its cores and memory bandwidth.

@@ -288,42 +288,81 @@ int streams_when_asked_for(int asked) {
   return std::clamp(asked, 1, std::max(1, cores));
 }
 
-// Where there are more streams than free cores, stream 0 (the engine's main thread, the
-// one that solves most schools alone) must not share its core evenly with the others. The
-// engine asked for three streams runs as many as the cores allow; each says in its log
-// that it is built, after it has set its niceness, and all the threads are started before
-// stream 0 builds.
-TEST(EngineProtocol, OtherStreamsRunNicerThanStreamZero) {
+// The niceness of every thread of an engine solving `doc` with three threads (as many as
+// the cores allow), by thread id, once each stream has said in its log that it is built:
+// it has set its niceness by then, and all the threads are started before stream 0 builds.
+struct StreamNiceness {
+  std::map<std::string, int> seen;
+  std::string main_thread, log;
+};
+
+StreamNiceness niceness_of_streams(const json& doc, int streams) {
   TempFolder tmp;
-  const int own = getpriority(PRIO_PROCESS, 0);
-  const int streams = streams_when_asked_for(3);
   const std::string log_path = tmp.write("engine.log", "");
-  auto started = engine_test::start_engine({tmp.write("input.json", three_hours_in_two().dump())},
+  auto started = engine_test::start_engine({tmp.write("input.json", doc.dump())},
                                            {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", "chains"},
                                             {"SCHED_THREADS", "3"}},
                                            log_path);
-  ASSERT_GT(started.pid, 0);
+  if (started.pid <= 0) return {};
   auto built = [&](int stream) {
     std::ifstream in(log_path);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return log.find("stream " + std::to_string(stream) + " built") != std::string::npos;
   };
-  std::map<std::string, int> seen;
+  StreamNiceness out;
   orv::test::eventually([&] {
     if (!built(0)) return false;
-    seen = thread_niceness(started.pid);
-    if (seen.size() != size_t(streams)) return true;  // fewer or more threads than streams: no use waiting
+    out.seen = thread_niceness(started.pid);
+    if (out.seen.size() != size_t(streams)) return true;  // fewer or more threads than streams: no use waiting
     for (int i = 1; i < streams; ++i)
       if (!built(i)) return false;
-    seen = thread_niceness(started.pid);
+    out.seen = thread_niceness(started.pid);
     return true;
   });
   kill(started.pid, SIGKILL);
-  const auto run = engine_test::finish_engine(started);
-  const std::string main_thread = std::to_string(started.pid);
-  ASSERT_EQ(seen.size(), size_t(streams)) << run.log;
-  for (const auto& [tid, nice] : seen)
-    EXPECT_EQ(nice, tid == main_thread ? own : std::min(19, own + 5)) << "thread " << tid << " of " << streams;
+  out.log = engine_test::finish_engine(started).log;
+  out.main_thread = std::to_string(started.pid);
+  return out;
+}
+
+// The same three hours in two beside 180 classes of 29 single hours, each class with a
+// teacher of its own: more block starts (over 150,000) than the complete method runs on
+// from the start, and nothing the chains cannot place at once.
+json three_hours_in_two_in_a_large_school() {
+  json doc = three_hours_in_two();
+  const json hours = doc["classes"][0]["lesson_hours"];
+  for (int c = 0; c < 180; ++c) {
+    json lessons = json::array();
+    for (int l = 0; l < 29; ++l) {
+      const int64_t id = 1000 + c * 29 + l;
+      lessons.push_back(lesson(id, id, 1, {1}, 100 + c));
+    }
+    doc["classes"].push_back({{"class_id", 100 + c}, {"class_name", "L" + std::to_string(c)},
+                              {"lesson_hours", hours}, {"lessons", lessons}});
+  }
+  return doc;
+}
+
+// On a school too large for the complete method from the start, stream 0 (the engine's
+// main thread, the one that solves such schools) must not share its core evenly with the
+// others where there are more streams than free cores.
+TEST(EngineProtocol, OnALargeSchoolOtherStreamsRunNicerThanStreamZero) {
+  const int own = getpriority(PRIO_PROCESS, 0);
+  const int streams = streams_when_asked_for(3);
+  const StreamNiceness run = niceness_of_streams(three_hours_in_two_in_a_large_school(), streams);
+  ASSERT_EQ(run.seen.size(), size_t(streams)) << run.log;
+  for (const auto& [tid, nice] : run.seen)
+    EXPECT_EQ(nice, tid == run.main_thread ? own : std::min(19, own + 5)) << "thread " << tid << " of " << streams;
+}
+
+// On a smaller school any stream may be the one that finds the timetable (the solver's
+// streams find the tight full weeks), so none yields to stream 0.
+TEST(EngineProtocol, OnASmallerSchoolTheStreamsRunAsEquals) {
+  const int own = getpriority(PRIO_PROCESS, 0);
+  const int streams = streams_when_asked_for(3);
+  const StreamNiceness run = niceness_of_streams(three_hours_in_two(), streams);
+  ASSERT_EQ(run.seen.size(), size_t(streams)) << run.log;
+  for (const auto& [tid, nice] : run.seen) EXPECT_EQ(nice, own) << "thread " << tid << " of " << streams;
 }
 
 // Ten single hours that pairwise share a teacher, each in a class of its own, in a week of
