@@ -2,7 +2,7 @@
 // program (`--serve`) on a temporary data folder, with the page's clock fixed on Monday
 // 16 March 2026 at 10:20 (the third period): a lesson in progress, a free hour, a lesson
 // not started, a day finished, a teacher without lessons, an absent teacher and her
-// substitute, today's duties of a two-week roster; the status line without a timetable,
+// substitute, teachers away for one period only, today's duties of a two-week roster; the status line without a timetable,
 // without one in force, with bell times missing and on a holiday; in Turkish and English.
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
@@ -278,6 +278,77 @@ t.check("Tuesday: covered periods count in the substitute's day; a substitute wh
     }
   } finally {
     for (const done of [...absentLater, absence.id]) await command(page, "delete_teacher_absence", { id: done });
+  }
+});
+
+// The Monday a week on (week 1 of the roster): Ali is away all day and Cem covers his
+// third period; Banu (on leave) and Cem (sick) are away in the fifth period only. The board
+// lists them as absent only while that period lasts, and otherwise where their lessons and
+// the lesson covered place them, before the first period and after the last too; with
+// nobody away at the moment, its absent card does not say that nobody is absent today.
+const WEEK_ON = "2026-03-23";
+const PARTIAL_MOMENTS = [
+  // time, the clock's period, the cards but that of the teachers without lessons (the
+  // absent one with the Turkish reason words)
+  ["08:00", "Ders dışı", { absent: [["AY", "Mazeretli"]], inClass: [], free: [], notStarted: [["BK"], ["CD"], ["DA"], ["FK"]], finished: [] }],
+  ["08:45", "1. ders 08:30–09:10", { absent: [["AY", "Mazeretli"]], inClass: [["BK", "9-A", "TÜR"], ["DA", "9-B", "MAT"]], free: [], notStarted: [["CD"], ["FK"]], finished: [] }],
+  ["10:20", "3. ders 10:10–10:50", { absent: [["AY", "Mazeretli"]], inClass: [["CD (vekil)", "9-A", "Matematik"]], free: [["BK"]], notStarted: [["FK"]], finished: [["DA"]] }],
+  ["11:45", "Ders dışı", { absent: [["AY", "Mazeretli"]], inClass: [], free: [["BK"], ["CD"]], notStarted: [], finished: [["DA"], ["FK"]] }],
+  ["12:00", "5. ders 11:50–12:30", { absent: [["AY", "Mazeretli"], ["BK", "İzinli"], ["CD", "Raporlu"]], inClass: [], free: [], notStarted: [], finished: [["DA"], ["FK"]] }],
+  ["12:45", "6. ders 12:40–13:20", { absent: [["AY", "Mazeretli"]], inClass: [["CD", "9-B", "FİZ"]], free: [], notStarted: [], finished: [["BK"], ["DA"], ["FK"]] }],
+  ["13:30", "Ders dışı", { absent: [["AY", "Mazeretli"]], inClass: [], free: [], notStarted: [], finished: [["BK"], ["CD"], ["DA"], ["FK"]] }],
+];
+const ENGLISH_REASONS = { Mazeretli: "Excused", İzinli: "On leave", Raporlu: "Sick leave" };
+
+t.check("absent for some periods: absent only while they last, otherwise placed by the lessons, in both languages", async ({ server, page }) => {
+  await open(page, server, "08:00", "tr", WEEK_ON);
+  await seed(page);
+  const teachers = await command(page, "list_teachers");
+  const id = (code) => teachers.find((x) => x.code === code).id;
+  const absent = (code, reason, from = null, to = null) =>
+    command(page, "create_teacher_absence", {
+      input: { teacher_id: id(code), start_date: WEEK_ON, end_date: WEEK_ON, reason, note: null, exclude_dates: [], from_period: from, to_period: to },
+    }).then((made) => {
+      expect(Array.isArray(made), `${code}'s absence: ${JSON.stringify(made)}`);
+      return made[0].id;
+    });
+  const made = [];
+  try {
+    made.push(await absent("AY", "M"), await absent("BK", "I", 4, 4), await absent("CD", "R", 4, 4));
+    const matA = (await command(page, "get_substitution_day", { date: WEEK_ON, today: WEEK_ON })).rows.find((r) => r.hour === 2);
+    const given = await command(page, "set_substitution", {
+      input: { absence_id: made[0], date: WEEK_ON, hour: 2, class_subject_id: matA?.class_subject_id, status: "assigned", substitute_teacher_id: id("CD"), today: WEEK_ON },
+    });
+    expectEqual([given?.status, given?.substitute_teacher_id], ["assigned", id("CD")], "Cem covers Ali's third period");
+    for (const lang of ["tr", "en"]) {
+      for (const [time, period, cards] of PARTIAL_MOMENTS) {
+        await open(page, server, time, lang, WEEK_ON);
+        if (lang === "tr") await page.locator("[data-clock]", { hasText: `${time} · Pazartesi · ${period}` }).waitFor();
+        for (const [cardId, rows] of Object.entries(cards)) {
+          const shown = lang === "tr" ? rows : rows.map((r) => r.map((cell) => ENGLISH_REASONS[cell] ?? cell.replace("(vekil)", "(substitute)")));
+          await cardRows(page, cardId, shown).catch(async () => {
+            throw new Error(`${lang} at ${time}, the card ${cardId}: ${JSON.stringify(await codes(page, cardId))}, not ${JSON.stringify(shown)}`);
+          });
+          expectEqual(await card(page, cardId).locator("[data-count]").textContent(), String(rows.length), `${lang} at ${time}: the count of ${cardId}`);
+        }
+        // Teachers added by the checks before are without lessons too.
+        for (const code of ["AY", "BK", "CD"]) expect(!(await codes(page, "noLessons")).flat().includes(code), `${lang} at ${time}: ${code} is no teacher without lessons`);
+        if (time === "12:00" || time === "12:45") await namedShotsAtSizes(page, shots, `monitor-partial-${time.replace(":", "")}-${lang}`);
+      }
+    }
+    // Without Ali's absence nobody is away at 08:00, though the day has absences still.
+    await command(page, "delete_teacher_absence", { id: made.shift() });
+    for (const [lang, none] of [
+      ["tr", "Şu anda devamsız öğretmen yok."],
+      ["en", "No teacher is absent right now."],
+    ]) {
+      await open(page, server, "08:00", lang, WEEK_ON);
+      await card(page, "absent").locator("[data-empty]", { hasText: none }).waitFor();
+      await cardRows(page, "notStarted", [["AY"], ["BK"], ["CD"], ["DA"], ["FK"]]);
+      await namedShotsAtSizes(page, shots, `monitor-partial-none-now-${lang}`);
+    }
+  } finally {
+    for (const done of made) await command(page, "delete_teacher_absence", { id: done });
   }
 });
 

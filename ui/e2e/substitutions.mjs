@@ -266,6 +266,53 @@ t.check("a holiday asks for no substitutes: no fill, decisions refused", async (
   await shot(page, "substitutions-holiday");
 });
 
+// Monday the 30th: Eda covers Ali's double lesson and the physical education waits, both
+// stored; then the day is marked a holiday. No substitute is looked for on a holiday, so the
+// desk shows them as records with the reason and offers nothing that could not be undone,
+// until the holiday leaves the calendar.
+const MARKED_LATER = "2026-03-30";
+t.check("a holiday marked after decisions were stored: its rows are records, with the reason, in both languages", async ({ server, page }) => {
+  await open(page, server, "/substitutions");
+  const s = await seed(page);
+  const [ali] = await command(page, "create_teacher_absence", {
+    input: { teacher_id: s.ali.id, start_date: MARKED_LATER, end_date: MARKED_LATER, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  try {
+    const given = await command(page, "set_substitution", {
+      input: { absence_id: ali.id, date: MARKED_LATER, hour: 0, class_subject_id: s.matA.id, status: "assigned", substitute_teacher_id: s.eda.id, today: TODAY },
+    });
+    expectEqual([given?.status, given?.substitute_label], ["assigned", "Eda Su"], "Eda covers Ali's double lesson");
+    await command(page, "add_calendar_days", { input: { start_date: MARKED_LATER, end_date: MARKED_LATER, name: "Veli toplantısı" } });
+    const stored = (await day(page, MARKED_LATER)).rows.map((r) => [r.hour, r.status, r.id !== null]);
+    expectEqual(stored, [[0, "assigned", true], [3, "pending", true]], "the holiday's stored rows");
+    const say = {
+      tr: { reason: "Bu gün okul takviminde tatil; günün kayıtlı vekil kararları olduğu gibi duruyor.", link: "Okul Takvimi", actions: ["Kaldır", "Vekil seç", "Boş geçecek", "Diğer öğretmen devam ediyor"], heading: "Okul Takvimi" },
+      en: { reason: "This day is a holiday in the school calendar; the day's stored cover decisions stay as they are.", link: "School Calendar", actions: ["Remove", "Choose substitute", "No substitute", "Continued by the other teacher"], heading: "School Calendar" },
+    };
+    for (const lang of ["tr", "en"]) {
+      const w = say[lang];
+      await open(page, server, `/substitutions?date=${MARKED_LATER}`, lang);
+      await page.locator('[data-row="0"][data-status="assigned"] [data-substitute]', { hasText: "Eda Su" }).waitFor();
+      await page.locator('[data-row="3"][data-status="pending"]').waitFor();
+      for (const action of w.actions)
+        expectEqual(await page.locator("[data-row]").getByRole("button", { name: action, exact: true }).count(), 0, `${lang}: no "${action}" on the holiday's records`);
+      const notice = page.locator('[data-badge="records-only"][data-reason="holiday"]');
+      await notice.getByText(w.reason, { exact: false }).waitFor();
+      await namedShotsAtSizes(page, shots, `substitutions-holiday-records-${lang}`);
+      await notice.getByRole("button", { name: w.link }).click();
+      await page.getByRole("heading", { name: w.heading }).first().waitFor();
+    }
+    // Off the calendar again, the day's decisions can be changed.
+    await command(page, "delete_calendar_days", { from: MARKED_LATER, to: MARKED_LATER });
+    await open(page, server, `/substitutions?date=${MARKED_LATER}`);
+    await page.locator('[data-row="0"]').getByRole("button", { name: "Kaldır" }).waitFor();
+    expectEqual(await page.locator('[data-badge="records-only"]').count(), 0, "no records-only notice off the holiday");
+  } finally {
+    await command(page, "delete_calendar_days", { from: MARKED_LATER, to: MARKED_LATER });
+    await command(page, "delete_teacher_absence", { id: ali.id });
+  }
+});
+
 t.check("the desk and the calendar in English", async ({ server, page }) => {
   await open(page, server, "/substitutions", "en");
   await page.getByRole("heading", { name: "Substitute Teachers" }).waitFor();

@@ -135,6 +135,46 @@ describe("the board", () => {
     expect(next.inClass.filter((e) => e.code === "AY")).toEqual([{ code: "AY", classLabel: "9-B", subject: "MAT", substitute: false }]);
   });
 
+  // Ali (lessons in periods 0 and 1) away for some periods: absent while they last, from
+  // the start of the first to the end of the last, and otherwise where his lessons place him.
+  it.each([
+    // time, his absences as (reason, first period, last period), where he is listed
+    ["09:30", [["R", 0, 0]], "notStarted"],
+    ["10:05", [["R", 0, 0]], "absent R"],
+    ["10:25", [["R", 0, 0]], "free"],
+    ["10:45", [["R", 0, 0]], "inClass"],
+    ["11:15", [["R", 0, 0]], "finished"],
+    ["09:30", [["I", 1, 1]], "notStarted"],
+    ["10:05", [["I", 1, 1]], "inClass"],
+    ["10:25", [["I", 1, 1]], "free"],
+    ["10:45", [["I", 1, 1]], "absent I"],
+    ["11:15", [["I", 1, 1]], "finished"],
+    // The break between two periods of one absence is part of it.
+    ["10:25", [["I", 0, 1]], "absent I"],
+    // Two absences of the day: the one under way gives the reason.
+    ["10:05", [["R", 0, 0], ["M", 1, 1]], "absent R"],
+    ["10:25", [["R", 0, 0], ["M", 1, 1]], "free"],
+    ["10:45", [["R", 0, 0], ["M", 1, 1]], "absent M"],
+    // An absence whose last period has no end time holds in its periods under way.
+    ["10:45", [["G", 1, 2]], "absent G"],
+    ["11:30", [["G", 1, 2]], "finished"],
+    // For the whole day, before the first period and after the last too.
+    ["09:30", [["D", null, null]], "absent D"],
+    ["11:15", [["D", null, null]], "absent D"],
+  ] as const)("at %s Ali absent for %j is in %s", (time, spells, where) => {
+    const today = day({ absences: spells.map(([reason, from, to], i) => ({ ...dayAbsence(i + 1, 1, from, to), reason })) });
+    const b = boardAt(time, today);
+    const cards = {
+      inClass: b.inClass.map((e) => e.code),
+      free: b.free,
+      notStarted: b.notStarted,
+      finished: b.finished,
+      noLessons: b.noLessons,
+      ...Object.fromEntries(b.absent.map((a) => [`absent ${a.reason}`, [a.code]])),
+    };
+    expect(Object.entries(cards).filter(([, codes]) => codes.includes("AY")).map(([card]) => card)).toEqual([where]);
+  });
+
   // A substitute is in class only during the lessons covered; around them the day, own
   // lessons and covered periods together, places the teacher, and no teacher is in two
   // cards at once.

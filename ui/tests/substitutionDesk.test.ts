@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dayAbsence, dayRow as row, substitutionDay as day } from "./substitutionDays";
 import type { StoredSubstitution } from "@/lib/api/substitutions";
-import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, recordsOnly, substitutionsLost } from "@/screens/days/substitutionModel";
+import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, recordsOnly, recordsOnlyReason, substitutionsLost } from "@/screens/days/substitutionModel";
 
 describe("substitution desk", () => {
   it.each([
@@ -25,7 +25,11 @@ describe("substitution desk", () => {
   it.each([
     ["an open day with rows", day({ rows: [row({})] }), true, false, false],
     ["a frozen day", day({ frozen: true, rows: [row({})] }), false, false, false],
-    ["a holiday", day({ holiday: "Yarıyıl", rows: [row({})] }), false, false, false],
+    // A holiday's rows, stored before the day was marked: records too, since nobody is
+    // worked out as a substitute on a holiday.
+    ["a holiday", day({ holiday: "Yarıyıl", rows: [row({ id: 7, status: "assigned" })] }), false, false, true],
+    ["a holiday without rows", day({ holiday: "Yarıyıl" }), false, false, false],
+    ["a past holiday", day({ holiday: "Yarıyıl", frozen: true, rows: [row({ id: 7 })] }), false, false, false],
     ["only stale rows", day({ rows: [row({ stale: true })] }), false, false, false],
     ["no timetable in force", day({ schedule_id: null }), false, true, false],
     // The stored rows of a day whose timetable went (the new school year): shown as records,
@@ -39,6 +43,14 @@ describe("substitution desk", () => {
     expect(noTimetable(d)).toBe(notice);
     expect(recordsOnly(d)).toBe(records);
   });
+
+  it.each([
+    ["no timetable in force", day({ schedule_id: null, rows: [row({ id: 7 })] }), "noTimetable"],
+    // Without a timetable the day's rows stay records whatever the calendar says.
+    ["no timetable on a holiday", day({ schedule_id: null, holiday: "Yarıyıl", rows: [row({ id: 7 })] }), "noTimetable"],
+    ["a holiday with a timetable in force", day({ holiday: "Yarıyıl", rows: [row({ id: 7 })] }), "holiday"],
+    ["an open day", day({ rows: [row({ id: 7 })] }), null],
+  ])("%s: records only because of %s", (_, d, reason) => expect(recordsOnlyReason(d)).toBe(reason));
 
   // Teacher 4 covers a block at periods 2-3 on the 16th, one at period 5 on the 17th; a
   // pending slot and teacher 5's cover are none of his.

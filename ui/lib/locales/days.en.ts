@@ -16,6 +16,8 @@ export const pages = {
     periodSuffix: "lessons",
     recordsOnly:
       "No timetable is in use on this date; the day's stored cover decisions stay as they are. Without a timetable no substitute can be found, so a decision taken back could not be put back: they cannot be changed here. Give a timetable a start date on the Timetables page.",
+    recordsOnlyHoliday:
+      "This day is a holiday in the school calendar; the day's stored cover decisions stay as they are. No substitute is looked for on a holiday, so a decision taken back could not be put back: they cannot be changed here. To change them, remove the day from the School Calendar.",
     noSchedule: "No timetable is in use on this date. The substitution list comes from the timetable valid on the day; give a timetable a start date on the Timetables page.",
     noLesson: "No lessons to cover on this day.",
     noCandidate: "No teacher is free at this hour.",

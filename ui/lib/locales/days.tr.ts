@@ -15,6 +15,8 @@ export const pages = {
     periodSuffix: "ders arası",
     recordsOnly:
       "Bu tarihte kullanımda ders programı yok; günün kayıtlı vekil kararları olduğu gibi duruyor. Program olmadan vekil adayı bulunamaz, kaldırılan bir karar geri konamaz; bu yüzden burada değiştirilemezler. Programa Ders Programları sayfasından Başlangıç tarihi verin.",
+    recordsOnlyHoliday:
+      "Bu gün okul takviminde tatil; günün kayıtlı vekil kararları olduğu gibi duruyor. Tatilde vekil adayı aranmaz, kaldırılan bir karar geri konamaz; bu yüzden burada değiştirilemezler. Kararları değiştirmek için günü Okul Takvimi'nden kaldırın.",
     noSchedule: "Bu tarihte kullanımda ders programı yok. Vekil listesi o gün geçerli olan programdan çıkarılır; programa Ders Programları sayfasından Başlangıç tarihi verin.",
     noLesson: "Bu gün doldurulacak ders yok.",
     noCandidate: "Bu saatte müsait öğretmen yok.",

@@ -13,6 +13,7 @@ export const monitor = {
   noDutyToday: "No one is on duty today.",
   noDutySchedule: "No duty roster.",
   noAbsence: "No teacher is absent today.",
+  noAbsenceNow: "No teacher is absent right now.",
   hoursMissingWarning: "The school's lesson times are incomplete; the time-based lists may be partial.",
   holiday: "Holiday today: {{name}}",
   refresh: "Refresh",

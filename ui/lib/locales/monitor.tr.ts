@@ -13,6 +13,7 @@ export const monitor = {
   noDutyToday: "Bugün nöbetçi yok.",
   noDutySchedule: "Nöbet çizelgesi yok.",
   noAbsence: "Bugün devamsız öğretmen yok.",
+  noAbsenceNow: "Şu anda devamsız öğretmen yok.",
   hoursMissingWarning: "Okul ders saatleri eksik; zaman-bazlı listeler kısmi olabilir.",
   holiday: "Bugün tatil: {{name}}",
   refresh: "Yenile",

@@ -24,7 +24,7 @@ import { AbsentDutyMark } from "./AbsentDutyMark";
 import { DayPlanButtons } from "./DayPlanButtons";
 import { longDate } from "./dayText";
 import { RowCard } from "./RowCard";
-import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable, recordsOnly } from "./substitutionModel";
+import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable, recordsOnlyReason } from "./substitutionModel";
 
 export default function SubstitutionsPage() {
   const { t, i18n } = useTranslation();
@@ -107,6 +107,13 @@ export default function SubstitutionsPage() {
   );
 }
 
+// What the desk says of a day whose decisions are records only, and where they can be
+// made changeable again.
+const RECORDS_ONLY = {
+  noTimetable: { text: "pages.substitutions.recordsOnly", link: "nav.schedules", route: Routes.SCHEDULES },
+  holiday: { text: "pages.substitutions.recordsOnlyHoliday", link: "nav.calendar", route: Routes.CALENDAR },
+} as const;
+
 function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
   const { t } = useTranslation();
   const [open, setOpen] = useState<Set<string>>(new Set());
@@ -123,7 +130,8 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
         </Button>
       </div>
     );
-  const records = recordsOnly(day);
+  const recordsReason = recordsOnlyReason(day);
+  const records = recordsReason !== null;
   const live = day.rows.filter((r) => !r.stale);
   const stale = day.rows.filter((r) => r.stale);
   const toggle = (key: string) =>
@@ -140,11 +148,11 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
           {t("pages.substitutions.frozen")}
         </p>
       )}
-      {records && (
-        <div className="space-y-2 rounded-md border px-3 py-2 text-sm" data-badge="records-only">
-          <p>{t("pages.substitutions.recordsOnly")}</p>
-          <Button variant="outline" size="sm" onClick={() => navigate(Routes.SCHEDULES)}>
-            {t("nav.schedules")}
+      {recordsReason && (
+        <div className="space-y-2 rounded-md border px-3 py-2 text-sm" data-badge="records-only" data-reason={recordsReason}>
+          <p>{t(RECORDS_ONLY[recordsReason].text)}</p>
+          <Button variant="outline" size="sm" onClick={() => navigate(RECORDS_ONLY[recordsReason].route)}>
+            {t(RECORDS_ONLY[recordsReason].link)}
           </Button>
         </div>
       )}

@@ -22,11 +22,20 @@ export function liveRows(day: SubstitutionDay) {
 // in force (without one, the day's stored rows remain, but nothing can be filled) and rows.
 export const canFill = (day: SubstitutionDay) => !day.frozen && !day.holiday && day.schedule_id !== null && liveRows(day).length > 0;
 
-// A day that is not frozen, without a timetable in force, whose stored decisions remain
-// (the new school year cleared the timetables but keeps the substitution records): nobody
-// can be worked out as a substitute then, so a decision taken back could not be put back.
-// Its rows are shown as records, with no action.
-export const recordsOnly = (day: SubstitutionDay) => day.schedule_id === null && !day.frozen && day.rows.length > 0;
+// Why the stored decisions of a day that is not frozen can only be shown as records, with
+// no action: without a timetable in force (the new school year cleared the timetables but
+// keeps the substitution records), or on a holiday (marked in the calendar after they were
+// taken), nobody is worked out as a substitute, so a decision taken back could not be put
+// back. Null when they can be changed.
+export type RecordsOnlyReason = "noTimetable" | "holiday";
+
+export function recordsOnlyReason(day: SubstitutionDay): RecordsOnlyReason | null {
+  if (day.frozen || day.rows.length === 0) return null;
+  if (day.schedule_id === null) return "noTimetable";
+  return day.holiday ? "holiday" : null;
+}
+
+export const recordsOnly = (day: SubstitutionDay) => recordsOnlyReason(day) !== null;
 
 // Loaded, nothing to show, and no timetable in force on the date.
 export const noTimetable = (day: SubstitutionDay) =>

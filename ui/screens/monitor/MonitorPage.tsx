@@ -79,6 +79,7 @@ export default function MonitorPage() {
   }, [teachers.data]);
   const current = currentPeriod(spans, minutes);
   const currentIndex = current?.period ?? null;
+  const absences = useMemo(() => absentCodesOf(day.data, codeById), [day.data, codeById]);
   const board = useMemo(
     () =>
       withSubstitutes(
@@ -87,14 +88,14 @@ export default function MonitorPage() {
           spans,
           weekday,
           now: minutes,
-          absentCodes: absentCodesOf(day.data, codeById),
+          absentCodes: absences,
           coveredPeriods: coveredPeriodsOf(day.data, codeById),
         }),
         day.data,
         codeById,
         currentIndex,
       ),
-    [pages.data, spans, weekday, minutes, day.data, codeById, currentIndex],
+    [pages.data, spans, weekday, minutes, absences, day.data, codeById, currentIndex],
   );
   const inClass = board.inClass;
   const duties = useMemo(
@@ -113,6 +114,9 @@ export default function MonitorPage() {
   );
   const loadingPages = scheduleId > 0 && pages.isPending;
   const empty = loadingPages ? t("pages.monitor.loading") : t("pages.monitor.noRecords");
+  // A teacher away for some periods only leaves the card empty before and after them: the
+  // day is not without absences then.
+  const noAbsence = absences.size > 0 ? t("pages.monitor.noAbsenceNow") : t("pages.monitor.noAbsence");
   const timesMissing = times.data !== undefined && hours.data !== undefined && missingTimes(hours.data.hours, spans, weekday);
 
   const statusLine = (): ReactNode => {
@@ -179,7 +183,7 @@ export default function MonitorPage() {
               </tr>
             ))}
           </Card>
-          <Card id="absent" title={t("pages.monitor.cards.absent")} count={board.absent.length} columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.reason")]} empty={loadingPages ? empty : t("pages.monitor.noAbsence")}>
+          <Card id="absent" title={t("pages.monitor.cards.absent")} count={board.absent.length} columns={[t("pages.monitor.columns.teacher"), t("pages.monitor.columns.reason")]} empty={loadingPages ? empty : noAbsence}>
             {board.absent.map((a) => (
               <tr key={a.code} data-teacher={a.code}>
                 <td className="font-medium" title={nameOf(a.code)}>

@@ -75,13 +75,34 @@ function lessonsOn(page: PrintEntity, weekday: number): TodayLesson[] {
   return out.sort((a, b) => a.period - b.period);
 }
 
+// One of a teacher's absences today: its reason and the (0-based) periods it takes, none
+// for the whole day.
+export interface TodayAbsence {
+  reason: AbsenceReason;
+  from: number | null;
+  to: number | null;
+}
+
+// Whether an absence keeps the teacher away at the moment: one for the whole day always;
+// one of some periods from the start of its first period to the end of its last (the
+// breaks between them too), and in any of its periods under way. Before and after those
+// periods the teacher is in school like any other.
+function awayNow(absence: TodayAbsence, byPeriod: ReadonlyMap<number, PeriodSpan>, current: PeriodSpan | null, now: number): boolean {
+  const { from, to } = absence;
+  if (from === null || to === null) return true;
+  if (current && from <= current.period && current.period <= to) return true;
+  const start = byPeriod.get(from)?.start ?? null;
+  const end = byPeriod.get(to)?.end ?? null;
+  return start !== null && end !== null && start <= now && now < end;
+}
+
 export interface BoardInput {
   pages: readonly PrintEntity[];
   spans: readonly PeriodSpan[];
   weekday: number;
   now: number;
-  // Today's absent teachers by code, with the reason of their first absence.
-  absentCodes: ReadonlyMap<string, AbsenceReason>;
+  // Today's absences by teacher code, in the day's order.
+  absentCodes: ReadonlyMap<string, readonly TodayAbsence[]>;
   // The periods each teacher covers today as substitute, by code: they belong to the
   // teacher's day as much as the own lessons do.
   coveredPeriods?: ReadonlyMap<string, readonly number[]>;
@@ -92,9 +113,9 @@ export function buildBoard({ pages, spans, weekday, now, absentCodes, coveredPer
   const byPeriod = new Map(spans.map((s) => [s.period, s]));
   const current = currentPeriod(spans, now);
   for (const page of pages) {
-    const reason = absentCodes.get(page.code);
-    if (reason !== undefined) {
-      board.absent.push({ code: page.code, reason });
+    const away = absentCodes.get(page.code)?.find((a) => awayNow(a, byPeriod, current, now));
+    if (away !== undefined) {
+      board.absent.push({ code: page.code, reason: away.reason });
       continue;
     }
     const lessons = lessonsOn(page, weekday);
@@ -118,12 +139,13 @@ export function buildBoard({ pages, spans, weekday, now, absentCodes, coveredPer
   return board;
 }
 
-// Today's absent teachers by code: absences of deleted teachers name nobody on the board.
-export function absentCodesOf(day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>): Map<string, AbsenceReason> {
-  const out = new Map<string, AbsenceReason>();
+// Today's absences by teacher code: absences of deleted teachers name nobody on the board.
+export function absentCodesOf(day: SubstitutionDay | undefined, codeById: ReadonlyMap<number, string>): Map<string, TodayAbsence[]> {
+  const out = new Map<string, TodayAbsence[]>();
   for (const a of day?.absences ?? []) {
     const code = a.teacher_id === null ? undefined : codeById.get(a.teacher_id);
-    if (code !== undefined && !out.has(code)) out.set(code, a.reason);
+    if (code === undefined) continue;
+    out.set(code, [...(out.get(code) ?? []), { reason: a.reason, from: a.from_period, to: a.to_period }]);
   }
   return out;
 }
