@@ -2,6 +2,10 @@
 // The HTTP server of the loopback interface, with its own handling of each connection:
 //  - a request must arrive whole within kReceiveLimit of its first byte, so a client that
 //    trickles its headers cannot hold a worker for longer than that;
+//  - a request's head (its line and header lines) is read up to kMaxRequestHead bytes and
+//    within kReceiveLimit even while its bytes keep coming: the library keeps every header
+//    line it reads, with no bound on their number; a head past the size is answered 431
+//    and its connection closed;
 //  - a connection stays open for any number of calls while it is used (it closes after
 //    kIdleLimit without a new request, or when the server stops);
 //  - a stop lets the requests in progress write their answers first: the library cuts
@@ -28,6 +32,8 @@ namespace orv::headless {
 
 inline constexpr std::chrono::seconds kReceiveLimit{10};
 inline constexpr std::chrono::seconds kIdleLimit{5};
+// Many times what a browser sends (the library refuses a single line past 8 KiB anyway).
+inline constexpr std::size_t kMaxRequestHead = 64u << 10;
 // Enough that a few stalled connections leave the interface's own calls free workers.
 inline constexpr std::size_t kWorkers = 32;
 // The system's largest listen queue (the kernel caps it at net.core.somaxconn).

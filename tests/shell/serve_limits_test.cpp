@@ -1,0 +1,76 @@
+// What one request may make the headless server read: a head of any number or length of
+// lines is refused once past its bound, with the token or without.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/headless/connections.h"
+#include "support/app_fixture.h"
+#include "support/raw_http.h"
+#include "support/served_program.h"
+
+namespace orv {
+namespace {
+
+using test::Endpoint;
+using test::RawConnection;
+using namespace std::chrono_literals;
+
+class ServeLimitsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto found = program.endpoint();
+    ASSERT_TRUE(found);
+    at = *found;
+  }
+  std::string who(bool with_token) const {
+    return "Host: 127.0.0.1:" + std::to_string(at.port) + "\r\n" +
+           (with_token ? "X-Orvanta-Token: " + at.token + "\r\n" : std::string());
+  }
+  test::TempDir xdg;
+  test::ServedProgram program{xdg.path()};
+  Endpoint at;
+};
+
+// Many times the head's bound: what the library would read whole, keeping every line.
+constexpr std::size_t kHugeHead = 16u << 20;
+
+std::string repeated(const std::string& piece, std::size_t size) {
+  std::string out;
+  out.reserve(size + piece.size());
+  while (out.size() < size) out += piece;
+  return out;
+}
+
+TEST_F(ServeLimitsTest, AHeadPastItsBoundIsRefusedBeforeItIsAllSent) {
+  const std::string line = "POST /invoke/list_teachers HTTP/1.1\r\n";
+  struct Case {
+    const char* form;
+    std::string head;
+  };
+  const Case cases[] = {
+      {"many lines, no token", line + who(false) + repeated("X-a: b\r\n", kHugeHead) + "\r\n"},
+      {"many lines, the token", line + who(true) + repeated("X-a: b\r\n", kHugeHead) + "\r\n"},
+      {"one endless header line", line + who(true) + "X-a: " + std::string(kHugeHead, 'b') + "\r\n\r\n"},
+      {"an endless request line", "POST /invoke/" + std::string(kHugeHead, 'a') + " HTTP/1.1\r\n" + who(true) + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << c.form;
+    EXPECT_FALSE(raw.send_unless_answered(c.head)) << c.form << ": the server read the whole head";
+    auto [head, body] = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 431 ", 0), 0u) << c.form << ": " << head;
+    EXPECT_NE(head.find("Connection: close\r\n"), std::string::npos) << c.form << ": " << head;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << c.form;
+  }
+  // A head within the bound, of the largest line the library takes, is served.
+  RawConnection raw(at.port);
+  ASSERT_TRUE(raw.connected());
+  ASSERT_TRUE(raw.send(test::request(at, "list_teachers", "{}", "X-a: " + std::string(8000, 'b') + "\r\n")));
+  auto [head, body] = raw.read_answer();
+  EXPECT_EQ(head.rfind("HTTP/1.1 200 ", 0), 0u) << head;
+  EXPECT_EQ(body, "[]");
+}
+
+}  // namespace
+}  // namespace orv
