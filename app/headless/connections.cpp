@@ -237,6 +237,14 @@ class BoundedStream final : public httplib::Stream {
   mutable std::optional<Address> remote_, local_;
 };
 
+// The request this thread reads or answers, and whether its connection ends after the
+// answer: a handler has no other way to its connection.
+struct RequestInProgress {
+  httplib::Request* request = nullptr;
+  bool close_after = false;
+};
+thread_local RequestInProgress* t_request = nullptr;
+
 // The library's pool starts every worker with the listener; this one starts them as the
 // connections come, so an idle program holds no more than it has needed.
 class GrowingQueue final : public httplib::TaskQueue {
@@ -249,6 +257,14 @@ class GrowingQueue final : public httplib::TaskQueue {
 };
 
 }  // namespace
+
+void LoopbackHttp::close_after_answer(const httplib::Request& req) {
+  RequestInProgress* current = t_request;
+  if (current == nullptr || current->request != &req) return;
+  current->close_after = true;
+  current->request->headers.erase("Connection");
+  current->request->set_header("Connection", "close");
+}
 
 LoopbackHttp::LoopbackHttp() {
   new_task_queue = [] { return new GrowingQueue(); };
@@ -303,19 +319,18 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
     platform::HeapWork work;
     stream.start_request();
     bool closed = false;
-    bool unread = false;
+    RequestInProgress current;
+    t_request = &current;
     ok = process_request(stream, /*close_connection=*/false, closed, [&](httplib::Request& req) {
       stream.end_head();
-      if (answered_unread_ && answered_unread_(req)) {
-        unread = true;
-        req.set_header("Connection", "close");  // said in the answer's headers too
-      }
+      current.request = &req;
     });
+    t_request = nullptr;
     const bool head_too_large = stream.head_too_large();
     if (head_too_large) stream.answer_head_too_large();
     if (!stream.flush()) ok = false;
     end_request();
-    if (!ok || closed || head_too_large || unread || stream.timed_out()) break;
+    if (!ok || closed || head_too_large || current.close_after || stream.timed_out()) break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);

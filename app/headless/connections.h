@@ -19,10 +19,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <utility>
 
 #include <sys/socket.h>
 
@@ -54,12 +52,10 @@ class LoopbackHttp final : public httplib::Server {
  public:
   LoopbackHttp();
 
-  // Requests that are answered before their body is read (a refusal ahead of routing):
-  // their connection closes after the answer, since the unread body would be taken for
-  // the next request.
-  void close_after(std::function<bool(const httplib::Request&)> answered_unread) {
-    answered_unread_ = std::move(answered_unread);
-  }
+  // Called by a handler that leaves the body of `req`, the request this thread answers,
+  // unread (a refusal ahead of it, or part-way): the connection closes after the answer,
+  // since the rest would be taken for the next request. Said in the answer's headers too.
+  static void close_after_answer(const httplib::Request& req);
 
   // The library's binds, each followed by widening the listen queue to kListenBacklog.
   int bind_to_any_port(const std::string& host, int socket_flags = 0);
@@ -91,7 +87,6 @@ class LoopbackHttp final : public httplib::Server {
   bool draining() const;
   void wait_for_idle();
 
-  std::function<bool(const httplib::Request&)> answered_unread_;
   mutable std::mutex mu_;
   std::condition_variable idle_;
   bool draining_ = false;

@@ -1,5 +1,7 @@
 // What one request may make the headless server read: a head of any number or length of
-// lines is refused once past its bound, with the token or without.
+// lines is refused once past its bound, with the token or without; a body past the
+// largest call is refused whatever its framing and coding.
+#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +72,65 @@ TEST_F(ServeLimitsTest, AHeadPastItsBoundIsRefusedBeforeItIsAllSent) {
   auto [head, body] = raw.read_answer();
   EXPECT_EQ(head.rfind("HTTP/1.1 200 ", 0), 0u) << head;
   EXPECT_EQ(body, "[]");
+}
+
+std::string brotli(const std::string& text) {
+  std::string out(BrotliEncoderMaxCompressedSize(text.size()), '\0');
+  std::size_t size = out.size();
+  if (!BrotliEncoderCompress(1, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
+                             reinterpret_cast<const std::uint8_t*>(text.data()), &size,
+                             reinterpret_cast<std::uint8_t*>(out.data())))
+    return {};
+  out.resize(size);
+  return out;
+}
+
+std::string chunked(const std::string& body) {
+  constexpr std::size_t kChunk = 1u << 20;
+  std::string out;
+  out.reserve(body.size() + body.size() / kChunk * 16 + 16);
+  for (std::size_t at = 0; at < body.size(); at += kChunk) {
+    const std::string piece = body.substr(at, kChunk);
+    out += fmt::format("{:x}\r\n", piece.size()) + piece + "\r\n";
+  }
+  return out + "0\r\n\r\n";
+}
+
+// A call that would create a teacher, one byte past the largest call once decoded (blanks
+// are JSON too): sent chunked, without a length, or compressed to a few hundred KiB, it
+// is refused with 413 before it runs, and its connection ends, the rest of it unread.
+TEST_F(ServeLimitsTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndCoding) {
+  const std::string teacher = R"({"input":{"name":"Öğretmen","code":"BUYUK"})";
+  const std::string body = teacher + std::string(headless::kMaxCallBody - teacher.size(), ' ') + "}";
+  const std::string line = "POST /invoke/create_teacher HTTP/1.1\r\n" + who(true);
+  auto with_length = [&](const std::string& coding, const std::string& coded) {
+    EXPECT_FALSE(coded.empty()) << coding;
+    return line + "Content-Encoding: " + coding + "\r\nContent-Length: " + std::to_string(coded.size()) +
+           "\r\n\r\n" + coded;
+  };
+  struct Case {
+    const char* form;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"chunked", line + "Transfer-Encoding: chunked\r\n\r\n" + chunked(body)},
+      {"without a length", line + "\r\n" + body},
+      {"gzip", with_length("gzip", test::compressed(body, true))},
+      {"deflate", with_length("deflate", test::compressed(body, false))},
+      {"br", with_length("br", brotli(body))},
+      {"gzip, chunked", line + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                            chunked(test::compressed(body, true))},
+  };
+  for (const Case& c : cases) {
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << c.form;
+    if (raw.send_unless_answered(c.bytes)) raw.end_sending();  // a body without a length ends there
+    auto [head, answer] = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 413 ", 0), 0u) << c.form << ": " << head << answer;
+    EXPECT_NE(head.find("Connection: close\r\n"), std::string::npos) << c.form << ": " << head;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << c.form;
+  }
+  EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
 }
 
 }  // namespace
