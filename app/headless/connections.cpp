@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <string>
 
@@ -245,11 +246,24 @@ struct RequestInProgress {
 };
 thread_local RequestInProgress* t_request = nullptr;
 
+// Set while the listener's thread hands a connection over that no worker can take, so
+// that it is closed unread.
+thread_local bool t_refusing = false;
+
 // The library's pool starts every worker with the listener; this one starts them as the
-// connections come, so an idle program holds no more than it has needed.
+// connections come, so an idle program holds no more than it has needed. A connection that
+// no worker can take is refused: the library lets a failure to queue it end the program.
 class GrowingQueue final : public httplib::TaskQueue {
  public:
-  void enqueue(std::function<void()> fn) override { pool_.post(std::move(fn)); }
+  void enqueue(std::function<void()> fn) override {
+    try {
+      if (pool_.post(fn)) return;  // a copy, so that a connection refused is still here to close
+    } catch (const std::system_error&) {  // no worker runs, and the system lets none start
+    }
+    t_refusing = true;
+    fn();
+    t_refusing = false;
+  }
   void shutdown() override { pool_.shutdown(); }
 
  private:
@@ -309,6 +323,10 @@ bool LoopbackHttp::next_request_arrives(socket_t sock, bool buffered) const {
 }
 
 bool LoopbackHttp::process_and_close_socket(socket_t sock) {
+  if (t_refusing) {
+    ::close(sock);
+    return false;
+  }
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   BoundedStream stream(sock);

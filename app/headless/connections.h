@@ -15,7 +15,10 @@
 //    the client acknowledges the ones before;
 //  - the listen queue takes a burst of new connections (the library's queue of 5 in front
 //    of kWorkers workers overflowed, and the kernel reset connections whose request may
-//    already have been sent: a caller could not tell whether a write ran).
+//    already have been sent: a caller could not tell whether a write ran);
+//  - a connection that no worker can take, since the system lets no thread start, waits
+//    for the workers that run; with none running it is closed unread, and the listener
+//    goes on.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>

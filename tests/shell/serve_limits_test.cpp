@@ -1,13 +1,22 @@
-// What one request may make the headless server read: a head of any number or length of
-// lines is refused once past its bound, with the token or without; a body past the
-// largest call is refused whatever its framing and coding.
+// What one request may make the headless server read, and its connections where the
+// system lets no more threads start: a head of any number or length of lines is refused
+// once past its bound, with the token or without; a body past the largest call is refused
+// whatever its framing and coding; a connection that no worker can take waits or is
+// refused while the program goes on serving.
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 
+#include <fstream>
+#include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/headless/connections.h"
 #include "support/app_fixture.h"
+#include "support/hang_guard.h"
 #include "support/raw_http.h"
 #include "support/served_program.h"
 
@@ -131,6 +140,99 @@ TEST_F(ServeLimitsTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndCoding) {
     EXPECT_TRUE(raw.closed_by_server(30000ms)) << c.form;
   }
   EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
+}
+
+// Holds the process's address space to what it has mapped, and a little: a thread's stack
+// is mapped when it starts, so no thread can start (std::thread throws EAGAIN), as under a
+// limit on the user's processes. Lifted when the object goes.
+class NoNewThreads {
+ public:
+  explicit NoNewThreads(pid_t pid) : pid_(pid) {
+    rlimit now{};
+    if (::prlimit(pid_, RLIMIT_AS, nullptr, &now) != 0) return;
+    before_ = now;
+    rlimit held = now;
+    held.rlim_cur = static_cast<rlim_t>(test::status_figure(pid_, "VmSize") + 4096) * 1024;
+    set_ = ::prlimit(pid_, RLIMIT_AS, &held, nullptr) == 0;
+  }
+  ~NoNewThreads() {
+    if (set_) ::prlimit(pid_, RLIMIT_AS, &before_, nullptr);
+  }
+  bool set() const { return set_; }
+
+ private:
+  pid_t pid_;
+  rlimit before_{};
+  bool set_ = false;
+};
+
+// True once the program's main thread waits for the end of the run: the threads it starts
+// after its serving line are running, and no thread is started before a call comes.
+bool waits_for_the_end(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  return in >> call && call == SYS_futex;
+}
+
+// Calls on connections of their own, all sent before any is answered.
+class CallsAtOnce {
+ public:
+  CallsAtOnce(const Endpoint& at, int count) {
+    for (int i = 0; i < count; ++i) {
+      auto c = std::make_unique<RawConnection>(at.port);
+      if (c->connected() && c->send(test::request(at, "machine_info", "{}"))) open_.push_back(std::move(c));
+    }
+  }
+  std::size_t size() const { return open_.size(); }
+  // Each answer's status, 0 for a connection closed unanswered. Each connection closes
+  // once answered, so that its worker takes the next.
+  std::vector<int> statuses() {
+    std::vector<std::future<int>> answers;
+    for (auto& c : open_)
+      answers.push_back(std::async(std::launch::async, [c = std::move(c)] {
+        const std::string head = c->read_answer().first;
+        return head.empty() ? 0 : std::stoi(head.substr(9, 3));
+      }));
+    std::vector<int> out;
+    for (auto& a : answers) out.push_back(a.get());
+    return out;
+  }
+
+ private:
+  std::vector<std::unique_ptr<RawConnection>> open_;
+};
+
+// The library ends the program when a connection cannot be queued. With no worker running
+// the connections are closed unanswered; with one, they wait for it and are all answered;
+// and once threads can start again, the program serves as before.
+TEST_F(ServeLimitsTest, ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn) {
+  constexpr int kConnections = 40;  // more than the workers
+  ASSERT_TRUE(test::eventually([&] { return waits_for_the_end(program.pid()); }));
+  {
+    NoNewThreads held(program.pid());
+    ASSERT_TRUE(held.set());
+    CallsAtOnce calls(at, kConnections);
+    ASSERT_EQ(calls.size(), static_cast<std::size_t>(kConnections));
+    for (int status : calls.statuses()) EXPECT_TRUE(status == 0 || status == 200) << status;
+    ASSERT_TRUE(program.running());
+  }
+  ASSERT_EQ(test::invoke(at, "machine_info").status, 200) << "a worker starts once threads can";
+  const long threads_with_a_worker = test::status_figure(program.pid(), "Threads");
+  {
+    NoNewThreads held(program.pid());
+    ASSERT_TRUE(held.set());
+    // The worker is busy waiting for the rest of this head while the calls come, so each
+    // of them asks for a thread of its own.
+    auto holder = std::make_unique<RawConnection>(at.port);
+    ASSERT_TRUE(holder->send("POST /invoke/machine_info HTTP/1.1\r\n"));
+    CallsAtOnce calls(at, kConnections);
+    ASSERT_EQ(calls.size(), static_cast<std::size_t>(kConnections));
+    holder.reset();
+    EXPECT_EQ(calls.statuses(), std::vector<int>(kConnections, 200));
+    ASSERT_TRUE(program.running());
+    EXPECT_LE(test::status_figure(program.pid(), "Threads"), threads_with_a_worker) << "threads started";
+  }
+  EXPECT_EQ(test::invoke(at, "machine_info").status, 200);
 }
 
 }  // namespace
