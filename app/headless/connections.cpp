@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <string>
 
@@ -27,6 +29,10 @@ using std::chrono::milliseconds;
 constexpr milliseconds kStepTimeout{5000};  // one read or write without progress
 constexpr milliseconds kStopCheck{50};      // how soon an idle connection sees a stop
 constexpr std::size_t kAdvertisedCalls = 1000000;
+// Said in place of the library's own answer to a head it stopped reading: a plain 400
+// would let the client think it sent something malformed.
+constexpr std::string_view kHeadTooLarge =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 // Polls one socket, retrying on EINTR: true when it became ready in time.
 bool wait_for(socket_t sock, short events, milliseconds timeout) {
@@ -52,7 +58,8 @@ void address_of(const sockaddr_storage& addr, std::string& ip, int& port) {
   ip = text;
 }
 
-// The socket of one connection, with the reads of a request bounded by its deadline.
+// The socket of one connection, with the reads of a request bounded by its deadline, and
+// those of its head by kMaxRequestHead.
 // The library reads a request's head a byte at a time: reads are served from a buffer
 // filled kReadBuffer bytes at a time, so that a request costs one receive instead of
 // hundreds. An answer's head and body come as separate writes: they are held while small
@@ -62,10 +69,20 @@ class BoundedStream final : public httplib::Stream {
  public:
   explicit BoundedStream(socket_t sock) : sock_(sock) {}
 
-  void start_request() { deadline_ = Clock::now() + kReceiveLimit; }
+  void start_request() {
+    deadline_ = Clock::now() + kReceiveLimit;
+    head_left_ = kMaxRequestHead;
+    in_head_ = true;
+  }
+  // The library has read the request's head: what follows is its body.
+  void end_head() { in_head_ = false; }
   // A read ran out of time. The library answers a request cut short with 400 and would
   // read on: the connection must end instead.
   bool timed_out() const { return timed_out_; }
+  // The head was longer than kMaxRequestHead: the connection ends after answering 431,
+  // which takes the place of whatever the library answered (nothing of that went out).
+  bool head_too_large() const { return head_too_large_; }
+  void answer_head_too_large() { held_.assign(kHeadTooLarge); }
   // Bytes of a next request that came with the last one.
   bool has_buffered() const { return in_pos_ < in_end_; }
 
@@ -74,24 +91,18 @@ class BoundedStream final : public httplib::Stream {
   bool is_writable() const override { return !write_failed_; }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (size == 1 && has_buffered()) {  // how the library reads a request's head
-      *ptr = in_[in_pos_++];
-      return 1;
+    if (!in_head_) return read_buffered(ptr, size);
+    if (head_left_ == 0) {
+      head_too_large_ = true;
+      return -1;
     }
-    if (!has_buffered()) {
-      if (size >= kReadBuffer) return receive(ptr, size);
-      ssize_t n = receive(in_, kReadBuffer);
-      if (n <= 0) return n;
-      in_pos_ = 0;
-      in_end_ = static_cast<std::size_t>(n);
-    }
-    std::size_t n = std::min(size, in_end_ - in_pos_);
-    std::memcpy(ptr, in_ + in_pos_, n);
-    in_pos_ += n;
-    return static_cast<ssize_t>(n);
+    const ssize_t n = read_buffered(ptr, std::min(size, head_left_));
+    if (n > 0) head_left_ -= static_cast<std::size_t>(n);
+    return n;
   }
 
   ssize_t write(const char* ptr, size_t size) override {
+    if (head_too_large_) return static_cast<ssize_t>(size);  // answer_head_too_large() answers instead
     if (write_failed_) return -1;
     if (held_.size() + size <= kHoldLimit) {
       held_.append(ptr, size);
@@ -160,8 +171,31 @@ class BoundedStream final : public httplib::Stream {
     return out;
   }
 
-  // One receive, waiting only when nothing has arrived yet.
+  ssize_t read_buffered(char* ptr, std::size_t size) {
+    if (size == 1 && has_buffered()) {  // how the library reads a request's head
+      *ptr = in_[in_pos_++];
+      return 1;
+    }
+    if (!has_buffered()) {
+      if (size >= kReadBuffer) return receive(ptr, size);
+      ssize_t n = receive(in_, kReadBuffer);
+      if (n <= 0) return n;
+      in_pos_ = 0;
+      in_end_ = static_cast<std::size_t>(n);
+    }
+    std::size_t n = std::min(size, in_end_ - in_pos_);
+    std::memcpy(ptr, in_ + in_pos_, n);
+    in_pos_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  // One receive, waiting only when nothing has arrived yet. The head's deadline holds
+  // even where no read waits, its bytes coming steadily.
   ssize_t receive(char* ptr, std::size_t size) {
+    if (in_head_ && Clock::now() >= deadline_) {
+      timed_out_ = true;
+      return -1;
+    }
     for (;;) {
       ssize_t n = ::recv(sock_, ptr, size, MSG_DONTWAIT);
       if (n >= 0) return n;
@@ -194,6 +228,9 @@ class BoundedStream final : public httplib::Stream {
   socket_t sock_;
   bool timed_out_ = false;
   bool write_failed_ = false;
+  bool in_head_ = true;
+  bool head_too_large_ = false;
+  std::size_t head_left_ = kMaxRequestHead;
   Clock::time_point deadline_ = Clock::now() + kReceiveLimit;
   char in_[kReadBuffer];
   std::size_t in_pos_ = 0, in_end_ = 0;
@@ -201,11 +238,32 @@ class BoundedStream final : public httplib::Stream {
   mutable std::optional<Address> remote_, local_;
 };
 
+// The request this thread reads or answers, and whether its connection ends after the
+// answer: a handler has no other way to its connection.
+struct RequestInProgress {
+  httplib::Request* request = nullptr;
+  bool close_after = false;
+};
+thread_local RequestInProgress* t_request = nullptr;
+
+// Set while the listener's thread hands a connection over that no worker can take, so
+// that it is closed unread.
+thread_local bool t_refusing = false;
+
 // The library's pool starts every worker with the listener; this one starts them as the
-// connections come, so an idle program holds no more than it has needed.
+// connections come, so an idle program holds no more than it has needed. A connection that
+// no worker can take is refused: the library lets a failure to queue it end the program.
 class GrowingQueue final : public httplib::TaskQueue {
  public:
-  void enqueue(std::function<void()> fn) override { pool_.post(std::move(fn)); }
+  void enqueue(std::function<void()> fn) override {
+    try {
+      if (pool_.post(fn)) return;  // a copy, so that a connection refused is still here to close
+    } catch (const std::system_error&) {  // no worker runs, and the system lets none start
+    }
+    t_refusing = true;
+    fn();
+    t_refusing = false;
+  }
   void shutdown() override { pool_.shutdown(); }
 
  private:
@@ -213,6 +271,14 @@ class GrowingQueue final : public httplib::TaskQueue {
 };
 
 }  // namespace
+
+void LoopbackHttp::close_after_answer(const httplib::Request& req) {
+  RequestInProgress* current = t_request;
+  if (current == nullptr || current->request != &req) return;
+  current->close_after = true;
+  current->request->headers.erase("Connection");
+  current->request->set_header("Connection", "close");
+}
 
 LoopbackHttp::LoopbackHttp() {
   new_task_queue = [] { return new GrowingQueue(); };
@@ -257,6 +323,10 @@ bool LoopbackHttp::next_request_arrives(socket_t sock, bool buffered) const {
 }
 
 bool LoopbackHttp::process_and_close_socket(socket_t sock) {
+  if (t_refusing) {
+    ::close(sock);
+    return false;
+  }
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   BoundedStream stream(sock);
@@ -267,16 +337,18 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
     platform::HeapWork work;
     stream.start_request();
     bool closed = false;
-    bool unread = false;
+    RequestInProgress current;
+    t_request = &current;
     ok = process_request(stream, /*close_connection=*/false, closed, [&](httplib::Request& req) {
-      if (answered_unread_ && answered_unread_(req)) {
-        unread = true;
-        req.set_header("Connection", "close");  // said in the answer's headers too
-      }
+      stream.end_head();
+      current.request = &req;
     });
+    t_request = nullptr;
+    const bool head_too_large = stream.head_too_large();
+    if (head_too_large) stream.answer_head_too_large();
     if (!stream.flush()) ok = false;
     end_request();
-    if (!ok || closed || unread || stream.timed_out()) break;
+    if (!ok || closed || head_too_large || current.close_after || stream.timed_out()) break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);

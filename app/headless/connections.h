@@ -2,6 +2,10 @@
 // The HTTP server of the loopback interface, with its own handling of each connection:
 //  - a request must arrive whole within kReceiveLimit of its first byte, so a client that
 //    trickles its headers cannot hold a worker for longer than that;
+//  - a request's head (its line and header lines) is read up to kMaxRequestHead bytes and
+//    within kReceiveLimit even while its bytes keep coming: the library keeps every header
+//    line it reads, with no bound on their number; a head past the size is answered 431
+//    and its connection closed;
 //  - a connection stays open for any number of calls while it is used (it closes after
 //    kIdleLimit without a new request, or when the server stops);
 //  - a stop lets the requests in progress write their answers first: the library cuts
@@ -11,14 +15,15 @@
 //    the client acknowledges the ones before;
 //  - the listen queue takes a burst of new connections (the library's queue of 5 in front
 //    of kWorkers workers overflowed, and the kernel reset connections whose request may
-//    already have been sent: a caller could not tell whether a write ran).
+//    already have been sent: a caller could not tell whether a write ran);
+//  - a connection that no worker can take, since the system lets no thread start, waits
+//    for the workers that run; with none running it is closed unread, and the listener
+//    goes on.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <utility>
 
 #include <sys/socket.h>
 
@@ -28,6 +33,8 @@ namespace orv::headless {
 
 inline constexpr std::chrono::seconds kReceiveLimit{10};
 inline constexpr std::chrono::seconds kIdleLimit{5};
+// Many times what a browser sends (the library refuses a single line past 8 KiB anyway).
+inline constexpr std::size_t kMaxRequestHead = 64u << 10;
 // Enough that a few stalled connections leave the interface's own calls free workers.
 inline constexpr std::size_t kWorkers = 32;
 // The system's largest listen queue (the kernel caps it at net.core.somaxconn).
@@ -48,12 +55,10 @@ class LoopbackHttp final : public httplib::Server {
  public:
   LoopbackHttp();
 
-  // Requests that are answered before their body is read (a refusal ahead of routing):
-  // their connection closes after the answer, since the unread body would be taken for
-  // the next request.
-  void close_after(std::function<bool(const httplib::Request&)> answered_unread) {
-    answered_unread_ = std::move(answered_unread);
-  }
+  // Called by a handler that leaves the body of `req`, the request this thread answers,
+  // unread (a refusal ahead of it, or part-way): the connection closes after the answer,
+  // since the rest would be taken for the next request. Said in the answer's headers too.
+  static void close_after_answer(const httplib::Request& req);
 
   // The library's binds, each followed by widening the listen queue to kListenBacklog.
   int bind_to_any_port(const std::string& host, int socket_flags = 0);
@@ -85,7 +90,6 @@ class LoopbackHttp final : public httplib::Server {
   bool draining() const;
   void wait_for_idle();
 
-  std::function<bool(const httplib::Request&)> answered_unread_;
   mutable std::mutex mu_;
   std::condition_variable idle_;
   bool draining_ = false;

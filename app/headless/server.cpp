@@ -93,24 +93,43 @@ void send_json(httplib::Response& res, int status, const OJson& value) { send_js
 
 // The whole body of a call, whatever its content type: JSON sent with curl's form type
 // is still JSON, and a form type must not bring the library's 8 KiB cap on forms. None
-// when there is no JSON text to read; the answer is set then (413 above kMaxCallBody).
+// when there is no JSON text to read; the answer is set then. The library holds an
+// announced length to kMaxCallBody; what a body decodes to is counted here, so that the
+// limit holds for a chunked, unsized or compressed one too (413 past it).
 std::optional<std::string> read_body(const httplib::Request& req, const httplib::ContentReader& reader,
                                      httplib::Response& res) {
+  std::size_t taken = 0;
+  bool too_large = false;
+  auto take = [&](std::size_t n) {
+    if (n > kMaxCallBody - taken) {
+      too_large = true;
+      return false;
+    }
+    taken += n;
+    return true;
+  };
+  std::string body;
+  bool whole = false;
   if (req.is_multipart_form_data()) {
     // Only the parts would come through: read them off the connection and refuse.
-    if (reader([](const httplib::MultipartFormData&) { return true; }, [](const char*, std::size_t) { return true; }))
-      send_json(res, 400, OJson(kNotJson));
-    return std::nullopt;
+    whole = reader([](const httplib::MultipartFormData&) { return true; },
+                   [&take](const char*, std::size_t n) { return take(n); });
+    if (whole) send_json(res, 400, OJson(kNotJson));
+  } else {
+    // Read in one block, not in ever larger ones whose leftovers the heap keeps.
+    body.reserve(std::min<std::size_t>(req.get_header_value<std::uint64_t>("Content-Length"), kMaxCallBody));
+    whole = reader([&](const char* data, std::size_t n) {
+      if (!take(n)) return false;
+      body.append(data, n);
+      return true;
+    });
+    if (whole) return body;
   }
-  std::string body;
-  // Read in one block, not in ever larger ones whose leftovers the heap keeps.
-  body.reserve(std::min<std::size_t>(req.get_header_value<std::uint64_t>("Content-Length"), kMaxCallBody));
-  if (!reader([&body](const char* data, std::size_t n) {
-        body.append(data, n);
-        return true;
-      }))
-    return std::nullopt;
-  return body;
+  if (too_large) res.status = 413;
+  // Left part-way, the rest of the body is still to come. The library reads past an
+  // announced length it refuses (413 of its own).
+  if (!whole && (too_large || res.status != 413)) LoopbackHttp::close_after_answer(req);
+  return std::nullopt;
 }
 
 // A call's answer: its status and JSON text (none for 204).
@@ -181,10 +200,10 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
     // No Host header reads as an empty one, which is never allowed.
     return (needs_token && !token_ok) || !host_allowed(req.get_header_value("Host"), port_);
   };
-  http_->close_after(forbidden);
   http_->set_pre_routing_handler([forbidden](const httplib::Request& req, httplib::Response& res) {
     if (!forbidden(req)) return httplib::Server::HandlerResponse::Unhandled;
     send_json(res, 403, OJson("forbidden"));
+    LoopbackHttp::close_after_answer(req);  // its body stays unread
     return httplib::Server::HandlerResponse::Handled;
   });
 

@@ -1,6 +1,7 @@
 #include "app/runtime/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace orv {
 
@@ -12,13 +13,18 @@ bool WorkerPool::post(Task task) {
   {
     std::lock_guard lock(mu_);
     if (stopping_) return false;
-    queue_.push_back(std::move(task));
-    // A thread that was woken but has not yet taken its task still counts as idle, so the
+    // The task, not yet queued, finds no idle thread when the queued ones take them all. A
+    // thread that was woken but has not yet taken its task still counts as idle, so the
     // pool may start one thread more than it needed, never one fewer.
-    if (queue_.size() - head_ > idle_ && started_ < max_threads_) {
-      threads_.emplace_back([this] { work(); });
-      ++started_;
+    if (queue_.size() - head_ >= idle_ && started_ < max_threads_) {
+      try {
+        threads_.emplace_back([this] { work(); });
+        ++started_;
+      } catch (const std::system_error&) {
+        if (started_ == 0) throw;  // nothing would ever run the task
+      }
     }
+    queue_.push_back(std::move(task));
   }
   cv_.notify_one();
   return true;

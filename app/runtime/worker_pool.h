@@ -22,7 +22,9 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Queues the task; false after the shutdown, when it is destroyed without running
-  // (outside the pool's lock: its destructor may answer a call).
+  // (outside the pool's lock: its destructor may answer a call). Where the system lets no
+  // thread start (its limit on threads or on memory), the task waits for the threads that
+  // run; with none running, the std::system_error is thrown and the task is not queued.
   bool post(Task task);
 
   // Takes no new task, runs what is queued and joins the threads.

@@ -25,94 +25,19 @@
 #include "app/headless/server.h"
 #include "app/platform/system.h"
 #include "support/app_fixture.h"
+#include "support/raw_http.h"
 #include "support/served_program.h"
 
 namespace orv {
 namespace {
 
+using test::compressed;
 using test::Endpoint;
+using test::RawConnection;
 using test::Reply;
 using test::ServedProgram;
+using test::request;
 using namespace std::chrono_literals;
-
-// One TCP connection to the server, spoken to byte by byte.
-class RawConnection {
- public:
-  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  }
-  ~RawConnection() { ::close(fd_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  bool connected() const { return connected_; }
-  bool send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // The bytes one at a time, each in a send of its own: the server's first read then
-  // holds no whole head. Sending stops once an answer has come: a server that refused the
-  // head answers and closes without waiting for the body, and bytes sent after its close
-  // would only reset the connection under its answer.
-  bool send_in_pieces(const std::string& bytes) {
-    int on = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    for (char c : bytes) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 0) == 1) return true;
-      if (::send(fd_, &c, 1, MSG_NOSIGNAL) != 1) return false;
-    }
-    return true;
-  }
-  // Tells the server that nothing more comes.
-  void end_sending() { ::shutdown(fd_, SHUT_WR); }
-  // True once the server has closed its side (waits at most `wait`).
-  bool closed_by_server(std::chrono::milliseconds wait) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
-    char c[256];
-    return ::recv(fd_, c, sizeof c, MSG_DONTWAIT) <= 0;
-  }
-  // One answer with a Content-Length body: the head, and the body; empty at the end.
-  std::pair<std::string, std::string> read_answer() {
-    std::size_t head_end;
-    while ((head_end = buffer_.find("\r\n\r\n")) == std::string::npos)
-      if (!fill()) return {};
-    std::string head = buffer_.substr(0, head_end + 4);
-    std::size_t length = 0;
-    if (auto at = head.find("Content-Length: "); at != std::string::npos) length = std::stoul(head.substr(at + 16));
-    while (buffer_.size() < head_end + 4 + length)
-      if (!fill()) return {};
-    std::string body = buffer_.substr(head_end + 4, length);
-    buffer_.erase(0, head_end + 4 + length);
-    return {head, body};
-  }
-
- private:
-  bool fill() {
-    char chunk[4096];
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 60000) <= 0) return false;
-    ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-    if (n <= 0) return false;
-    buffer_.append(chunk, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int fd_;
-  bool connected_ = false;
-  std::string buffer_;
-};
-
-std::string request(const Endpoint& at, const std::string& command, const std::string& body,
-                    const std::string& extra_headers = "") {
-  return "POST /invoke/" + command + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(at.port) +
-         "\r\nX-Orvanta-Token: " + at.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
-         extra_headers + "\r\n" + body;
-}
 
 Reply post(const Endpoint& at, const std::string& command, const std::string& body,
            const std::string& content_type = "application/json") {
@@ -299,22 +224,6 @@ TEST_F(ServeConnectionsTest, ABodyShorterThanItsLengthIsRefused) {
   auto [head, body] = c.read_answer();
   EXPECT_EQ(head.rfind("HTTP/1.1 400", 0), 0u) << head;
   EXPECT_EQ(post(at, "list_teachers", "{}").body, "[]");
-}
-
-// `text` compressed by zlib as a browser's fetch sends it: the zlib format for "deflate",
-// the gzip one for "gzip".
-std::string compressed(const std::string& text, bool gzip) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-  std::string out(deflateBound(&z, text.size()), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return done ? out : std::string();
 }
 
 // A compressed body is read as what it decodes to; a body that does not decode as its

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +24,7 @@
 namespace orv {
 namespace {
 
-// A "Vm..." figure of the process's status, in KiB; -1 when it cannot be read.
-long status_kib(pid_t pid, const std::string& key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
+using test::status_figure;
 
 // Arguments with a list of `n` one-element lists besides the id: the decoded value is
 // made of small blocks, as a large answer's is.
@@ -48,18 +41,18 @@ TEST(ServeMemory, AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack) {
   auto at = program.endpoint();
   ASSERT_TRUE(at);
   ASSERT_EQ(test::invoke(*at, "get_teacher", R"({"id":1})").status, 400);  // no such teacher
-  const long idle = status_kib(program.pid(), "VmRSS");
+  const long idle = status_figure(program.pid(), "VmRSS");
   ASSERT_GT(idle, 0);
 
   // About 10 MiB of small blocks, freed when the call ends.
   ASSERT_NE(test::invoke(*at, "get_teacher", arguments_of_small_blocks(150'000)).status, 0);
-  const long after_ordinary = status_kib(program.pid(), "VmRSS");
+  const long after_ordinary = status_figure(program.pid(), "VmRSS");
   EXPECT_GE(after_ordinary - idle, 4 * 1024) << "the heap of an ordinary call is kept for the next one";
 
   // Hundreds of MiB of small blocks.
   ASSERT_NE(test::invoke(*at, "get_teacher", arguments_of_small_blocks(4'000'000)).status, 0);
-  const long peak = status_kib(program.pid(), "VmHWM");
-  const long after_huge = status_kib(program.pid(), "VmRSS");
+  const long peak = status_figure(program.pid(), "VmHWM");
+  const long after_huge = status_figure(program.pid(), "VmRSS");
   ASSERT_GE(peak - after_ordinary, 200 * 1024) << "the call was not huge";
   EXPECT_LE(after_huge - after_ordinary, 16 * 1024) << "a huge call gives its memory back; peak " << peak << " KiB";
 }
@@ -141,7 +134,7 @@ TEST(ServeMemory, ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswere
   // One call alone first: the heap it leaves is the one an ordinary call keeps.
   const std::size_t answer = test::invoke(*at, "list_duty_locations").body.size();
   ASSERT_GT(answer, 12u << 20) << "each answer must outgrow the sockets' buffers";
-  const long idle = status_kib(program.pid(), "VmRSS");
+  const long idle = status_figure(program.pid(), "VmRSS");
   ASSERT_GT(idle, 0);
 
   std::vector<std::unique_ptr<HeldCall>> calls;
@@ -155,10 +148,10 @@ TEST(ServeMemory, ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswere
       for (auto& call : calls) call->nibble();
     }
   }
-  const long held = status_kib(program.pid(), "VmRSS");
+  const long held = status_figure(program.pid(), "VmRSS");
   for (auto& call : calls) EXPECT_GT(call->finish(), answer);
   calls.clear();
-  const long after = status_kib(program.pid(), "VmRSS");
+  const long after = status_figure(program.pid(), "VmRSS");
 
   ASSERT_GE(held - idle, static_cast<long>(kCalls / 2 * answer / 1024)) << "the calls were not held together";
   EXPECT_LE(after - idle, 32 * 1024) << "resident while idle: " << idle << " KiB before the burst, " << held
@@ -210,7 +203,7 @@ TEST(ServeMemory, AnAnnouncedBodyTakesNoMemoryBeforeItComes) {
   auto at = program.endpoint();
   ASSERT_TRUE(at);
   ASSERT_EQ(test::invoke(*at, "machine_info").status, 200);
-  const long peak_before = status_kib(program.pid(), "VmHWM");
+  const long peak_before = status_figure(program.pid(), "VmHWM");
   ASSERT_GT(peak_before, 0);
 
   std::vector<std::unique_ptr<AnnouncedBody>> open;
@@ -219,7 +212,7 @@ TEST(ServeMemory, AnAnnouncedBodyTakesNoMemoryBeforeItComes) {
     ASSERT_TRUE(open.back()->sent()) << i;
   }
   for (auto& c : open) EXPECT_EQ(c->end(), "HTTP/1.1 400 Bad Request");
-  const long peak_after = status_kib(program.pid(), "VmHWM");
+  const long peak_after = status_figure(program.pid(), "VmHWM");
   EXPECT_LT(peak_after - peak_before, 16 * 1024) << "KiB; each announced " << (headless::kMaxCallBody >> 10) << " KiB";
 }
 

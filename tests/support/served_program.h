@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -42,6 +43,14 @@ inline Reply invoke(const Endpoint& at, const std::string& name, const std::stri
   auto res = client.Post(("/invoke/" + name).c_str(), headers, body, "application/json");
   if (!res) return {};
   return {res->status, res->body};
+}
+
+// A figure of the process's status ("VmRSS" in KiB, "Threads"); -1 when it cannot be read.
+inline long status_figure(pid_t pid, const std::string& key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
 }
 
 class ServedProgram {
@@ -82,6 +91,12 @@ class ServedProgram {
   ServedProgram& operator=(const ServedProgram&) = delete;
 
   pid_t pid() const { return pid_; }
+  // True while the process runs.
+  bool running() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+  }
 
   // The next line the program prints; empty at the end of its output.
   std::string next_line() {
