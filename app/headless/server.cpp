@@ -159,6 +159,19 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
   return {204, {}};
 }
 
+constexpr std::string_view kCallPrefix = "/invoke/";
+constexpr const char* kCallRoute = R"(/invoke/([^/]+))";
+
+// A request whose body the library would read, though no route of ours takes it: any
+// method with a body but a call's POST to the call route.
+bool carries_unread_body(const httplib::Request& req) {
+  if (req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS") return false;
+  const std::string_view path = req.path;
+  const bool call_route = path.size() > kCallPrefix.size() && path.starts_with(kCallPrefix) &&
+                          path.find('/', kCallPrefix.size()) == std::string_view::npos;
+  return !(req.method == "POST" && call_route);
+}
+
 // Compared in constant time, so that the answer's timing tells nothing of the token.
 bool token_matches(std::string_view given, const std::string& token) {
   return given.size() == token.size() && sodium_memcmp(given.data(), token.data(), token.size()) == 0;
@@ -196,18 +209,27 @@ Server::Server(App& app, const dispatch::Dispatcher& dispatcher, std::string tok
   auto forbidden = [this](const httplib::Request& req) {
     const std::string given = req.get_header_value(std::string(kTokenHeader));
     const bool token_ok = token_matches(given, token_);
-    bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with("/invoke/");
+    bool needs_token = !(req.method == "GET" || req.method == "HEAD") || req.path.starts_with(kCallPrefix);
     // No Host header reads as an empty one, which is never allowed.
     return (needs_token && !token_ok) || !host_allowed(req.get_header_value("Host"), port_);
   };
   http_->set_pre_routing_handler([forbidden](const httplib::Request& req, httplib::Response& res) {
-    if (!forbidden(req)) return httplib::Server::HandlerResponse::Unhandled;
-    send_json(res, 403, OJson("forbidden"));
-    LoopbackHttp::close_after_answer(req);  // its body stays unread
-    return httplib::Server::HandlerResponse::Handled;
+    if (forbidden(req)) {
+      send_json(res, 403, OJson("forbidden"));
+      LoopbackHttp::close_after_answer(req);  // its body stays unread
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Only a call has a body worth reading, and only a call's reader counts it: the library
+    // would read any other request's body whole, to any size, before finding no route.
+    if (carries_unread_body(req)) {
+      res.status = 404;
+      LoopbackHttp::close_after_answer(req);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  http_->Post(R"(/invoke/([^/]+))", [this](const httplib::Request& req, httplib::Response& res,
+  http_->Post(kCallRoute, [this](const httplib::Request& req, httplib::Response& res,
                                             const httplib::ContentReader& reader) {
     std::optional<std::string> body = read_body(req, reader, res);
     if (!body) return;

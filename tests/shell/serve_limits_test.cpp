@@ -142,6 +142,24 @@ TEST_F(ServeLimitsTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndCoding) {
   EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
 }
 
+// A body that no route takes (a method or path other than a call's) is not read at all:
+// with the token, a chunked body of any size to such an address is answered 404 before it
+// is all sent, and the connection ends.
+TEST_F(ServeLimitsTest, ABodyNoRouteTakesIsNotReadAtAll) {
+  const std::string body = chunked(std::string(headless::kMaxCallBody + 1, ' '));
+  for (const char* line : {"POST /elsewhere", "PUT /invoke/create_teacher", "POST /invoke/create_teacher/more",
+                           "DELETE /index.html", "PATCH /invoke/"}) {
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << line;
+    const std::string bytes = std::string(line) + " HTTP/1.1\r\n" + who(true) + "Transfer-Encoding: chunked\r\n\r\n" + body;
+    EXPECT_FALSE(raw.send_unless_answered(bytes)) << line << ": read to its end";
+    auto [head, answer] = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 404 ", 0), 0u) << line << ": " << head << answer;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << line;
+  }
+  EXPECT_EQ(test::invoke(at, "list_teachers").status, 200);
+}
+
 // Holds the process's address space to what it has mapped, and a little: a thread's stack
 // is mapped when it starts, so no thread can start (std::thread throws EAGAIN), as under a
 // limit on the user's processes. Lifted when the object goes.
