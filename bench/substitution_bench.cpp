@@ -6,17 +6,23 @@
 // slot given its substitute), beside the day's own SQL reads stepped raw on one connection
 // (the floor under any code that reads these rows). The fill starts each run from a day
 // without stored slots. Prints medians, worst runs and the ratios. The targets: the day
-// under 50 ms, the fill under 200 ms. There is no pass or fail.
+// under 50 ms, the fill under 200 ms. Then get_substitution_day on a Tuesday of the busy
+// months (bench/busy_month.h), whose counts of the month look up the absences of every
+// given substitution's substitute, beside its statements replayed raw. There is no pass
+// or fail.
 //
-//   ./build/bench/substitution_bench [runs]
+//   ./build/bench/substitution_bench [runs] [folder to write the busy days' answers to]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench/command_timing.h"
 #include "bench/absent_day.h"
+#include "bench/busy_month.h"
 #include "bench/raw_reads.h"
 #include "bench/temp_school.h"
+#include "core/codec/codec.h"
 #include "core/commands/substitution/substitution_day.h"
 #include "core/commands/substitution/substitution_fill.h"
 
@@ -107,7 +113,20 @@ int run(int runs) {
   return 0;
 }
 
+// A Tuesday of the busy months, seen the day before, as the dispatcher answers it.
+std::string busy_day_answer(db::DbPool& pool) {
+  auto day = substitution_day::get(pool, "2026-11-17", "2026-11-16");
+  if (!day.ok()) fail("day failed: " + to_diagnostic(day.error()));
+  return codec::to_compact(*day);
+}
+
 }  // namespace
 }  // namespace orv
 
-int main(int argc, char** argv) { return orv::run(argc > 1 ? std::atoi(argv[1]) : 20); }
+int main(int argc, char** argv) {
+  const int runs = orv::bench::runs_from(argc, argv, 20);
+  if (int failed = orv::run(runs)) return failed;
+  orv::bench::time_busy_months(runs, argc > 2 ? argv[2] : "", "get_substitution_day 2026-11-17",
+                               "substitution_day", orv::busy_day_answer);
+  return 0;
+}

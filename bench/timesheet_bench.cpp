@@ -6,9 +6,11 @@
 // own SQL reads stepped raw on one connection; and the reset of every group (the
 // automatic backup, the counts and the deletes with their cascades), beside the same
 // deletes run raw and rolled back, each run on a school of its own. Prints medians, worst
-// runs and the ratios. The target: the month under 100 ms. There is no pass or fail.
+// runs and the ratios. The target: the month under 100 ms. Then get_puantaj_month of the
+// busy months (bench/busy_month.h), which looks up the absences of every given
+// substitution's substitute, beside its statements replayed raw. There is no pass or fail.
 //
-//   ./build/bench/timesheet_bench [runs]
+//   ./build/bench/timesheet_bench [runs] [folder to write the busy months' answers to]
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -16,9 +18,11 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/busy_month.h"
 #include "bench/command_timing.h"
 #include "bench/raw_reads.h"
 #include "bench/temp_school.h"
+#include "core/codec/codec.h"
 #include "core/commands/backup/backup.h"
 #include "core/commands/timesheet/new_year.h"
 #include "core/commands/timesheet/puantaj_locks.h"
@@ -151,7 +155,20 @@ int run(int runs) {
   return 0;
 }
 
+// The busy month, seen on its last day, as the dispatcher answers it.
+std::string busy_month_answer(db::DbPool& pool) {
+  auto month = puantaj_month::get(pool, "2026-11", "2026-11-30");
+  if (!month.ok()) fail("month failed: " + to_diagnostic(month.error()));
+  return codec::to_compact(*month);
+}
+
 }  // namespace
 }  // namespace orv
 
-int main(int argc, char** argv) { return orv::run(argc > 1 ? std::atoi(argv[1]) : 20); }
+int main(int argc, char** argv) {
+  const int runs = orv::bench::runs_from(argc, argv, 20);
+  if (int failed = orv::run(runs)) return failed;
+  orv::bench::time_busy_months(runs, argc > 2 ? argv[2] : "", "get_puantaj_month 2026-11",
+                               "puantaj_month", orv::busy_month_answer);
+  return 0;
+}

@@ -215,5 +215,50 @@ TEST(TimesheetMonth, LengthsOfMonthsAndRefusedArguments) {
   });
 }
 
+// Deniz and Ece substitute for Ayşe all month while their own absences come and go: a
+// block is lost only where one of its substitute's absences holds its date and takes one
+// of its hours, whichever of the month's many absences begin before the month, span
+// several days, share a date or belong to someone else. The month's counts of the
+// substitution day leave out the same blocks.
+TEST(TimesheetMonth, ASubstituteLosesOnlyTheBlocksOfHisOwnAbsentHours) {
+  TimesheetSchool school;
+  school.absence(1, 1, "2026-09-01", "2026-09-30");
+  school.absence(2, 4, "2026-08-28", "2026-09-01");                // into the month
+  school.absence(3, 5, "2026-09-02", "2026-09-02");                // Ece, on Deniz's day
+  school.absence(4, 4, "2026-09-08", "2026-09-08", "R", "5, 6");   // after the block
+  school.absence(5, 4, "2026-09-09", "2026-09-09", "R", "1, 1");   // three of one day,
+  school.absence(6, 4, "2026-09-09", "2026-09-09", "R", "4, 4");   // the second takes
+  school.absence(7, 4, "2026-09-09", "2026-09-09", "R", "7, 8");   // the block
+  school.absence(8, 4, "2026-09-10", "2026-09-10", "R", "1, 1");   // two of one day,
+  school.absence(9, 4, "2026-09-10", "2026-09-10", "R", "4, 8");   // neither takes it
+  school.absence(10, 4, "2026-09-14", "2026-09-16", "M");          // over several days
+  struct Slot {
+    const char* date;
+    int hour, hours, substitute;
+    int sub;  // the hours the substitute is given for it
+  };
+  const std::vector<Slot> slots = {
+      {"2026-09-01", 101, 1, 4, 0}, {"2026-09-01", 102, 1, 5, 1}, {"2026-09-02", 201, 2, 4, 2},
+      {"2026-09-02", 203, 1, 5, 0}, {"2026-09-08", 103, 2, 4, 2}, {"2026-09-09", 203, 2, 4, 0},
+      {"2026-09-10", 302, 2, 4, 2}, {"2026-09-11", 401, 1, 4, 1}, {"2026-09-14", 5, 1, 4, 0},
+      {"2026-09-15", 106, 1, 4, 0}, {"2026-09-16", 201, 1, 5, 1}, {"2026-09-17", 301, 3, 4, 3},
+  };
+  for (const Slot& s : slots) school.slot(1, s.date, s.hour, s.hours, s.substitute);
+
+  const OJson month = school.month("2026-09", "2026-09-30");
+  int blocks_of_deniz = 0, blocks_of_ece = 0;
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(std::string(s.date) + " " + std::to_string(s.hour));
+    const OJson& days = month["days"];
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      if (days[i]["date"] == s.date) { EXPECT_EQ(test::teacher_row(month, s.substitute)["cells"][i]["sub"], s.sub); }
+    }
+    if (s.sub > 0) ++(s.substitute == 4 ? blocks_of_deniz : blocks_of_ece);
+  }
+  EXPECT_EQ(school.day("2026-09-15", "2026-09-30")["month_counts"].dump(),
+            R"([{"teacher_id":4,"count":)" + std::to_string(blocks_of_deniz) + R"(},{"teacher_id":5,"count":)" +
+                std::to_string(blocks_of_ece) + "}]");
+}
+
 }  // namespace
 }  // namespace orv

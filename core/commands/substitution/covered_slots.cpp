@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/substitution/absence_hours.h"
+#include "core/substitution/dated_absence_index.h"
 
 namespace orv::covered_slots {
 
@@ -26,8 +27,12 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
   for (const auto& [teacher, start, end, from, to] : rows)
     absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to});
   std::vector<CoveredSlot> out;
+  std::vector<std::string_view> dates;
+  dates.reserve(slots.size());
+  for (const Slot& slot : slots) dates.push_back(std::get<1>(slot));
+  const substitution::DatedAbsenceIndex absence_index(absences, std::move(dates));
   for (auto& [teacher, date, hour, hours] : slots)
-    if (!substitution::substitute_away(absences, teacher, date, hour, hours))
+    if (!substitution::substitute_away(absence_index.of(teacher, date), teacher, date, hour, hours))
       out.push_back(CoveredSlot{teacher, std::move(date), hours});
   return out;
 }
