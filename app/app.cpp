@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <sodium.h>
 
 #include "app/platform/paths.h"
@@ -59,7 +62,15 @@ void App::command_answered() {
     answered_ = true;
     due.swap(after_first_answer_);
   }
-  for (auto& task : due) runtime_.spawn(std::move(task));
+  // Said after a call has answered: a task that cannot be started now (no memory left for
+  // a worker's thread) must not turn that answer into a failure of the call.
+  for (auto& task : due) {
+    try {
+      runtime_.spawn(std::move(task));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "[app] start-up work after the first answer could not start: %s\n", e.what());
+    }
+  }
 }
 
 }  // namespace orv

@@ -9,7 +9,7 @@
 //    their values written in) replayed on a connection of the benchmark's own, every row
 //    written as a JSON object.
 // Prints the medians and the ratios to raw (targets: 1.5x in process and in the window,
-// 2x over HTTP).
+// 2x over HTTP), and how many of the calls meet each target.
 // There is no pass or fail.
 //
 //   ./build/bench/calls_bench [runs]
@@ -190,6 +190,7 @@ int run(int runs) {
 
     std::printf("%-44s %10s %10s %10s %10s %8s %8s %8s %9s\n", "median of runs (ms)", "process", "window", "HTTP",
                 "raw", "process", "window", "HTTP", "bytes");
+    int within_process = 0, within_window = 0, within_http = 0;
     for (const Target& t : targets) {
       std::size_t bytes = 0;
       std::vector<std::string> sql = bench::statements_of([&] { bytes = call(t); });
@@ -214,11 +215,16 @@ int run(int runs) {
         raw_ms.push_back(time_ms(replay));
       }
       const double p = median(in_process), w = median(window), h = median(http), r = median(raw_ms);
+      within_process += p <= 1.5 * r;
+      within_window += w <= 1.5 * r;
+      within_http += h <= 2 * r;
       const std::string shown = t.command + " " + (t.args == "{}" ? std::string() : t.args);
       std::printf("%-44s %10.3f %10.3f %10.3f %10.3f %7.2fx %7.2fx %7.2fx %9zu  (%zu statements)\n",
                   shown.substr(0, 44).c_str(), p, w, h, r, p / r, w / r, h / r, bytes, sql.size());
     }
     std::printf("(ratios: the command's median over the raw median; targets 1.5x in process and in the window, 2x over HTTP)\n");
+    std::printf("within 1.5x of raw SQLite: %d of %zu in process, %d of %zu in the window; within 2x over HTTP: %d of %zu\n",
+                within_process, targets.size(), within_window, targets.size(), within_http, targets.size());
     std::printf("loopback floor: a bare answer to the same request over the same kind of connection %.3f ms\n",
                 loopback_floor(runs));
     sqlite3_close(raw_db);

@@ -38,11 +38,12 @@ stage_done "sanitizer build"
 # (the sanitizers slow it several times over; the first pass runs it), and the checks of
 # how much memory a huge answer keeps or peaks at, or a body's announced length takes,
 # which measure glibc's heap: the sanitizers' allocator holds freed blocks in its
-# quarantine, ignores malloc_trim and has a shadow of its own; and the connections where no
-# thread can start, which holds the program's address space: the sanitizers' runtime ends
-# the process when a mapping of its own fails.
+# quarantine, ignores malloc_trim and has a shadow of its own. So are the checks that
+# bound the address space a little above what the process holds (the answers for want of
+# memory, the connections where no thread can start): the shadow's mappings cannot grow
+# under such a bound, and the sanitizers' runtime ends the process when one fails.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 \
-    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^ServeMemory\.AnAnnouncedBodyTakesNoMemoryBeforeItComes$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$|^ServeLimitsTest\.ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn$'
+    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^ServeMemory\.AnAnnouncedBodyTakesNoMemoryBeforeItComes$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$|^ServeLimitsTest\.ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn$|^ServeOutOfMemory\.EveryFailureForWantOfMemoryIsAnsweredAsAJsonError$|^DispatcherTest\.ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError$'
 stage_done "sanitizer tests"

@@ -1,8 +1,10 @@
 #include "app/dispatch/dispatcher.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "app/platform/heap.h"
@@ -10,23 +12,30 @@
 namespace orv::dispatch {
 namespace {
 
+// Answers the call INTERNAL_ERROR after the line "[command] {name} {what}: {reason}".
+// The line is written without allocating: the failure may have been a lack of memory.
+void answer_internal_error(std::string_view name, const char* what, Responder& answer) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[command] %.*s %s: %s\n", static_cast<int>(name.size()), name.data(), what, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "[command] %.*s %s\n", static_cast<int>(name.size()), name.data(), what);
+  }
+  try {
+    answer.reject(internal_error());
+  } catch (...) {
+    // Not even the error could be answered: the channel is released unanswered.
+  }
+}
+
 // A body reports its failures as values; one that throws all the same (an allocation
 // that failed, included) has its call answered INTERNAL_ERROR and the program goes on.
-// The line is written without allocating: the failure may have been a lack of memory.
 void run_answering_exceptions(const Command& command, App& app, const Call& call) {
   try {
     command.run(app, call);
-    return;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "[command] %.*s threw: %s\n", static_cast<int>(command.name().size()),
-                 command.name().data(), e.what());
   } catch (...) {
-    std::fprintf(stderr, "[command] %.*s threw\n", static_cast<int>(command.name().size()), command.name().data());
-  }
-  try {
-    call.answer->reject(serialize_app_error(AppError::coded(ErrorCode::InternalError)));
-  } catch (...) {
-    // Not even the error could be answered: the channel is released unanswered.
+    answer_internal_error(command.name(), "threw", *call.answer);
   }
 }
 
@@ -49,6 +58,8 @@ void run_and_follow(const Command& command, App& app, Call&& call) {
 
 }  // namespace
 
+OJson internal_error() { return serialize_app_error(AppError::coded(ErrorCode::InternalError)); }
+
 Dispatcher::Dispatcher(std::span<const Command> table) : table_(table) {
   for (const Command& c : table_) {
     if (!by_name_.emplace(c.name(), &c).second) {
@@ -67,11 +78,23 @@ const Command* Dispatcher::find(std::string_view name) const {
 bool Dispatcher::invoke(App& app, Call call) const {
   const Command* command = find(call.name);
   if (!command) return false;
-  auto run = [command, &app, call = std::move(call)]() mutable { run_and_follow(*command, app, std::move(call)); };
-  switch (command->mode()) {
-    case Mode::Sync: run(); break;
-    case Mode::Async: app.runtime().spawn(std::move(run)); break;
-    case Mode::Waiting: app.runtime().spawn_waiting(std::move(run)); break;
+  if (command->mode() == Mode::Sync) {
+    run_and_follow(*command, app, std::move(call));
+    return true;
+  }
+  // A call handed to a thread that cannot start (no memory left for it) is answered
+  // INTERNAL_ERROR here. The runtime may have queued it all the same, for a worker that
+  // starts later: whichever comes first, the task or the failure, takes the call.
+  std::shared_ptr<Responder> answer = call.answer;
+  auto taken = std::make_shared<std::atomic<bool>>(false);
+  auto run = [command, &app, taken, call = std::move(call)]() mutable {
+    if (!taken->exchange(true)) run_and_follow(*command, app, std::move(call));
+  };
+  try {
+    if (command->mode() == Mode::Async) app.runtime().spawn(std::move(run));
+    else app.runtime().spawn_waiting(std::move(run));
+  } catch (...) {
+    if (!taken->exchange(true)) answer_internal_error(command->name(), "could not start", *answer);
   }
   return true;
 }

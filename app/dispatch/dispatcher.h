@@ -98,6 +98,11 @@ class Command {
   std::function<void(const CallContext&)> run_;
 };
 
+// The answer to a call that failed outside its body's own reports (a body that threw, a
+// thread that could not start, an answer that could not be written): {"error_code":
+// "INTERNAL_ERROR"}.
+OJson internal_error();
+
 class Dispatcher {
  public:
   // The table must outlive the dispatcher and every call it started; a name given to two
@@ -107,8 +112,8 @@ class Dispatcher {
   const Command* find(std::string_view name) const;
 
   // The shell's command handler. True when the name is a row's: the call has been answered
-  // (Sync) or will be by its task (Async). False when it is none: nothing has answered, and
-  // the shell answers not_found_text(name).
+  // (Sync) or will be by its task (Async), or INTERNAL_ERROR when no thread could take it.
+  // False when it is none: nothing has answered, and the shell answers not_found_text(name).
   bool invoke(App& app, Call call) const;
   // The same for a shell whose calling thread waits for the answer anyway (the loopback
   // server's connection threads): Async rows run on the calling thread too, sparing the

@@ -49,6 +49,12 @@ bool engine_installed() {
   return std::filesystem::exists(std::filesystem::path(resolve_engine_path()), ec);
 }
 
+std::filesystem::path from_program_folder(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute;
+}
+
 Result<std::filesystem::path> writable_run_dir() {
   ORV_TRY(std::filesystem::path data, platform::app_data_dir());
   std::filesystem::path dir = data / kRunFolderName;

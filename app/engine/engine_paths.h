@@ -32,6 +32,11 @@ std::string resolve_engine_path();
 // True when the resolved path names something that exists (a file or a folder).
 bool engine_installed();
 
+// The path as it reads from the program's working folder now, made absolute: the engine
+// runs in a folder of its own, from where a relative path would name something else. As
+// given when the working folder cannot be read.
+std::filesystem::path from_program_folder(const std::filesystem::path& path);
+
 // Where a run's files go when the engine's own folder cannot be written (an engine that
 // the system's package manager installed): "solver" in the program's data folder, which
 // is created when missing. The engine then runs in that folder too.

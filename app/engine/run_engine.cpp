@@ -67,11 +67,11 @@ Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view inpu
                                    std::string_view copy_name, SolveControl& control,
                                    std::optional<std::string> lead_argument, SolveKind kind) {
   const std::string exe = resolve_engine_path();
-  const fs::path exe_path(exe);
-  if (exe.empty() || exe_path == exe_path.root_path()) {
+  if (exe.empty() || fs::path(exe) == fs::path(exe).root_path()) {
     line("[solver] exe path has no parent: " + exe);
     return ErrorCode::SolverExeNotFound;
   }
+  const fs::path exe_path = from_program_folder(exe);
   const fs::path engine_dir = exe_path.parent_path().empty() ? fs::path(".") : exe_path.parent_path();
 
   const std::uint64_t n = run_counter.fetch_add(1);
@@ -81,7 +81,7 @@ Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view inpu
   if (err && folder_refuses_writes(*err)) {
     auto fallback = writable_run_dir();
     if (fallback.ok()) {
-      dir = *fallback;
+      dir = from_program_folder(*fallback);
       line("[solver] engine folder " + engine_dir.string() + " cannot be written; running in " + dir.string());
       err = write_file(dir / run_name, input);
     }

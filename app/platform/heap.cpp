@@ -15,8 +15,8 @@ namespace orv::platform {
 namespace {
 
 // The calling thread's minor page faults so far: each one a page newly made resident.
-// Asked at the start and the end of every piece of work: the process's own count would
-// walk all its threads.
+// Asked once at the end of every piece of work: the process's own count would walk all
+// its threads.
 long thread_minor_faults() {
   rusage usage{};
   if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
@@ -28,14 +28,29 @@ const long kHugeWorkPages = static_cast<long>(kHugeWork / static_cast<unsigned l
 // The calling thread's faults at its last give-back (its start, at first): a command's
 // work runs on the thread that answers it.
 thread_local long faults_at_give_back = 0;
+// The calling thread's faults when they were last read (its start, at first): what it
+// made resident since then is the work it has done since, waits between calls included.
+thread_local long faults_read = 0;
 
 // How deep the calling thread is in HeapWork scopes; only the outermost counts.
 thread_local int work_depth = 0;
+// Whether an inner scope of the calling thread's outermost one has read its faults.
+thread_local bool read_in_work = false;
 
 // The pieces of work running now, and the pages their threads made resident since the
 // last give-back (a piece that began before it counts whole).
 std::atomic<long> works_running{0};
 std::atomic<long> pages_since_give_back{0};
+
+// Reads the calling thread's faults, adds the pages it made resident since the last read
+// to the work since the last give-back, and answers whether the thread alone made more
+// than kHugeWork resident since its own last give-back.
+bool count_faults() {
+  const long faults = thread_minor_faults();
+  pages_since_give_back.fetch_add(faults - faults_read);
+  faults_read = faults;
+  return faults - faults_at_give_back > kHugeWorkPages;
+}
 
 // The last piece of work to end gives back what the work spread over threads made.
 void leave_running() {
@@ -63,7 +78,7 @@ void set_up_heap() {
     mallopt(M_TRIM_THRESHOLD, -1);
   }
 #endif
-  faults_at_give_back = thread_minor_faults();
+  faults_at_give_back = faults_read = thread_minor_faults();
 }
 
 bool give_back_after_huge_work() {
@@ -74,21 +89,20 @@ bool give_back_after_huge_work() {
 
 HeapWork::HeapWork() : outermost_(work_depth++ == 0) {
   if (!outermost_) return;
-  faults_at_start_ = thread_minor_faults();
+  read_in_work = false;
   works_running.fetch_add(1);
 }
 
 HeapWork::~HeapWork() {
   --work_depth;
-  const long faults = thread_minor_faults();
-  // Huge work on this thread gives back as soon as it ends, before an enclosing scope
-  // goes on to send its answer.
-  const bool huge_here = faults - faults_at_give_back > kHugeWorkPages;
   if (!outermost_) {
-    if (huge_here) give_back_heap();
+    // Huge work on this thread gives back as soon as it ends, before an enclosing scope
+    // goes on to send its answer; what the sending makes resident counts at the next read.
+    read_in_work = true;
+    if (count_faults()) give_back_heap();
     return;
   }
-  pages_since_give_back.fetch_add(faults - faults_at_start_);
+  const bool huge_here = !read_in_work && count_faults();
   const bool last = works_running.fetch_sub(1) == 1;
   if (huge_here || (last && pages_since_give_back.load() > kHugeWorkPages)) give_back_heap();
 }
@@ -107,7 +121,7 @@ void give_back_heap() {
   malloc_trim(0);
 #endif
   // What the give-back itself faulted does not count towards the next.
-  faults_at_give_back = thread_minor_faults();
+  faults_at_give_back = faults_read = thread_minor_faults();
 }
 
 }  // namespace orv::platform

@@ -41,12 +41,13 @@ bool give_back_after_huge_work();
 // One piece of work whose memory counts towards the give-back of work spread over
 // threads: a command, or a call of the loopback server from its request to the last byte
 // of its answer (the answer is freed only then). Scopes on one thread nest, the outermost
-// counting. At the end of any scope, a thread that alone made more than kHugeWork newly
-// resident since its last give-back gives the heap's free memory back to the system. At
-// the end of the outermost, the memory its thread made newly resident is added to what
-// the work since the last give-back made, and when no other piece of work is running and
-// that sum passes kHugeWork, the memory goes back too. Otherwise a scope costs one or two
-// system calls.
+// being the piece. Its thread's faults are read once, at the end of the scope nested in it
+// (a command's, within a loopback call), or of the outermost when none was: the pages the
+// thread made newly resident since it last read them are added to what the work since the
+// last give-back made, and a thread that alone made more than kHugeWork newly resident
+// since its last give-back gives the heap's free memory back to the system there and then.
+// At the end of the outermost, when no other piece of work is running and that sum passes
+// kHugeWork, the memory goes back too. Otherwise a piece costs that one system call.
 class HeapWork {
  public:
   HeapWork();
@@ -55,7 +56,6 @@ class HeapWork {
   HeapWork& operator=(const HeapWork&) = delete;
 
  private:
-  long faults_at_start_ = 0;
   bool outermost_ = false;
 };
 

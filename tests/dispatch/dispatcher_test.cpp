@@ -1,7 +1,10 @@
 // The real dispatcher on a table of test commands: JSON in, JSON out.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <condition_variable>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -268,6 +271,59 @@ TEST_F(DispatcherTest, AnExceptionOfABodyIsAnsweredAsAnInternalError) {
     EXPECT_NE(err.find(c.line + "\n"), std::string::npos) << err;
     EXPECT_EQ(call("echo_id", R"({"id":5})").json, "5") << "after " << c.command;
   }
+}
+
+// This process's address space bounded a little above what it holds, for the object's
+// lifetime: small blocks still come from the heap, but no thread can start.
+class NoRoomForAThread {
+ public:
+  NoRoomForAThread() {
+    std::ifstream in("/proc/self/status");
+    rlim_t held = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("VmSize:", 0) == 0) held = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    rlimit bound = before_;
+    bound.rlim_cur = held + (2u << 20);
+    bound_ = held > 0 && ::setrlimit(RLIMIT_AS, &bound) == 0;
+  }
+  ~NoRoomForAThread() { ::setrlimit(RLIMIT_AS, &before_); }
+  bool bound() const { return bound_; }
+
+ private:
+  rlimit before_ = [] {
+    rlimit r{};
+    ::getrlimit(RLIMIT_AS, &r);
+    return r;
+  }();
+  bool bound_ = false;
+};
+
+// In the window's way, a call whose thread cannot start (no worker yet, no memory for
+// one) is answered INTERNAL_ERROR, and once threads can start again the next calls are
+// served. In a process of its own, which holds no stack of an ended thread to reuse.
+TEST_F(DispatcherTest, ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool as_errors = fx.app->runtime().workers_started() == 0;
+        for (const char* command : {"async_thread", "waiting_thread"}) {
+          Answer a;
+          {
+            NoRoomForAThread bound;
+            as_errors = as_errors && bound.bound();
+            a = call(command, "{}");
+          }
+          as_errors = as_errors && a.kind == Answer::Rejected && a.json == R"({"error_code":"INTERNAL_ERROR"})";
+        }
+        const bool served = call("echo_id", R"({"id":5})").json == "5" &&
+                            call("waiting_thread", "{}").kind == Answer::Resolved;
+        std::fprintf(stderr, "answered as errors: %d, then served: %d\n", as_errors, served);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "\\[command\\] async_thread could not start: .*\n"
+      "\\[command\\] waiting_thread could not start: .*\n"
+      "answered as errors: 1, then served: 1");
 }
 
 TEST(DispatcherTable, ARepeatedNameStopsTheProcess) {

@@ -54,6 +54,33 @@ std::string enter_school(const Endpoint& at) {
   return id("create_schedule", R"({"input":{"name":"Güz"}})");
 }
 
+// An engine named by a path relative to the folder the program was started in (as from a
+// checkout: "engine/scheduler.exe") runs in its own folder all the same, and reads the
+// input that the program wrote there.
+TEST(EngineProcess, AnEngineNamedRelativeToTheProgramsFolderSolves) {
+  FakeEngine fake;
+  fake.script(answer(R"({"status":"ok","lessons":[{"class_lesson_id":1,"class_id":1,"lesson_id":1,"teacher_id":1,)"
+                     R"("duration":1,"lesson_hours":[[0,0]]}]})"));
+  fake.point_at("engine/scheduler.exe");  // relative to fake.tmp, where the program starts
+  ServedProgram program(fake.tmp.path() / "xdg", fake.tmp.path() / "stderr.log", ORVANTA_EXE, fake.tmp.path());
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  const std::string version = enter_school(*at);
+  Reply solved = invoke(*at, "solve_schedule", R"({"scheduleId":)" + version + "}");
+  EXPECT_EQ(solved.status, 200) << solved.body << "\n" << read_file(fake.tmp.path() / "stderr.log");
+
+  std::vector<Json> runs;
+  for (const Json& call : fake.calls())
+    if (call["args"] != Json::array({"--version"})) runs.push_back(call);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::filesystem::path engine_dir = std::filesystem::absolute(fake.dir());
+  EXPECT_EQ(runs[0]["cwd"], std::filesystem::canonical(engine_dir).string());
+  const std::filesystem::path input = runs[0]["args"].back().get<std::string>();
+  EXPECT_TRUE(input.is_absolute()) << input;
+  EXPECT_EQ(input.parent_path(), engine_dir);
+  EXPECT_FALSE(runs[0]["input"].is_null()) << "the engine could not read " << input;
+}
+
 // Killed outright during a solve, the program leaves no engine behind to run on.
 TEST(EngineProcess, AKilledProgramTakesItsEngineAlong) {
   FakeEngine fake;  // named by SCHEDULER_EXE_PATH, which the program inherits

@@ -55,9 +55,10 @@ inline long status_figure(pid_t pid, const std::string& key) {
 
 class ServedProgram {
  public:
-  // `xdg` becomes XDG_DATA_HOME; the diagnostic lines are appended to `errors` when given.
+  // `xdg` becomes XDG_DATA_HOME; the diagnostic lines are appended to `errors` when given;
+  // the program starts in `working_dir` when given, else in the test's own.
   explicit ServedProgram(const std::filesystem::path& xdg, const std::filesystem::path& errors = {},
-                         const std::string& program = ORVANTA_EXE) {
+                         const std::string& program = ORVANTA_EXE, const std::filesystem::path& working_dir = {}) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -67,6 +68,7 @@ class ServedProgram {
       posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
+    if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
 
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e)
