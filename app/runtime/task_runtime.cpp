@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <system_error>
 
 namespace orv {
 namespace {
@@ -18,6 +20,9 @@ void run_guarded(const TaskRuntime::Task& task) {
     std::fprintf(stderr, "[task] uncaught exception\n");
   }
 }
+
+// How long a timed task that found no thread to run it waits before it asks again.
+constexpr auto kTimedRetry = std::chrono::milliseconds(250);
 
 std::size_t worker_limit(std::size_t workers) {
   return workers != 0 ? workers : std::max<std::size_t>(4, std::thread::hardware_concurrency());
@@ -143,11 +148,20 @@ void TaskRuntime::time() {
       timer_cv_.wait_until(lock, due);
       continue;
     }
-    Task task = std::move(timers_.begin()->second);
+    auto task = std::make_shared<Task>(std::move(timers_.begin()->second));
     timers_.erase(timers_.begin());
     // The pool takes its own lock; a shutdown waits for this thread before it stops the pool.
     lock.unlock();
-    workers_.post([task = std::move(task)] { run_guarded(task); });
+    try {
+      workers_.post([task] { run_guarded(*task); });
+    } catch (const std::system_error& e) {
+      // No worker runs and none could start (a limit on threads or memory): the task waits
+      // for one, and the program goes on rather than ending with this thread.
+      std::fprintf(stderr, "[task] a timed task waits: no thread could start (%s)\n", e.what());
+      lock.lock();
+      if (!stopping_) timers_.emplace(Clock::now() + kTimedRetry, std::move(*task));
+      continue;
+    }
     lock.lock();
   }
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/address_space_bound.h"
 #include "support/app_fixture.h"
 
 namespace orv {
@@ -273,31 +274,6 @@ TEST_F(DispatcherTest, AnExceptionOfABodyIsAnsweredAsAnInternalError) {
   }
 }
 
-// This process's address space bounded a little above what it holds, for the object's
-// lifetime: small blocks still come from the heap, but no thread can start.
-class NoRoomForAThread {
- public:
-  NoRoomForAThread() {
-    std::ifstream in("/proc/self/status");
-    rlim_t held = 0;
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("VmSize:", 0) == 0) held = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
-    rlimit bound = before_;
-    bound.rlim_cur = held + (2u << 20);
-    bound_ = held > 0 && ::setrlimit(RLIMIT_AS, &bound) == 0;
-  }
-  ~NoRoomForAThread() { ::setrlimit(RLIMIT_AS, &before_); }
-  bool bound() const { return bound_; }
-
- private:
-  rlimit before_ = [] {
-    rlimit r{};
-    ::getrlimit(RLIMIT_AS, &r);
-    return r;
-  }();
-  bool bound_ = false;
-};
-
 // In the window's way, a call whose thread cannot start (no worker yet, no memory for
 // one) is answered INTERNAL_ERROR, and once threads can start again the next calls are
 // served. In a process of its own, which holds no stack of an ended thread to reuse.
@@ -309,7 +285,7 @@ TEST_F(DispatcherTest, ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError) {
         for (const char* command : {"async_thread", "waiting_thread"}) {
           Answer a;
           {
-            NoRoomForAThread bound;
+            test::AddressSpaceBound bound;
             as_errors = as_errors && bound.bound();
             a = call(command, "{}");
           }

@@ -4,11 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <future>
+#include <thread>
 #include <stdexcept>
 
 #include "app/headless/server.h"
 #include "app/platform/paths.h"
 #include "app/runtime/task_runtime.h"
+#include "support/address_space_bound.h"
 #include "support/app_fixture.h"
 
 namespace orv {
@@ -41,6 +44,32 @@ TEST(TaskRuntime, TimersBlockOnAndAnEscapedException) {
   runtime.spawn([] { throw std::runtime_error("boom"); });
   EXPECT_EQ(runtime.block_on([] { return 5; }), 5);  // the worker survived
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[task] uncaught exception: boom\n");
+}
+
+// A timed task that comes due while no worker runs and none can start (no room in the
+// address space for a thread's stack, as under a limit on threads) waits for one and runs
+// once threads can start again; the program goes on. In a process of its own, which holds
+// no stack of an ended thread to reuse.
+TEST(TaskRuntime, ATimedTaskThatNoThreadCanTakeWaitsForOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TaskRuntime runtime(1);
+        runtime.spawn_after(std::chrono::hours(1), [] {});  // the timer's own thread runs
+        std::promise<void> ran;
+        const bool no_worker = runtime.workers_started() == 0;
+        bool bound = false;
+        {
+          test::AddressSpaceBound no_room;
+          bound = no_room.bound();
+          runtime.spawn_after(std::chrono::milliseconds(0), [&ran] { ran.set_value(); });
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        const bool done = ran.get_future().wait_for(test::kHangGuard) == std::future_status::ready;
+        std::fprintf(stderr, "no worker: %d, bound: %d, ran: %d\n", no_worker, bound, done);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "no worker: 1, bound: 1, ran: 1");
 }
 
 TEST(TaskRuntime, ShutdownDropsTimersAndLaterTasks) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/headless/connections.h"
+#include "support/address_space_bound.h"
 #include "support/app_fixture.h"
 #include "support/hang_guard.h"
 #include "support/raw_http.h"
@@ -160,30 +161,6 @@ TEST_F(ServeLimitsTest, ABodyNoRouteTakesIsNotReadAtAll) {
   EXPECT_EQ(test::invoke(at, "list_teachers").status, 200);
 }
 
-// Holds the process's address space to what it has mapped, and a little: a thread's stack
-// is mapped when it starts, so no thread can start (std::thread throws EAGAIN), as under a
-// limit on the user's processes. Lifted when the object goes.
-class NoNewThreads {
- public:
-  explicit NoNewThreads(pid_t pid) : pid_(pid) {
-    rlimit now{};
-    if (::prlimit(pid_, RLIMIT_AS, nullptr, &now) != 0) return;
-    before_ = now;
-    rlimit held = now;
-    held.rlim_cur = static_cast<rlim_t>(test::status_figure(pid_, "VmSize") + 4096) * 1024;
-    set_ = ::prlimit(pid_, RLIMIT_AS, &held, nullptr) == 0;
-  }
-  ~NoNewThreads() {
-    if (set_) ::prlimit(pid_, RLIMIT_AS, &before_, nullptr);
-  }
-  bool set() const { return set_; }
-
- private:
-  pid_t pid_;
-  rlimit before_{};
-  bool set_ = false;
-};
-
 // True once the program's main thread waits for the end of the run: the threads it starts
 // after its serving line are running, and no thread is started before a call comes.
 bool waits_for_the_end(pid_t pid) {
@@ -227,8 +204,8 @@ TEST_F(ServeLimitsTest, ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndThePr
   constexpr int kConnections = 40;  // more than the workers
   ASSERT_TRUE(test::eventually([&] { return waits_for_the_end(program.pid()); }));
   {
-    NoNewThreads held(program.pid());
-    ASSERT_TRUE(held.set());
+    test::AddressSpaceBound held(program.pid(), 4u << 20);
+    ASSERT_TRUE(held.bound());
     CallsAtOnce calls(at, kConnections);
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(kConnections));
     for (int status : calls.statuses()) EXPECT_TRUE(status == 0 || status == 200) << status;
@@ -237,8 +214,8 @@ TEST_F(ServeLimitsTest, ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndThePr
   ASSERT_EQ(test::invoke(at, "machine_info").status, 200) << "a worker starts once threads can";
   const long threads_with_a_worker = test::status_figure(program.pid(), "Threads");
   {
-    NoNewThreads held(program.pid());
-    ASSERT_TRUE(held.set());
+    test::AddressSpaceBound held(program.pid(), 4u << 20);
+    ASSERT_TRUE(held.bound());
     // The worker is busy waiting for the rest of this head while the calls come, so each
     // of them asks for a thread of its own.
     auto holder = std::make_unique<RawConnection>(at.port);

@@ -11,30 +11,13 @@
 
 #include "app/headless/server.h"
 #include "core/db/connection.h"
+#include "support/address_space_bound.h"
 #include "support/app_fixture.h"
 #include "support/served_program.h"
 
 namespace orv {
 namespace {
 
-// The process's address space now, in bytes; 0 when it cannot be read.
-rlim_t address_space_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmSize:", 0) == 0) return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
-  return 0;
-}
-
-bool bound_address_space(pid_t pid, rlim_t bytes) {
-  rlimit limit{};
-  if (::prlimit(pid, RLIMIT_AS, nullptr, &limit) != 0) return false;
-  limit.rlim_cur = bytes;
-  return ::prlimit(pid, RLIMIT_AS, &limit, nullptr) == 0;
-}
-
-// Room for the small blocks of an ordinary answer, far too little for a thread's stack or
-// for the work of any case below.
-constexpr rlim_t kRoom = 2u << 20;
 
 TEST(ServeOutOfMemory, EveryFailureForWantOfMemoryIsAnsweredAsAJsonError) {
   struct Case {
@@ -70,11 +53,12 @@ TEST(ServeOutOfMemory, EveryFailureForWantOfMemoryIsAnsweredAsAJsonError) {
     ASSERT_TRUE(unknown);
     ASSERT_EQ(unknown->status, 404);
 
-    const rlim_t held = address_space_of(program.pid());
-    ASSERT_GT(held, 0u);
-    ASSERT_TRUE(bound_address_space(program.pid(), held + kRoom));
+    // Room for the small blocks of an ordinary answer, far too little for a thread's stack
+    // or for the work of any case.
+    test::AddressSpaceBound bound(program.pid());
+    ASSERT_TRUE(bound.bound());
     auto failed = client.Post("/invoke/" + c.command, token, c.args, "application/json");
-    ASSERT_TRUE(bound_address_space(program.pid(), RLIM_INFINITY));
+    ASSERT_TRUE(bound.lift());
     ASSERT_TRUE(failed) << test::read_file(xdg.path() / "errors");
     EXPECT_EQ(failed->status, 400) << failed->body << "\n" << test::read_file(xdg.path() / "errors");
     const Json error = Json::parse(failed->body, nullptr, false);
