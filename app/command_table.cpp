@@ -391,7 +391,8 @@ std::span<const Command> command_table() {
                                                                                            duty_locks::set},
 
       // Teacher absences, the substitution day, its slots and the filling of a day.
-      {"create_teacher_absence",         Async, params(pool, req<TeacherAbsenceInput>("input")),
+      {"create_teacher_absence",         Async, params(pool, req<TeacherAbsenceInput>("input"), opt<string>("today"),
+                                                       opt<int64_t>("currentPeriod")),
                                                                                   teacher_absences::create},
       {"update_teacher_absence",         Async, params(pool, req<int64_t>("id"), req<TeacherAbsenceInput>("input")),
                                                                                   teacher_absences::update},
@@ -400,6 +401,8 @@ std::span<const Command> command_table() {
                                                                                   teacher_absences::list},
       {"count_substitutions_of_absence", Async, params(pool, req<int64_t>("id")),
                                                                                   teacher_absences::count_substitutions},
+      {"count_clashing_choices",         Async, params(pool, req<int64_t>("id"), opt<TeacherAbsenceInput>("input")),
+                                                                                  teacher_absences::count_clashing_choices},
       {"get_substitution_day",           Async, params(pool, req<string>("date"), req<string>("today")),
                                                                                   substitution_day::get},
       {"set_substitution",               Async, params(pool, req<SetSubstitutionInput>("input")),
@@ -408,7 +411,8 @@ std::span<const Command> command_table() {
                                                                                   substitution_slots::clear_substitution},
       {"list_substitutions",             Async, params(pool, req<string>("from"), req<string>("to")),
                                                                                   substitution_slots::list_substitutions},
-      {"fill_substitution_day",          Async, params(pool, req<string>("date"), req<string>("today")),
+      {"fill_substitution_day",          Async, params(pool, req<string>("date"), req<string>("today"),
+                                                       opt<int64_t>("currentPeriod")),
                                                                                   substitution_fill::fill_substitution_day},
 
       // The school calendar.

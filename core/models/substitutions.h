@@ -95,6 +95,9 @@ struct SubstitutionDayAbsence {
   std::optional<std::int64_t> from_period;
   std::optional<std::int64_t> to_period;
   std::optional<std::string> note;
+  // When it was recorded (not sent): the date and its first period not yet over.
+  std::optional<std::string> recorded_on;
+  std::int64_t recorded_period = 0;
 };
 ORV_RECORD(SubstitutionDayAbsence,
            ORV_FIELD(absence_id),

@@ -30,7 +30,8 @@ std::uint64_t teacher_hour(std::int64_t teacher_id, std::int64_t hour) {
   return (static_cast<std::uint64_t>(teacher_id) << 10) ^ static_cast<std::uint64_t>(hour & 1023);
 }
 
-CandidateContext build_candidate_context(int weekday, std::span<const SubstitutionDayAbsence> absences,
+CandidateContext build_candidate_context(std::string_view date, int weekday,
+                                         std::span<const SubstitutionDayAbsence> absences,
                                          const DayLessons& lessons, CandidateReads reads,
                                          std::span<const SubstituteMonthCount> month_counts) {
   CandidateContext ctx;
@@ -60,7 +61,7 @@ CandidateContext build_candidate_context(int weekday, std::span<const Substituti
   }
   for (const AssignedBlock& b : reads.assigned) {
     // A substitute away at the block gives none of it: it neither busies nor loads the day.
-    if (substitute_away(absences, b.teacher_id, b.hour, b.hours)) continue;
+    if (substitute_away(absences, date, b.teacher_id, b.hour, b.hours)) continue;
     const std::int64_t n = std::max<std::int64_t>(b.hours, 1);
     for (std::int64_t i = 0; i < n; ++i) ctx.substitute_hours.insert(teacher_hour(b.teacher_id, b.hour + i));
     ctx.day_load[b.teacher_id] += n;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -57,7 +58,8 @@ struct CandidateContext {
 
 std::uint64_t teacher_hour(std::int64_t teacher_id, std::int64_t hour);
 
-CandidateContext build_candidate_context(int weekday, std::span<const SubstitutionDayAbsence> absences,
+CandidateContext build_candidate_context(std::string_view date, int weekday,
+                                         std::span<const SubstitutionDayAbsence> absences,
                                          const DayLessons& lessons, CandidateReads reads,
                                          std::span<const SubstituteMonthCount> month_counts);
 

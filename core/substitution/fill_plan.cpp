@@ -16,10 +16,10 @@ bool has_badge(const SubstituteCandidate& c, std::string_view badge) {
 
 }  // namespace
 
-FillPlan plan_fill(const std::vector<SubstitutionDayRow>& rows) {
+FillPlan plan_fill(const std::vector<SubstitutionDayRow>& rows, std::int64_t first_open_period) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (!rows[i].stale && rows[i].status == "pending") order.push_back(i);
+    if (!rows[i].stale && rows[i].status == "pending" && rows[i].hour % 100 >= first_open_period) order.push_back(i);
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return rows[a].hour < rows[b].hour; });
 

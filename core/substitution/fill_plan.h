@@ -42,7 +42,9 @@ struct FillPlan {
   std::int64_t pending = 0;          // pending rows that no candidate could take
 };
 
-// Considers the rows that are not stale and read exactly "pending".
-FillPlan plan_fill(const std::vector<SubstitutionDayRow>& rows);
+// Considers the rows that are not stale and read exactly "pending", and that begin at
+// `first_open_period` or later: a block with a period already over is left to the user,
+// neither filled nor counted.
+FillPlan plan_fill(const std::vector<SubstitutionDayRow>& rows, std::int64_t first_open_period = 0);
 
 }  // namespace orv::substitution

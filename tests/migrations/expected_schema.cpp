@@ -256,14 +256,16 @@ const std::vector<ExpectedTable>& expected_tables() {
 
       {"teacher_absences",
        {ID, "teacher_id INTEGER", "teacher_label TEXT NOT NULL", "start_date TEXT NOT NULL", "end_date TEXT NOT NULL",
-        "reason TEXT NOT NULL", "from_period INTEGER", "to_period INTEGER", "note TEXT", "DT_STAMPS"},
+        "reason TEXT NOT NULL", "from_period INTEGER", "to_period INTEGER", "note TEXT", "DT_STAMPS",
+        "recorded_on TEXT", "recorded_period INTEGER"},
        {fk("teacher_id", "teachers", "SET NULL")},
        {"start_date GLOB " + kDate, "end_date GLOB " + kDate,
         "from_period IS NULL OR (from_period >= 0 AND from_period <= 99)",
         "to_period IS NULL OR (to_period >= 0 AND to_period <= 99)", "note IS NULL OR length(note) <= 200",
         "start_date <= end_date",
         "(from_period IS NULL AND to_period IS NULL) OR (start_date = end_date AND from_period IS NOT NULL "
-        "AND to_period IS NOT NULL AND from_period <= to_period)"},
+        "AND to_period IS NOT NULL AND from_period <= to_period)",
+        date_or_null("recorded_on"), "recorded_period IS NULL OR (recorded_period >= 0 AND recorded_period <= 100)"},
        {}},
 
       {"substitutions",

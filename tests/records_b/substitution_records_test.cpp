@@ -101,7 +101,7 @@ TEST(SubstitutionRecords, DayIsWrittenWithEveryKey) {
   SubstitutionDay day;
   day.date = "2025-03-04";
   day.day = 1;
-  day.absences = {SubstitutionDayAbsence{4, 3, "Ayşe Yılmaz", "R", std::nullopt, std::nullopt, std::nullopt}};
+  day.absences = {SubstitutionDayAbsence{4, 3, "Ayşe Yılmaz", "R", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0}};
   day.rows = {open};
   day.duties = {DayDuty{3, "Ayşe Yılmaz", "Bahçe", "Sabah"}};
   day.month_counts = {SubstituteMonthCount{9, 2}};

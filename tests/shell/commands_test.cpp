@@ -33,7 +33,7 @@ TEST_F(ShellCommandsTest, TheTableHoldsTheShellCommandsAsSyncRows) {
     EXPECT_TRUE(std::regex_match(name, snake)) << name;
     EXPECT_TRUE(names.insert(name).second) << name << " twice";
   }
-  EXPECT_EQ(names.size(), 199u);
+  EXPECT_EQ(names.size(), 200u);
   for (const char* name : {"engine_version", "get_signup_campaign"}) {
     const auto* c = dispatcher.find(name);
     ASSERT_NE(c, nullptr) << name;

@@ -51,10 +51,12 @@ class SubstitutionSchool : public School {
   }
 
   // Records an absence through its command; the id of its (first) row.
-  std::int64_t absent(int teacher, const std::string& from, const std::string& to, const std::string& periods = "") {
+  // `clock` adds the interface's arguments of when it is recorded.
+  std::int64_t absent(int teacher, const std::string& from, const std::string& to, const std::string& periods = "",
+                      const std::string& clock = "") {
     std::string input = "{\"teacher_id\":" + std::to_string(teacher) + ",\"start_date\":" + q(from) +
                         ",\"end_date\":" + q(to) + ",\"reason\":\"R\"" + periods + "}";
-    Json rows = ok_json("create_teacher_absence", "{\"input\":" + input + "}");
+    Json rows = ok_json("create_teacher_absence", "{\"input\":" + input + clock + "}");
     return rows.is_array() && !rows.empty() ? rows[0]["id"].get<std::int64_t>() : -1;
   }
 
@@ -78,8 +80,8 @@ class SubstitutionSchool : public School {
            q(status) + ",\"today\":" + q(kToday) + extra + "}}";
   }
 
-  Answer fill(const std::string& date = kDay, const std::string& today = kToday) {
-    return call("fill_substitution_day", "{\"date\":" + q(date) + ",\"today\":" + q(today) + "}");
+  Answer fill(const std::string& date = kDay, const std::string& today = kToday, const std::string& clock = "") {
+    return call("fill_substitution_day", "{\"date\":" + q(date) + ",\"today\":" + q(today) + clock + "}");
   }
 };
 

@@ -176,6 +176,45 @@ TEST(TimesheetMonth, CellsAndTotals) {
   }
 }
 
+// Deniz's substitute hours through the commands, on the day itself: a choice his absence
+// had put on hold does not come back beside a second block at the same hour, and a lesson
+// he had given when he was recorded absent stays paid.
+TEST(TimesheetMonth, ASubstituteIsPaidForTheLessonsHeGave) {
+  struct Case {
+    std::string name;
+    std::function<void(TimesheetSchool&)> setup;
+    std::int64_t sub;
+  };
+  const std::string day = kMidMonth;
+  const std::vector<Case> cases = {
+      {"the choice on hold clashes when his absence goes",
+       [&](TimesheetSchool& s) {
+         s.place(1, {102, 103});
+         s.place(4, {102});
+         const std::int64_t ayse = s.absent(1, day, day), cem = s.absent(3, day, day);
+         s.set(ayse, 102, "1", "assigned", ",\"substitute_teacher_id\":4");
+         const std::int64_t deniz = s.absent(4, day, day, ",\"from_period\":3,\"to_period\":3");
+         s.set(cem, 102, "4", "assigned", ",\"substitute_teacher_id\":4");
+         s.ok("delete_teacher_absence", "{\"id\":" + std::to_string(deniz) + "}");
+       },
+       1},
+      {"the lessons over when he was recorded absent",
+       [&](TimesheetSchool& s) {
+         s.place(1, {101, 102});
+         const std::int64_t ayse = s.absent(1, day, day);
+         s.set(ayse, 101, "1", "assigned", ",\"substitute_teacher_id\":4");
+         s.absent(4, day, day, "", ",\"today\":\"" + day + "\",\"currentPeriod\":5");
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimesheetSchool school;
+    c.setup(school);
+    EXPECT_EQ(test::teacher_row(school.month(), 4)["totals"]["sub"], c.sub);
+  }
+}
+
 TEST(TimesheetMonth, TheWeekOfATwoWeekRosterComesFromItsCycle) {
   TimesheetSchool school;
   school.roster();

@@ -28,7 +28,7 @@ const TODAY = "2026-03-16"; // a Monday; March has 31 days
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5, 6].map((p) => d * 100 + p));
 const LANGS = ["tr", "en"];
 
-const open = (page, server, path, { lang = "tr", day = TODAY } = {}) => openOnDay(page, server, path, { day, lang });
+const open = (page, server, path, { lang = "tr", day = TODAY, time } = {}) => openOnDay(page, server, path, { day, lang, time });
 
 let school = null;
 // Three teachers whose codes sort otherwise than their names; Ali teaches 9-A on four days
@@ -214,7 +214,8 @@ check("the roster's week tabs write each language's date range; rows go by the c
 for (const lang of LANGS) {
   check(`the absence dialog starts on its first field, offers the school's periods and saves on Enter (${lang})`, async ({ server, page }) => {
     await page.setViewportSize({ width: 1366, height: 768 });
-    await open(page, server, "/substitutions", { lang });
+    // Before the school day: the range offered is the whole day.
+    await open(page, server, "/substitutions", { lang, time: "07:30" });
     const s = await seed(page);
     await page.reload();
     await splashGone(page);

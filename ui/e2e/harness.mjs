@@ -300,10 +300,10 @@ export function presetLanguage(page, lang) {
   }, lang);
 }
 
-// Opens a screen as on a given school day at 10:00, in a language, with the address's own
-// query after the run's token (which stays its first parameter).
-export async function openOnDay(page, server, path, { day, lang = "tr" }) {
-  await page.clock.setFixedTime(new Date(`${day}T10:00:00`));
+// Opens a screen as on a given school day at 10:00 (or `time`), in a language, with the
+// address's own query after the run's token (which stays its first parameter).
+export async function openOnDay(page, server, path, { day, lang = "tr", time = "10:00" }) {
+  await page.clock.setFixedTime(new Date(`${day}T${time}:00`));
   await presetLanguage(page, lang);
   const [pathname, query] = path.split("?");
   if (!query) return openScreen(page, server, pathname);

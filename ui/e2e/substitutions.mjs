@@ -24,7 +24,9 @@ const shot = (page, name) => page.screenshot({ path: `${shots}/${name}.png`, ful
 const TODAY = "2026-03-16"; // a Monday
 const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 100 + p));
 
-const open = (page, server, path, lang = "tr") => openOnDay(page, server, path, { day: TODAY, lang });
+// Before the school day begins: no lesson of the day is over yet.
+const EARLY = "07:30";
+const open = (page, server, path, lang = "tr") => openOnDay(page, server, path, { day: TODAY, lang, time: EARLY });
 
 let school = null;
 // Ali teaches 9-A mathematics (a double lesson on Monday, one on Tuesday, Wednesday and
@@ -467,7 +469,7 @@ t.check("the day's plan as PDF, Excel and print, and an absence edited", async (
 // it one.
 const THURSDAY = "2026-03-26";
 t.check("a substitute who reports absent later: told before, the lesson waits again", async ({ server, page }) => {
-  await openOnDay(page, server, "/substitutions", { day: THURSDAY });
+  await openOnDay(page, server, "/substitutions", { day: THURSDAY, time: EARLY });
   const s = await seed(page);
   const [ali] = await command(page, "create_teacher_absence", {
     input: { teacher_id: s.ali.id, start_date: THURSDAY, end_date: THURSDAY, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
@@ -477,7 +479,7 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
   });
   expectEqual([given?.status, given?.substitute_label], ["assigned", "Eda Su"], "Eda covers Ali's lesson");
   const dialogFor = async (lang, addLabel) => {
-    await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang });
+    await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang, time: EARLY });
     await page.locator('[data-row="301"][data-status="assigned"]').waitFor();
     await page.getByRole("button", { name: addLabel }).click();
     const dialog = page.getByRole("dialog");
@@ -494,7 +496,7 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
   await page.keyboard.press("Escape");
 
   dialog = await dialogFor("tr", "Devamsızlık ekle");
-  await dialog.locator("[data-held-warning]", { hasText: "ES bugün 1 derste vekil: bu dersler yeniden vekil bekleyecek" }).waitFor();
+  await dialog.locator("[data-held-warning]", { hasText: "ES bugün 1 derste vekil: bu ders yeniden vekil bekleyecek" }).waitFor();
   // Her absence for the periods after the lesson takes nothing of it.
   await dialog.getByText("Yalnız belirli dersler").click();
   await dialog.getByLabel("İlk ders").fill("3");
@@ -521,7 +523,7 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
   );
   await namedShotsAtSizes(page, shots, "substitutions-substitute-absent");
 
-  await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang: "en" });
+  await openOnDay(page, server, "/substitutions", { day: THURSDAY, lang: "en", time: EARLY });
   await page.locator('[data-row="301"][data-status="pending"]').waitFor();
   await page.getByText("0 / 1 lessons decided").waitFor();
   await namedShotsAtSizes(page, shots, "substitutions-substitute-absent-en");

@@ -10,7 +10,8 @@ function keys(node: unknown, prefix = ""): string[] {
   return Object.entries(node as Record<string, unknown>).flatMap(([k, v]) => keys(v, prefix ? `${prefix}.${k}` : k));
 }
 
-// English writes plurals as "_one"/"_other" where Turkish has the bare key.
+// English writes plurals as "_one"/"_other" where Turkish mostly has the bare key; Turkish
+// has the two forms too where the words around the count change ("bu ders", "bu dersler").
 function withoutPluralEnding(key: string): string {
   return key.replace(/_(one|other)$/, "");
 }
@@ -24,7 +25,7 @@ function at(root: unknown, key: string): unknown {
 }
 
 describe("the two catalogues", () => {
-  const trKeys = new Set(keys(tr));
+  const trKeys = new Set(keys(tr).map(withoutPluralEnding));
   const enKeys = new Set(keys(en).map(withoutPluralEnding));
 
   it("have the same keys", () => {
@@ -32,11 +33,15 @@ describe("the two catalogues", () => {
     expect([...enKeys].filter((k) => !trKeys.has(k))).toEqual([]);
   });
 
-  it("give every English plural both forms", () => {
-    const plural = keys(en).filter((k) => /_(one|other)$/.test(k));
+  it.each([
+    ["English", en],
+    ["Turkish", tr],
+  ])("give every %s plural both forms", (_lang, catalogue) => {
+    const all = keys(catalogue);
+    const plural = all.filter((k) => /_(one|other)$/.test(k));
     for (const k of plural) {
       const base = withoutPluralEnding(k);
-      expect(keys(en), base).toEqual(expect.arrayContaining([`${base}_one`, `${base}_other`]));
+      expect(all, base).toEqual(expect.arrayContaining([`${base}_one`, `${base}_other`]));
     }
   });
 
@@ -49,9 +54,10 @@ describe("the two catalogues", () => {
   it("use the same placeholders in both languages", () => {
     const names = (text: unknown) => [...String(text).matchAll(/\{\{(\w+)\}\}/g)].map((m) => m[1]).sort();
     for (const k of trKeys) {
-      if (typeof at(tr, k) !== "string") continue;
+      const turkish = at(tr, k) ?? at(tr, `${k}_other`);
+      if (typeof turkish !== "string") continue;
       const english = at(en, k) ?? at(en, `${k}_other`);
-      expect(names(english), k).toEqual(names(at(tr, k)));
+      expect(names(english), k).toEqual(names(turkish));
     }
   });
 });

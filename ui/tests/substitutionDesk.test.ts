@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dayAbsence, dayRow as row, substitutionDay as day } from "./substitutionDays";
 import type { StoredSubstitution } from "@/lib/api/substitutions";
+import { blockOver, periodClock } from "@/screens/days/periodClock";
 import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, recordsOnly, recordsOnlyReason, substitutionsLost } from "@/screens/days/substitutionModel";
 
 describe("substitution desk", () => {
@@ -80,6 +81,45 @@ describe("substitution desk", () => {
     ["widened from periods to the whole day", reach(["2026-03-16"]), reach(["2026-03-16"], { from: 0, to: 1 }), 1],
   ])("an absence over %s", (_, next, before, count) => {
     expect(substitutionsLost(SLOTS, 4, next, before)).toBe(count);
+  });
+
+  // Beside his other stored absences.
+  it.each([
+    ["the whole of both days, none other", [], 2],
+    ["both days, another absence of his on the 17th", [reach(["2026-03-17"])], 1],
+    ["both days, another one for the block's last period", [reach(["2026-03-16"], { from: 3, to: 3 })], 1],
+    ["both days, other absences taking both blocks", [reach(["2026-03-16", "2026-03-17"])], 0],
+  ])("an absence over %s", (_, others, count) => {
+    expect(substitutionsLost(SLOTS, 4, reach(["2026-03-16", "2026-03-17"]), null, { others })).toBe(count);
+  });
+
+  it.each([
+    ["before the day began", { current: 0, began: false }, "2026-03-16", 2],
+    ["after the block's last period", { current: 4, began: true }, "2026-03-16", 1],
+    ["during the block's last period", { current: 3, began: true }, "2026-03-16", 2],
+    ["on the 18th, after both days", { current: 0, began: false }, "2026-03-18", 0],
+    ["without period times", null, "2026-03-16", 2],
+  ])("an absence recorded %s counts only the lessons still to come", (_, now, today, count) => {
+    const over = (s: StoredSubstitution) => blockOver(s.date, s.hour, s.hours, today, now);
+    expect(substitutionsLost(SLOTS, 4, reach(["2026-03-16", "2026-03-17"]), null, { over })).toBe(count);
+  });
+
+  // The program's default bells, the second period's end unreadable.
+  const BELLS = [
+    { period: 0, start_time: "08:00", end_time: "08:40" },
+    { period: 2, start_time: "09:40", end_time: "10:20" },
+    { period: 1, start_time: "08:50", end_time: "09:30" },
+    { period: 3, start_time: "10:30", end_time: "11:10" },
+  ];
+  it.each([
+    ["07:30", BELLS, { current: 0, began: false }],
+    ["08:00", BELLS, { current: 0, began: true }],
+    ["08:45", BELLS, { current: 1, began: true }],
+    ["10:20", BELLS, { current: 3, began: true }],
+    ["11:10", BELLS, { current: 100, began: true }],
+    ["10:00", [{ period: 0, start_time: "8", end_time: null }], null],
+  ])("at %s the clock says which periods are over", (time, times, clock) => {
+    expect(periodClock(times, new Date(`2026-03-16T${time}:00`))).toEqual(clock);
   });
 
   it("tells a duty's teacher absent all day from one absent for some periods", () => {

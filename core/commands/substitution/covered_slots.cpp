@@ -17,15 +17,16 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
                             "  ORDER BY date, hour, id",
                             first, last));
   using Absence = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
-                             std::optional<std::int64_t>>;
+                             std::optional<std::int64_t>, std::optional<std::string>, std::optional<std::int64_t>>;
   ORV_TRY(std::vector<Absence> rows,
-          c.query_all<Absence>("SELECT teacher_id, start_date, end_date, from_period, to_period\n"
+          c.query_all<Absence>("SELECT teacher_id, start_date, end_date, from_period, to_period, recorded_on,\n"
+                               "       recorded_period\n"
                                "  FROM teacher_absences WHERE teacher_id IS NOT NULL AND start_date <= ? AND end_date >= ?",
                                last, first));
   std::vector<substitution::DatedAbsence> absences;
   absences.reserve(rows.size());
-  for (const auto& [teacher, start, end, from, to] : rows)
-    absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to});
+  for (const auto& [teacher, start, end, from, to, recorded_on, recorded_period] : rows)
+    absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to, recorded_on, recorded_period.value_or(0)});
   std::vector<CoveredSlot> out;
   std::vector<std::string_view> dates;
   dates.reserve(slots.size());

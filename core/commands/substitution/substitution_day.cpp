@@ -28,18 +28,34 @@ using substitution::DayLessons;
 
 using DutyWeek = std::optional<std::pair<std::int64_t, std::int64_t>>;
 
+// The columns of an absence that the day reads, with when it was recorded.
+struct AbsenceRow {
+  std::int64_t id;
+  std::optional<std::int64_t> teacher_id;
+  std::string teacher_label;
+  std::string reason;
+  std::optional<std::int64_t> from_period;
+  std::optional<std::int64_t> to_period;
+  std::optional<std::string> note;
+  std::optional<std::string> recorded_on;
+  std::optional<std::int64_t> recorded_period;
+};
+ORV_ROW_RECORD(AbsenceRow, id, teacher_id, teacher_label, reason, from_period, to_period, note, recorded_on,
+               recorded_period)
+
 Result<std::vector<SubstitutionDayAbsence>> read_absences(db::Connection& c, std::string_view date) {
   static const std::string sql = fmt::format(
       "SELECT ta.* FROM teacher_absences ta LEFT JOIN teachers t ON t.id = ta.teacher_id\n"
       "             WHERE ta.start_date <= ? AND ta.end_date >= ?\n"
       "             ORDER BY t.id IS NULL, {}, ta.teacher_label COLLATE TR, ta.id",
       ordering::entity_order("t"));
-  ORV_TRY(std::vector<TeacherAbsence> rows, c.query_all<TeacherAbsence>(sql, date, date));
+  ORV_TRY(std::vector<AbsenceRow> rows, c.query_all<AbsenceRow>(sql, date, date));
   std::vector<SubstitutionDayAbsence> out;
   out.reserve(rows.size());
-  for (TeacherAbsence& a : rows)
+  for (AbsenceRow& a : rows)
     out.push_back(SubstitutionDayAbsence{a.id, a.teacher_id, std::move(a.teacher_label), std::move(a.reason),
-                                         a.from_period, a.to_period, std::move(a.note)});
+                                         a.from_period, a.to_period, std::move(a.note), std::move(a.recorded_on),
+                                         a.recorded_period.value_or(0)});
   return out;
 }
 
@@ -191,17 +207,17 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
 
   if (day.holiday || !day.schedule_id || day.frozen) {
     day.rows = substitution::stored_only_rows(slots, info, co);
-    substitution::release_absent_substitutes(day.rows, day.absences);
+    substitution::release_absent_substitutes(day.rows, day.date, day.absences);
   } else {
     ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
     day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
-    substitution::release_absent_substitutes(day.rows, day.absences);
+    substitution::release_absent_substitutes(day.rows, day.date, day.absences);
     bool any_open_row = false;
     for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
     if (!any_open_row) return finish(snapshot, std::move(day));
     ORV_TRY(substitution::CandidateReads reads, read_candidate_data(c, date, *day.schedule_id, week, day.day));
     const substitution::CandidateContext context = substitution::build_candidate_context(
-        static_cast<int>(day.day), day.absences, lessons, std::move(reads), day.month_counts);
+        day.date, static_cast<int>(day.day), day.absences, lessons, std::move(reads), day.month_counts);
     for (SubstitutionDayRow& row : day.rows)
       if (!row.stale) row.candidates = substitution::evaluate_substitute_candidates(row, context, lessons);
   }

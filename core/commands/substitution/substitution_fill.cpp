@@ -7,7 +7,8 @@
 
 namespace orv::substitution_fill {
 
-Result<FillResult> fill_substitution_day(db::DbPool& pool, const std::string& date, const std::string& today) {
+Result<FillResult> fill_substitution_day(db::DbPool& pool, const std::string& date, const std::string& today,
+                                         std::optional<std::int64_t> current_period) {
   ORV_CHECK(validation::check_date(date));
   ORV_CHECK(validation::check_date(today));
   // As for a single slot, the day is built inside the transaction that writes it.
@@ -18,7 +19,8 @@ Result<FillResult> fill_substitution_day(db::DbPool& pool, const std::string& da
     if (day.holiday) return AppError::coded(ErrorCode::DateHoliday);
     if (!day.schedule_id) return AppError::coded(ErrorCode::NoScheduleInForce);
     ORV_CHECK(substitution_slots::insert_pending_substitutions(c, day));
-    const substitution::FillPlan plan = substitution::plan_fill(day.rows);
+    const std::int64_t first_open = date == today ? current_period.value_or(0) : 0;
+    const substitution::FillPlan plan = substitution::plan_fill(day.rows, first_open);
     for (const substitution::FillChoice& choice : plan.assigned) {
       const SubstitutionDayRow& row = day.rows[choice.row];
       const SubstituteCandidate& candidate = row.candidates[choice.candidate];

@@ -24,7 +24,8 @@ SubstitutionDayRow* find_row(SubstitutionDay& day, const SetSubstitutionInput& i
 Status check_substitute(const SubstitutionDay& day, const SubstitutionDayRow& row, std::int64_t teacher_id) {
   for (const SubstituteCandidate& c : row.candidates)
     if (c.teacher_id == teacher_id) return {};
-  if (substitution::substitute_away(day.absences, teacher_id, row.hour, row.hours))
+  // Away at the block, whatever was over when the absence was recorded.
+  if (substitution::absent_during_hours(day.absences, teacher_id, substitution::block_hours(row.hour, row.hours)))
     return AppError::coded(ErrorCode::SubstituteAbsent);
   return AppError::coded(ErrorCode::SubstituteBusy);
 }

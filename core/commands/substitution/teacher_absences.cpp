@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "core/commands/substitution/revived_choices.h"
 #include "core/dates.h"
 #include "core/validation.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::size_t kNoteMax = 200;
 constexpr std::int64_t kPeriodMax = 99;
+// One past the last period: every period of the day was over.
+constexpr std::int64_t kPeriodsOver = kPeriodMax + 1;
 constexpr std::string_view kReasons[] = {"R", "M", "I", "G", "D"};
 
 Result<std::string> fetch_teacher_name(db::Connection& c, std::int64_t teacher_id) {
@@ -85,9 +88,17 @@ Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, con
   return {};
 }
 
-Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input) {
+Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input,
+                                           const std::optional<std::string>& today,
+                                           std::optional<std::int64_t> current_period) {
   ORV_CHECK(validate_absence_input(input));
   ORV_TRY(std::optional<std::string> note, validate_note(input.note));
+  ORV_CHECK(validation::check_optional_date(today));
+  if (current_period && (*current_period < 0 || *current_period > kPeriodsOver))
+    return AppError::coded(ErrorCode::FieldOutOfRange, "currentPeriod");
+  // Without the interface's date nothing counts as over when it was recorded.
+  const std::optional<std::int64_t> recorded_period =
+      today ? std::optional(current_period.value_or(0)) : std::nullopt;
   // Matched against every day of the span: a hash set, made before the write transaction.
   const std::unordered_set<std::string> excluded(input.exclude_dates.begin(), input.exclude_dates.end());
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
@@ -105,9 +116,10 @@ Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenc
               c.query_scalar<std::int64_t>(
                   "INSERT INTO teacher_absences\n"
                   "                (teacher_id, teacher_label, start_date, end_date, reason, from_period, to_period, "
-                  "note)\n"
-                  "             VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                  input.teacher_id, label, first, last, input.reason, input.from_period, input.to_period, note));
+                  "note, recorded_on, recorded_period)\n"
+                  "             VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                  input.teacher_id, label, first, last, input.reason, input.from_period, input.to_period, note,
+                  today, recorded_period));
       ORV_TRY(TeacherAbsence row, fetch(c, id));
       out.push_back(std::move(row));
     }
@@ -128,6 +140,7 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
     ORV_TRY(std::string label, fetch_teacher_name(c, input.teacher_id));
     ORV_CHECK(find_overlapping_absences(c, input.teacher_id, input.start_date, input.end_date, input.from_period,
                                         input.to_period, id));
+    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
     ORV_CHECK(c.exec("UPDATE teacher_absences\n"
                      "            SET teacher_id = ?, teacher_label = ?, start_date = ?, end_date = ?, reason = ?,\n"
                      "                from_period = ?, to_period = ?, note = ?\n"
@@ -143,6 +156,7 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
                      input.to_period));
     if (*old_teacher != input.teacher_id)
       ORV_CHECK(c.exec("DELETE FROM substitutions WHERE absence_id = ?", id));
+    ORV_CHECK(revived_choices::release(c, clashing));
     return fetch(c, id);
   }));
   ORV_CHECK(tx.commit());
@@ -150,9 +164,15 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
 }
 
 Status remove(db::DbPool& pool, std::int64_t id) {
-  ORV_TRY(std::int64_t changed, db::exec_write(pool, "DELETE FROM teacher_absences WHERE id = ?", id));
-  if (changed == 0) return AppError::coded(ErrorCode::NotFound);
-  return {};
+  // The choices that come back with the absence gone are weighed in the same write.
+  ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
+  ORV_CHECK(tx.with_connection([&](db::Connection& c) -> Status {
+    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, std::nullopt));
+    ORV_CHECK(c.exec("DELETE FROM teacher_absences WHERE id = ?", id));
+    if (c.changes() == 0) return AppError::coded(ErrorCode::NotFound);
+    return revived_choices::release(c, clashing);
+  }));
+  return tx.commit();
 }
 
 Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<std::string>& from,
@@ -164,6 +184,14 @@ Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<s
       "          WHERE (? IS NULL OR start_date <= ?) AND (? IS NULL OR end_date >= ?)\n"
       "          ORDER BY start_date DESC, id DESC",
       to, to, from, from);
+}
+
+Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
+                                           const std::optional<TeacherAbsenceInput>& input) {
+  return pool.with_connection([&](db::Connection& c) -> Result<std::int64_t> {
+    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
+    return static_cast<std::int64_t>(clashing.size());
+  });
 }
 
 Result<std::int64_t> count_substitutions(db::DbPool& pool, std::int64_t id) {

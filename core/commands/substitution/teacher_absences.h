@@ -32,10 +32,20 @@ Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, con
 
 // --- Commands ------------------------------------------------------------------------
 
-// One row per run of days left after the excluded dates, in date order.
-Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input);
+// One row per run of days left after the excluded dates, in date order. `today` and
+// `current_period` are the interface's date and the period of it in progress or next to
+// begin (0-based, up to 100): stored with the absence, so that the lessons its teacher had
+// already given as substitute by then keep him (FIELD_OUT_OF_RANGE "currentPeriod").
+Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input,
+                                           const std::optional<std::string>& today = std::nullopt,
+                                           std::optional<std::int64_t> current_period = std::nullopt);
+// Update and delete release the teacher's choices that would come back into a clash
+// (core/commands/substitution/revived_choices.h).
 Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input);
 Status remove(db::DbPool& pool, std::int64_t id);
+// How many of them the absence's change to `input` (none: its deletion) would release.
+Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
+                                           const std::optional<TeacherAbsenceInput>& input);
 // The absences that touch the window, newest start first.
 Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<std::string>& from,
                                          const std::optional<std::string>& to);

@@ -1,5 +1,5 @@
 // A confirmation anchored at its trigger: confirm closes it, then runs the action.
-import { useState, type ReactElement } from "react";
+import { useState, type ReactElement, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "@/components/ui/button";
 import { Popover, PopoverContent, PopoverTrigger } from "@/components/ui/popover";
@@ -9,6 +9,7 @@ export function ConfirmPopover({
   onConfirm,
   title,
   message,
+  detail,
   confirmLabel,
   cancelLabel,
   destructive = true,
@@ -17,6 +18,8 @@ export function ConfirmPopover({
   onConfirm(): void;
   title?: string;
   message?: string;
+  // Shown under the message, only while the question is open.
+  detail?: ReactNode;
   confirmLabel?: string;
   cancelLabel?: string;
   destructive?: boolean;
@@ -30,6 +33,7 @@ export function ConfirmPopover({
         <div role="alertdialog" aria-label={title ?? t("common.areYouSure")} className="space-y-3">
           <p className="text-sm font-medium">{title ?? t("common.areYouSure")}</p>
           {message && <p className="text-sm text-muted-foreground">{message}</p>}
+          {detail}
           <div className="flex justify-end gap-2">
             <Button variant="outline" size="sm" onClick={() => setOpen(false)}>
               {cancelLabel ?? t("common.cancel")}

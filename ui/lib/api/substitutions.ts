@@ -117,6 +117,19 @@ export function useAbsenceSlotCount(id: number | null) {
   });
 }
 
+// How many of its teacher's choices as substitute the absence's change to `input` (null:
+// its deletion) would release, since each would come back beside another lesson he was
+// given at the same hour meanwhile. Asked afresh whenever it is shown.
+export function useClashingChoices(id: number, input: AbsenceInput | null, enabled: boolean) {
+  return useQuery({
+    queryKey: [...ABSENCES, "clashing", id, input],
+    queryFn: () => call<number>("count_clashing_choices", input ? { id, input } : { id }),
+    enabled,
+    staleTime: 0,
+    gcTime: 0,
+  });
+}
+
 // One stored slot, as list_substitutions answers (the fields read here).
 export interface StoredSubstitution {
   id: number;
@@ -173,7 +186,8 @@ export function useClearSubstitution() {
 export function useFillSubstitutionDay() {
   return useCommandMutation({
     key: ["fill_substitution_day"],
-    run: ({ date, today }: { date: string; today: string }) => call<FillResult>("fill_substitution_day", { date, today }),
+    run: ({ date, today, current_period }: { date: string; today: string; current_period?: number }) =>
+      call<FillResult>("fill_substitution_day", { date, today, current_period: current_period ?? null }),
     refreshes: SUBSTITUTION_USERS,
     success: (r) =>
       r.pending > 0
@@ -185,7 +199,10 @@ export function useFillSubstitutionDay() {
 export function useCreateTeacherAbsence() {
   return useCommandMutation({
     key: ["create_teacher_absence"],
-    run: (input: AbsenceInput) => call<TeacherAbsence[]>("create_teacher_absence", { input }),
+    // With the interface's date and the period of it in progress or next, by the clock:
+    // the lessons its teacher had already given as substitute then stay his.
+    run: ({ input, today, current_period }: { input: AbsenceInput; today: string; current_period: number | null }) =>
+      call<TeacherAbsence[]>("create_teacher_absence", { input, today, current_period }),
     refreshes: SUBSTITUTION_USERS,
     success: (rows) =>
       rows.length === 1 ? toastText("toasts.absenceCreated") : toastText("toasts.absencesAdded", { count: rows.length }),

@@ -36,6 +36,10 @@ export const pages = {
     heldSubsToday_other: "{{code}} covers {{count}} lessons today as substitute: they will wait for a new substitute",
     heldSubsDays_one: "{{code}} covers {{count}} lesson on these days as substitute: it will wait for a new substitute",
     heldSubsDays_other: "{{code}} covers {{count}} lessons on these days as substitute: they will wait for a new substitute",
+    clashingChoices_one:
+      "{{count}} lesson does not get its substitute back: the teacher was given another lesson at that hour. It will wait for a new substitute.",
+    clashingChoices_other:
+      "{{count}} lessons do not get their substitute back: the teacher was given other lessons at those hours. They will wait for a new substitute.",
     editSlotsHint_one:
       "This absence has {{count}} substitution record. Records outside the new dates or lesson range are deleted; all of them are deleted if the teacher changes.",
     editSlotsHint_other:

@@ -30,8 +30,14 @@ export const pages = {
     absencesTitle: "Gelmeyen öğretmenler",
     addAbsenceDesc: "Gelmeyen öğretmeni, tarihleri ve nedenini yazın.",
     desc: "Gelmeyen öğretmenin derslerine vekil atayın",
-    heldSubsToday: "{{code}} bugün {{count}} derste vekil: bu dersler yeniden vekil bekleyecek",
-    heldSubsDays: "{{code}} bu günlerde {{count}} derste vekil: bu dersler yeniden vekil bekleyecek",
+    heldSubsToday_one: "{{code}} bugün {{count}} derste vekil: bu ders yeniden vekil bekleyecek",
+    heldSubsToday_other: "{{code}} bugün {{count}} derste vekil: bu dersler yeniden vekil bekleyecek",
+    heldSubsDays_one: "{{code}} bu günlerde {{count}} derste vekil: bu ders yeniden vekil bekleyecek",
+    heldSubsDays_other: "{{code}} bu günlerde {{count}} derste vekil: bu dersler yeniden vekil bekleyecek",
+    clashingChoices_one:
+      "{{count}} derste vekil geri gelmeyecek: öğretmen o saatte başka bir derse vekil verildi. Bu ders yeniden vekil bekleyecek.",
+    clashingChoices_other:
+      "{{count}} derste vekil geri gelmeyecek: öğretmen o saatlerde başka derslere vekil verildi. Bu dersler yeniden vekil bekleyecek.",
     editSlotsHint:
       "Bu devamsızlığa bağlı {{count}} vekil kaydı var. Yeni tarihlerin ya da ders aralığının dışında kalanlar silinir; öğretmen değişirse hepsi silinir.",
     export: {

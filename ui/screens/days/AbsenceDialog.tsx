@@ -14,9 +14,12 @@ import { useTeachers } from "@/lib/api/teachers";
 import { periodCount } from "@/lib/hours";
 import {
   useAbsenceSlotCount,
+  useClashingChoices,
   useCreateTeacherAbsence,
   useSubstitutionsBetween,
+  useTeacherAbsences,
   useUpdateTeacherAbsence,
+  type AbsenceInput,
   type AbsenceReason,
   type TeacherAbsence,
 } from "@/lib/api/substitutions";
@@ -26,7 +29,9 @@ import { sortByName } from "@/lib/sorting";
 import { blankToNull, todayIso } from "@/lib/text";
 import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./DateRange";
 import { shortWeekday } from "./dayText";
-import { substitutionsLost, type AbsenceReach } from "./substitutionModel";
+import { ClashNotice } from "./ClashNotice";
+import { ALL_PERIODS_OVER, blockOver, usePeriodClock } from "./periodClock";
+import { reachOf, substitutionsLost, type AbsenceReach } from "./substitutionModel";
 
 const REASONS: AbsenceReason[] = ["R", "M", "I", "G", "D"];
 // The last period offered before the school's week is known, or when it has none.
@@ -56,11 +61,20 @@ export function AbsenceDialog({
   const [range, setRange] = useState<Range>({ start: date, end: date });
   const [excluded, setExcluded] = useState<Set<string>>(new Set());
   const [reason, setReason] = useState<AbsenceReason>("R");
-  const [limited, setLimited] = useState(false);
-  // Unchanged, the range is the school's whole day, once its hours are known.
+  const [chosenLimited, setLimited] = useState<boolean | null>(null);
+  // Unchanged, the range is the school's whole day, once its hours are known; for a new
+  // absence of today recorded after the day began, from the period now in progress or next.
   const [chosenPeriods, setPeriods] = useState<{ from: number; to: number } | null>(null);
   const lastPeriod = periodCount(useSchoolHours().data?.hours ?? []) || FALLBACK_PERIODS;
-  const periods = chosenPeriods ?? { from: 1, to: lastPeriod };
+  const today = todayIso();
+  const clock = usePeriodClock();
+  const now = clock.read();
+  const fromNow =
+    absence === null && range.start === today && range.end === today && now !== null && now.began && now.current < ALL_PERIODS_OVER && now.current < lastPeriod
+      ? now.current + 1
+      : null;
+  const limited = chosenLimited ?? fromNow !== null;
+  const periods = chosenPeriods ?? { from: fromNow ?? 1, to: lastPeriod };
   const [note, setNote] = useState("");
   // Read again on every opening; a stored absence that the cache refreshes while the
   // dialog is open does not overwrite what is being typed.
@@ -72,7 +86,7 @@ export function AbsenceDialog({
     setRange(absence ? { start: absence.start_date, end: absence.end_date } : { start: date, end: date });
     setExcluded(new Set());
     setReason(absence?.reason ?? "R");
-    setLimited(partial);
+    setLimited(absence ? partial : null);
     setPeriods(partial ? { from: (absence?.from_period ?? 0) + 1, to: (absence?.to_period ?? 0) + 1 } : null);
     setNote(absence?.note ?? "");
   }, [open, date, teacherId, editedId]);
@@ -82,8 +96,10 @@ export function AbsenceDialog({
   // The lessons the teacher covers as substitute in the days and periods chosen: said
   // before saving, since they wait for a new substitute afterwards.
   const stored = useSubstitutionsBetween(range.start, range.end, open && teacher !== null && dates.length > 0);
+  // The teacher's other absences on these days: a lesson they made wait is not lost again.
+  const absencesThen = useTeacherAbsences(range.start, range.end);
   const lost = useMemo(() => {
-    if (teacher === null || !stored.data) return 0;
+    if (teacher === null || !stored.data || !absencesThen.data) return 0;
     const next: AbsenceReach = {
       dates: new Set(dates.filter((d) => absence !== null || !excluded.has(d))),
       periods: single && limited ? { from: periods.from - 1, to: periods.to - 1 } : null,
@@ -95,8 +111,11 @@ export function AbsenceDialog({
             periods: absence.from_period !== null && absence.to_period !== null ? { from: absence.from_period, to: absence.to_period } : null,
           }
         : null;
-    return substitutionsLost(stored.data, teacher, next, before);
-  }, [stored.data, teacher, dates, excluded, single, limited, periods.from, periods.to, absence]);
+    const others = absencesThen.data.filter((a) => a.teacher_id === teacher && a.id !== absence?.id).map(reachOf);
+    // A new absence is recorded now: the lessons over by then keep their substitute.
+    const over = (s: { date: string; hour: number; hours: number }) => absence === null && blockOver(s.date, s.hour, s.hours, today, now);
+    return substitutionsLost(stored.data, teacher, next, before, { others, over });
+  }, [stored.data, absencesThen.data, teacher, dates, excluded, single, limited, periods.from, periods.to, absence, today, now?.current]);
   const teacherCode = teachers.data?.find((x) => x.id === teacher)?.code ?? "";
   const changeRange = (next: Range) => {
     setRange(next);
@@ -109,21 +128,27 @@ export function AbsenceDialog({
       else next.add(d);
       return next;
     });
+  const input: AbsenceInput | null =
+    teacher === null
+      ? null
+      : {
+          teacher_id: teacher,
+          start_date: range.start,
+          end_date: range.end,
+          reason,
+          note: blankToNull(note),
+          exclude_dates: absence ? [] : dates.filter((d) => excluded.has(d)),
+          from_period: single && limited ? periods.from - 1 : null,
+          to_period: single && limited ? periods.to - 1 : null,
+        };
+  // A change that gives the teacher back lessons he was taken off, where he was given
+  // another lesson at the same hour meanwhile: those stay waiting.
+  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && rangeValid(range));
   const save = () => {
-    if (!ready) return;
-    const input = {
-      teacher_id: teacher,
-      start_date: range.start,
-      end_date: range.end,
-      reason,
-      note: blankToNull(note),
-      exclude_dates: absence ? [] : dates.filter((d) => excluded.has(d)),
-      from_period: single && limited ? periods.from - 1 : null,
-      to_period: single && limited ? periods.to - 1 : null,
-    };
+    if (!ready || !input) return;
     const close = closeAfterWrite(() => onOpenChange(false));
     if (absence) update.mutate({ id: absence.id, input }, close);
-    else create.mutate(input, close);
+    else create.mutate({ input, today: todayIso(), current_period: clock.read()?.current ?? null }, close);
   };
   const period = (value: number, set: (n: number) => void, label: string) => (
     <Input
@@ -156,12 +181,13 @@ export function AbsenceDialog({
         )}
         {lost > 0 && (
           <p className="rounded-md bg-amber-100 px-3 py-2 text-xs text-amber-950" data-held-warning>
-            {t(single && range.start === todayIso() ? "pages.substitutions.heldSubsToday" : "pages.substitutions.heldSubsDays", {
+            {t(single && range.start === today ? "pages.substitutions.heldSubsToday" : "pages.substitutions.heldSubsDays", {
               code: teacherCode,
               count: lost,
             })}
           </p>
         )}
+        {absence && (clashing.data ?? 0) > 0 && <ClashNotice count={clashing.data ?? 0} />}
         <label className="block space-y-1">
           <span className="font-medium">{t("pages.substitutions.teacher")}</span>
           <select

@@ -21,8 +21,10 @@ import { send } from "@/lib/telemetry";
 import { useToday } from "@/lib/useToday";
 import { AbsenceDialog } from "./AbsenceDialog";
 import { AbsentDutyMark } from "./AbsentDutyMark";
+import { DeletionClashNotice } from "./ClashNotice";
 import { DayPlanButtons } from "./DayPlanButtons";
 import { longDate } from "./dayText";
+import { usePeriodClock } from "./periodClock";
 import { RowCard } from "./RowCard";
 import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable, recordsOnlyReason } from "./substitutionModel";
 
@@ -45,6 +47,7 @@ export default function SubstitutionsPage() {
   }, [params, setParams]);
   const day = useSubstitutionDay(date, today);
   const fill = useFillSubstitutionDay();
+  const clock = usePeriodClock();
   return (
     <div>
       <PageHeader
@@ -89,7 +92,8 @@ export default function SubstitutionsPage() {
                   data-track="vekil.gunu_doldur"
                   onClick={() =>
                     fill.mutate(
-                      { date, today },
+                      // Today, the lessons already over are left to the user.
+                      { date, today, current_period: date === today ? clock.read()?.current : undefined },
                       { onSuccess: (r) => send("vekil", { name: "fill_day", meta: { assigned: r.assigned, pending: r.pending } }) },
                     )
                   }
@@ -187,7 +191,12 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
               >
                 <Pencil className="size-4" aria-hidden />
               </Button>
-              <ConfirmPopover message={t("pages.substitutions.deleteAbsenceConfirm")} confirmLabel={t("common.delete")} onConfirm={() => remove.mutate(a.absence_id)}>
+              <ConfirmPopover
+                message={t("pages.substitutions.deleteAbsenceConfirm")}
+                detail={<DeletionClashNotice absenceId={a.absence_id} />}
+                confirmLabel={t("common.delete")}
+                onConfirm={() => remove.mutate(a.absence_id)}
+              >
                 <Button variant="ghost" size="icon" aria-label={`${t("common.delete")}: ${a.teacher_label}`}>
                   <Trash2 className="size-4" aria-hidden />
                 </Button>

@@ -1,7 +1,8 @@
 // What the substitution desk derives from a day: period labels, the counter, and which
 // rows and actions it offers.
-import type { StoredSubstitution, SubstitutionDay, SubstitutionDayRow } from "@/lib/api/substitutions";
+import type { StoredSubstitution, SubstitutionDay, SubstitutionDayRow, TeacherAbsence } from "@/lib/api/substitutions";
 import { periodOf } from "@/lib/hours";
+import { datesBetween } from "@/lib/schoolDays";
 
 // The 1-based periods of a block: one, or the first and last.
 export function periodSpan(row: Pick<SubstitutionDayRow, "hour" | "hours">): { n: number } | { from: number; to: number } {
@@ -69,14 +70,31 @@ const reaches = (reach: AbsenceReach, slot: StoredSubstitution) => {
 
 // How many lessons the teacher covers as substitute in what a new or changed absence
 // takes, and the stored absence did not take yet: each of them will wait for a new
-// substitute once the absence is saved.
+// substitute once the absence is saved. Not counted either: a lesson that another stored
+// absence of the teacher already made wait (`others`), and one that is `over` when the
+// absence is recorded, which keeps its substitute.
 export function substitutionsLost(
   slots: readonly StoredSubstitution[],
   teacherId: number,
   next: AbsenceReach,
   before: AbsenceReach | null,
+  { others = [], over = () => false }: { others?: readonly AbsenceReach[]; over?(slot: StoredSubstitution): boolean } = {},
 ): number {
   return slots.filter(
-    (s) => s.status === "assigned" && s.substitute_teacher_id === teacherId && reaches(next, s) && !(before && reaches(before, s)),
+    (s) =>
+      s.status === "assigned" &&
+      s.substitute_teacher_id === teacherId &&
+      reaches(next, s) &&
+      !(before && reaches(before, s)) &&
+      !others.some((o) => reaches(o, s)) &&
+      !over(s),
   ).length;
+}
+
+// The days and periods a stored absence takes.
+export function reachOf(absence: Pick<TeacherAbsence, "start_date" | "end_date" | "from_period" | "to_period">): AbsenceReach {
+  return {
+    dates: new Set(datesBetween(absence.start_date, absence.end_date)),
+    periods: absence.from_period !== null && absence.to_period !== null ? { from: absence.from_period, to: absence.to_period } : null,
+  };
 }

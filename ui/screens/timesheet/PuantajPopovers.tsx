@@ -13,6 +13,7 @@ import { useAbsenceSubstitutionCount, useTeacherAbsences, type PuantajMonth } fr
 import { useDeleteTeacherAbsence } from "@/lib/api/substitutions";
 import { currentLanguage } from "@/lib/i18n";
 import { formatDate } from "@/lib/text";
+import { DeletionClashNotice } from "@/screens/days/ClashNotice";
 import { longDate } from "@/screens/days/dayText";
 import type { GridTarget } from "./PuantajGrid";
 
@@ -80,6 +81,7 @@ function CellBody({ month, row, day, onClose }: { month: PuantajMonth; row: numb
       {asking ? (
         <div className="space-y-2 rounded-md border p-2" role="alertdialog">
           <p>{count.isSuccess ? t("pages.puantaj.cell.deleteConfirm", { count: count.data }) : t("common.loading")}</p>
+          <DeletionClashNotice absenceId={cell.absence_id!} />
           <div className="flex justify-end gap-2">
             <Button size="sm" variant="outline" onClick={() => setAsking(false)}>
               {t("common.cancel")}

@@ -1,0 +1,23 @@
+#pragma once
+// A substitute's choices that an absence of his had put on hold come back when the absence
+// is deleted or no longer takes their hours. Meanwhile he may have been given another
+// lesson at one of those hours (he was free then): a choice that would come back into such
+// a clash is released instead, so that no reader shows, counts or pays him twice at once.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/db/connection.h"
+#include "core/models/substitutions.h"
+
+namespace orv::revived_choices {
+
+// The assigned slots, by id, that would come back into a clash if the stored absence `id`
+// became `next` (none: if it were deleted). Empty for an id that names no absence.
+Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
+                                           const std::optional<TeacherAbsenceInput>& next);
+
+// Puts the slots back to waiting for a substitute; their notes stay.
+Status release(db::Connection& c, const std::vector<std::int64_t>& slot_ids);
+
+}  // namespace orv::revived_choices
