@@ -13,8 +13,7 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
   ORV_TRY(std::vector<Slot> slots,
           c.query_all<Slot>("SELECT substitute_teacher_id, date, hour, hours FROM substitutions\n"
                             "  WHERE status = 'assigned' AND substitute_teacher_id IS NOT NULL\n"
-                            "    AND date >= ? AND date <= ?\n"
-                            "  ORDER BY date, hour, id",
+                            "    AND date >= ? AND date <= ?",
                             first, last));
   using Absence = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
                              std::optional<std::int64_t>, std::optional<std::string>, std::optional<std::int64_t>>;

@@ -18,7 +18,8 @@ struct CoveredSlot {
   std::int64_t hours = 1;
 };
 
-// From `first` to `last`, both included, in date, hour and id order.
+// From `first` to `last`, both included, in no set order: every reader counts or sums them,
+// and a month's sort of thousands of slots would cost more than the rest of the read.
 Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last);
 
 }  // namespace orv::covered_slots
