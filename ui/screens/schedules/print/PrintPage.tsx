@@ -1,11 +1,12 @@
 // Printing one timetable version: the template editor beside a live preview of the
 // document, and the print dialog for the actual outputs. Drawn outside the shell.
-import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useParams, useSearchParams } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { MissingRecord, recordMissing } from "@/components/MissingRecord";
 import { Button } from "@/components/ui/button";
+import { followHeaderRoom } from "@/components/ui/noticeArea";
 import { Routes } from "@/app/paths";
 import { shellParts } from "@/app/shellUi";
 import { errorText } from "@/lib/command";
@@ -137,6 +138,9 @@ function PrintScreen({
         ? t("print.landscapeNotFit")
         : null;
   const Help = shellParts.helpButton;
+  const header = useRef<HTMLElement>(null);
+  const end = useRef<HTMLDivElement>(null);
+  useEffect(() => followHeaderRoom(header.current, end.current), []);
 
   const changeType = (next: EntityType) => {
     setType(next);
@@ -185,12 +189,16 @@ function PrintScreen({
 
   return (
     <div className="flex h-screen flex-col" data-testid="print-page">
-      <header className="flex flex-wrap items-center justify-between gap-2 border-b px-4 py-2">
+      {/* The page has no shell: its header keeps the room between the title and the
+          buttons free for the notifications (noticeArea.ts), and the timetable's name gives
+          way before that room does. */}
+      <header ref={header} className="flex items-center gap-2 border-b px-4 py-2">
         <div className="flex min-w-0 items-baseline gap-2">
-          <h1 className="text-lg font-semibold">{t(kind === "carsaf" ? "pages.print.carsafList" : "pages.print.handProgram")}</h1>
+          <h1 className="shrink-0 text-lg font-semibold">{t(kind === "carsaf" ? "pages.print.carsafList" : "pages.print.handProgram")}</h1>
           <span className="truncate text-sm text-muted-foreground">{printData?.schedule_name}</span>
         </div>
-        <div className="flex items-center gap-2">
+        <div className="min-w-[min(18rem,40vw)] flex-1" data-notice-room />
+        <div ref={end} className="flex shrink-0 items-center gap-2">
           <Button disabled={!printData} onClick={() => setDialog(true)} data-track="print.open_dialog">
             {t("pages.print.print")}
           </Button>
