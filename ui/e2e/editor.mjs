@@ -332,8 +332,11 @@ async function timeLargeSchool(browser) {
       });
       return performance.now() - start;
     }, scheduleId);
-    const pick = async (entityCode, name) =>
-      timed(
+    // The timings end their own wait after a minute, which a loaded machine can take: each
+    // step waits for its state before the next begins, however long that takes.
+    await page.locator('[data-testid="schedule-sheet"] tbody tr[data-sheet-row]').nth(19).waitFor();
+    const pick = async (entityCode, name) => {
+      const ms = await timed(
         async ([c, n]) => {
           const button = [...document.querySelectorAll('[data-testid="entity-list"] button')].find((b) => b.textContent.trim() === c);
           const start = performance.now();
@@ -350,6 +353,10 @@ async function timeLargeSchool(browser) {
         },
         [entityCode, name],
       );
+      await page.getByTestId("entity-title").filter({ hasText: new RegExp(`^${name}$`) }).waitFor();
+      await page.locator('[data-testid="week-grid"] [data-hour]').first().waitFor();
+      return ms;
+    };
     await pick(code(other.id), other.name);
     const switchMs = await pick(code(teacher), teachers.find((x) => x.id === teacher).name);
     const armMs = await timed(async () => {

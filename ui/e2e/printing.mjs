@@ -10,7 +10,23 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, command, countFramePrints, downloadFrom, expect, expectEqual, runAgainstProgram, runner, splashGone, waitUntil, HANG_LIMIT } from "./harness.mjs";
+import {
+  artifactsDir,
+  command,
+  countFramePrints,
+  downloadFrom,
+  expect,
+  expectEqual,
+  expectNothingCovered,
+  expectToast,
+  presetLanguage,
+  REVIEW_SIZES,
+  runAgainstProgram,
+  runner,
+  splashGone,
+  waitUntil,
+  HANG_LIMIT,
+} from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -298,5 +314,28 @@ check("a 200-teacher school's teacher PDF", async ({ server, page }) => {
   expect(text.includes("Öğretmen 200") && text.includes("Ş40"), "the last teacher and class are in it");
   console.log(`        teacher PDF of 202 teachers: ${ms} ms (click to saved file)`);
 });
+
+// The print page lies outside the shell: its own header keeps the notices' room, so that a
+// notice lies over none of its controls ("Baskı", "Kapat", help) at any of the review sizes.
+const NOTICE = {
+  tr: { copy: "Öğretmene kopyala", confirm: "Kopyala", copied: "bölümü Öğretmen şablonuna kopyalandı." },
+  en: { copy: "Copy to teacher", confirm: "Copy", copied: "section was copied to the Teacher template." },
+};
+for (const [lang, say] of Object.entries(NOTICE))
+  check(`a notice on the print page lies over none of its controls at any size (${lang})`, async ({ server, page }) => {
+    await presetLanguage(page, lang);
+    await start(page, server, "hand");
+    for (const [width, height] of REVIEW_SIZES) {
+      await page.setViewportSize({ width, height });
+      await page.getByRole("button", { name: say.copy }).first().click();
+      await page.getByRole("alertdialog").getByRole("button", { name: say.confirm, exact: true }).click();
+      const notice = page.locator("[data-sonner-toast]", { hasText: say.copied }).first();
+      await expectToast(page, say.copied);
+      await expectNothingCovered(page, `on the print page at ${width}x${height} (${lang})`);
+      await shot(page, `print-notice-${lang}-${width}`);
+      await notice.locator("[data-close-button]").click();
+      await notice.waitFor({ state: "detached", timeout: HANG_LIMIT });
+    }
+  });
 
 await runAgainstProgram(exe, t, { cleanUp: () => rmSync(files, { recursive: true, force: true }) });

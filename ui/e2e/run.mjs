@@ -3,7 +3,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, presetLanguage, runAgainstProgram, runner, shotsAtSizes, splashGone, waitUntil } from "./harness.mjs";
+import { artifactsDir, callsSettled, expect, expectEqual, HANG_LIMIT, presetLanguage, runAgainstProgram, runner, shotsAtSizes, splashGone, startBrowser, waitUntil } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -13,10 +13,18 @@ const FRAME = '[data-sidebar="frame"]';
 
 // Records, from the document's start, what the start-up screen does: what the first draw of
 // the interface holds (the start-up screen over the whole window, the shell beneath it),
-// whether it faded before it went, and what is left once it has gone. Nothing here is timed:
-// a loaded machine may take any time over each step.
+// whether it faded (and the fade ran to its end) before it went, and what is left once it has
+// gone. Nothing here is timed: a loaded machine may take any time over each step.
 function watchSplash() {
-  const s = (window.__splash = { first: null, fadedBeforeGone: false, gone: false, after: null });
+  const s = (window.__splash = { first: null, fadedBeforeGone: false, fadeEnded: false, gone: false, after: null });
+  // The fade drawn to its end: the browser ends a transition only once it has drawn it.
+  window.addEventListener(
+    "transitionend",
+    (e) => {
+      if (!s.gone && e.propertyName === "opacity" && e.target instanceof Element && e.target.matches('[data-testid="splash"]')) s.fadeEnded = true;
+    },
+    true,
+  );
   const look = () => {
     const root = document.getElementById("root");
     const el = document.querySelector('[data-testid="splash"]');
@@ -153,8 +161,33 @@ t.check("the start-up screen covers the first screen and fades out once the shel
   // The shell draws beneath it from the start.
   expect(s.first.shellBeneath, "the shell is drawn under the start-up screen");
   expect(s.fadedBeforeGone, "the start-up screen fades before it goes");
+  expect(s.fadeEnded, "the start-up screen's fade is drawn to its end before it goes");
   expectEqual(s.after, { shell: true, content: true }, "what is left once it has gone");
   expect(await page.isVisible("[data-nav-group]"), "the shell is visible");
+});
+
+// A busy machine runs timers late, and the fade and the end, both due by then, in one turn:
+// the page's clock is held and then moved past both at once, as such a machine would.
+t.check("the start-up screen still fades out when its fade and its end fall due in one turn", async ({ server }) => {
+  // A browser of its own: a page's clock holds for every page of its browser.
+  const own = await startBrowser();
+  try {
+    const page = await own.context.newPage();
+    await page.addInitScript(watchSplash);
+    const start = new Date("2026-03-16T08:00:00");
+    await page.clock.install({ time: start });
+    // An hour ahead, which no loaded machine reaches before the clock is held.
+    await page.clock.pauseAt(new Date(start.getTime() + 3_600_000));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.__splash.first !== null, null, { timeout: HANG_LIMIT });
+    await page.clock.runFor(5000);
+    await page.waitForFunction(() => window.__splash.gone, null, { timeout: HANG_LIMIT });
+    const s = await page.evaluate(() => window.__splash);
+    expect(s.fadedBeforeGone, "the start-up screen fades before it goes");
+    expect(s.fadeEnded, "the start-up screen's fade is drawn to its end before it goes");
+  } finally {
+    await own.close();
+  }
 });
 
 t.check("the sidebar shows home and its three groups", async ({ server, page }) => {

@@ -8,7 +8,7 @@
 //   SCHEDULER_EXE_PATH the engine (default: ../build/engine/scheduler.exe)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, holdableEngine, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, drawn, expect, expectEqual, holdableEngine, openScreen, runAgainstProgram, runner, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -87,14 +87,23 @@ t.check("a pre-check problem is worded, what fits is previewed and stored, and t
   // dialog offers solving anyway before it is known, and then it offers what this engine can do.
   engineRuns.holdVersions(true);
   const blocked = dialog(page, "Bu programın çözümü mümkün değil");
+  // The page marks when it has read the pre-check's answer: whatever the answer sets off
+  // without waiting for anything else has been drawn by the next task (no time is waited).
+  await page.addInitScript(() => {
+    const text = Response.prototype.text;
+    Response.prototype.text = async function () {
+      const body = await text.call(this);
+      if (this.url.endsWith("/invoke/precheck_schedule")) window.__precheckRead = true;
+      return body;
+    };
+  });
   let s;
   try {
     await openScreen(page, server, "/schedules");
     s = await openVersion(page, server);
-    const checked = page.waitForResponse((r) => r.url().endsWith("/invoke/precheck_schedule"));
     await page.locator('[data-track="schedule.solve"]').click();
-    await checked;
-    await page.waitForTimeout(500);
+    await page.waitForFunction(() => window.__precheckRead === true, null, { timeout: HANG_LIMIT });
+    await drawn(page);
     expect(!(await blocked.getByRole("button", { name: "Yine de Çöz" }).isVisible()), "no forced solve before the engine's version is known");
   } finally {
     engineRuns.holdVersions(false);

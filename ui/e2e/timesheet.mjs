@@ -496,11 +496,76 @@ async function timeLargeSchool(browser) {
   }
 }
 
+// A school whose month sums to thousands of hours: ten teachers, each teaching a class all
+// thirty hours of the week, in February 2026 (twenty school days, 1,200 hours planned).
+async function thousandsSchool(page) {
+  await command(page, "update_school_hours", { hours: WEEK });
+  const subject = await command(page, "create_subject", { input: { name: "Atölye", code: "ATL", weekly_hours: 30, pattern: Array(30).fill(1), group_name: null } });
+  const schedule = await command(page, "create_schedule", { input: { name: "Bahar", effective_from: "2026-01-05", effective_to: null } });
+  const items = [];
+  for (let i = 1; i <= 10; i += 1) {
+    const teacher = await command(page, "create_teacher", { input: { name: `Öğretmen ${i}`, code: `Ö${i}`, ...none() } });
+    const klass = await command(page, "create_class", { input: { name: `10-${i}`, hours: WEEK } });
+    const lesson = await command(page, "save_lesson", {
+      input: { id: null, class_id: klass.id, subject_id: subject.id, group_id: null, weekly_hours: null, pattern: null, teacher_ids: [teacher.id], classroom_ids: [], co_class_subject_ids: [] },
+    });
+    expect(typeof lesson?.id === "number", `the lesson: ${JSON.stringify(lesson)}`);
+    items.push(...WEEK.map((hour) => ({ class_subject_id: lesson.id, hour })));
+  }
+  const placed = await command(page, "replace_schedule_assignments", { scheduleId: schedule.id, items });
+  expect(!placed?.error_code, `placing the lessons: ${JSON.stringify(placed)}`);
+}
+
+// Every total and sum the grid shows whose figure runs out of its cell.
+const cutTotals = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("[data-puantaj-grid] td[data-total], [data-puantaj-grid] td[data-sum]")].flatMap((td) => {
+      const text = document.createRange();
+      text.selectNodeContents(td);
+      const [figure, cell] = [text.getBoundingClientRect(), td.getBoundingClientRect()];
+      const cut = figure.left < cell.left - 0.5 || figure.right > cell.right - 0.5;
+      return cut ? [`${td.dataset.total ?? td.dataset.sum}${td.dataset.sum ? " (sum)" : ""}: ${td.textContent}`] : [];
+    }),
+  );
+
+async function totalsWhole(browser, lang) {
+  const server = await startServer(exe);
+  const page = await browser.context.newPage();
+  try {
+    await open(page, server, "/", { lang });
+    await thousandsSchool(page);
+    const stored = await month(page, "2026-02");
+    const planned = stored.teachers.reduce((sum, r) => sum + r.totals.planned, 0);
+    expect(planned >= 1000, `hours planned in the month: ${planned}`);
+    await open(page, server, "/puantaj?month=2026-02", { lang });
+    const sets = new Set();
+    // Each review size beside the sidebar, then the widest without it.
+    for (const [width, height, sidebar] of [[1366, 768, true], [1024, 700, true], [800, 640, true], [1366, 768, false]]) {
+      await page.setViewportSize({ width, height });
+      if (!sidebar) {
+        await page.keyboard.press("Control+B");
+        await page.waitForFunction(() => document.querySelector('[data-sidebar="frame"]')?.dataset.state === "collapsed");
+      }
+      await page.locator('[data-sum="actual"]', { hasText: String(planned) }).waitFor();
+      await page.waitForFunction(() => document.querySelectorAll("[data-puantaj-grid] tbody tr").length === 10);
+      const count = await page.locator("[data-sum]").count();
+      sets.add(count > 4 ? "full" : "short");
+      expectEqual(await cutTotals(page), [], `totals cut at ${width}x${height}${sidebar ? "" : " without the sidebar"} (${lang})`);
+      await shot(page, `${lang}-${width}${sidebar ? "" : "-no-sidebar"}-thousands`);
+    }
+    expectEqual([...sets].sort(), ["full", "short"], "the sets of totals shown");
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+}
+
 const server = await startServer(exe);
 const browser = await startBrowser();
 let ok = false;
 try {
   t.check("the large school: the timesheet's opening time", async () => timeLargeSchool(browser));
+  for (const lang of ["tr", "en"]) t.check(`a month of thousands of hours shows every total whole, in the full and the short set (${lang})`, async () => totalsWhole(browser, lang));
   ok = await t.run(freshPages(server, browser));
 } finally {
   await browser.close();

@@ -11,10 +11,10 @@ function setVar(name: string, px: number) {
   document.documentElement.style.setProperty(name, `${px}px`);
 }
 
-// The free room of the header: its right end is the left edge of the header's buttons
-// at its end, its left end the right edge of its first button (the sidebar's). Followed as the window or the buttons
-// change size; with no header (the screens outside the frame) the area keeps its default
-// place at the top right (index.css). Returns the stop of the watch.
+// The free room of a header: its right end is the left edge of the header's buttons at its
+// end, its left end the right edge of its first part (the shell's sidebar button, the print
+// page's title). Followed as the window or the buttons change size; with no header the area
+// keeps its default place at the top right (index.css). Returns the stop of the watch.
 export function followHeaderRoom(header: HTMLElement | null, end: HTMLElement | null): () => void {
   const start = header?.firstElementChild;
   if (!header || !start || !end) return () => {};

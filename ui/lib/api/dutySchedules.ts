@@ -130,6 +130,10 @@ export function useDutyRules(id: number) {
 // A change of rosters moves what is in force and which roster a substitution day shows.
 const ROSTER_CHANGES = [QueryKeys.dutySchedules, ["in-force"], QueryKeys.substitutions] as const;
 
+// What a screen reads again once it finds its roster gone: the lists, and the roster
+// itself, whose editor then says in place that it no longer exists.
+export const rosterGoneRefreshes = (id: number) => [...ROSTER_CHANGES, QueryKeys.dutySchedule(id)];
+
 export function useCreateDutySchedule() {
   return useCommandMutation({
     key: ["create_duty_schedule"],

@@ -6,7 +6,7 @@
 // double click, or Enter pressed twice): the mutation's pending flag reaches a button only
 // after a render, and a second click comes sooner.
 import { useMemo, useRef } from "react";
-import { useMutation, useQueryClient, type MutateOptions, type QueryKey, type UseMutationResult } from "@tanstack/react-query";
+import { useMutation, useQueryClient, type MutateOptions, type QueryClient, type QueryKey, type UseMutationResult } from "@tanstack/react-query";
 import { toast } from "sonner";
 import i18next from "i18next";
 import { ApiError, errorText } from "../command";
@@ -24,10 +24,30 @@ export interface CommandMutation<A, R> {
   // record is gone. Then the lists are read again as after a success, the sentence says
   // the record no longer exists, and the editor that holds it closes (`closeWhenGone`).
   gone?: (error: ApiError, args: A) => boolean;
+  // What is read again then, where more than after a success (the record that holds the
+  // written one, and the lists that name it); the success's own by default.
+  goneRefreshes?: readonly QueryKey[];
 }
 
 // The answer of an update or delete by id whose record no longer exists.
 export const goneById = (error: ApiError) => error.code === "NOT_FOUND";
+
+// The same answer to a command outside the mutations (a solve, a read).
+export const answeredGone = (error: unknown) => error instanceof ApiError && goneById(error);
+
+// Reads the cache entries under each prefix again; `"all"` reads every one.
+function refreshAll(qc: QueryClient, refreshes: readonly QueryKey[] | "all") {
+  if (refreshes === "all") void qc.invalidateQueries();
+  else for (const queryKey of refreshes) void qc.invalidateQueries({ queryKey });
+}
+
+// A record the screen held turned out to be gone: the screen's lists are read again, so
+// that it shows what is left, and one sentence says so, however many of the screen's reads
+// and writes found it gone at once.
+export function sayRecordGone(qc: QueryClient, refreshes: readonly QueryKey[] | "all") {
+  refreshAll(qc, refreshes);
+  toast.error(toastText("errors.recordGone"), { id: "record-gone" });
+}
 
 // The failures that said their record is gone, marked before the caller hears of them.
 const goneFailures = new WeakSet<object>();
@@ -52,10 +72,7 @@ export function closeAfterWrite(close: () => void) {
 
 export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>): UseMutationResult<R, unknown, A> {
   const qc = useQueryClient();
-  const refresh = () => {
-    if (mutation.refreshes === "all") void qc.invalidateQueries();
-    else for (const queryKey of mutation.refreshes) void qc.invalidateQueries({ queryKey });
-  };
+  const refresh = () => refreshAll(qc, mutation.refreshes);
   const result = useMutation<R, unknown, A>({
     mutationKey: mutation.key,
     mutationFn: mutation.run,
@@ -68,8 +85,7 @@ export function useCommandMutation<A, R>(mutation: CommandMutation<A, R>): UseMu
     onError: (error, args) => {
       if (error instanceof ApiError && mutation.gone?.(error, args)) {
         goneFailures.add(error);
-        refresh();
-        toast.error(toastText("errors.recordGone"));
+        sayRecordGone(qc, mutation.goneRefreshes ?? mutation.refreshes);
         return;
       }
       toast.error(errorText(error));

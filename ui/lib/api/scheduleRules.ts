@@ -3,9 +3,11 @@
 // refreshes what it changes and the checks that read it; none of it goes through the
 // editor's history (rules are not undone).
 import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { call } from "../command";
+import { call, type ApiError } from "../command";
 import { QueryKeys } from "../queryKeys";
-import { useCommandMutation } from "./mutate";
+import { LESSON_DATA } from "./lessons";
+import { sayRecordGone, useCommandMutation } from "./mutate";
+import { versionGoneRefreshes } from "./schedules";
 
 export interface GlobalConfig {
   teacher_max_gap: number | null;
@@ -148,6 +150,21 @@ function checks(scheduleId: number) {
   return [["lesson-placements", scheduleId], QueryKeys.scheduleAudit(scheduleId), QueryKeys.scheduleFlexibility(scheduleId)] as const;
 }
 
+// A rule write names its version and one record of the school (a teacher, subject, class or
+// group). Deleted meanwhile elsewhere, the version's own settings answer NOT_FOUND and every
+// other write FK_VIOLATION, as does a record of the school deleted meanwhile.
+export const ruleTargetGone = (error: ApiError) => error.code === "NOT_FOUND" || error.code === "FK_VIOLATION";
+
+// Read again then: the version, whose editor says in place when it is gone (and the
+// dialog with it), and the lists of the school that name the rules' records.
+function goneRefreshes(scheduleId: number) {
+  return [...versionGoneRefreshes(scheduleId), QueryKeys.teachers, QueryKeys.classes, QueryKeys.subjects, ...LESSON_DATA];
+}
+
+export function sayRuleTargetGone(qc: QueryClient, scheduleId: number) {
+  sayRecordGone(qc, goneRefreshes(scheduleId));
+}
+
 function refresh(qc: QueryClient, keys: readonly (readonly unknown[])[]): Promise<unknown> {
   return Promise.all(keys.map((queryKey) => qc.invalidateQueries({ queryKey })));
 }
@@ -157,6 +174,8 @@ export function useSaveGlobalConfig(scheduleId: number) {
     key: ["update_schedule_global_config", scheduleId],
     run: (input: GlobalConfig) => call<GlobalConfig>("update_schedule_global_config", { ...s(scheduleId), input }),
     refreshes: [QueryKeys.scheduleGlobalConfig(scheduleId), ...checks(scheduleId)],
+    gone: ruleTargetGone,
+    goneRefreshes: goneRefreshes(scheduleId),
   });
 }
 
@@ -168,6 +187,8 @@ export function useSaveTeacherConfig(scheduleId: number) {
         ? call<void>("delete_schedule_teacher_config", { ...s(scheduleId), teacher_id: teacherId })
         : call<unknown>("set_schedule_teacher_config", { ...s(scheduleId), teacher_id: teacherId, input }),
     refreshes: [QueryKeys.scheduleTeacherConfigs(scheduleId), ...checks(scheduleId)],
+    gone: ruleTargetGone,
+    goneRefreshes: goneRefreshes(scheduleId),
   });
 }
 
@@ -179,6 +200,8 @@ export function useSaveSubjectConfig(scheduleId: number) {
         ? call<void>("delete_schedule_subject_config", { ...s(scheduleId), subject_id: subjectId })
         : call<unknown>("set_schedule_subject_config", { ...s(scheduleId), subject_id: subjectId, input }),
     refreshes: [QueryKeys.scheduleSubjectConfigs(scheduleId), ...checks(scheduleId)],
+    gone: ruleTargetGone,
+    goneRefreshes: goneRefreshes(scheduleId),
   });
 }
 
@@ -190,6 +213,8 @@ export function useSaveClassSubjectConfig(scheduleId: number) {
         ? call<void>("delete_schedule_class_subject_config", { ...s(scheduleId), class_id: classId, subject_id: subjectId, group_id: groupId })
         : call<unknown>("set_schedule_class_subject_config", { ...s(scheduleId), class_id: classId, subject_id: subjectId, group_id: groupId, input }),
     refreshes: [QueryKeys.scheduleClassSubjectConfigs(scheduleId), ...checks(scheduleId)],
+    gone: ruleTargetGone,
+    goneRefreshes: goneRefreshes(scheduleId),
   });
 }
 

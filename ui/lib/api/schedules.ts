@@ -75,6 +75,10 @@ export interface CopyScheduleInput {
 // A change of versions moves what is in force and which version a substitution day uses.
 const VERSION_CHANGES = [QueryKeys.schedules, ["in-force"], QueryKeys.substitutions] as const;
 
+// What a screen reads again once it finds its version gone: the lists, and the version
+// itself, whose editor then says in place that it no longer exists.
+export const versionGoneRefreshes = (id: number) => [...VERSION_CHANGES, QueryKeys.schedule(id)];
+
 export function useSchedule(id: number) {
   return useQuery({
     queryKey: QueryKeys.schedule(id),
@@ -147,6 +151,7 @@ export function useCopySchedule() {
     key: ["copy_schedule"],
     run: ({ id, input }: { id: number; input: CopyScheduleInput }) => call<Schedule>("copy_schedule", { id, input }),
     refreshes: VERSION_CHANGES,
+    gone: goneById,
     success: (row) => toastText("toasts.scheduleCopied", { name: row.name }),
   });
 }

@@ -4,7 +4,8 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useSyncExternalStore } from "react";
 import { toast } from "sonner";
 import i18next from "i18next";
-import { dutyCells } from "@/lib/api/dutySchedules";
+import { dutyCells, rosterGoneRefreshes } from "@/lib/api/dutySchedules";
+import { answeredGone, sayRecordGone } from "@/lib/api/mutate";
 import { ApiError, call, errorText } from "@/lib/command";
 import { QueryKeys } from "@/lib/queryKeys";
 
@@ -49,6 +50,12 @@ export function useDutySolve(rosterId: number) {
         const count = await dutyCells.solve(rosterId, lessonScheduleId);
         toast.success(t("toasts.dutyApplied", { count }));
       } catch (error) {
+        // The roster (or the timetable it reads) was deleted elsewhere: the editor, read
+        // again, says in place that its roster is gone.
+        if (answeredGone(error)) {
+          sayRecordGone(qc, [...rosterGoneRefreshes(rosterId), QueryKeys.schedules]);
+          return;
+        }
         const { text, plain } = distributionFailureText(error);
         if (plain) toast(text);
         else toast.error(text);

@@ -4,6 +4,7 @@ import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "@/components/ui/button";
 import { Dialog } from "@/components/ui/dialog";
+import { closeAfterWrite } from "@/lib/api/mutate";
 import { useCopySchedule, type CopyScheduleInput, type Schedule } from "@/lib/api/schedules";
 import { copyName } from "./copyName";
 
@@ -43,7 +44,8 @@ export function CopyScheduleDialog({
   const run = () => {
     if (!source || none || copy.isPending) return;
     const input: CopyScheduleInput = { name, ...chosen };
-    copy.mutate({ id: source.id, input }, { onSuccess: onClose });
+    // A timetable deleted meanwhile elsewhere closes the dialog too.
+    copy.mutate({ id: source.id, input }, closeAfterWrite(onClose));
   };
 
   return (

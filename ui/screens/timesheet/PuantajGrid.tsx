@@ -1,9 +1,8 @@
 // The month's grid: one row per teacher, one cell per day, the totals and the foot row. One
 // listener on the grid serves every cell (tooltip and clicks), so that a large school's
 // thousands of cells stay plain table cells.
-import { memo, startTransition, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent, type MouseEvent } from "react";
+import { memo, startTransition, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent, type MouseEvent, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
-import type { TFunction } from "i18next";
 import { Lock } from "lucide-react";
 import { cn } from "@/components/ui/cn";
 import type { PuantajDay, PuantajMonth, PuantajTeacherRow } from "@/lib/api/puantaj";
@@ -25,6 +24,7 @@ import {
   type PuantajView,
   type TotalColumn,
 } from "./puantajModel";
+import { rightOffsets, totalWidths, widthSum } from "./totalWidths";
 
 const TONE: Record<Exclude<CellTone, null>, string> = {
   "reason-R": "font-semibold text-red-600",
@@ -60,23 +60,45 @@ const clickableCell = (day: PuantajDay) => countsFigures(day);
 // too narrow for the whole set of totals beside the month shows the short set; one too
 // narrow for that still scrolls the days sideways between the teacher column and the
 // totals, which both stay in view. The totals' heads longer than a letter or two stand
-// upright, so that their columns need only the room of a three-digit figure.
+// upright, so that their columns need only the room of their widest figure (totalWidths.ts).
 const TEACHER_PX = 112;
-const TOTAL_PX = 27;
 const DAY_MIN_PX = 22;
 const DAY_MAX_PX = 34;
-const tableWidth = (days: number, totals: number, dayPx: number) => TEACHER_PX + days * dayPx + totals * TOTAL_PX;
-
-const fullSetFits = (t: TFunction, days: number, boxWidth: number) => tableWidth(days, totalColumns(t, false).length, DAY_MIN_PX) <= boxWidth;
+const tableWidth = (days: number, totalsPx: number, dayPx: number) => TEACHER_PX + days * dayPx + totalsPx;
 
 // A totals column kept at the grid's right edge: its distance from the edge, and a line on
 // the left of the first, where the days pass beneath.
-function totalAtRight(i: number, count: number) {
+function totalAtRight(i: number, rights: readonly number[]) {
   return {
     className: cn("sticky", i === 0 && "shadow-[-1px_0_0_var(--color-border)]"),
-    style: { right: (count - 1 - i) * TOTAL_PX },
+    style: { right: rights[i] },
   };
 }
+
+// The width of one digit as the totals draw them (the grid's size, semibold, tabular), read
+// from a probe in the grid, so that each totals column fits its figures in whatever font
+// the window draws; a guess until the probe is laid out.
+const DIGIT_PX_GUESS = 7.5;
+function useDigitWidth(probe: RefObject<HTMLElement | null>): number {
+  const [px, setPx] = useState(DIGIT_PX_GUESS);
+  useLayoutEffect(() => {
+    const el = probe.current;
+    if (!el) return;
+    const read = () => {
+      const width = el.getBoundingClientRect().width / DIGIT_PROBE.length;
+      if (width > 0) setPx(width);
+    };
+    read();
+    let live = true;
+    // The web font may come after the first layout, with other widths.
+    void document.fonts?.ready.then(() => live && read());
+    return () => {
+      live = false;
+    };
+  }, [probe]);
+  return px;
+}
+const DIGIT_PROBE = "0000000000";
 
 const Row = memo(function Row({
   row,
@@ -84,6 +106,7 @@ const Row = memo(function Row({
   days,
   view,
   columns,
+  rights,
   letters,
   locked,
 }: {
@@ -92,6 +115,7 @@ const Row = memo(function Row({
   days: PuantajDay[];
   view: PuantajView;
   columns: TotalColumn[];
+  rights: readonly number[];
   letters: PuantajLetters;
   locked: boolean;
 }) {
@@ -133,7 +157,7 @@ const Row = memo(function Row({
       })}
       {columns.map((c, i) => {
         const v = c.value(row.totals);
-        const edge = totalAtRight(i, columns.length);
+        const edge = totalAtRight(i, rights);
         return (
           <td
             key={c.key}
@@ -216,12 +240,19 @@ export function PuantajGrid({
   const { t, i18n } = useTranslation();
   const lang = currentLanguage(i18n);
   const box = useRef<HTMLDivElement>(null);
+  const probe = useRef<HTMLSpanElement>(null);
   const boxWidth = useBoxWidth(box);
+  const digitPx = useDigitWidth(probe);
   const days = month.days.length;
+  const fullColumns = useMemo(() => totalColumns(t, false), [t]);
+  const fullWidths = useMemo(() => totalWidths(fullColumns, month.teachers, digitPx), [fullColumns, month.teachers, digitPx]);
   // Chosen again only when the answer changes, so that resizing the window does not draw
   // every row anew.
-  const short = !fullSetFits(t, days, boxWidth);
-  const columns = useMemo(() => totalColumns(t, short), [t, short]);
+  const short = tableWidth(days, widthSum(fullWidths), DAY_MIN_PX) > boxWidth;
+  const columns = useMemo(() => (short ? totalColumns(t, true) : fullColumns), [t, short, fullColumns]);
+  const widths = useMemo(() => (short ? totalWidths(columns, month.teachers, digitPx) : fullWidths), [short, columns, month.teachers, digitPx, fullWidths]);
+  const rights = useMemo(() => rightOffsets(widths), [widths]);
+  const totalsPx = widthSum(widths);
   const locked = month.lock !== null;
   const [rowCount, setRowCount] = useState(() => Math.min(month.teachers.length, FIRST_ROWS));
   useEffect(() => {
@@ -296,15 +327,15 @@ export function PuantajGrid({
     >
       <table
         className="w-full table-fixed border-separate border-spacing-0 text-xs"
-        style={{ minWidth: tableWidth(days, columns.length, DAY_MIN_PX), maxWidth: tableWidth(days, columns.length, DAY_MAX_PX) }}
+        style={{ minWidth: tableWidth(days, totalsPx, DAY_MIN_PX), maxWidth: tableWidth(days, totalsPx, DAY_MAX_PX) }}
       >
         <colgroup>
           <col style={{ width: TEACHER_PX }} />
           {month.days.map((day) => (
             <col key={day.date} />
           ))}
-          {columns.map((c) => (
-            <col key={c.key} style={{ width: TOTAL_PX }} />
+          {columns.map((c, i) => (
+            <col key={c.key} style={{ width: widths[i] }} />
           ))}
         </colgroup>
         <thead>
@@ -336,7 +367,7 @@ export function PuantajGrid({
               );
             })}
             {columns.map((c, i) => {
-              const edge = totalAtRight(i, columns.length);
+              const edge = totalAtRight(i, rights);
               return (
                 <th
                   key={c.key}
@@ -352,7 +383,7 @@ export function PuantajGrid({
         </thead>
         <tbody>
           {month.teachers.slice(0, Math.max(rowCount, FIRST_ROWS)).map((row, i) => (
-            <Row key={row.teacher_id} row={row} index={i} days={month.days} view={view} columns={columns} letters={letters} locked={locked} />
+            <Row key={row.teacher_id} row={row} index={i} days={month.days} view={view} columns={columns} rights={rights} letters={letters} locked={locked} />
           ))}
         </tbody>
         <tfoot>
@@ -367,7 +398,7 @@ export function PuantajGrid({
               <td key={day.date} className="sticky bottom-0 z-10 border-r bg-muted" />
             ))}
             {sums.map((v, i) => {
-              const edge = totalAtRight(i, columns.length);
+              const edge = totalAtRight(i, rights);
               return (
                 <td
                   key={columns[i].key}
@@ -383,6 +414,9 @@ export function PuantajGrid({
         </tfoot>
       </table>
       {tip && !popoverOpen && <Tip month={month} target={tip} />}
+      <span ref={probe} aria-hidden className="pointer-events-none invisible absolute top-0 left-0 text-xs font-semibold whitespace-nowrap tabular-nums">
+        {DIGIT_PROBE}
+      </span>
     </div>
   );
 }

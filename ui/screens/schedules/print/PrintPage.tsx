@@ -1,14 +1,18 @@
 // Printing one timetable version: the template editor beside a live preview of the
 // document, and the print dialog for the actual outputs. Drawn outside the shell.
-import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate, useParams, useSearchParams } from "react-router";
+import { useQueryClient } from "@tanstack/react-query";
+import { MissingRecord, recordMissing } from "@/components/MissingRecord";
 import { Button } from "@/components/ui/button";
+import { followHeaderRoom } from "@/components/ui/noticeArea";
 import { Routes } from "@/app/paths";
 import { shellParts } from "@/app/shellUi";
 import { errorText } from "@/lib/command";
 import { usePrintData } from "@/lib/api/print";
-import type { DocKind, EntityType, PrintEntity } from "@/print/printData";
+import { versionGoneRefreshes } from "@/lib/api/schedules";
+import type { DocKind, EntityType, PrintData, PrintEntity } from "@/print/printData";
 import { buildPrintDocument, copiesOf, type LayoutReport } from "@/print/documents";
 import { pdfDataUrl } from "@/print/pdf";
 import { canShowPdfFrame } from "@/print/pdfPages";
@@ -54,10 +58,37 @@ interface Preview {
 
 export default function PrintPage() {
   const { t } = useTranslation();
-  const navigate = useNavigate();
   const scheduleId = Number(useParams().id);
-  const kind = docKindOf(useSearchParams()[0].get("kind"));
   const [type, setType] = useState<EntityType>("class");
+  const data = usePrintData(scheduleId, type);
+  const missing = recordMissing(scheduleId, data.error);
+  // A version deleted elsewhere: the lists that still name it are read again, so that the
+  // way back leads to what is left.
+  const qc = useQueryClient();
+  useEffect(() => {
+    if (missing) for (const queryKey of versionGoneRefreshes(scheduleId)) void qc.invalidateQueries({ queryKey });
+  }, [missing, qc, scheduleId]);
+  if (missing)
+    return <MissingRecord title={t("pages.schedules.missingTitle")} list={Routes.SCHEDULES} backLabel={t("pages.schedules.backToList")} />;
+  return <PrintScreen scheduleId={scheduleId} type={type} setType={setType} data={data.data} pending={data.isPending} />;
+}
+
+function PrintScreen({
+  scheduleId,
+  type,
+  setType,
+  data: printData,
+  pending,
+}: {
+  scheduleId: number;
+  type: EntityType;
+  setType(type: EntityType): void;
+  data: PrintData | undefined;
+  pending: boolean;
+}) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const kind = docKindOf(useSearchParams()[0].get("kind"));
   const [selected, setSelected] = useState<number | null>(null);
   const [dialog, setDialog] = useState(false);
   const [tab, setTab] = useState<"settings" | "preview">("settings");
@@ -65,15 +96,14 @@ export default function PrintPage() {
   const templates = usePrintTemplates();
   const tpl = templates.get(kind, type);
   const context = usePrintInputs(tpl.dutyScheduleId);
-  const data = usePrintData(scheduleId, type);
-  const entities = useMemo(() => data.data?.entities ?? [], [data.data]);
+  const entities = useMemo(() => printData?.entities ?? [], [printData]);
   const copies = kind === "hand" ? copiesOf(tpl) : 1;
   const shown = useMemo(() => previewEntities(kind, entities, selected, copies), [kind, entities, selected, copies]);
   const [preview, setPreview] = useState<Preview>({ url: null, error: null, report: {} });
 
   // A new preview 400 ms after the last change; a newer change drops the older one.
   useEffect(() => {
-    if (!data.data) return;
+    if (!printData) return;
     let live = true;
     const timer = window.setTimeout(() => {
       buildPrintDocument({ kind, type, entities: shown, template: tpl, ...context, t }, copies)
@@ -87,7 +117,7 @@ export default function PrintPage() {
       live = false;
       window.clearTimeout(timer);
     };
-  }, [data.data, kind, type, shown, tpl, context, copies, t]);
+  }, [printData, kind, type, shown, tpl, context, copies, t]);
 
   const entityWord = t(`entityType.${type}`);
   const suffix = copies > 1 ? ` ${t("pages.print.copiesSuffix", { count: copies })}` : "";
@@ -108,6 +138,9 @@ export default function PrintPage() {
         ? t("print.landscapeNotFit")
         : null;
   const Help = shellParts.helpButton;
+  const header = useRef<HTMLElement>(null);
+  const end = useRef<HTMLDivElement>(null);
+  useEffect(() => followHeaderRoom(header.current, end.current), []);
 
   const changeType = (next: EntityType) => {
     setType(next);
@@ -146,7 +179,7 @@ export default function PrintPage() {
         </p>
       ) : preview.url ? (
         <PdfPreview url={preview.url} drawn={!wide || !canShowPdfFrame()} />
-      ) : data.isPending ? (
+      ) : pending ? (
         <div className="h-96 animate-pulse rounded-md bg-muted" />
       ) : (
         <p className="text-sm text-muted-foreground">{t("pages.print.preparing")}</p>
@@ -156,13 +189,17 @@ export default function PrintPage() {
 
   return (
     <div className="flex h-screen flex-col" data-testid="print-page">
-      <header className="flex flex-wrap items-center justify-between gap-2 border-b px-4 py-2">
+      {/* The page has no shell: its header keeps the room between the title and the
+          buttons free for the notifications (noticeArea.ts), and the timetable's name gives
+          way before that room does. */}
+      <header ref={header} className="flex items-center gap-2 border-b px-4 py-2">
         <div className="flex min-w-0 items-baseline gap-2">
-          <h1 className="text-lg font-semibold">{t(kind === "carsaf" ? "pages.print.carsafList" : "pages.print.handProgram")}</h1>
-          <span className="truncate text-sm text-muted-foreground">{data.data?.schedule_name}</span>
+          <h1 className="shrink-0 text-lg font-semibold">{t(kind === "carsaf" ? "pages.print.carsafList" : "pages.print.handProgram")}</h1>
+          <span className="truncate text-sm text-muted-foreground">{printData?.schedule_name}</span>
         </div>
-        <div className="flex items-center gap-2">
-          <Button disabled={!data.data} onClick={() => setDialog(true)} data-track="print.open_dialog">
+        <div className="min-w-[min(18rem,40vw)] flex-1" data-notice-room />
+        <div ref={end} className="flex shrink-0 items-center gap-2">
+          <Button disabled={!printData} onClick={() => setDialog(true)} data-track="print.open_dialog">
             {t("pages.print.print")}
           </Button>
           <Button variant="outline" onClick={() => navigate(Routes.SCHEDULE_DETAIL(scheduleId))}>

@@ -4,12 +4,13 @@
 // flexibility line that follows the painting.
 import { useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { HourGrid } from "@/components/HourGrid";
 import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
-import { errorText } from "@/lib/command";
-import { setBlockedHours, useBlockedHoursRefresh, type BlockedHourRow, type FlexibilityRow } from "@/lib/api/scheduleRules";
+import { ApiError, errorText } from "@/lib/command";
+import { ruleTargetGone, sayRuleTargetGone, setBlockedHours, useBlockedHoursRefresh, type BlockedHourRow, type FlexibilityRow } from "@/lib/api/scheduleRules";
 import { sameHours } from "@/lib/hours";
 import { buildMaps, flexibility, ownAndInherited, paintable, scopeArgs, type BlockedScope, type PaintMode } from "./blockedHours";
 import { LatestWriter } from "./latestWriter";
@@ -33,6 +34,7 @@ export function BlockedHoursEditor(props: BlockedHoursEditorProps) {
   const { t } = useTranslation();
   const [mode, setMode] = useState<PaintMode>("hard");
   const [shown, setShown] = useState<Lists | null>(null);
+  const qc = useQueryClient();
   const refresh = useBlockedHoursRefresh(props.scheduleId);
   const maps = useMemo(() => buildMaps(props.rows), [props.rows]);
   const hard = ownAndInherited(props.scope, maps.hard);
@@ -44,7 +46,8 @@ export function BlockedHoursEditor(props: BlockedHoursEditorProps) {
   writer.current ??= new LatestWriter<Lists>(
     (v) =>
       setBlockedHours(props.scheduleId, args, v.hard, v.soft).catch((error: unknown) => {
-        toast.error(errorText(error));
+        if (error instanceof ApiError && ruleTargetGone(error)) sayRuleTargetGone(qc, props.scheduleId);
+        else toast.error(errorText(error));
         throw error;
       }),
     async (_ok, idle) => {

@@ -5,6 +5,8 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useMemo } from "react";
 import { toast } from "sonner";
 import i18next from "i18next";
+import { answeredGone, sayRecordGone } from "@/lib/api/mutate";
+import { versionGoneRefreshes } from "@/lib/api/schedules";
 import { engineGates, placementKeys, settledEngineGates, solveCommands, useEngineVersion, useMachineInfo, type SolveScope } from "@/lib/api/solve";
 import { ApiError, errorText } from "@/lib/command";
 import type { PrecheckIssue } from "@/lib/findings/kinds";
@@ -54,6 +56,10 @@ export function useSolveFlow(scheduleId: number) {
   const refresh = useCallback(() => {
     for (const queryKey of placementKeys(scheduleId)) void qc.invalidateQueries({ queryKey });
   }, [qc, scheduleId]);
+
+  // The version was deleted elsewhere since the editor read it: the editor, read again,
+  // says so in place.
+  const versionGone = useCallback(() => sayRecordGone(qc, versionGoneRefreshes(scheduleId)), [qc, scheduleId]);
 
   const run = useCallback(
     async (operation: SolveOperation, body: () => Promise<void>) => {
@@ -112,13 +118,14 @@ export function useSolveFlow(scheduleId: number) {
           else if (code === "SOLVER_TIMEOUT" || code === "SOLVER_SOFT_TIMEOUT") {
             const soft = code === "SOLVER_SOFT_TIMEOUT";
             patchSolveState(scheduleId, { timeoutOffer: { scope, force, soft, minutes: soft ? Math.min(minutes, 10) : minutes } });
-          } else if (code === "SOLVER_NO_SOLUTION" && (await settledEngineGates(qc)).partial) patchSolveState(scheduleId, { partialOffer: { scope } });
+          } else if (answeredGone(error)) versionGone();
+          else if (code === "SOLVER_NO_SOLUTION" && (await settledEngineGates(qc)).partial) patchSolveState(scheduleId, { partialOffer: { scope } });
           else if (code === "SOLVER_NO_SOLUTION" && scope) toast.error(t("schedule.solver.scopedNoSolution"));
           else toast.error(errorText(error));
         }
       });
     },
-    [machine.data, qc, history, refresh, run, scheduleId],
+    [machine.data, qc, history, refresh, versionGone, run, scheduleId],
   );
 
   const partial = useCallback(
