@@ -7,10 +7,14 @@ import { FileX } from "lucide-react";
 import { PageHeader } from "@/app/PageHeader";
 import { ApiError } from "@/lib/command";
 
+// Whether an address's id can name a record at all: a positive whole number.
+export function wellFormedId(id: number): boolean {
+  return Number.isSafeInteger(id) && id > 0;
+}
+
 // An address whose id names no record: not a positive whole number, or not found.
 export function recordMissing(id: number, error: unknown): boolean {
-  const wellFormed = Number.isSafeInteger(id) && id > 0;
-  return !wellFormed || (error instanceof ApiError && error.code === "NOT_FOUND");
+  return !wellFormedId(id) || (error instanceof ApiError && error.code === "NOT_FOUND");
 }
 
 export function MissingRecord({ title, list, backLabel }: { title: string; list: string; backLabel: string }) {

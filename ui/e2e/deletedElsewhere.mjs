@@ -192,6 +192,12 @@ for (const [lang, say] of Object.entries(SAY)) {
     expectEqual(await page.getByText(say.preparing).count(), 0, "no preview waited for");
     expectEqual(await page.locator("[data-sonner-toast]", { hasText: say.notFound }).count(), 0, "no bare not-found text");
     await namedShotsAtSizes(page, shots, `print-gone-${lang}`);
+
+    // An address that names no record: the same page, and no call is made that could fail.
+    await openPrintPage(page, server, "abc");
+    await missingPage(page).getByRole("heading", { name: say.timetableGone }).waitFor();
+    await callsSettled(page);
+    expectEqual(await page.locator("[data-sonner-toast]").count(), 0, "no notification on /schedules/abc/print");
     await missingPage(page).getByRole("link", { name: say.toTimetables }).click();
     await page.waitForURL((url) => url.pathname === "/schedules");
   });

@@ -113,9 +113,9 @@ for (const lang of ["tr", "en"]) {
     await missing.getByRole("link", { name: say.toRosters }).click();
     await page.waitForURL((url) => url.pathname === "/duty-schedules");
 
-    // The editor of the timetable the reset deleted, and of one that never was: the same
-    // page, and no notification.
-    for (const id of [schedule.id, 99]) {
+    // The editor of the timetable the reset deleted, of one that never was and of an address
+    // that names no record: the same page, and no notification.
+    for (const id of [schedule.id, 99, "abc"]) {
       await openOnDay(page, server, `/schedules/${id}`, { day: date, lang });
       await missing.getByRole("heading", { name: say.timetableGone }).waitFor();
       await missing.getByText(say.gone).waitFor();
@@ -125,10 +125,12 @@ for (const lang of ["tr", "en"]) {
     await shotEachSize(page, `timetable-gone-${lang}`);
     await missing.getByRole("link", { name: say.toTimetables }).click();
     await page.getByRole("heading", { name: say.timetables }).waitFor();
-    await openOnDay(page, server, "/duty-schedules/99", { day: date, lang });
-    await missing.getByRole("heading", { name: say.rosterGone }).waitFor();
-    await callsSettled(page);
-    expectEqual(await page.locator("[data-sonner-toast]").count(), 0, "no notification on /duty-schedules/99");
+    for (const id of [99, "abc"]) {
+      await openOnDay(page, server, `/duty-schedules/${id}`, { day: date, lang });
+      await missing.getByRole("heading", { name: say.rosterGone }).waitFor();
+      await callsSettled(page);
+      expectEqual(await page.locator("[data-sonner-toast]").count(), 0, `no notification on /duty-schedules/${id}`);
+    }
 
     // Today's decisions stay as records; with no timetable in force nothing can be filled,
     // so the desk does not offer it.
