@@ -333,7 +333,9 @@ for (const [lang, say] of Object.entries(NOTICE))
       await expectToast(page, say.copied);
       await expectNothingCovered(page, `on the print page at ${width}x${height} (${lang})`);
       await shot(page, `print-notice-${lang}-${width}`);
-      await notice.locator("[data-close-button]").click();
+      // Closed if it is still there: on a loaded machine its few seconds may be over by now,
+      // and a click would wait for good on a notice that has gone.
+      await page.evaluate(() => document.querySelectorAll("[data-sonner-toast] [data-close-button]").forEach((b) => b.click()));
       await notice.waitFor({ state: "detached", timeout: HANG_LIMIT });
     }
   });
