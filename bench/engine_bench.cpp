@@ -12,13 +12,15 @@
 // sizes, each with 1 and 8 threads on several seeds, timed to the first complete answer.
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
-//   ./build/bench/engine_bench [runs] [school seed] [all|large|full|tight|minimums|examples|compact|partial|huge]
-//                              [--against ENGINE] [--threads 1,4,8] [--seeds N] [--school K]
-// --against runs a second engine executable (an earlier build, say) beside the built one,
-// each of its runs right before or after the built one's same run, on the same cores (run the
-// benchmark under taskset to choose them), so whatever else loads the machine falls on
-// both alike; the summaries then give both engines' solved runs and medians and their
-// ratio (built over the other), so a change that slows any shape shows before it lands.
+//   ./build/bench/engine_bench [runs] [school seed]
+//                              [all|large|full|tight|minimums|examples|restarts|compact|partial|huge]
+//                              [--against ENGINE[,ENGINE]] [--threads 1,4,8] [--seeds N] [--school K]
+// --against runs one or two other engine executables (earlier builds, say) beside the built
+// one, each of their runs right before or after the built one's same run, on the same cores
+// (run the benchmark under taskset to choose them), so whatever else loads the machine
+// falls on all alike; the summaries then give each engine's solved runs and medians and
+// the ratio of the built one's median over the better of the others', so a change that
+// slows any shape against either shows before it lands.
 // --threads lists the thread counts (default 1 and 8; an engine runs no more threads than
 // it has cores), --seeds the solver seeds per school (SCHED_SEED 1..N, default 1), --school
 // runs the full weeks on that one school seed instead of seeds 1..runs.
@@ -27,7 +29,9 @@
 // with no spare teacher hour at all, `huge` the
 // 8-times-large school (640 classes) with 1 and 8 threads; `minimums` full weeks where
 // every teacher has most days, fewest days and a daily minimum; `examples` full weeks the
-// size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks); `compact` the compacting
+// size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks);
+// `restarts` the shapes of two real schools the chains find only after tens of fresh
+// starts (7-day weeks with divided classes, unfilled weeks, minimum gaps); `compact` the compacting
 // mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
 // (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
 // full-week shape ends with a summary per thread count: solved runs, median time, the
@@ -141,7 +145,7 @@ void keep_document(const std::string& path, const std::string& name) {
 
 // What to run beside the schools (see the usage above).
 struct Plan {
-  std::string against;  // another engine executable; empty: the built one alone
+  std::vector<std::string> against;  // other engine executables; none: the built one alone
   std::vector<std::string> threads = {"1", "8"};
   bool threads_given = false;
   int solver_seeds = 1;
@@ -170,9 +174,10 @@ struct Tally {
   }
 };
 
-// The built engine's runs and, where there is one, the other engine's same runs.
+// The built engine's runs and, where there are others, their same runs.
 struct Side {
-  Tally built, against;
+  Tally built;
+  std::vector<Tally> against;
 };
 
 double median(std::vector<double> v) {
@@ -198,11 +203,20 @@ void print_side(const std::string& shape, const std::string& threads, const Side
                 const Plan& plan) {
   print_tally(shape, threads, s.built, limit);
   if (plan.against.empty()) return;
-  const double built = median(s.built.seconds), other = median(s.against.seconds);
-  fmt::print("  against {}, {} thread(s): solved {} of {}, median {:.3f} s, hard rules left on timeouts: [{}]; "
-             "built/against: solved {}/{}, median ratio {:.2f}\n",
-             shape, threads.empty() ? "default" : threads, s.against.solved, s.against.seconds.size(), other,
-             listed(s.against.left), s.built.solved, s.against.solved, other > 0 ? built / other : 0.0);
+  const double built = median(s.built.seconds);
+  double better = 0;
+  for (size_t e = 0; e < s.against.size(); ++e) {
+    const Tally& t = s.against[e];
+    const double other = median(t.seconds);
+    better = e == 0 ? other : std::min(better, other);
+    fmt::print("  against {} ({}), {} thread(s): solved {} of {}, median {:.3f} s, hard rules left on timeouts: [{}]; "
+               "built/against: solved {}/{}, median ratio {:.2f}\n",
+               plan.against[e], shape, threads.empty() ? "default" : threads, t.solved, t.seconds.size(), other,
+               listed(t.left), s.built.solved, t.solved, other > 0 ? built / other : 0.0);
+  }
+  if (s.against.size() > 1)
+    fmt::print("  built over the better of the others, {} thread(s): median ratio {:.2f}\n",
+               threads.empty() ? "default" : threads, better > 0 ? built / better : 0.0);
 }
 
 std::string run_line(const Figures& f, const Figures& base) {
@@ -212,28 +226,22 @@ std::string run_line(const Figures& f, const Figures& base) {
                      f.status == "timeout" ? fmt::format(", hard rules left {}", f.hard_left) : "");
 }
 
-// Runs the built engine on `path` and the other one (if any) on the same, each checked
-// against `input`, printing both after `label` and counting both into `side`. Which goes
-// first alternates from call to call, so neither always runs on a machine the other has
-// just warmed or loaded.
+// Runs the built engine on `path` and the others (if any) on the same, each checked
+// against `input`, printing each after `label` and counting each into `side`. Which goes
+// first turns from call to call, so none always runs on a machine another has just
+// warmed or loaded.
 void run_both(const std::string& path, const std::map<std::string, std::string>& env, const json& input,
               const Figures& base, const std::string& label, Side& side, double limit, const Plan& plan) {
-  static bool against_first = false;
-  auto built = [&] {
-    Figures f = timed(path, env, &input);
-    fmt::print("  {}: {}\n", label, run_line(f, base));
-    side.built.count(f, limit);
-  };
-  auto against = [&] {
-    Figures g = timed(path, env, &input, plan.against);
-    fmt::print("  {}, against: {}\n", label, run_line(g, base));
-    side.against.count(g, limit);
-  };
-  if (plan.against.empty()) return built();
-  if (against_first) against();
-  built();
-  if (!against_first) against();
-  against_first = !against_first;
+  static size_t first = 0;
+  side.against.resize(plan.against.size());
+  const size_t engines = 1 + plan.against.size();
+  for (size_t k = 0; k < engines; ++k) {
+    const size_t e = (first + k) % engines;  // 0: the built engine
+    Figures f = timed(path, env, &input, e == 0 ? std::string(SCHEDULER_EXE) : plan.against[e - 1]);
+    fmt::print("  {}{}: {}\n", label, e == 0 ? "" : fmt::format(", against {}", plan.against[e - 1]), run_line(f, base));
+    (e == 0 ? side.built : side.against[e - 1]).count(f, limit);
+  }
+  first = (first + 1) % engines;
 }
 
 int measure(const char* name, const bench::SchoolSize& size, const std::filesystem::path& dir, int runs,
@@ -275,11 +283,24 @@ int measure(const char* name, const bench::SchoolSize& size, const std::filesyst
   return 0;
 }
 
-struct Size { const char* name; int classes, periods, teacher_load = 22; };
+struct Size {
+  const char* name;
+  int classes, periods, teacher_load = 22;
+  // The real schools' shapes (see bench::FullWeekShape).
+  int days = 5, longer_days = 0, class_hours = 0, divided_percent = 0, group_hours = 0, spaced_percent = 0;
+};
 
 std::string limit_seconds() {
   const char* limit_env = std::getenv("FULL_WEEK_LIMIT");
   return limit_env && *limit_env ? limit_env : "20";
+}
+
+// The lessons with a minimum gap of their own.
+size_t minimum_gaps(const json& doc) {
+  size_t n = 0;
+  for (const json& c : doc["classes"])
+    for (const json& l : c["lessons"]) n += l.contains("pattern_min_gap");
+  return n;
 }
 
 // The full-week schools: each size on the plan's school seeds, each with its thread counts
@@ -291,21 +312,22 @@ int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes
   for (const Size& size : sizes) {
     std::map<std::string, Side> sides;
     for (int seed : plan.school_seeds(runs)) {
-      bench::FullWeekSchool school = bench::full_week_school({.classes = size.classes, .periods = size.periods,
-                                                              .teacher_load = size.teacher_load,
-                                                              .teacher_rules = true, .spare_hours = spare_hours,
-                                                              .day_rules_everywhere = day_rules_everywhere,
-                                                              .seed = std::uint64_t(seed)});
+      bench::FullWeekSchool school = bench::full_week_school(
+          {.classes = size.classes, .days = size.days, .periods = size.periods, .teacher_load = size.teacher_load,
+           .teacher_rules = true, .spare_hours = spare_hours, .day_rules_everywhere = day_rules_everywhere,
+           .longer_days = size.longer_days, .class_hours = size.class_hours, .divided_percent = size.divided_percent,
+           .group_hours = size.group_hours, .spaced_percent = size.spaced_percent, .seed = std::uint64_t(seed)});
       engine_test::TempFolder tmp;
       std::string path = tmp.write("input.json", school.doc.dump());
       json unread = school.doc;
       unread["lesson_config"] = 5;
       std::string baseline_path = tmp.write("baseline.json", unread.dump());
-      keep_document(path, fmt::format("full-week-{}-{}-spare{}{}-seed{}", size.classes, size.periods * 5, spare_hours,
+      const size_t week = school.doc["school_hours"].size();
+      keep_document(path, fmt::format("full-week-{}-{}-spare{}{}-seed{}", size.classes, week, spare_hours,
                                       day_rules_everywhere ? "-dayrules" : "", seed));
-      fmt::print("full week, {}, {} spare teacher hours{}, seed {}: {} teachers, {} weekly hours\n", size.name,
-                 spare_hours, day_rules_everywhere ? ", day rules for every teacher" : "", seed, school.teachers,
-                 school.hours);
+      fmt::print("full week, {}, {} spare teacher hours{}, seed {}: {} teachers, {} weekly hours, {} minimum gaps\n",
+                 size.name, spare_hours, day_rules_everywhere ? ", day rules for every teacher" : "", seed,
+                 school.teachers, school.hours, minimum_gaps(school.doc));
       Figures base = timed(baseline_path, {});
       for (const std::string& threads : plan.threads)
         for (int solver = 1; solver <= plan.solver_seeds; ++solver)
@@ -429,7 +451,7 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     const bool has_value = a + 1 < argc;
-    if (arg == "--against" && has_value) plan.against = argv[++a];
+    if (arg == "--against" && has_value) plan.against = orv::comma_list(argv[++a]);
     else if (arg == "--threads" && has_value) {
       plan.threads = orv::comma_list(argv[++a]);
       plan.threads_given = true;
@@ -440,10 +462,11 @@ int main(int argc, char** argv) {
       return 2;
     } else positional.push_back(arg);
   }
-  if (!plan.against.empty() && access(plan.against.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "engine_bench: cannot run %s\n", plan.against.c_str());
-    return 2;
-  }
+  for (const std::string& other : plan.against)
+    if (access(other.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "engine_bench: cannot run %s\n", other.c_str());
+      return 2;
+    }
   const size_t count = positional.size();
   int runs = count > 0 ? std::atoi(positional[0].c_str()) : 3;
   const auto school_seed = std::uint32_t(count > 1 ? std::atoi(positional[1].c_str()) : 1);
@@ -451,7 +474,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
   const std::string which = count > 2 ? positional[2] : "all";
-  if (!plan.against.empty()) fmt::print("against {}\n", plan.against);
+  for (const std::string& other : plan.against) fmt::print("against {}\n", other);
   auto medium = orv::bench::SchoolSize::medium(), large = orv::bench::SchoolSize::large();
   medium.seed = large.seed = school_seed;
   int rc = 0;
@@ -477,6 +500,17 @@ int main(int argc, char** argv) {
     rc = orv::measure_full_weeks(runs, 3, {{"30 classes, 50-hour week, teachers up to 42 hours", 30, 10, 42},
                                            {"22 classes, 30-hour week, teachers up to 36 hours", 22, 6, 36}},
                                  plan);
+  // The shapes of two real schools whose timetable the chains find only after tens of
+  // fresh starts, and the complete method alone not in a minute: 30 classes in a 7-day
+  // week of 50 hours, half of them divided into two groups for a few hours, about 280
+  // minimum gaps and 44 teachers in 1,500 hours; 22 classes taught 30 hours each of a
+  // 40-hour week, about 150 minimum gaps and 23 teachers in 660 hours.
+  if (rc == 0 && (which == "all" || which == "restarts"))
+    rc = orv::measure_full_weeks(
+        runs, 3,
+        {{"30 classes of 47 hours, 7-day 50-hour week, half divided, minimum gaps", 30, 7, 40, 7, 1, 47, 50, 6, 90},
+         {"22 classes of 30 hours, 40-hour week, minimum gaps", 22, 8, 44, 5, 0, 30, 0, 0, 100}},
+        plan);
   if (rc == 0 && (which == "all" || which == "compact")) rc = orv::measure_compaction(runs);
   if (rc == 0 && (which == "all" || which == "partial")) rc = orv::measure_partial(runs);
   if (rc == 0 && which == "huge") {

@@ -9,8 +9,14 @@
 // given a teacher free at its hours), and every rule is read off that timetable, so
 // every generated school has at least that timetable: `planted` is it, as an answer
 // document. The same shape gives the same school.
+//
+// Real schools' weeks also come unfilled (a class taught fewer hours than the school
+// has), with classes divided into two groups taught side by side, and with lessons whose
+// blocks must stand a day apart or more: `class_hours`, `divided_percent` and
+// `spaced_percent` draw those too, read off the planted timetable like the rest.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
@@ -27,6 +33,11 @@ struct FullWeekShape {
   bool teacher_rules = false;  // unavailable hours, most days, daily minimum, daily maximum
   int spare_hours = 3;         // free hours each teacher keeps besides its lessons' (with rules)
   bool day_rules_everywhere = false;  // every teacher with its most days, fewest days and daily minimum
+  int longer_days = 0;      // days (from the first) with one school hour more
+  int class_hours = 0;      // weekly hours each class is taught, spread over its days (0: every hour)
+  int divided_percent = 0;  // classes divided into two groups...
+  int group_hours = 0;      // ...for about this many hours of their week, side by side
+  int spaced_percent = 0;   // lessons of two blocks or more whose blocks keep a free day between them
   uint64_t seed = 1;
 };
 
@@ -41,38 +52,82 @@ inline FullWeekSchool full_week_school(const FullWeekShape& s) {
   using nlohmann::json;
   std::mt19937_64 rng(s.seed);
   auto pick = [&](int n) { return int(rng() % uint64_t(n)); };
-  std::vector<int> school;
-  for (int d = 0; d < s.days; ++d)
-    for (int p = 0; p < s.periods; ++p) school.push_back(d * 100 + p);
+  std::vector<int> school, day_length;
+  for (int d = 0; d < s.days; ++d) {
+    day_length.push_back(s.periods + (d < s.longer_days));
+    for (int p = 0; p < day_length.back(); ++p) school.push_back(d * 100 + p);
+  }
+  // A class taught fewer hours than the school has is taught in a stretch of each day,
+  // some days shorter than others, starting at an hour of its own: the classes do not all
+  // sit at once, so fewer teachers than classes can teach them.
+  struct Stretch { int from = 0, hours = 0; };
+  auto taught_days = [&] {
+    std::vector<Stretch> taught;
+    for (int n : day_length) taught.push_back({0, n});
+    if (s.class_hours <= 0) return taught;
+    int total = int(school.size());
+    while (total > s.class_hours) {
+      int d = pick(s.days);
+      if (taught[size_t(d)].hours > 1) { --taught[size_t(d)].hours; --total; }
+    }
+    for (int d = 0; d < s.days; ++d)
+      taught[size_t(d)].from = pick(day_length[size_t(d)] - taught[size_t(d)].hours + 1);
+    return taught;
+  };
 
   struct Block { int day, start, len; };
-  struct Lesson { int cls; std::vector<Block> blocks; int duration = 0; int teacher = -1; };
+  struct Lesson {
+    int cls;
+    std::vector<Block> blocks;
+    int duration = 0;
+    int teacher = -1;
+    bool spaced = false;  // its blocks keep a free day between them, as its rule will say
+    int group = 0;        // 1 or 2 in a divided class's lessons taught in groups
+  };
   std::vector<Lesson> lessons;
   for (int c = 0; c < s.classes; ++c) {
     // Each day cut into blocks of one and two hours, then the blocks grouped into lessons
     // of one to three blocks, each block of a lesson on a day of its own.
+    const std::vector<Stretch> taught = taught_days();
     std::vector<Block> blocks;
     for (int d = 0; d < s.days; ++d)
-      for (int p = 0; p < s.periods;) {
-        int len = p + 1 < s.periods && pick(3) != 0 ? 2 : 1;
+      for (int p = taught[size_t(d)].from, end = p + taught[size_t(d)].hours; p < end;) {
+        int len = p + 1 < end && pick(3) != 0 ? 2 : 1;
         blocks.push_back({d, p, len});
         p += len;
       }
     std::shuffle(blocks.begin(), blocks.end(), rng);
     std::vector<bool> used(blocks.size(), false);
+    const size_t first_of_class = lessons.size();
     for (size_t i = 0; i < blocks.size(); ++i) {
       if (used[i]) continue;
       Lesson l{c, {blocks[i]}};
       used[i] = true;
       int want = 1 + pick(3);
+      const bool spaced = s.spaced_percent > 0 && pick(100) < s.spaced_percent;
       for (size_t j = i + 1; j < blocks.size() && int(l.blocks.size()) < want; ++j) {
         bool other_day = !used[j];
-        for (const Block& b : l.blocks) other_day = other_day && b.day != blocks[j].day;
+        for (const Block& b : l.blocks) other_day = other_day && std::abs(b.day - blocks[j].day) > (spaced ? 1 : 0);
         if (other_day) { l.blocks.push_back(blocks[j]); used[j] = true; }
       }
+      l.spaced = spaced && l.blocks.size() >= 2;
       std::sort(l.blocks.begin(), l.blocks.end(), [](auto& a, auto& b) { return a.len > b.len; });
       for (const Block& b : l.blocks) l.duration += b.len;
       lessons.push_back(l);
+    }
+    // A divided class: some of its lessons are taught to its two groups apart, at the
+    // same hours (each group with its own teacher).
+    if (s.divided_percent > 0 && pick(100) < s.divided_percent) {
+      const size_t last_of_class = lessons.size();
+      for (int hours = 0, tries = 0; hours < s.group_hours && tries < 100; ++tries) {
+        Lesson& l = lessons[first_of_class + size_t(pick(int(last_of_class - first_of_class)))];
+        if (l.group || hours + l.duration > s.group_hours + 1) continue;
+        l.group = 1;
+        Lesson other = l;
+        other.group = 2;
+        lessons.push_back(other);
+        hours += l.duration;
+      }
     }
   }
 
@@ -157,11 +212,17 @@ inline FullWeekSchool full_week_school(const FullWeekShape& s) {
       int64_t id = next_id++;
       // Subjects are shared across classes by their pattern, as a real school's are.
       int64_t subject = 1 + int64_t(l.duration) * 10 + int64_t(pattern.size());
-      out.push_back({{"class_lesson_id", id}, {"lesson_id", subject}, {"lesson_name", "Ders"},
+      json lesson = {{"class_lesson_id", id}, {"lesson_id", subject}, {"lesson_name", "Ders"},
                      {"duration", l.duration}, {"teacher_id", l.teacher + 1}, {"classroom_id", nullptr},
                      {"pattern", pattern}, {"blocked_lesson_hours", unavailable[size_t(l.teacher)]},
                      {"nosplit_lesson_hours", json::array()}, {"assigned_lesson_hours", json::array()},
-                     {"lesson_group", nullptr}});
+                     {"lesson_group", nullptr}};
+      if (l.spaced) lesson["pattern_min_gap"] = 1;
+      if (l.group) {
+        lesson["division_id"] = c + 1;
+        lesson["student_group_id"] = 2 * (c + 1) + l.group - 1;
+      }
+      out.push_back(lesson);
       planted.push_back({{"class_lesson_id", id}, {"class_id", c + 1}, {"lesson_id", subject},
                          {"teacher_id", l.teacher + 1}, {"classroom_id", nullptr},
                          {"teacher_ids", {l.teacher + 1}}, {"classroom_ids", json::array()},
