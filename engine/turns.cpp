@@ -1,0 +1,38 @@
+#include "engine/turns.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr long kHardPerStep = 3;  // rules broken per step of the distance
+
+long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
+
+}  // namespace
+
+bool TurnSchedule::close(long hard) { return distance_of(hard) == 1; }
+
+long TurnSchedule::next(long clauses, long hard) {
+  // A conflict costs about as much as the encoding is long, so the base turn takes about
+  // as long whatever the school's size: a second or two, as a round of the chains.
+  constexpr double kBaseTurnWork = 8e8;  // conflicts times clauses
+  const long base = std::clamp(long(kBaseTurnWork / double(std::max(1L, clauses))), 1000L, 50000L);
+  const long distance = distance_of(hard);
+  const bool closer = closest_ < 0 || hard < closest_;
+  closest_ = closest_ < 0 ? hard : std::min(closest_, hard);
+  ++turns_;
+  if (company_) {
+    last_ = (base << std::min(turns_ - 1, 20)) * distance;
+  } else {
+    // A few rules short, a turn as with company; farther, eight times as long for each
+    // step of the distance, the turns the tight full weeks found theirs in.
+    const long share = close(hard) ? 1 : 8 * distance;
+    const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
+    last_ = std::max(grown, base * share);
+  }
+  return last_;
+}
+
+}  // namespace engine

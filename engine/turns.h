@@ -1,0 +1,46 @@
+#pragma once
+// How long each turn of the complete method is on a stream that runs the chains (see
+// search.h): the conflicts the solver may spend before the stream goes back to fresh
+// chains. Counted in conflicts, never in seconds, so one thread with a seed always gives
+// one answer.
+//
+// The chains' best placement at a stall says how close they came: a rule or two short of
+// a timetable (the real schools whose chains find one after some fresh starts, where the
+// solver alone stalls for minutes), fresh chains are worth more than the solver's time;
+// a dozen short (a tight full week, which only the solver finds), the solver's turn is
+// worth far more. So the turn follows the distance:
+// - a stream whose other streams run the complete method from the start (two threads and
+//   more) needs no long turns of its own: they already give the solver its time, and its
+//   short turns keep its chains' restarts coming;
+// - a stream alone gives the solver a turn as short as with company where the chains
+//   stall a few rules short, and eight times as long where they stall farther, as the
+//   tight weeks need; each turn goes on where the last one stopped, twice as long, unless the
+//   chains came closer at this stall than at any before (then they are the method
+//   getting there, and the solver's turn stays as it was).
+// The same distance at the first stall decides whether the solver eliminates variables.
+namespace engine {
+
+class TurnSchedule {
+ public:
+  // `company`: other streams run the complete method from the start.
+  explicit TurnSchedule(bool company) : company_(company) {}
+
+  // The next turn's conflicts, given the encoding's clauses and the rules the chains'
+  // best placement still breaks at this stall.
+  long next(long clauses, long hard);
+
+  // Whether chains whose best placement breaks `hard` rules stalled a few rules short of
+  // a timetable, where fresh chains find it. Then the solver a stream writes at its first
+  // stall goes without variable elimination, which the solver of a tight full week needs
+  // but which makes a turn there several times as long (it goes over the clauses again at
+  // each turn); and the other streams yield to stream 0 (see search.cpp).
+  static bool close(long hard);
+
+ private:
+  bool company_;
+  int turns_ = 0;
+  long last_ = 0;          // the last turn's conflicts
+  long closest_ = -1;      // the fewest rules broken at a stall so far
+};
+
+}  // namespace engine
