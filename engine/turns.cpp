@@ -23,15 +23,10 @@ long TurnSchedule::next(long clauses, long hard) {
   const bool closer = closest_ < 0 || hard < closest_;
   closest_ = closest_ < 0 ? hard : std::min(closest_, hard);
   ++turns_;
-  if (company_) {
-    last_ = (base << std::min(turns_ - 1, 20)) * distance;
-  } else {
-    // A few rules short, a turn as with company; farther, eight times as long for each
-    // step of the distance, the turns the tight full weeks found theirs in.
-    const long share = close(hard) ? 1 : 8 * distance;
-    const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
-    last_ = std::max(grown, base * share);
-  }
+  // Farther than a few rules short, the turns the tight full weeks found theirs in.
+  const long share = close(hard) ? 1 : 8 * distance;
+  const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
+  last_ = std::max(grown, base * share);
   return last_;
 }
 

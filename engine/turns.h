@@ -7,24 +7,18 @@
 // The chains' best placement at a stall says how close they came: a rule or two short of
 // a timetable (the real schools whose chains find one after some fresh starts, where the
 // solver alone stalls for minutes), fresh chains are worth more than the solver's time;
-// a dozen short (a tight full week, which only the solver finds), the solver's turn is
-// worth far more. So the turn follows the distance:
-// - a stream whose other streams run the complete method from the start (two threads and
-//   more) needs no long turns of its own: they already give the solver its time, and its
-//   short turns keep its chains' restarts coming;
-// - a stream alone gives the solver a turn as short as with company where the chains
-//   stall a few rules short, and eight times as long where they stall farther, as the
-//   tight weeks need; each turn goes on where the last one stopped, twice as long, unless the
-//   chains came closer at this stall than at any before (then they are the method
-//   getting there, and the solver's turn stays as it was).
+// a dozen short (a tight full week, which the solver finds), the solver's turn is worth
+// far more, with other streams running the complete method from the start too (at two
+// threads, the chains' stream's own solver finds some tight weeks first). So the turn
+// follows the distance: a few rules short, a short turn (a second or two); farther,
+// eight times as long for each step of the distance. Each turn goes on where the last one
+// stopped, twice as long, unless the chains came closer at this stall than at any before
+// (then they are the method getting there, and the solver's turn stays as it was).
 // The same distance at the first stall decides whether the solver eliminates variables.
 namespace engine {
 
 class TurnSchedule {
  public:
-  // `company`: other streams run the complete method from the start.
-  explicit TurnSchedule(bool company) : company_(company) {}
-
   // The next turn's conflicts, given the encoding's clauses and the rules the chains'
   // best placement still breaks at this stall.
   long next(long clauses, long hard);
@@ -37,7 +31,6 @@ class TurnSchedule {
   static bool close(long hard);
 
  private:
-  bool company_;
   int turns_ = 0;
   long last_ = 0;          // the last turn's conflicts
   long closest_ = -1;      // the fewest rules broken at a stall so far

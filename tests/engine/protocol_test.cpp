@@ -289,28 +289,36 @@ int streams_when_asked_for(int asked) {
 }
 
 // The niceness of every thread of an engine solving `doc` with three threads (as many as
-// the cores allow), by thread id, once each stream has said in its log that it is built:
-// it has set its niceness by then, and all the threads are started before stream 0 builds.
+// the cores allow), by thread id, once each stream has said in its log that it is built
+// (with the chains alone; it has set its niceness by then, and all the threads are started
+// before stream 0 builds), or with both methods once stream 0's first turn of the
+// complete method has ended (it has made the others nicer or not by then).
 struct StreamNiceness {
   std::map<std::string, int> seen;
   std::string main_thread, log;
 };
 
-StreamNiceness niceness_of_streams(const json& doc, int streams) {
+StreamNiceness niceness_of_streams(const json& doc, int streams, const std::string& method = "chains") {
   TempFolder tmp;
   const std::string log_path = tmp.write("engine.log", "");
   auto started = engine_test::start_engine({tmp.write("input.json", doc.dump())},
-                                           {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", "chains"},
+                                           {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", method},
                                             {"SCHED_THREADS", "3"}},
                                            log_path);
   if (started.pid <= 0) return {};
-  auto built = [&](int stream) {
+  auto logged = [&](const std::string& line) {
     std::ifstream in(log_path);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return log.find("stream " + std::to_string(stream) + " built") != std::string::npos;
+    return log.find(line) != std::string::npos;
   };
+  auto built = [&](int stream) { return logged("stream " + std::to_string(stream) + " built"); };
   StreamNiceness out;
   orv::test::eventually([&] {
+    if (method != "chains") {
+      if (!logged("stream 0: satisfiability paused")) return false;
+      out.seen = thread_niceness(started.pid);
+      return true;
+    }
     if (!built(0)) return false;
     out.seen = thread_niceness(started.pid);
     if (out.seen.size() != size_t(streams)) return true;  // fewer or more threads than streams: no use waiting
@@ -365,12 +373,10 @@ TEST(EngineProtocol, OnASmallerSchoolTheStreamsRunAsEquals) {
   for (const auto& [tid, nice] : run.seen) EXPECT_EQ(nice, own) << "thread " << tid << " of " << streams;
 }
 
-// Ten single hours that pairwise share a teacher, each in a class of its own, in a week of
-// nine: no count shows it, the chains stall, and the complete method needs more than one
-// turn to prove it. One thread must come back from the complete method to fresh chains
-// between turns, and still prove it in the end.
-TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
-  const int n = 10;
+// n single hours that pairwise share a teacher, each in a class of its own, in a week of
+// n - 1: no count shows it, the chains stall a rule short, and the complete method needs
+// more than one turn to prove it (from 14 on, longer than any test waits).
+json pigeons(int n) {
   std::vector<int> hours;
   for (int p = 0; p < n - 1; ++p) hours.push_back(p);
   json doc = one_class({}, 1, n - 1);
@@ -383,6 +389,24 @@ TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
     doc["classes"].push_back(
         {{"class_id", i + 1}, {"class_name", "C" + std::to_string(i)}, {"lesson_hours", hours}, {"lessons", {l}}});
   }
+  return doc;
+}
+
+// Where stream 0's chains first stall a rule short of a timetable, its fresh chains are
+// the ones to find it: from then on the other streams yield to it.
+TEST(EngineProtocol, OnceStreamZerosChainsStallCloseTheOthersRunNicer) {
+  const int own = getpriority(PRIO_PROCESS, 0);
+  const int streams = streams_when_asked_for(3);
+  const StreamNiceness run = niceness_of_streams(pigeons(14), streams, "");
+  ASSERT_EQ(run.seen.size(), size_t(streams)) << run.log;
+  for (const auto& [tid, nice] : run.seen)
+    EXPECT_EQ(nice, tid == run.main_thread ? own : std::min(19, own + 5)) << "thread " << tid << " of " << streams;
+}
+
+// One thread must come back from the complete method to fresh chains between turns, and
+// still prove it in the end.
+TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
+  const json doc = pigeons(10);
   auto run = solve(doc, {{"SCHED_THREADS", "1"}}, true);
   EXPECT_EQ(run.answer()["status"], "no_solution");
   const size_t paused = run.log.find("stream 0: satisfiability paused");

@@ -1,6 +1,6 @@
 // How long the complete method's turns on a chains' stream are: short where the chains
-// came close or other streams give the solver its time, long where the chains stall far
-// from a timetable, growing only while the chains come no closer.
+// came close, long where they stall far from a timetable, growing only while the chains
+// come no closer.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,27 +13,26 @@ using engine::TurnSchedule;
 
 constexpr long kClauses = 600000;  // a 30-class school's encoding
 
-std::vector<long> turns_for(bool company, const std::vector<long>& hard_at_stalls, long clauses = kClauses) {
-  TurnSchedule schedule(company);
+std::vector<long> turns_for(const std::vector<long>& hard_at_stalls, long clauses = kClauses) {
+  TurnSchedule schedule;
   std::vector<long> out;
   for (long hard : hard_at_stalls) out.push_back(schedule.next(clauses, hard));
   return out;
 }
 
-TEST(EngineTurns, ChainsARuleOrTwoShortGetShortTurnsAloneAsWithCompany) {
+TEST(EngineTurns, ChainsARuleOrTwoShortGetShortTurns) {
   // The real schools' shape: the chains stall a rule or two short, and fresh chains find
   // the timetable after some starts; a long first turn only holds them up.
-  const std::vector<long> stalls = {1, 2, 1, 2};
-  EXPECT_EQ(turns_for(false, stalls), turns_for(true, stalls));
-  EXPECT_LE(turns_for(false, {1})[0] * kClauses, long(1e9)) << "about a second's work";
+  const std::vector<long> t = turns_for({1, 2, 1, 2});
+  EXPECT_LE(t[0] * kClauses, long(1e9)) << "about a second's work";
+  for (size_t k = 1; k < t.size(); ++k) EXPECT_EQ(t[k], 2 * t[k - 1]) << "turn " << k + 1;
 }
 
-TEST(EngineTurns, ChainsFarFromATimetableGiveTheSolverALongTurnWhenAlone) {
-  // A tight full week: the chains stall a dozen rules short, and only the solver finds it.
-  const long alone = turns_for(false, {13}, 65000)[0], company = turns_for(true, {13}, 65000)[0];
-  EXPECT_GE(alone, 8 * company);
-  EXPECT_GT(turns_for(false, {13}, 65000)[0], turns_for(false, {7}, 65000)[0]);
-  EXPECT_GT(turns_for(false, {7}, 65000)[0], turns_for(false, {2}, 65000)[0]);
+TEST(EngineTurns, ChainsFarFromATimetableGiveTheSolverALongTurn) {
+  // A tight full week: the chains stall a dozen rules short, and the solver finds it.
+  EXPECT_GE(turns_for({13}, 65000)[0], 8 * turns_for({2}, 65000)[0]);
+  EXPECT_GT(turns_for({13}, 65000)[0], turns_for({7}, 65000)[0]);
+  EXPECT_GT(turns_for({7}, 65000)[0], turns_for({2}, 65000)[0]);
 }
 
 TEST(EngineTurns, ATurnGrowsOnlyWhileTheChainsComeNoCloser) {
@@ -48,18 +47,14 @@ TEST(EngineTurns, ATurnGrowsOnlyWhileTheChainsComeNoCloser) {
       {"closer once", {2, 1, 1}, {1, 2}},
   };
   for (const Case& c : cases) {
-    const std::vector<long> t = turns_for(false, c.stalls);
+    const std::vector<long> t = turns_for(c.stalls);
     for (size_t k = 1; k < t.size(); ++k) EXPECT_EQ(t[k], c.growth[k - 1] * t[k - 1]) << c.name << ", turn " << k + 1;
   }
-  // With company the turns double whatever the chains do.
-  const std::vector<long> t = turns_for(true, {5, 4, 2});
-  EXPECT_EQ(t[1], 2 * t[0]);
-  EXPECT_EQ(t[2], 2 * t[1]);
 }
 
 TEST(EngineTurns, AFarStallAfterShortTurnsLengthensTheNextAtOnce) {
-  const std::vector<long> t = turns_for(false, {1, 12}, 65000);
-  EXPECT_EQ(t[1], turns_for(false, {12}, 65000)[0]);
+  const std::vector<long> t = turns_for({1, 12}, 65000);
+  EXPECT_EQ(t[1], turns_for({12}, 65000)[0]);
 }
 
 // Close: the solver goes without variable elimination and the other streams yield.
