@@ -7,12 +7,13 @@ namespace engine {
 namespace {
 
 constexpr long kHardPerStep = 3;  // rules broken per step of the distance
+constexpr long kFarSteps = 4;      // from a dozen rules short on
 
 long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 
 }  // namespace
 
-bool TurnSchedule::close(long hard) { return distance_of(hard) == 1; }
+bool TurnSchedule::close(long hard) { return distance_of(hard) < kFarSteps; }
 
 long TurnSchedule::next(long clauses, long hard) {
   // A conflict costs about as much as the encoding is long, so the base turn takes about
@@ -23,8 +24,9 @@ long TurnSchedule::next(long clauses, long hard) {
   const bool closer = closest_ < 0 || hard < closest_;
   closest_ = closest_ < 0 ? hard : std::min(closest_, hard);
   ++turns_;
-  // Farther than a few rules short, the turns the tight full weeks found theirs in.
-  const long share = close(hard) ? 1 : 8 * distance;
+  // A dozen rules short or more, eight times as long: the turns the tight full weeks
+  // whose chains stall that far found theirs in.
+  const long share = close(hard) ? distance : 8 * distance;
   const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
   last_ = std::max(grown, base * share);
   return last_;
