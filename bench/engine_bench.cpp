@@ -30,8 +30,9 @@
 // 8-times-large school (640 classes) with 1 and 8 threads; `minimums` full weeks where
 // every teacher has most days, fewest days and a daily minimum; `examples` full weeks the
 // size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks);
-// `restarts` the shapes of two real schools the chains find only after tens of fresh
-// starts (7-day weeks with divided classes, unfilled weeks, minimum gaps); `compact` the compacting
+// `restarts` the shapes of two real schools whose chains stall a rule or two short and
+// find the timetable after fresh starts (7-day weeks with divided classes, unfilled weeks,
+// minimum gaps); `compact` the compacting
 // mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
 // (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
 // full-week shape ends with a summary per thread count: solved runs, median time, the
@@ -500,11 +501,13 @@ int main(int argc, char** argv) {
     rc = orv::measure_full_weeks(runs, 3, {{"30 classes, 50-hour week, teachers up to 42 hours", 30, 10, 42},
                                            {"22 classes, 30-hour week, teachers up to 36 hours", 22, 6, 36}},
                                  plan);
-  // The shapes of two real schools whose timetable the chains find only after tens of
-  // fresh starts, and the complete method alone not in a minute: 30 classes in a 7-day
-  // week of 50 hours, half of them divided into two groups for a few hours, about 280
-  // minimum gaps and 44 teachers in 1,500 hours; 22 classes taught 30 hours each of a
-  // 40-hour week, about 150 minimum gaps and 23 teachers in 660 hours.
+  // The shapes of two real schools whose chains stall a rule or two short of a timetable
+  // and find it after fresh starts, between short turns of the complete method: 30
+  // classes taught 47 hours of a 7-day week of 50, half of them divided into two groups
+  // for a few hours, about 280 minimum gaps and 44 teachers in 1,500 hours (found after
+  // one to three turns; the complete method alone took 40 s to over a minute); 22 classes
+  // taught 30 hours each of a 40-hour week, about 150 minimum gaps and 23 teachers in 660
+  // hours (as generated, most solver seeds find it at once, a few after a turn).
   if (rc == 0 && (which == "all" || which == "restarts"))
     rc = orv::measure_full_weeks(
         runs, 3,
