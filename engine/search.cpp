@@ -354,9 +354,9 @@ long gaps_of(const Model& m, const std::vector<int>& starts) {
 // nicer than it (Linux keeps a niceness per thread), so where there are more streams than
 // free cores it keeps its core instead of sharing it, while the others take what is left:
 // on a school too large for the complete method from the start, from the start; on the
-// others, once stream 0's chains first stall closer than a dozen rules to a timetable
-// (see TurnSchedule::close: there its fresh chains or short turns find it, and beside
-// equal streams it took up to three times as long on a busy machine). Until then, and where they stall farther, the streams race as equals: any of
+// others, once stream 0's chains first stall a few rules short of a timetable (see
+// TurnSchedule::close: there its fresh chains find it, and beside equal streams took up
+// to three times as long on a busy machine). Until then, and where they stall farther, the streams race as equals: any of
 // them may be the one that finds it (the solver's streams find the tight full weeks,
 // another stream's chains may build a timetable at once), and one that yielded there
 // took up to twice as long on a busy machine.

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr long kHardPerStep = 3;  // rules broken per step of the distance
-constexpr long kFarSteps = 4;      // from a dozen rules short on
+constexpr long kFarSteps = 2;      // from six rules short on
 
 long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 
@@ -24,8 +24,8 @@ long TurnSchedule::next(long clauses, long hard) {
   const bool closer = closest_ < 0 || hard < closest_;
   closest_ = closest_ < 0 ? hard : std::min(closest_, hard);
   ++turns_;
-  // A dozen rules short or more, eight times as long: the turns the tight full weeks
-  // whose chains stall that far found theirs in.
+  // Six rules short or more, eight times as long: the turns the tight full weeks found
+  // theirs in.
   const long share = close(hard) ? distance : 8 * distance;
   const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
   last_ = std::max(grown, base * share);

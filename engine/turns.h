@@ -7,17 +7,18 @@
 // The chains' best placement at a stall says how close they came: a rule or two short of
 // a timetable (the real schools whose chains find one after some fresh starts, where the
 // solver alone stalls for minutes), fresh chains are worth more than the solver's time;
-// a dozen short or more (the tightest full weeks, which the solver finds), the solver's
-// turn is worth far more, with other streams running the complete method from the start
-// too (at two threads, the chains' stream's own solver finds some of those first). So the
-// turn follows the distance: short (a second or two for every three rules) while the
-// chains stall closer than a dozen rules, eight times as long from there on. Each turn
-// goes on where the last one stopped, twice as long, unless the chains came closer at
-// this stall than at any before (then they are the method getting there, and the
-// solver's turn stays as it was). The same distance at the first stall decides whether
-// the solver eliminates variables: full weeks whose chains stall 7 to 10 rules short
-// were found twice as fast without it, those that stall 12 or 13 short mostly not
-// within a minute.
+// six short or more (a tight full week, which the solver finds), the solver's turn is
+// worth far more, with other streams running the complete method from the start too (at
+// two threads, the chains' stream's own solver finds some of those first). So the turn
+// follows the distance: a second or two while the chains stall fewer than six rules
+// short, eight times as long for every three rules from there on. Each turn goes on
+// where the last one stopped, twice as long, unless the chains came closer at this stall
+// than at any before (then they are the method getting there, and the solver's turn
+// stays as it was). The same distance at the first stall decides whether the solver
+// eliminates variables. How far the chains stall does not tell every tight week apart:
+// some whose chains stall 7 to 10 rules short were found twice as fast without
+// elimination and short turns, while others that stall 8 to 11 short were not found
+// within a minute so; these go with the latter.
 namespace engine {
 
 class TurnSchedule {
@@ -26,10 +27,10 @@ class TurnSchedule {
   // best placement still breaks at this stall.
   long next(long clauses, long hard);
 
-  // Whether chains whose best placement breaks `hard` rules stalled closer than a dozen
-  // rules to a timetable. Then the solver a stream writes at its first stall goes
-  // without variable elimination, which the solver of the tightest full weeks needs but
-  // which makes a turn several times as long (it goes over the clauses again at each
+  // Whether chains whose best placement breaks `hard` rules stalled fewer than six rules
+  // short of a timetable. Then the solver a stream writes at its first stall goes
+  // without variable elimination, which the solver of a tight full week needs but which
+  // makes a turn there several times as long (it goes over the clauses again at each
   // turn); and the other streams yield to stream 0 (see search.cpp).
   static bool close(long hard);
 

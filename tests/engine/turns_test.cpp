@@ -58,12 +58,12 @@ TEST(EngineTurns, AFarStallAfterShortTurnsLengthensTheNextAtOnce) {
 }
 
 // Close: the solver goes without variable elimination and the other streams yield.
-TEST(EngineTurns, AStallFewerThanADozenRulesShortIsClose) {
+TEST(EngineTurns, AStallAFewRulesShortIsClose) {
   struct Case {
     long hard;
     bool close;
   };
-  for (const Case& c : {Case{0, true}, Case{1, true}, Case{7, true}, Case{11, true}, Case{12, false}, Case{13, false}})
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{5, true}, Case{6, false}, Case{13, false}})
     EXPECT_EQ(TurnSchedule::close(c.hard), c.close) << c.hard << " rules broken";
 }
 
