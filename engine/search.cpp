@@ -456,11 +456,14 @@ std::vector<int> valid_current(const Model& m) {
 // (a stream whose chains stall still turns to it).
 constexpr size_t kManyStarts = 150000;
 
-bool few_starts(const Model& m) {
-  size_t starts = 0;
-  for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts <= kManyStarts;
+// The placements the complete method's encoding has a variable for.
+long starts_of(const Model& m) {
+  long starts = 0;
+  for (const Block& b : m.blocks) starts += long(b.starts.size());
+  return starts;
 }
+
+bool few_starts(const Model& m) { return starts_of(m) <= long(kManyStarts); }
 
 bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (m.partial || opt.method == Method::Chains) return false;
@@ -589,7 +592,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                                                    std::chrono::milliseconds(300));
     long seen_version = 0;
     std::unique_ptr<SatSession> session;  // made at the first stall, kept for the next turns
-    TurnSchedule turns;
+    TurnSchedule turns(starts_of(m));
     for (long round = 0;; ++round) {
       if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {
@@ -624,7 +627,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
           st.restart(limits);
         } else {
           if (!session) {
-            const bool close = TurnSchedule::close(st.best_hard());
+            const bool close = turns.close(st.best_hard());
             session = session_of(i, !close);
             if (i == 0 && close && small_enough) shared.yield_to_stream_zero();
           }

@@ -8,12 +8,18 @@ namespace {
 
 constexpr long kHardPerStep = 3;  // rules broken per step of the distance
 constexpr long kFarSteps = 2;      // from six rules short on
+// Placements from which an encoding is large: the real schools' shapes whose chains stall
+// a rule or two short have tens to hundreds of thousands, a week that no count shows
+// impossible while the chains stall a rule short may have a few hundred.
+constexpr long kLargeEncoding = 10000;
 
 long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 
 }  // namespace
 
-bool TurnSchedule::close(long hard) { return distance_of(hard) < kFarSteps; }
+bool TurnSchedule::close(long hard) const {
+  return distance_of(hard) < kFarSteps && placements_ >= kLargeEncoding;
+}
 
 long TurnSchedule::next(long clauses, long hard) {
   // A conflict costs about as much as the encoding is long, so the base turn takes about
@@ -26,7 +32,10 @@ long TurnSchedule::next(long clauses, long hard) {
   ++turns_;
   // Six rules short or more, eight times as long: the turns the tight full weeks found
   // theirs in.
-  const long share = close(hard) ? distance : 8 * distance;
+  // A few rules short on a small encoding, twice as long as on a large one: the solver
+  // shows such a week impossible in a turn or two, and the chains' rounds between short
+  // turns took twice as long as the solver.
+  const long share = close(hard) ? distance : distance < kFarSteps ? 2 * distance : 8 * distance;
   const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
   last_ = std::max(grown, base * share);
   return last_;

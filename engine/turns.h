@@ -11,7 +11,8 @@
 // worth far more, with other streams running the complete method from the start too (at
 // two threads, the chains' stream's own solver finds some of those first). So the turn
 // follows the distance: a second or two while the chains stall fewer than six rules
-// short, eight times as long for every three rules from there on. Each turn goes on
+// short (twice that on a small encoding, see close), eight times as long for every three
+// rules from there on. Each turn goes on
 // where the last one stopped, twice as long, unless the chains came closer at this stall
 // than at any before (then they are the method getting there, and the solver's turn
 // stays as it was). The same distance at the first stall decides whether the solver
@@ -23,18 +24,27 @@ namespace engine {
 
 class TurnSchedule {
  public:
+  // `placements`: the encoding's variables for a block at an hour it may start.
+  explicit TurnSchedule(long placements) : placements_(placements) {}
+
   // The next turn's conflicts, given the encoding's clauses and the rules the chains'
   // best placement still breaks at this stall.
   long next(long clauses, long hard);
 
-  // Whether chains whose best placement breaks `hard` rules stalled fewer than six rules
-  // short of a timetable. Then the solver a stream writes at its first stall goes
-  // without variable elimination, which the solver of a tight full week needs but which
-  // makes a turn there several times as long (it goes over the clauses again at each
-  // turn); and the other streams yield to stream 0 (see search.cpp).
-  static bool close(long hard);
+  // Whether chains whose best placement breaks `hard` rules stalled close: fewer than six
+  // rules short of a timetable, on a large encoding. Then the solver a stream writes at
+  // its first stall goes without variable elimination, which the solver of a tight full
+  // week needs but which makes a turn there several times as long (it goes over the
+  // clauses again at each turn); and the other streams yield to stream 0 (see
+  // search.cpp). On a small encoding, as a week of eleven lessons pairwise sharing a
+  // teacher in ten hours whose chains stall a rule short, elimination is cheap and what
+  // shows the week impossible soon, and longer turns show it sooner than fresh chains
+  // between short ones: there the solver eliminates, its turns are twice the short ones,
+  // none yields, and the week was shown impossible in a third to a quarter of the time.
+  bool close(long hard) const;
 
  private:
+  long placements_;
   int turns_ = 0;
   long last_ = 0;          // the last turn's conflicts
   long closest_ = -1;      // the fewest rules broken at a stall so far

@@ -11,10 +11,12 @@ namespace {
 
 using engine::TurnSchedule;
 
-constexpr long kClauses = 600000;  // a 30-class school's encoding
+constexpr long kClauses = 600000;     // a 30-class school's encoding
+constexpr long kPlacements = 200000;  // its blocks at the hours each may start
 
-std::vector<long> turns_for(const std::vector<long>& hard_at_stalls, long clauses = kClauses) {
-  TurnSchedule schedule;
+std::vector<long> turns_for(const std::vector<long>& hard_at_stalls, long clauses = kClauses,
+                            long placements = kPlacements) {
+  TurnSchedule schedule(placements);
   std::vector<long> out;
   for (long hard : hard_at_stalls) out.push_back(schedule.next(clauses, hard));
   return out;
@@ -57,14 +59,31 @@ TEST(EngineTurns, AFarStallAfterShortTurnsLengthensTheNextAtOnce) {
   EXPECT_EQ(t[1], turns_for({12}, 65000)[0]);
 }
 
-// Close: the solver goes without variable elimination and the other streams yield.
-TEST(EngineTurns, AStallAFewRulesShortIsClose) {
+// Close: the solver goes without variable elimination and the other streams yield. Only
+// on a large encoding: on a small one elimination is cheap and it is what shows a week
+// without a timetable impossible soon (eleven lessons pairwise sharing a teacher in ten
+// hours, whose chains stall a rule short: 110 placements, 847 clauses).
+TEST(EngineTurns, AStallAFewRulesShortOnALargeEncodingIsClose) {
   struct Case {
-    long hard;
+    long hard, placements;
     bool close;
   };
-  for (const Case& c : {Case{0, true}, Case{1, true}, Case{5, true}, Case{6, false}, Case{13, false}})
-    EXPECT_EQ(TurnSchedule::close(c.hard), c.close) << c.hard << " rules broken";
+  const Case cases[] = {{0, kPlacements, true}, {1, kPlacements, true}, {5, kPlacements, true},
+                        {6, kPlacements, false}, {13, kPlacements, false}, {1, 20000, true},
+                        {0, 110, false},         {1, 110, false},         {5, 2000, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TurnSchedule(c.placements).close(c.hard), c.close)
+        << c.hard << " rules broken, " << c.placements << " placements";
+}
+
+// There the solver shows the week impossible in a turn or two, and the chains' rounds
+// between the large encoding's short turns only hold it up.
+TEST(EngineTurns, ChainsARuleShortOnASmallEncodingGiveTheSolverALongerTurn) {
+  constexpr long kSmallClauses = 847, kSmallPlacements = 110;
+  const std::vector<long> small = turns_for({1, 1}, kSmallClauses, kSmallPlacements);
+  const std::vector<long> large = turns_for({1, 1}, kSmallClauses);
+  EXPECT_EQ(small[0], 2 * large[0]);
+  EXPECT_EQ(small[1], 2 * small[0]);
 }
 
 }  // namespace
