@@ -13,7 +13,7 @@
 // The full-week runs stop at FULL_WEEK_LIMIT seconds (default 20) and print "timeout".
 //
 //   ./build/bench/engine_bench [runs] [school seed]
-//                              [all|large|full|tight|minimums|examples|restarts|compact|partial|huge]
+//                              [all|large|full|tight|minimums|examples|restarts|impossible|compact|partial|huge]
 //                              [--against ENGINE[,ENGINE]] [--threads 1,4,8] [--seeds N] [--school K]
 // --against runs one or two other engine executables (earlier builds, say) beside the built
 // one, each of their runs right before or after the built one's same run, on the same cores
@@ -32,7 +32,9 @@
 // size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks);
 // `restarts` the shapes of two real schools whose chains stall a rule or two short and
 // find the timetable after fresh starts (7-day weeks with divided classes, unfilled weeks,
-// minimum gaps); `compact` the compacting
+// minimum gaps); `impossible` two weeks without a timetable that no count shows (11 and 12
+// lessons pairwise sharing a teacher in 10 and 11 hours), timed to the engine's
+// "no_solution" (counted as solved); `compact` the compacting
 // mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
 // (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
 // full-week shape ends with a summary per thread count: solved runs, median time, the
@@ -55,6 +57,7 @@
 #include "bench/large_school.h"
 #include "core/solver/build_input.h"
 #include "tests/engine/engine_process.h"
+#include "tests/engine/pigeon_week.h"
 #include "tests/engine/short_school.h"
 // The tests' checker, compiled into the benchmark (benchmarks build from one source file)
 // so every timed "ok" answer is also shown to keep every hard rule.
@@ -168,9 +171,11 @@ struct Tally {
   std::vector<double> seconds;
   std::vector<long> left;
 
-  void count(const Figures& f, double limit) {
-    seconds.push_back(f.status == "ok" ? f.seconds : limit);
-    if (f.status == "ok") ++solved;
+  // `expected`: the answer that counts as solved ("no_solution" on a week without a
+  // timetable).
+  void count(const Figures& f, double limit, const std::string& expected = "ok") {
+    seconds.push_back(f.status == expected ? f.seconds : limit);
+    if (f.status == expected) ++solved;
     else left.push_back(f.hard_left);
   }
 };
@@ -232,7 +237,8 @@ std::string run_line(const Figures& f, const Figures& base) {
 // first turns from call to call, so none always runs on a machine another has just
 // warmed or loaded.
 void run_both(const std::string& path, const std::map<std::string, std::string>& env, const json& input,
-              const Figures& base, const std::string& label, Side& side, double limit, const Plan& plan) {
+              const Figures& base, const std::string& label, Side& side, double limit, const Plan& plan,
+              const std::string& expected = "ok") {
   static size_t first = 0;
   side.against.resize(plan.against.size());
   const size_t engines = 1 + plan.against.size();
@@ -240,7 +246,7 @@ void run_both(const std::string& path, const std::map<std::string, std::string>&
     const size_t e = (first + k) % engines;  // 0: the built engine
     Figures f = timed(path, env, &input, e == 0 ? std::string(SCHEDULER_EXE) : plan.against[e - 1]);
     fmt::print("  {}{}: {}\n", label, e == 0 ? "" : fmt::format(", against {}", plan.against[e - 1]), run_line(f, base));
-    (e == 0 ? side.built : side.against[e - 1]).count(f, limit);
+    (e == 0 ? side.built : side.against[e - 1]).count(f, limit, expected);
   }
   first = (first + 1) % engines;
 }
@@ -338,6 +344,33 @@ int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes
                    std::stod(limit), plan);
     }
     for (const std::string& threads : plan.threads) print_side(size.name, threads, sides[threads], limit, plan);
+  }
+  return 0;
+}
+
+// Weeks without a timetable that no count shows (see engine_test::pigeon_week), timed to
+// the engine's "no_solution": `n` lessons pairwise sharing a teacher in n - 1 hours.
+int measure_impossible(const Plan& plan) {
+  const std::string limit = limit_seconds();
+  for (int n : {11, 12}) {
+    const json doc = engine_test::pigeon_week(n);
+    engine_test::TempFolder tmp;
+    std::string path = tmp.write("input.json", doc.dump());
+    json unread = doc;
+    unread["lesson_config"] = 5;
+    std::string baseline_path = tmp.write("baseline.json", unread.dump());
+    keep_document(path, fmt::format("impossible-{}", n));
+    const std::string name = fmt::format("{} lessons pairwise sharing a teacher in {} hours", n, n - 1);
+    fmt::print("impossible, {}\n", name);
+    Figures base = timed(baseline_path, {});
+    std::map<std::string, Side> sides;
+    for (const std::string& threads : plan.threads)
+      for (int solver = 1; solver <= plan.solver_seeds; ++solver)
+        run_both(path,
+                 {{"SCHED_BOOL_MAX_TIME", limit}, {"SCHED_SEED", std::to_string(solver)}, {"SCHED_THREADS", threads}},
+                 doc, base, fmt::format("{} thread(s), solver seed {}", threads, solver), sides[threads],
+                 std::stod(limit), plan, "no_solution");
+    for (const std::string& threads : plan.threads) print_side(name, threads, sides[threads], limit, plan);
   }
   return 0;
 }
@@ -514,6 +547,7 @@ int main(int argc, char** argv) {
         {{"30 classes of 47 hours, 7-day 50-hour week, half divided, minimum gaps", 30, 7, 40, 7, 1, 47, 50, 6, 90},
          {"22 classes of 30 hours, 40-hour week, minimum gaps", 22, 8, 44, 5, 0, 30, 0, 0, 100}},
         plan);
+  if (rc == 0 && (which == "all" || which == "impossible")) rc = orv::measure_impossible(plan);
   if (rc == 0 && (which == "all" || which == "compact")) rc = orv::measure_compaction(runs);
   if (rc == 0 && (which == "all" || which == "partial")) rc = orv::measure_partial(runs);
   if (rc == 0 && which == "huge") {

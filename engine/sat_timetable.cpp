@@ -372,12 +372,14 @@ struct Written {
   sat::Clauses clauses{solver};
   Encoder enc;
   Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits, bool partial = false,
-          bool expect_found = false)
+          bool expect_found = false, bool eliminate = true)
       : enc{m, clauses, limits, partial, 0, {}, {}, {}, {}, {}} {
-    // The solver keeps its variable elimination: without it the tight full weeks took two
-    // to five times as long to find, while the schools it sped up owe their speed to the
-    // turns (search.cpp), not to it.
     if (expect_found) solver.configure("sat");
+    // Variable elimination goes over the clauses again at each turn of a session: the
+    // tight full weeks took two to five times as long without it, while on a 30-class
+    // school whose chains stall a rule short a turn of 1,400 conflicts took 11 s with it
+    // and 3 s without.
+    if (!eliminate) solver.set("elim", 0);
     solver.set("quiet", 1);
     solver.set("seed", int(seed % uint64_t(INT_MAX)));
     // Aux variables guess false too: most of them stand for a block at an hour.
@@ -408,8 +410,8 @@ struct Written {
 using sat_encoding::Encoder;
 using sat_encoding::Written;
 
-SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found)
-    : m_(m), seed_(seed), expect_found_(expect_found) {}
+SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found, bool eliminate)
+    : m_(m), seed_(seed), expect_found_(expect_found), eliminate_(eliminate) {}
 
 SatSession::~SatSession() = default;
 
@@ -417,7 +419,7 @@ bool SatSession::write(const std::vector<int>& hint, const SatLimits& limits) {
   if (written_) return true;
   auto began = Clock::now();
   try {
-    written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_);
+    written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_, eliminate_);
   } catch (const Stopped&) {
     return false;
   }

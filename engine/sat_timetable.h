@@ -56,10 +56,11 @@ SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_
 // another placement each time threw away its headway on full weeks. A stream shares its time
 // this way between the solver and its chains: on some schools the solver alone stalls
 // where fresh chains soon find a timetable, on full weeks the other way round. Counting
-// conflicts, not seconds, keeps a seed's answer the same from run to run.
+// conflicts, not seconds, keeps a seed's answer the same from run to run. `eliminate`
+// keeps the solver's variable elimination on (see TurnSchedule::eliminates).
 class SatSession {
  public:
-  SatSession(const Model& m, uint64_t seed, bool expect_found);
+  SatSession(const Model& m, uint64_t seed, bool expect_found, bool eliminate = true);
   ~SatSession();
   SatAnswer turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits);
   // Writes the encoding with `hint` as the first guesses (the first turn does so anyway);
@@ -71,6 +72,7 @@ class SatSession {
   const Model& m_;
   uint64_t seed_;
   bool expect_found_;
+  bool eliminate_;
   std::unique_ptr<sat_encoding::Written> written_;
   double build_seconds_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/construct.h"
 #include "engine/sat_timetable.h"
 #include "engine/state.h"
+#include "engine/turns.h"
 
 namespace engine {
 namespace {
@@ -349,6 +350,23 @@ long gaps_of(const Model& m, const std::vector<int>& starts) {
   return s.teacher_gaps();
 }
 
+// Where stream 0 is the one to find the timetable, the other streams run a few steps
+// nicer than it (Linux keeps a niceness per thread), so where there are more streams than
+// free cores it keeps its core instead of sharing it, while the others take what is left:
+// on a school too large for the complete method from the start, from the start; on the
+// others, once stream 0's chains first stall a few rules short of a timetable (see
+// TurnSchedule::close: there its fresh chains find it, and beside equal streams took up
+// to three times as long on a busy machine). Until then, and where they stall farther, the streams race as equals: any of
+// them may be the one that finds it (the solver's streams find the tight full weeks,
+// another stream's chains may build a timetable at once), and one that yielded there
+// took up to twice as long on a busy machine.
+void make_nicer(pid_t thread) {
+  constexpr int kNicer = 5;
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, id_t(thread));
+  if (errno == 0) setpriority(PRIO_PROCESS, id_t(thread), std::min(19, now + kNicer));
+}
+
 // What the streams share: the best answer so far and when to stop.
 struct Shared {
   std::mutex lock;
@@ -363,6 +381,17 @@ struct Shared {
   std::atomic<bool> others_start{false};
   std::mutex wake_lock;
   std::condition_variable wake;
+  std::vector<std::atomic<pid_t>> threads;  // each stream's thread, once it runs (see make_nicer)
+  std::atomic<bool> yielded{false};
+
+  explicit Shared(int streams) : threads(size_t(streams)) {}
+
+  // The streams but 0 that run already, a few steps nicer (see make_nicer); once.
+  void yield_to_stream_zero() {
+    if (yielded.exchange(true)) return;
+    for (size_t i = 1; i < threads.size(); ++i)
+      if (const pid_t t = threads[i].load()) make_nicer(t);
+  }
 
   void start_others() {
     if (others_start.exchange(true)) return;
@@ -427,11 +456,14 @@ std::vector<int> valid_current(const Model& m) {
 // (a stream whose chains stall still turns to it).
 constexpr size_t kManyStarts = 150000;
 
-bool few_starts(const Model& m) {
-  size_t starts = 0;
-  for (const Block& b : m.blocks) starts += b.starts.size();
-  return starts <= kManyStarts;
+// The placements the complete method's encoding has a variable for.
+long starts_of(const Model& m) {
+  long starts = 0;
+  for (const Block& b : m.blocks) starts += long(b.starts.size());
+  return starts;
 }
+
+bool few_starts(const Model& m) { return starts_of(m) <= long(kManyStarts); }
 
 bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
   if (m.partial || opt.method == Method::Chains) return false;
@@ -445,41 +477,6 @@ bool runs_complete_method(const Model& m, const SearchOptions& opt, int i) {
 bool places_most_by_complete_method(const Model& m, const SearchOptions& opt) {
   if (!m.partial || opt.method == Method::Chains) return false;
   return opt.method == Method::Complete || few_starts(m);
-}
-
-// The conflicts of a stream's n-th turn of the complete method, given its last turn's
-// (0 before the first): each turn at least twice the one before, so a school only the
-// solver finds (a tight full week) loses no more than about half its time to the chains'
-// rounds in between, and one the chains find after a restart or two (the solver stalling
-// on it) loses a few short turns. A conflict costs about as much as the encoding is long,
-// so the first turn takes about as long whatever the school's size: long enough for a
-// tight full week's solver to get far in it (with an eighth of it, paused that often, it
-// took up to twice as long), short enough for a school whose solver stalls to go back to
-// fresh chains within seconds. The farther the chains' best placement is from a
-// timetable (`hard`, the rules it breaks), the longer the turn: chains that stall a rule
-// or two short of one are worth a fresh start, chains that stall a dozen short are not
-// the method that will find it. Chains that stall closer the next time do not shorten
-// the solver's next turn below twice its last: the solver goes on where it left off, and
-// a shorter turn would only throw its headway away sooner.
-long turn_conflicts(int n, long last, long clauses, long hard) {
-  constexpr double kFirstTurnWork = 6.4e9;  // conflicts times clauses
-  constexpr long kHardPerFirstTurn = 3;     // rules the chains leave broken per first turn's length
-  const long first = std::clamp(long(kFirstTurnWork / double(std::max(1L, clauses))), 1000L, 100000L);
-  return std::max(2 * last, (first << std::min(n - 1, 20)) * std::max(1L, hard / kHardPerFirstTurn));
-}
-
-// On a school too large for the complete method from the start, the other streams run a
-// few steps nicer than stream 0 (Linux keeps a niceness per thread): there stream 0 finds
-// the timetable, and where there are more streams than free cores it keeps its core
-// instead of sharing it, while the others take what is left. On the smaller schools the
-// streams race as equals: any of them may be the one that finds it (the solver's streams
-// find the tight full weeks, another stream's chains may build a timetable at once), and
-// one that yielded there took up to twice as long on a busy machine.
-void yield_to_stream_zero() {
-  constexpr int kNicer = 5;
-  errno = 0;
-  const int now = getpriority(PRIO_PROCESS, id_t(gettid()));
-  if (errno == 0) setpriority(PRIO_PROCESS, id_t(gettid()), std::min(19, now + kNicer));
 }
 
 }  // namespace
@@ -496,7 +493,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   std::vector<std::unique_ptr<Stream>> streams(static_cast<size_t>(n));
 
   SearchResult result;
-  Shared shared;
+  Shared shared(n);
   std::atomic<long> rounds{0};
   const std::vector<int> current = m.compact ? valid_current(m) : std::vector<int>{};
   CompactAnswer compacted;
@@ -529,16 +526,20 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   };
   // Both tunings of the solver run where there are streams enough: on full weeks either
   // may be the one that finds the timetable much sooner.
-  auto session_of = [&](int i) { return std::make_unique<SatSession>(m, opt.seed + uint64_t(i), i % 4 < 2); };
+  auto session_of = [&](int i, bool eliminate = true) {
+    return std::make_unique<SatSession>(m, opt.seed + uint64_t(i), i % 4 < 2, eliminate);
+  };
   // Where a stream's chains stall, the complete method takes a turn, guessing from the
   // best placement found: from there it reaches full weeks far sooner than from nothing.
   // A turn that runs out goes back to fresh chains, and the next stall gives the solver a
-  // longer turn where it left off (see turn_conflicts): on some schools the solver alone
-  // stalls where fresh chains soon succeed. The odd streams give up on the chains sooner.
+  // turn where it left off, as long as the chains' distance from a timetable says (see
+  // turns.h): on some schools the solver alone stalls where fresh chains soon succeed.
+  // The odd streams give up on the chains sooner.
   const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
   auto work = [&](int i) {
-    if (i > 0 && !small_enough) yield_to_stream_zero();
+    shared.threads[size_t(i)] = gettid();
+    if (i > 0 && !small_enough) make_nicer(gettid());
     // The other streams start once stream 0 has built its first timetable and searched on
     // from it a while (as long as the building took, within bounds): most schools are
     // solved by then, and more streams would only take its cores and memory bandwidth.
@@ -591,8 +592,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                                                    std::chrono::milliseconds(300));
     long seen_version = 0;
     std::unique_ptr<SatSession> session;  // made at the first stall, kept for the next turns
-    int turns = 0;
-    long last_turn = 0;  // its conflicts
+    TurnSchedule turns(starts_of(m));
     for (long round = 0;; ++round) {
       if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {
@@ -626,10 +626,14 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
         if (!complete_when_stuck) {
           st.restart(limits);
         } else {
-          if (!session) session = session_of(i);
+          if (!session) {
+            const bool close = turns.close(st.best_hard());
+            session = session_of(i, !close);
+            if (i == 0 && close && small_enough) shared.yield_to_stream_zero();
+          }
           if (!session->write(st.best(), {deadline, &shared.stop})) break;
-          last_turn = turn_conflicts(++turns, last_turn, session->clauses(), st.best_hard());
-          SatOutcome o = complete(st, i, *session, st.best(), last_turn);
+          const long conflicts = turns.next(session->clauses(), st.best_hard());
+          SatOutcome o = complete(st, i, *session, st.best(), conflicts);
           if (o == SatOutcome::Paused) st.restart(limits);
           else if (o != SatOutcome::Found) break;
           continue;

@@ -9,7 +9,8 @@
 // stream whose chains stay stuck hands the hard rules to a complete method (a
 // satisfiability solver, see sat_timetable.h) with its best placement as the first
 // guesses, for a turn: when the turn runs out it goes back to fresh chains, and at the
-// next stall the solver goes on where it stopped, for at least twice as long. The odd streams run
+// next stall the solver goes on where it stopped, for as long as turns.h says (the
+// closer the chains came, the shorter). The odd streams run
 // that method from the start (with no bound), which also proves an
 // impossible school early. With the chains alone (no complete method), a stuck stream
 // starts over from fresh chains. Compacting runs the complete method on stream 0 from the

@@ -131,6 +131,21 @@ TEST(EngineProperties, SameSeedSameAnswer) {
   EXPECT_EQ(a["lessons"], b["lessons"]);
 }
 
+// The same where the chains stall and the complete method takes turns between fresh
+// starts: a real school's shape (7-day week, divided classes, minimum gaps) whose first
+// chains stall a rule short, found after two turns.
+TEST(EngineProperties, SameSeedSameAnswerAcrossTurns) {
+  const json doc = orv::bench::full_week_school({.classes = 30, .days = 7, .periods = 7, .teacher_load = 40,
+                                                 .teacher_rules = true, .longer_days = 1, .class_hours = 47,
+                                                 .divided_percent = 50, .group_hours = 6, .spaced_percent = 90})
+                       .doc;
+  auto a = solve(doc, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", "1"}});
+  auto b = solve(doc, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", "1"}});
+  ASSERT_EQ(a.answer()["status"], "ok");
+  EXPECT_EQ(checker::broken_rules(doc, a.answer()), std::vector<std::string>{});
+  EXPECT_EQ(a.answer()["lessons"], b.answer()["lessons"]);
+}
+
 TEST(EngineProperties, ClassRulesAndNoSplitBoundariesHold) {
   // Teachers' subject spreading comes from the generator's teacher settings; here two
   // short lessons of each class share a subject group name, and a lunch break after the

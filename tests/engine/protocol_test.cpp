@@ -15,6 +15,7 @@
 
 #include "engine/checker.h"
 #include "engine/engine_process.h"
+#include "engine/pigeon_week.h"
 #include "support/school_generator.h"
 
 namespace {
@@ -72,7 +73,7 @@ int teacher_gap_hours(const json& doc, const json& answer) {
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.4"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.5"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {
@@ -289,28 +290,36 @@ int streams_when_asked_for(int asked) {
 }
 
 // The niceness of every thread of an engine solving `doc` with three threads (as many as
-// the cores allow), by thread id, once each stream has said in its log that it is built:
-// it has set its niceness by then, and all the threads are started before stream 0 builds.
+// the cores allow), by thread id, once each stream has said in its log that it is built
+// (with the chains alone; it has set its niceness by then, and all the threads are started
+// before stream 0 builds), or with both methods once stream 0's first turn of the
+// complete method has ended (it has made the others nicer or not by then).
 struct StreamNiceness {
   std::map<std::string, int> seen;
   std::string main_thread, log;
 };
 
-StreamNiceness niceness_of_streams(const json& doc, int streams) {
+StreamNiceness niceness_of_streams(const json& doc, int streams, const std::string& method = "chains") {
   TempFolder tmp;
   const std::string log_path = tmp.write("engine.log", "");
   auto started = engine_test::start_engine({tmp.write("input.json", doc.dump())},
-                                           {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", "chains"},
+                                           {{"SCHED_BOOL_MAX_TIME", "600"}, {"SCHED_METHOD", method},
                                             {"SCHED_THREADS", "3"}},
                                            log_path);
   if (started.pid <= 0) return {};
-  auto built = [&](int stream) {
+  auto logged = [&](const std::string& line) {
     std::ifstream in(log_path);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return log.find("stream " + std::to_string(stream) + " built") != std::string::npos;
+    return log.find(line) != std::string::npos;
   };
+  auto built = [&](int stream) { return logged("stream " + std::to_string(stream) + " built"); };
   StreamNiceness out;
   orv::test::eventually([&] {
+    if (method != "chains") {
+      if (!logged("stream 0: satisfiability paused")) return false;
+      out.seen = thread_niceness(started.pid);
+      return true;
+    }
     if (!built(0)) return false;
     out.seen = thread_niceness(started.pid);
     if (out.seen.size() != size_t(streams)) return true;  // fewer or more threads than streams: no use waiting
@@ -325,23 +334,25 @@ StreamNiceness niceness_of_streams(const json& doc, int streams) {
   return out;
 }
 
-// The same three hours in two beside 180 classes of 29 single hours, each class with a
-// teacher of its own: more block starts (over 150,000) than the complete method runs on
-// from the start, and nothing the chains cannot place at once.
-json three_hours_in_two_in_a_large_school() {
-  json doc = three_hours_in_two();
-  const json hours = doc["classes"][0]["lesson_hours"];
-  for (int c = 0; c < 180; ++c) {
+// `doc` beside `classes` classes of `hours` single hours each in its first class's week,
+// each class with a teacher of its own: nothing the chains cannot place at once.
+json beside_single_hour_classes(json doc, int classes, int hours) {
+  const json week = doc["classes"][0]["lesson_hours"];
+  for (int c = 0; c < classes; ++c) {
     json lessons = json::array();
-    for (int l = 0; l < 29; ++l) {
-      const int64_t id = 1000 + c * 29 + l;
-      lessons.push_back(lesson(id, id, 1, {1}, 100 + c));
+    for (int l = 0; l < hours; ++l) {
+      const int64_t id = 100000 + c * hours + l;
+      lessons.push_back(lesson(id, id, 1, {1}, 10000 + c));
     }
-    doc["classes"].push_back({{"class_id", 100 + c}, {"class_name", "L" + std::to_string(c)},
-                              {"lesson_hours", hours}, {"lessons", lessons}});
+    doc["classes"].push_back({{"class_id", 10000 + c}, {"class_name", "L" + std::to_string(c)},
+                              {"lesson_hours", week}, {"lessons", lessons}});
   }
   return doc;
 }
+
+// The same three hours in two beside 180 classes of 29 single hours: more block starts
+// (over 150,000) than the complete method runs on from the start.
+json three_hours_in_two_in_a_large_school() { return beside_single_hour_classes(three_hours_in_two(), 180, 29); }
 
 // On a school too large for the complete method from the start, stream 0 (the engine's
 // main thread, the one that solves such schools) must not share its core evenly with the
@@ -365,24 +376,35 @@ TEST(EngineProtocol, OnASmallerSchoolTheStreamsRunAsEquals) {
   for (const auto& [tid, nice] : run.seen) EXPECT_EQ(nice, own) << "thread " << tid << " of " << streams;
 }
 
-// Ten single hours that pairwise share a teacher, each in a class of its own, in a week of
-// nine: no count shows it, the chains stall, and the complete method needs more than one
-// turn to prove it. One thread must come back from the complete method to fresh chains
-// between turns, and still prove it in the end.
-TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
-  const int n = 10;
-  std::vector<int> hours;
-  for (int p = 0; p < n - 1; ++p) hours.push_back(p);
-  json doc = one_class({}, 1, n - 1);
-  doc["classes"] = json::array();
-  auto teacher_of = [&](int a, int b) { return int64_t(std::min(a, b) * n + std::max(a, b)); };
-  for (int i = 0; i < n; ++i) {
-    json l = lesson(i + 1, 1, 1, {1}, teacher_of(i, (i + 1) % n));
-    for (int j = 0; j < n; ++j)
-      if (j != i) l["teacher_ids"].push_back(teacher_of(i, j));
-    doc["classes"].push_back(
-        {{"class_id", i + 1}, {"class_name", "C" + std::to_string(i)}, {"lesson_hours", hours}, {"lessons", {l}}});
+// n single hours that pairwise share a teacher, each in a class of its own, in a week of
+// n - 1: no count shows it, the chains stall a rule short, and the complete method needs
+// more than one turn to prove it (from 14 on, longer than any test waits).
+json pigeons(int n) { return engine_test::pigeon_week(n); }
+
+// Where stream 0's chains first stall a rule short of a timetable on a large encoding,
+// its fresh chains are the ones to find it: from then on the other streams yield to it.
+// On a small encoding the solver shows such a week impossible soon, any stream's.
+TEST(EngineProtocol, OnceStreamZerosChainsStallCloseOnALargeEncodingTheOthersRunNicer) {
+  const int own = getpriority(PRIO_PROCESS, 0);
+  const int streams = streams_when_asked_for(3);
+  const std::tuple<const char*, json, int> cases[] = {
+      // 182 placements and 70 classes of 156 more.
+      {"beside 70 classes of 12 single hours", beside_single_hour_classes(pigeons(14), 70, 12), 5},
+      {"alone", pigeons(14), 0},
+  };
+  for (const auto& [name, doc, nicer] : cases) {
+    SCOPED_TRACE(name);
+    const StreamNiceness run = niceness_of_streams(doc, streams, "");
+    ASSERT_EQ(run.seen.size(), size_t(streams)) << run.log;
+    for (const auto& [tid, nice] : run.seen)
+      EXPECT_EQ(nice, tid == run.main_thread ? own : std::min(19, own + nicer)) << "thread " << tid << " of " << streams;
   }
+}
+
+// One thread must come back from the complete method to fresh chains between turns, and
+// still prove it in the end.
+TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
+  const json doc = pigeons(10);
   auto run = solve(doc, {{"SCHED_THREADS", "1"}}, true);
   EXPECT_EQ(run.answer()["status"], "no_solution");
   const size_t paused = run.log.find("stream 0: satisfiability paused");

@@ -1,0 +1,44 @@
+#include "engine/turns.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr long kHardPerStep = 3;  // rules broken per step of the distance
+constexpr long kFarSteps = 2;      // from six rules short on
+// Placements from which an encoding is large: the real schools' shapes whose chains stall
+// a rule or two short have tens to hundreds of thousands, a week that no count shows
+// impossible while the chains stall a rule short may have a few hundred.
+constexpr long kLargeEncoding = 10000;
+
+long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
+
+}  // namespace
+
+bool TurnSchedule::close(long hard) const {
+  return distance_of(hard) < kFarSteps && placements_ >= kLargeEncoding;
+}
+
+long TurnSchedule::next(long clauses, long hard) {
+  // A conflict costs about as much as the encoding is long, so the base turn takes about
+  // as long whatever the school's size: a second or two, as a round of the chains.
+  constexpr double kBaseTurnWork = 8e8;  // conflicts times clauses
+  const long base = std::clamp(long(kBaseTurnWork / double(std::max(1L, clauses))), 1000L, 50000L);
+  const long distance = distance_of(hard);
+  const bool closer = closest_ < 0 || hard < closest_;
+  closest_ = closest_ < 0 ? hard : std::min(closest_, hard);
+  ++turns_;
+  // Six rules short or more, eight times as long: the turns the tight full weeks found
+  // theirs in.
+  // A few rules short on a small encoding, twice as long as on a large one: the solver
+  // shows such a week impossible in a turn or two, and the chains' rounds between short
+  // turns took twice as long as the solver.
+  const long share = close(hard) ? distance : distance < kFarSteps ? 2 * distance : 8 * distance;
+  const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
+  last_ = std::max(grown, base * share);
+  return last_;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// How long each turn of the complete method is on a stream that runs the chains (see
+// search.h): the conflicts the solver may spend before the stream goes back to fresh
+// chains. Counted in conflicts, never in seconds, so one thread with a seed always gives
+// one answer.
+//
+// The chains' best placement at a stall says how close they came: a rule or two short of
+// a timetable (the real schools whose chains find one after some fresh starts, where the
+// solver alone stalls for minutes), fresh chains are worth more than the solver's time;
+// six short or more (a tight full week, which the solver finds), the solver's turn is
+// worth far more, with other streams running the complete method from the start too (at
+// two threads, the chains' stream's own solver finds some of those first). So the turn
+// follows the distance: a second or two while the chains stall fewer than six rules
+// short (twice that on a small encoding, see close), eight times as long for every three
+// rules from there on. Each turn goes on
+// where the last one stopped, twice as long, unless the chains came closer at this stall
+// than at any before (then they are the method getting there, and the solver's turn
+// stays as it was). The same distance at the first stall decides whether the solver
+// eliminates variables. How far the chains stall does not tell every tight week apart:
+// some whose chains stall 7 to 10 rules short were found twice as fast without
+// elimination and short turns, while others that stall 8 to 11 short were not found
+// within a minute so; these go with the latter.
+namespace engine {
+
+class TurnSchedule {
+ public:
+  // `placements`: the encoding's variables for a block at an hour it may start.
+  explicit TurnSchedule(long placements) : placements_(placements) {}
+
+  // The next turn's conflicts, given the encoding's clauses and the rules the chains'
+  // best placement still breaks at this stall.
+  long next(long clauses, long hard);
+
+  // Whether chains whose best placement breaks `hard` rules stalled close: fewer than six
+  // rules short of a timetable, on a large encoding. Then the solver a stream writes at
+  // its first stall goes without variable elimination, which the solver of a tight full
+  // week needs but which makes a turn there several times as long (it goes over the
+  // clauses again at each turn); and the other streams yield to stream 0 (see
+  // search.cpp). On a small encoding, as a week of eleven lessons pairwise sharing a
+  // teacher in ten hours whose chains stall a rule short, elimination is cheap and what
+  // shows the week impossible soon, and longer turns show it sooner than fresh chains
+  // between short ones: there the solver eliminates, its turns are twice the short ones,
+  // none yields, and the week was shown impossible in a third to a quarter of the time.
+  bool close(long hard) const;
+
+ private:
+  long placements_;
+  int turns_ = 0;
+  long last_ = 0;          // the last turn's conflicts
+  long closest_ = -1;      // the fewest rules broken at a stall so far
+};
+
+}  // namespace engine

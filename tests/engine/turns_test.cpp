@@ -1,0 +1,89 @@
+// How long the complete method's turns on a chains' stream are: short where the chains
+// came close, long where they stall far from a timetable, growing only while the chains
+// come no closer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/turns.h"
+
+namespace {
+
+using engine::TurnSchedule;
+
+constexpr long kClauses = 600000;     // a 30-class school's encoding
+constexpr long kPlacements = 200000;  // its blocks at the hours each may start
+
+std::vector<long> turns_for(const std::vector<long>& hard_at_stalls, long clauses = kClauses,
+                            long placements = kPlacements) {
+  TurnSchedule schedule(placements);
+  std::vector<long> out;
+  for (long hard : hard_at_stalls) out.push_back(schedule.next(clauses, hard));
+  return out;
+}
+
+TEST(EngineTurns, ChainsARuleOrTwoShortGetShortTurns) {
+  // The real schools' shape: the chains stall a rule or two short, and fresh chains find
+  // the timetable after some starts; a long first turn only holds them up.
+  const std::vector<long> t = turns_for({1, 2, 1, 2});
+  EXPECT_LE(t[0] * kClauses, long(1e9)) << "about a second's work";
+  for (size_t k = 1; k < t.size(); ++k) EXPECT_EQ(t[k], 2 * t[k - 1]) << "turn " << k + 1;
+}
+
+TEST(EngineTurns, ChainsFarFromATimetableGiveTheSolverALongTurn) {
+  // A tight full week: the chains stall a dozen rules short, and the solver finds it.
+  EXPECT_GE(turns_for({13}, 65000)[0], 8 * turns_for({2}, 65000)[0]);
+  EXPECT_GT(turns_for({13}, 65000)[0], turns_for({7}, 65000)[0]);
+  EXPECT_GT(turns_for({7}, 65000)[0], turns_for({2}, 65000)[0]);
+}
+
+TEST(EngineTurns, ATurnGrowsOnlyWhileTheChainsComeNoCloser) {
+  struct Case {
+    const char* name;
+    std::vector<long> stalls;
+    std::vector<int> growth;  // each turn over the one before
+  };
+  const Case cases[] = {
+      {"no closer", {2, 2, 3}, {2, 2}},
+      {"closer each time", {5, 4, 2}, {1, 1}},
+      {"closer once", {2, 1, 1}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<long> t = turns_for(c.stalls);
+    for (size_t k = 1; k < t.size(); ++k) EXPECT_EQ(t[k], c.growth[k - 1] * t[k - 1]) << c.name << ", turn " << k + 1;
+  }
+}
+
+TEST(EngineTurns, AFarStallAfterShortTurnsLengthensTheNextAtOnce) {
+  const std::vector<long> t = turns_for({1, 12}, 65000);
+  EXPECT_EQ(t[1], turns_for({12}, 65000)[0]);
+}
+
+// Close: the solver goes without variable elimination and the other streams yield. Only
+// on a large encoding: on a small one elimination is cheap and it is what shows a week
+// without a timetable impossible soon (eleven lessons pairwise sharing a teacher in ten
+// hours, whose chains stall a rule short: 110 placements, 847 clauses).
+TEST(EngineTurns, AStallAFewRulesShortOnALargeEncodingIsClose) {
+  struct Case {
+    long hard, placements;
+    bool close;
+  };
+  const Case cases[] = {{0, kPlacements, true}, {1, kPlacements, true}, {5, kPlacements, true},
+                        {6, kPlacements, false}, {13, kPlacements, false}, {1, 20000, true},
+                        {0, 110, false},         {1, 110, false},         {5, 2000, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TurnSchedule(c.placements).close(c.hard), c.close)
+        << c.hard << " rules broken, " << c.placements << " placements";
+}
+
+// There the solver shows the week impossible in a turn or two, and the chains' rounds
+// between the large encoding's short turns only hold it up.
+TEST(EngineTurns, ChainsARuleShortOnASmallEncodingGiveTheSolverALongerTurn) {
+  constexpr long kSmallClauses = 847, kSmallPlacements = 110;
+  const std::vector<long> small = turns_for({1, 1}, kSmallClauses, kSmallPlacements);
+  const std::vector<long> large = turns_for({1, 1}, kSmallClauses);
+  EXPECT_EQ(small[0], 2 * large[0]);
+  EXPECT_EQ(small[1], 2 * small[0]);
+}
+
+}  // namespace
