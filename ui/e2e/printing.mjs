@@ -331,6 +331,9 @@ for (const [lang, say] of Object.entries(NOTICE))
       await page.getByRole("alertdialog").getByRole("button", { name: say.confirm, exact: true }).click();
       const notice = page.locator("[data-sonner-toast]", { hasText: say.copied }).first();
       await expectToast(page, say.copied);
+      // The pointer on it holds its few seconds, which a loaded machine can spend before
+      // the check has looked; the check hides the notices when it reaches for the controls.
+      await notice.hover({ timeout: HANG_LIMIT });
       await expectNothingCovered(page, `on the print page at ${width}x${height} (${lang})`);
       await shot(page, `print-notice-${lang}-${width}`);
       // Closed if it is still there: on a loaded machine its few seconds may be over by now,
