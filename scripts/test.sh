@@ -41,9 +41,11 @@ stage_done "sanitizer build"
 # quarantine, ignores malloc_trim and has a shadow of its own. So are the checks that
 # bound the address space a little above what the process holds (the answers for want of
 # memory, the connections where no thread can start): the shadow's mappings cannot grow
-# under such a bound, and the sanitizers' runtime ends the process when one fails.
+# under such a bound, and the sanitizers' runtime ends the process when one fails. And the
+# count of a call's reads of its faulted pages: the shadow's pages fault too, so a small
+# call can pass the mark at which the heap is given back, which reads the count once more.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 \
-    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^ServeMemory\.AnAnnouncedBodyTakesNoMemoryBeforeItComes$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$|^ServeLimitsTest\.ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn$|^ServeOutOfMemory\.EveryFailureForWantOfMemoryIsAnsweredAsAJsonError$|^DispatcherTest\.ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError$'
+    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^ServeMemory\.AnAnnouncedBodyTakesNoMemoryBeforeItComes$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$|^ServeLimitsTest\.ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn$|^ServeOutOfMemory\.EveryFailureForWantOfMemoryIsAnsweredAsAJsonError$|^DispatcherTest\.ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError$|^FaultReads\.EachCallAsksTheKernelOnce$'
 stage_done "sanitizer tests"
