@@ -330,10 +330,19 @@ for (const [lang, say] of Object.entries(NOTICE))
       await page.getByRole("button", { name: say.copy }).first().click();
       await page.getByRole("alertdialog").getByRole("button", { name: say.confirm, exact: true }).click();
       const notice = page.locator("[data-sonner-toast]", { hasText: say.copied }).first();
-      await expectToast(page, say.copied);
-      // The pointer on it holds its few seconds, which a loaded machine can spend before
-      // the check has looked; the check hides the notices when it reaches for the controls.
-      await notice.hover({ timeout: HANG_LIMIT });
+      // Held from the first frame it shows in, as a pointer moving over the notices holds
+      // them: a loaded machine can spend its few seconds before the check has looked. The
+      // check hides the notices when it reaches for the controls.
+      await page.waitForFunction(
+        (text) => {
+          const toaster = document.querySelector("[data-sonner-toaster]");
+          const shown = [...document.querySelectorAll("[data-sonner-toast]")].some((n) => n.textContent.includes(text));
+          if (toaster && shown) toaster.dispatchEvent(new MouseEvent("mousemove", { bubbles: true }));
+          return shown;
+        },
+        say.copied,
+        { polling: "raf", timeout: HANG_LIMIT },
+      );
       await expectNothingCovered(page, `on the print page at ${width}x${height} (${lang})`);
       await shot(page, `print-notice-${lang}-${width}`);
       // Closed if it is still there: on a loaded machine its few seconds may be over by now,
