@@ -12,10 +12,18 @@ constexpr long kFarSteps = 2;      // from six rules short on
 // a rule or two short have tens to hundreds of thousands, a week that no count shows
 // impossible while the chains stall a rule short may have a few hundred.
 constexpr long kLargeEncoding = 10000;
+// Placements from which a stream alone eliminates in one late round: the tight full weeks
+// have thousands, the weeks that no count shows impossible a few hundred at most.
+constexpr long kLateEliminationEncoding = 1000;
 
 long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 
 }  // namespace
+
+Elimination elimination_for(long placements, bool close, bool alone) {
+  if (close) return Elimination::Off;
+  return alone && placements >= kLateEliminationEncoding ? Elimination::Late : Elimination::Full;
+}
 
 bool TurnSchedule::close(long hard) const {
   return distance_of(hard) < kFarSteps && placements_ >= kLargeEncoding;
