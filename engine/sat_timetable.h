@@ -63,7 +63,7 @@ SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_
 // where fresh chains soon find a timetable, on full weeks the other way round. Counting
 // conflicts, not seconds, keeps a seed's answer the same from run to run. `elimination`
 // is chosen before the first clause is written, as the solver takes it only then (see
-// engine::elimination_for).
+// TurnSchedule::elimination).
 class SatSession {
  public:
   SatSession(const Model& m, uint64_t seed, bool expect_found, Elimination elimination = Elimination::Full);

@@ -579,9 +579,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (!current.empty()) {
       st.adopt(current);
     } else if (runs_complete_method(m, opt, i)) {
-      if (complete(st, i, *session_of(i, elimination_for(starts_of(m), false, n == 1)), given_starts(m), -1) !=
-          SatOutcome::Found)
-        return;
+      if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
     } else {
       st.construct(limits);
       if (i == 0 && opt.polish) shared.start_others();

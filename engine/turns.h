@@ -24,20 +24,6 @@
 
 namespace engine {
 
-// The solver's variable elimination for a session on an encoding of `placements`, whose
-// chains stalled close (see TurnSchedule::close) or not (also a stream that runs the
-// complete method from the start); `alone`: the search's one stream (one thread). None
-// where close. Elsewhere its full rounds from early on, but for a stream alone on an
-// encoding of a thousand placements or more: one round, late. On a tight full week those
-// early rounds cost about as much as the rest of the search (found after 2.0-2.3 s with
-// them, 0.7-1.2 s without, on most solver seeds), while others of the kind, whose search
-// runs long, are found sooner with a round; where more streams run, one of them finds
-// either kind, and every way of sharing the two settings between two streams lost
-// 1.3-1.6x on some tight week, so they keep the full rounds. A small encoding keeps them
-// too: they show a week of eleven lessons pairwise sharing a teacher in ten hours (110
-// placements) impossible in seconds, a single late round not within 38 s.
-Elimination elimination_for(long placements, bool close, bool alone);
-
 class TurnSchedule {
  public:
   // `placements`: the encoding's variables for a block at an hour it may start.
@@ -59,8 +45,20 @@ class TurnSchedule {
   // none yields, and the week was shown impossible in a third to a quarter of the time.
   bool close(long hard) const;
 
-  // The elimination of the session a stream writes at its first stall.
-  Elimination elimination(long hard, bool alone) const { return elimination_for(placements_, close(hard), alone); }
+  // The solver's variable elimination for the session a stream writes at its first stall,
+  // `alone` where it is the search's one stream (one thread). None where close. Elsewhere
+  // its full rounds from early on, but for a stream alone whose chains stalled six rules
+  // short or more on an encoding of a thousand placements or more (a tight full week):
+  // one round, late. There those early rounds cost about as much as the rest of the search
+  // (found after 2.0-2.3 s with them, 0.7-1.2 s without, on most solver seeds), while
+  // weeks of the kind whose search runs long are still found sooner with a round. Where
+  // more streams run, every way of sharing the two settings between two of them lost
+  // 1.3-1.6x on some tight week, so they keep the full rounds; and chains a rule short of
+  // a timetable, on a small encoding or a medium one, may stand beside a core that only
+  // the full rounds show impossible (eleven lessons pairwise sharing a teacher in ten
+  // hours: seconds with them, none within 38 s with a late round, alone or beside twenty
+  // classes that fit).
+  Elimination elimination(long hard, bool alone) const;
 
  private:
   long placements_;

@@ -88,9 +88,9 @@ TEST(EngineTurns, ChainsARuleShortOnASmallEncodingGiveTheSolverALongerTurn) {
 }
 
 // A stream alone eliminates late on a tight full week (its early rounds cost as much as
-// the rest of the search there); beside other streams, and on a week whose impossibility
-// the rounds show, it eliminates in full; where a large school's chains stalled close, not
-// at all.
+// the rest of the search there); beside other streams, and where the chains stall a rule
+// short of a timetable that a core of the week may make impossible, it eliminates in
+// full; where a large school's chains stalled close, not at all.
 TEST(EngineTurns, EliminationFollowsTheEncodingsSizeTheChainsDistanceAndTheStreams) {
   struct Case {
     long placements, hard;
@@ -98,18 +98,15 @@ TEST(EngineTurns, EliminationFollowsTheEncodingsSizeTheChainsDistanceAndTheStrea
     Elimination elimination;
   };
   const Case cases[] = {
-      {110, 1, true, Elimination::Full},          {132, 13, true, Elimination::Full},
       {4864, 13, true, Elimination::Late},        {5879, 7, true, Elimination::Late},
-      {4864, 1, true, Elimination::Late},         {kPlacements, 13, true, Elimination::Late},
-      {4864, 13, false, Elimination::Full},       {kPlacements, 13, false, Elimination::Full},
-      {kPlacements, 1, true, Elimination::Off},   {kPlacements, 1, false, Elimination::Off},
-      {20000, 5, false, Elimination::Off}};
+      {kPlacements, 13, true, Elimination::Late}, {4864, 13, false, Elimination::Full},
+      {kPlacements, 13, false, Elimination::Full}, {110, 1, true, Elimination::Full},
+      {132, 13, true, Elimination::Full},         {1110, 1, true, Elimination::Full},
+      {4864, 5, true, Elimination::Full},         {kPlacements, 1, true, Elimination::Off},
+      {kPlacements, 1, false, Elimination::Off},  {20000, 5, false, Elimination::Off}};
   for (const Case& c : cases)
     EXPECT_EQ(TurnSchedule(c.placements).elimination(c.hard, c.alone), c.elimination)
         << c.hard << " rules broken, " << c.placements << " placements, alone " << c.alone;
-  // A stream that runs the solver from the start.
-  EXPECT_EQ(engine::elimination_for(4864, false, true), Elimination::Late);
-  EXPECT_EQ(engine::elimination_for(4864, false, false), Elimination::Full);
 }
 
 }  // namespace
