@@ -32,8 +32,9 @@
 // size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks);
 // `restarts` the shapes of two real schools whose chains stall a rule or two short and
 // find the timetable after fresh starts (7-day weeks with divided classes, unfilled weeks,
-// minimum gaps); `impossible` two weeks without a timetable that no count shows (11 and 12
-// lessons pairwise sharing a teacher in 10 and 11 hours), timed to the engine's
+// minimum gaps); `impossible` three weeks without a timetable that no count shows (11 and 12
+// lessons pairwise sharing a teacher in 10 and 11 hours, and the first beside 20 classes
+// that fit), timed to the engine's
 // "no_solution" (counted as solved); `compact` the compacting
 // mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
 // (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
@@ -352,15 +353,20 @@ int measure_full_weeks(int runs, int spare_hours, const std::vector<Size>& sizes
 // the engine's "no_solution": `n` lessons pairwise sharing a teacher in n - 1 hours.
 int measure_impossible(const Plan& plan) {
   const std::string limit = limit_seconds();
-  for (int n : {11, 12}) {
-    const json doc = engine_test::pigeon_week(n);
+  // The third (n < 0): eleven in ten beside 20 classes of ten single hours, 2,110
+  // placements, where the chains stall a rule short on an encoding of thousands.
+  constexpr int kBesideClasses = 20;
+  for (int n : {11, 12, -11}) {
+    const json doc = n > 0 ? engine_test::pigeon_week(n)
+                           : engine_test::beside_single_hour_classes(engine_test::pigeon_week(-n), kBesideClasses, 10);
     engine_test::TempFolder tmp;
     std::string path = tmp.write("input.json", doc.dump());
     json unread = doc;
     unread["lesson_config"] = 5;
     std::string baseline_path = tmp.write("baseline.json", unread.dump());
-    keep_document(path, fmt::format("impossible-{}", n));
-    const std::string name = fmt::format("{} lessons pairwise sharing a teacher in {} hours", n, n - 1);
+    keep_document(path, n > 0 ? fmt::format("impossible-{}", n) : fmt::format("impossible-{}-beside", -n));
+    std::string name = fmt::format("{} lessons pairwise sharing a teacher in {} hours", std::abs(n), std::abs(n) - 1);
+    if (n < 0) name += fmt::format(" beside {} classes of single hours", kBesideClasses);
     fmt::print("impossible, {}\n", name);
     Figures base = timed(baseline_path, {});
     std::map<std::string, Side> sides;

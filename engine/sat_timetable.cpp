@@ -372,14 +372,20 @@ struct Written {
   sat::Clauses clauses{solver};
   Encoder enc;
   Written(const Model& m, const std::vector<int>& hint, uint64_t seed, const SatLimits& limits, bool partial = false,
-          bool expect_found = false, bool eliminate = true)
+          bool expect_found = false, Elimination elimination = Elimination::Full)
       : enc{m, clauses, limits, partial, 0, {}, {}, {}, {}, {}} {
     if (expect_found) solver.configure("sat");
-    // Variable elimination goes over the clauses again at each turn of a session: the
-    // tight full weeks took two to five times as long without it, while on a 30-class
-    // school whose chains stall a rule short a turn of 1,400 conflicts took 11 s with it
-    // and 3 s without.
-    if (!eliminate) solver.set("elim", 0);
+    // Variable elimination goes over the clauses again at each turn of a session: on a
+    // 30-class school whose chains stall a rule short a turn of 1,400 conflicts took 11 s
+    // with it and 3 s without. Its early rounds cost a tight full week of thousands of
+    // placements about as much as the rest of its search (found after 2.0-2.3 s with them,
+    // 0.7-1.2 s without, on most solver seeds), while the weeks whose search runs long are
+    // found sooner with it: one round after some ten thousand conflicts keeps both.
+    if (elimination == Elimination::Off) solver.set("elim", 0);
+    if (elimination == Elimination::Late) {
+      solver.set("elimrounds", 1);
+      solver.set("elimint", 10000);
+    }
     solver.set("quiet", 1);
     solver.set("seed", int(seed % uint64_t(INT_MAX)));
     // Aux variables guess false too: most of them stand for a block at an hour.
@@ -410,8 +416,8 @@ struct Written {
 using sat_encoding::Encoder;
 using sat_encoding::Written;
 
-SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found, bool eliminate)
-    : m_(m), seed_(seed), expect_found_(expect_found), eliminate_(eliminate) {}
+SatSession::SatSession(const Model& m, uint64_t seed, bool expect_found, Elimination elimination)
+    : m_(m), seed_(seed), expect_found_(expect_found), elimination_(elimination) {}
 
 SatSession::~SatSession() = default;
 
@@ -419,7 +425,7 @@ bool SatSession::write(const std::vector<int>& hint, const SatLimits& limits) {
   if (written_) return true;
   auto began = Clock::now();
   try {
-    written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_, eliminate_);
+    written_ = std::make_unique<Written>(m_, hint, seed_, limits, false, expect_found_, elimination_);
   } catch (const Stopped&) {
     return false;
   }

@@ -38,6 +38,11 @@ struct SatAnswer {
   double build_seconds = 0;
 };
 
+// How the solver eliminates variables (see Written in sat_timetable.cpp): in full rounds
+// from early on (the solver's own default), in one round once the search is well under way,
+// or not at all.
+enum class Elimination { Full, Late, Off };
+
 struct SatLimits {
   std::chrono::steady_clock::time_point deadline;
   const std::atomic<bool>* stop = nullptr;
@@ -56,11 +61,12 @@ SatAnswer solve_hard_rules(const Model& m, const std::vector<int>& hint, uint64_
 // another placement each time threw away its headway on full weeks. A stream shares its time
 // this way between the solver and its chains: on some schools the solver alone stalls
 // where fresh chains soon find a timetable, on full weeks the other way round. Counting
-// conflicts, not seconds, keeps a seed's answer the same from run to run. `eliminate`
-// keeps the solver's variable elimination on (see TurnSchedule::eliminates).
+// conflicts, not seconds, keeps a seed's answer the same from run to run. `elimination`
+// is chosen before the first clause is written, as the solver takes it only then (see
+// TurnSchedule::elimination).
 class SatSession {
  public:
-  SatSession(const Model& m, uint64_t seed, bool expect_found, bool eliminate = true);
+  SatSession(const Model& m, uint64_t seed, bool expect_found, Elimination elimination = Elimination::Full);
   ~SatSession();
   SatAnswer turn(const std::vector<int>& hint, long conflicts, const SatLimits& limits);
   // Writes the encoding with `hint` as the first guesses (the first turn does so anyway);
@@ -72,7 +78,7 @@ class SatSession {
   const Model& m_;
   uint64_t seed_;
   bool expect_found_;
-  bool eliminate_;
+  Elimination elimination_;
   std::unique_ptr<sat_encoding::Written> written_;
   double build_seconds_ = 0;
 };

@@ -526,8 +526,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   };
   // Both tunings of the solver run where there are streams enough: on full weeks either
   // may be the one that finds the timetable much sooner.
-  auto session_of = [&](int i, bool eliminate = true) {
-    return std::make_unique<SatSession>(m, opt.seed + uint64_t(i), i % 4 < 2, eliminate);
+  auto session_of = [&](int i, Elimination elimination) {
+    return std::make_unique<SatSession>(m, opt.seed + uint64_t(i), i % 4 < 2, elimination);
   };
   // Where a stream's chains stall, the complete method takes a turn, guessing from the
   // best placement found: from there it reaches full weeks far sooner than from nothing.
@@ -579,7 +579,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (!current.empty()) {
       st.adopt(current);
     } else if (runs_complete_method(m, opt, i)) {
-      if (complete(st, i, *session_of(i), given_starts(m), -1) != SatOutcome::Found) return;
+      if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
     } else {
       st.construct(limits);
       if (i == 0 && opt.polish) shared.start_others();
@@ -628,7 +628,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
         } else {
           if (!session) {
             const bool close = turns.close(st.best_hard());
-            session = session_of(i, !close);
+            session = session_of(i, turns.elimination(st.best_hard(), n == 1));
             if (i == 0 && close && small_enough) shared.yield_to_stream_zero();
           }
           if (!session->write(st.best(), {deadline, &shared.stop})) break;

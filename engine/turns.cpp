@@ -12,13 +12,23 @@ constexpr long kFarSteps = 2;      // from six rules short on
 // a rule or two short have tens to hundreds of thousands, a week that no count shows
 // impossible while the chains stall a rule short may have a few hundred.
 constexpr long kLargeEncoding = 10000;
+// Placements from which a stream alone may eliminate in one late round: the tight full
+// weeks have thousands.
+constexpr long kLateEliminationEncoding = 1000;
 
 long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 
 }  // namespace
 
+
 bool TurnSchedule::close(long hard) const {
   return distance_of(hard) < kFarSteps && placements_ >= kLargeEncoding;
+}
+
+Elimination TurnSchedule::elimination(long hard, bool alone) const {
+  if (close(hard)) return Elimination::Off;
+  const bool tight_week = distance_of(hard) >= kFarSteps && placements_ >= kLateEliminationEncoding;
+  return alone && tight_week ? Elimination::Late : Elimination::Full;
 }
 
 long TurnSchedule::next(long clauses, long hard) {

@@ -20,6 +20,8 @@
 // some whose chains stall 7 to 10 rules short were found twice as fast without
 // elimination and short turns, while others that stall 8 to 11 short were not found
 // within a minute so; these go with the latter.
+#include "engine/sat_timetable.h"
+
 namespace engine {
 
 class TurnSchedule {
@@ -42,6 +44,21 @@ class TurnSchedule {
   // between short ones: there the solver eliminates, its turns are twice the short ones,
   // none yields, and the week was shown impossible in a third to a quarter of the time.
   bool close(long hard) const;
+
+  // The solver's variable elimination for the session a stream writes at its first stall,
+  // `alone` where it is the search's one stream (one thread). None where close. Elsewhere
+  // its full rounds from early on, but for a stream alone whose chains stalled six rules
+  // short or more on an encoding of a thousand placements or more (a tight full week):
+  // one round, late. There those early rounds cost about as much as the rest of the search
+  // (found after 2.0-2.3 s with them, 0.7-1.2 s without, on most solver seeds), while
+  // weeks of the kind whose search runs long are still found sooner with a round. Where
+  // more streams run, every way of sharing the two settings between two of them lost
+  // 1.3-1.6x on some tight week, so they keep the full rounds; and chains a rule short of
+  // a timetable, on a small encoding or a medium one, may stand beside a core that only
+  // the full rounds show impossible (eleven lessons pairwise sharing a teacher in ten
+  // hours: seconds with them, none within 38 s with a late round, alone or beside twenty
+  // classes that fit).
+  Elimination elimination(long hard, bool alone) const;
 
  private:
   long placements_;

@@ -20,17 +20,12 @@
 
 namespace {
 
+using engine_test::beside_single_hour_classes;
+using engine_test::lesson;
 using engine_test::run_engine;
 using engine_test::solve;
 using engine_test::TempFolder;
 using nlohmann::json;
-
-json lesson(int64_t id, int64_t subject, int duration, std::vector<int> pattern, int64_t teacher) {
-  return {{"class_lesson_id", id}, {"lesson_id", subject}, {"lesson_name", "Ders"}, {"duration", duration},
-          {"teacher_id", teacher}, {"classroom_id", nullptr}, {"pattern", pattern},
-          {"blocked_lesson_hours", json::array()}, {"nosplit_lesson_hours", json::array()},
-          {"assigned_lesson_hours", json::array()}, {"lesson_group", nullptr}};
-}
 
 // One class, a school day of `periods` hours on `days` days, and the given lessons.
 json one_class(std::vector<json> lessons, int days = 5, int periods = 6) {
@@ -332,22 +327,6 @@ StreamNiceness niceness_of_streams(const json& doc, int streams, const std::stri
   out.log = engine_test::finish_engine(started).log;
   out.main_thread = std::to_string(started.pid);
   return out;
-}
-
-// `doc` beside `classes` classes of `hours` single hours each in its first class's week,
-// each class with a teacher of its own: nothing the chains cannot place at once.
-json beside_single_hour_classes(json doc, int classes, int hours) {
-  const json week = doc["classes"][0]["lesson_hours"];
-  for (int c = 0; c < classes; ++c) {
-    json lessons = json::array();
-    for (int l = 0; l < hours; ++l) {
-      const int64_t id = 100000 + c * hours + l;
-      lessons.push_back(lesson(id, id, 1, {1}, 10000 + c));
-    }
-    doc["classes"].push_back({{"class_id", 10000 + c}, {"class_name", "L" + std::to_string(c)},
-                              {"lesson_hours", week}, {"lessons", lessons}});
-  }
-  return doc;
 }
 
 // The same three hours in two beside 180 classes of 29 single hours: more block starts

@@ -9,6 +9,7 @@
 
 namespace {
 
+using engine::Elimination;
 using engine::TurnSchedule;
 
 constexpr long kClauses = 600000;     // a 30-class school's encoding
@@ -84,6 +85,28 @@ TEST(EngineTurns, ChainsARuleShortOnASmallEncodingGiveTheSolverALongerTurn) {
   const std::vector<long> large = turns_for({1, 1}, kSmallClauses);
   EXPECT_EQ(small[0], 2 * large[0]);
   EXPECT_EQ(small[1], 2 * small[0]);
+}
+
+// A stream alone eliminates late on a tight full week (its early rounds cost as much as
+// the rest of the search there); beside other streams, and where the chains stall a rule
+// short of a timetable that a core of the week may make impossible, it eliminates in
+// full; where a large school's chains stalled close, not at all.
+TEST(EngineTurns, EliminationFollowsTheEncodingsSizeTheChainsDistanceAndTheStreams) {
+  struct Case {
+    long placements, hard;
+    bool alone;
+    Elimination elimination;
+  };
+  const Case cases[] = {
+      {4864, 13, true, Elimination::Late},        {5879, 7, true, Elimination::Late},
+      {kPlacements, 13, true, Elimination::Late}, {4864, 13, false, Elimination::Full},
+      {kPlacements, 13, false, Elimination::Full}, {110, 1, true, Elimination::Full},
+      {132, 13, true, Elimination::Full},         {1110, 1, true, Elimination::Full},
+      {4864, 5, true, Elimination::Full},         {kPlacements, 1, true, Elimination::Off},
+      {kPlacements, 1, false, Elimination::Off},  {20000, 5, false, Elimination::Off}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TurnSchedule(c.placements).elimination(c.hard, c.alone), c.elimination)
+        << c.hard << " rules broken, " << c.placements << " placements, alone " << c.alone;
 }
 
 }  // namespace
