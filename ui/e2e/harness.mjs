@@ -397,12 +397,16 @@ export function drawn(page) {
 }
 
 // Waits until every notification on the page has come to rest: no transition or animation
-// runs on it and its box stays where it was for a frame.
-export function notificationsAtRest(page) {
+// runs on it and its box stays where it was for a frame. With `hold`, each look first holds
+// the notifications open as a pointer moving over them does (the toaster pauses their
+// timers while its stack is open, and closes the stack whenever it drops to one), so a
+// loaded machine's slow looks cannot outlast them.
+export function notificationsAtRest(page, { hold = false } = {}) {
   const atRest = () =>
     page.evaluate(
-      () =>
+      (hold) =>
         new Promise((resolve) => {
+          if (hold) document.querySelector("[data-sonner-toaster]")?.dispatchEvent(new MouseEvent("mousemove", { bubbles: true }));
           const boxes = () =>
             [...document.querySelectorAll("[data-sonner-toast]")].map((n) => JSON.stringify(n.getBoundingClientRect())).join();
           const moving = () =>
@@ -412,6 +416,7 @@ export function notificationsAtRest(page) {
           const before = boxes();
           requestAnimationFrame(() => requestAnimationFrame(() => resolve(!moving() && boxes() === before)));
         }),
+      hold,
     );
   return waitUntil(atRest, (still) => still, "notifications at rest");
 }
@@ -422,6 +427,7 @@ export function notificationsAtRest(page) {
 export async function controlsUnderNotifications(page) {
   return page.evaluate(() => {
     const toaster = document.querySelector("[data-sonner-toaster]");
+    if (!toaster) return { notes: 0, covered: [] };
     const notes = [...document.querySelectorAll('[data-sonner-toast][data-visible="true"]')].map((n) => n.getBoundingClientRect());
     const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     const spots = [[0.5, 0.5], [0.15, 0.15], [0.85, 0.15], [0.15, 0.85], [0.85, 0.85]];
@@ -450,7 +456,7 @@ export async function controlsUnderNotifications(page) {
 }
 
 export async function expectNothingCovered(page, where) {
-  await notificationsAtRest(page); // the notification's slide in and the stack's opening
+  await notificationsAtRest(page, { hold: true }); // the notification's slide in and the stack's opening
   const { notes, covered } = await controlsUnderNotifications(page);
   expect(notes > 0, `a notification is up ${where}`);
   expectEqual(covered, [], `controls under a notification ${where}`);

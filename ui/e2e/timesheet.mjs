@@ -18,6 +18,7 @@ import {
   callsSettled,
   command,
   countFramePrints,
+  drawn,
   expect,
   expectEqual,
   expectToast,
@@ -543,6 +544,11 @@ async function totalsWhole(browser, lang) {
     for (const [width, height, sidebar] of [[1366, 768, true], [1024, 700, true], [800, 640, true], [1366, 768, false]]) {
       await page.setViewportSize({ width, height });
       if (!sidebar) {
+        // Ctrl+B toggles the sheet of a narrow window and the frame of a wide one: the key
+        // waits until the page has taken the new width, or a loaded machine's page still
+        // narrow from the size before opens the sheet instead.
+        await page.waitForFunction(() => document.querySelector('[data-sidebar="frame"]')?.dataset.state === "expanded");
+        await drawn(page);
         await page.keyboard.press("Control+B");
         await page.waitForFunction(() => document.querySelector('[data-sidebar="frame"]')?.dataset.state === "collapsed");
       }
