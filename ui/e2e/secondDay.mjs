@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, callsSettled, command, downloadFrom, expect, expectEqual, expectNothingCovered, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, downloadFrom, drawn, expect, expectEqual, expectNothingCovered, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -22,6 +22,15 @@ const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5].map((p) => d * 10
 const TEN = WEEK.slice(0, 10);
 const ASK = { name: "Kaydedilmemiş değişiklikler var" };
 const lessonDialog = (page) => page.locator('[data-testid="lesson-dialog"]');
+
+// "Sayfada kal" on the question, then a drawn frame: by then the question's layer has
+// given the pointer back to the lesson dialog. A click outside that comes sooner, as on a
+// loaded machine, can still fall to the question's closing layer and ask nothing.
+async function stayOnPage(page, ask) {
+  await ask.getByRole("button", { name: "Sayfada kal" }).click();
+  await ask.waitFor({ state: "detached" });
+  await drawn(page);
+}
 // Lets a write the page may have sent twice land before the stored rows are read.
 const settle = (page) => callsSettled(page);
 
@@ -193,19 +202,16 @@ check("a lesson dialog with changes asks before Escape, a click outside, Back or
   await page.keyboard.press("Escape");
   await ask.waitFor();
   await shot(page, "dialog-unsaved-question");
-  await ask.getByRole("button", { name: "Sayfada kal" }).click();
-  await ask.waitFor({ state: "detached" });
+  await stayOnPage(page, ask);
   expectEqual(await page.locator("#lesson-hours").inputValue(), "3", "the change is kept");
 
   await page.mouse.click(5, 5);
   await ask.waitFor();
-  await ask.getByRole("button", { name: "Sayfada kal" }).click();
-  await ask.waitFor({ state: "detached" });
+  await stayOnPage(page, ask);
 
   await page.evaluate(() => history.back());
   await ask.waitFor();
-  await ask.getByRole("button", { name: "Sayfada kal" }).click();
-  await ask.waitFor({ state: "detached" });
+  await stayOnPage(page, ask);
   expectEqual(new URL(page.url()).pathname, "/lesson-planning", "Back stayed on the screen");
   expectEqual(await page.locator("#lesson-hours").inputValue(), "3", "the change is still there");
 
