@@ -396,6 +396,41 @@ export function drawn(page) {
   return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
+// Holds every notification from the moment the toaster shows until the returned release, as
+// a pointer pressed on the toaster does (its stack's timers stop while it is pressed; a
+// pointer that only moves over it is forgotten whenever the stack drops to one). The press
+// comes as the toaster's list is put into the page, before its first timer can even start:
+// a starved renderer can let a notification's few seconds pass before a check's first look.
+// Release while a notification still shows: the toaster keeps the press until it is let go
+// on its list, and a later notification would stay for good.
+export async function holdNotifications(page) {
+  await page.evaluate(() => {
+    const pressed = new WeakSet();
+    const press = () => {
+      const list = document.querySelector("[data-sonner-toaster]");
+      if (!list || pressed.has(list)) return;
+      pressed.add(list);
+      // Not as far as the document, where an open dialog would read it as a press outside.
+      const stop = (event) => event.stopPropagation();
+      document.body.addEventListener("pointerdown", stop, { once: true });
+      list.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true }));
+      document.body.removeEventListener("pointerdown", stop);
+    };
+    window.__notificationHold = new MutationObserver(press);
+    window.__notificationHold.observe(document.body, { childList: true, subtree: true });
+    press();
+  });
+  return async () => {
+    const released = await page.evaluate(() => {
+      window.__notificationHold?.disconnect();
+      const list = document.querySelector("[data-sonner-toaster]");
+      list?.dispatchEvent(new PointerEvent("pointerup", { bubbles: true }));
+      return Boolean(list);
+    });
+    expect(released, "a notification still shows when its hold is let go");
+  };
+}
+
 // Waits until every notification on the page has come to rest: no transition or animation
 // runs on it and its box stays where it was for a frame. With `hold`, each look first holds
 // the notifications open as a pointer moving over them does (the toaster pauses their

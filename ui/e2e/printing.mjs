@@ -18,6 +18,7 @@ import {
   expect,
   expectEqual,
   expectNothingCovered,
+  holdNotifications,
   expectToast,
   presetLanguage,
   REVIEW_SIZES,
@@ -327,26 +328,16 @@ for (const [lang, say] of Object.entries(NOTICE))
     await start(page, server, "hand");
     for (const [width, height] of REVIEW_SIZES) {
       await page.setViewportSize({ width, height });
+      const release = await holdNotifications(page);
       await page.getByRole("button", { name: say.copy }).first().click();
       await page.getByRole("alertdialog").getByRole("button", { name: say.confirm, exact: true }).click();
       const notice = page.locator("[data-sonner-toast]", { hasText: say.copied }).first();
-      // Held from the first frame it shows in, as a pointer moving over the notices holds
-      // them: a loaded machine can spend its few seconds before the check has looked. The
-      // check hides the notices when it reaches for the controls.
-      await page.waitForFunction(
-        (text) => {
-          const toaster = document.querySelector("[data-sonner-toaster]");
-          const shown = [...document.querySelectorAll("[data-sonner-toast]")].some((n) => n.textContent.includes(text));
-          if (toaster && shown) toaster.dispatchEvent(new MouseEvent("mousemove", { bubbles: true }));
-          return shown;
-        },
-        say.copied,
-        { polling: "raf", timeout: HANG_LIMIT },
-      );
+      await notice.waitFor({ timeout: HANG_LIMIT });
       await expectNothingCovered(page, `on the print page at ${width}x${height} (${lang})`);
       await shot(page, `print-notice-${lang}-${width}`);
-      // Closed if it is still there: on a loaded machine its few seconds may be over by now,
-      // and a click would wait for good on a notice that has gone.
+      await release();
+      // Closed if it is still there: once let go, its few seconds may be over on a loaded
+      // machine before a click reached it, and that click would wait for good.
       await page.evaluate(() => document.querySelectorAll("[data-sonner-toast] [data-close-button]").forEach((b) => b.click()));
       await notice.waitFor({ state: "detached", timeout: HANG_LIMIT });
     }

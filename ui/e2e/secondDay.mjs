@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
-import { artifactsDir, callsSettled, command, downloadFrom, drawn, expect, expectEqual, expectNothingCovered, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, downloadFrom, drawn, expect, expectEqual, expectNothingCovered, holdNotifications, openScreen, runAgainstProgram, runner, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -518,14 +518,6 @@ check("dates are written and typed in the interface language's form, not the bro
   await page.evaluate(() => localStorage.setItem("lang", "tr"));
 });
 
-// A notification under the pointer stays up, and a stack of them opens out; an open dialog
-// takes the real pointer's events, so the pointer's arrival is sent to it directly.
-async function holdNotification(page, text) {
-  const note = toasts(page, text).first();
-  await note.waitFor({ timeout: HANG_LIMIT });
-  await note.dispatchEvent("mouseover");
-}
-
 check("notifications never lie over a control: a dialog over a scrolled page, the fill view's targets, at three window sizes", async ({ server, page }) => {
   await openLessons(page, server);
   for (const [width, height] of [[800, 640], [1024, 700], [1366, 768]]) {
@@ -538,13 +530,15 @@ check("notifications never lie over a control: a dialog over a scrolled page, th
     const row = page.locator("#content [data-lesson-id]", { hasText: "Almanca" }).first();
     await row.waitFor();
     await page.locator("#content").evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    let release = await holdNotifications(page);
     await row.click();
     await page.locator("#lesson-hours").press("Enter");
-    await holdNotification(page, "K1 Almanca kaydedildi.");
+    await toasts(page, "K1 Almanca kaydedildi.").first().waitFor({ timeout: HANG_LIMIT });
     await row.click();
     await lessonDialog(page).waitFor();
     await expectNothingCovered(page, `over a lesson dialog ${size}`);
     await shot(page, `notification-dialog-${width}`);
+    await release();
     await page.keyboard.press("Escape");
     await lessonDialog(page).waitFor({ state: "detached" });
 
@@ -554,10 +548,12 @@ check("notifications never lie over a control: a dialog over a scrolled page, th
     else await page.locator('select[data-track="toplu_ders.sube"]').selectOption({ label: "K1" });
     await page.locator('[data-testid="bulk-target"]', { hasText: "G2" }).waitFor();
     await page.getByRole("button", { name: "Sil: Matematik" }).click();
+    release = await holdNotifications(page);
     await page.locator("[data-radix-popper-content-wrapper]").getByRole("button", { name: "Sil" }).click();
-    await holdNotification(page, "Ders kaldırıldı.");
+    await toasts(page, "Ders kaldırıldı.").first().waitFor({ timeout: HANG_LIMIT });
     await expectNothingCovered(page, `in the fill view ${size}`);
     await shot(page, `notification-fill-view-${width}`);
+    await release();
     await page.locator('[data-testid="bulk-pool"] li[data-subject="MAT"]').getByRole("button").click();
     await page.locator('[data-testid="bulk-lessons"] tbody tr', { hasText: "Matematik" }).waitFor();
   }

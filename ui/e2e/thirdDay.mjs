@@ -9,7 +9,7 @@
 //   SCHEDULER_EXE_PATH the engine (default: ../build/engine/scheduler.exe)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, expectNothingCovered, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, expectNothingCovered, holdNotifications, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -202,12 +202,14 @@ check("a notification takes no room: the program keeps the window's height, the 
       const before = await frameFeet(page);
       expectEqual([before.column, before.sidebar ?? height], [height, height], `the column's and the sidebar's foot before a notification ${size}`);
       await page.locator("#institution-name").fill(`Atatürk Ortaokulu ${lang} ${width}`);
+      const release = await holdNotifications(page);
       await page.locator('[data-track="institution.save"]').click();
       await page.locator('[data-sonner-toast][data-visible="true"]').first().waitFor({ timeout: HANG_LIMIT });
       await expectNothingCovered(page, size);
       expectEqual(await frameFeet(page), before, `the frame's feet while a notification shows ${size}`);
       expectEqual(await noticePlace(page), { inHeader: true, rightOfFirst: true, leftOfLast: true, nearTheRight: 8 }, `the notice's place ${size}`);
       await shot(page, `notification-header-${width}-${lang}`);
+      await release();
       await page.evaluate(() => document.querySelector("[data-sonner-toast] [data-close-button]")?.click());
       await page.waitForFunction(() => !document.querySelector("[data-sonner-toast]"), null, { timeout: HANG_LIMIT });
       expectEqual(await frameFeet(page), before, `the frame's feet once the notification is gone ${size}`);
