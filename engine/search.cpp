@@ -537,6 +537,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // The odd streams give up on the chains sooner.
   const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
+  // Streams 1 and 3 (see runs_complete_method and session_of).
+  const bool both_tunings_from_start = small_enough && n >= 4;
   auto work = [&](int i) {
     shared.threads[size_t(i)] = gettid();
     if (i > 0 && !small_enough) make_nicer(gettid());
@@ -592,7 +594,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                                                    std::chrono::milliseconds(300));
     long seen_version = 0;
     std::unique_ptr<SatSession> session;  // made at the first stall, kept for the next turns
-    TurnSchedule turns(starts_of(m));
+    TurnSchedule turns(starts_of(m), both_tunings_from_start);
     for (long round = 0;; ++round) {
       if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {

@@ -20,7 +20,6 @@ long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 
 }  // namespace
 
-
 bool TurnSchedule::close(long hard) const {
   return distance_of(hard) < kFarSteps && placements_ >= kLargeEncoding;
 }
@@ -41,11 +40,12 @@ long TurnSchedule::next(long clauses, long hard) {
   closest_ = closest_ < 0 ? hard : std::min(closest_, hard);
   ++turns_;
   // Six rules short or more, eight times as long: the turns the tight full weeks found
-  // theirs in.
+  // theirs in where no other stream ran both tunings of the complete method.
   // A few rules short on a small encoding, twice as long as on a large one: the solver
   // shows such a week impossible in a turn or two, and the chains' rounds between short
   // turns took twice as long as the solver.
-  const long share = close(hard) ? distance : distance < kFarSteps ? 2 * distance : 8 * distance;
+  const long far = beside_both_tunings_ ? distance : 8 * distance;
+  const long share = close(hard) ? distance : distance < kFarSteps ? 2 * distance : far;
   const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
   last_ = std::max(grown, base * share);
   return last_;

@@ -12,7 +12,11 @@
 // two threads, the chains' stream's own solver finds some of those first). So the turn
 // follows the distance: a second or two while the chains stall fewer than six rules
 // short (twice that on a small encoding, see close), eight times as long for every three
-// rules from there on. Each turn goes on
+// rules from there on, but as long only where other streams run the complete method
+// from the start in both its tunings (with four threads and more: there a 30-class full
+// week whose chains stall seven rules short, found by stream 0's fresh chains, took 10 s
+// with long turns and 7 with short ones over twelve solver seeds, and the tight weeks
+// came no later; with two threads the short turns gained nothing). Each turn goes on
 // where the last one stopped, twice as long, unless the chains came closer at this stall
 // than at any before (then they are the method getting there, and the solver's turn
 // stays as it was). The same distance at the first stall decides how the solver
@@ -28,7 +32,11 @@ namespace engine {
 class TurnSchedule {
  public:
   // `placements`: the encoding's variables for a block at an hour it may start.
-  explicit TurnSchedule(long placements) : placements_(placements) {}
+  // `beside_both_tunings`: other streams run the complete method from the start in both
+  // of its tunings (four threads and more), so a turn of this stream's solver is one more
+  // of them and a long one only keeps its chains from their next fresh start.
+  explicit TurnSchedule(long placements, bool beside_both_tunings = false)
+      : placements_(placements), beside_both_tunings_(beside_both_tunings) {}
 
   // The next turn's conflicts, given the encoding's clauses and the rules the chains'
   // best placement still breaks at this stall.
@@ -63,6 +71,7 @@ class TurnSchedule {
 
  private:
   long placements_;
+  bool beside_both_tunings_;
   int turns_ = 0;
   long last_ = 0;          // the last turn's conflicts
   long closest_ = -1;      // the fewest rules broken at a stall so far

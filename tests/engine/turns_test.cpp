@@ -38,6 +38,20 @@ TEST(EngineTurns, ChainsFarFromATimetableGiveTheSolverALongTurn) {
   EXPECT_GT(turns_for({7}, 65000)[0], turns_for({2}, 65000)[0]);
 }
 
+// With four threads and more, streams beside the chains' run both tunings of the complete
+// method from the start: a long turn there only holds the chains from their fresh starts.
+TEST(EngineTurns, BesideBothTuningsChainsFarFromATimetableGetTurnsAsLongAsTheirDistance) {
+  for (const long hard : {6L, 7L, 13L}) {
+    TurnSchedule alone(kPlacements), beside(kPlacements, true);
+    const long first_alone = alone.next(kClauses, hard), first_beside = beside.next(kClauses, hard);
+    EXPECT_EQ(first_alone, 8 * first_beside) << hard << " rules broken";
+    EXPECT_EQ(beside.next(kClauses, hard), 2 * first_beside) << hard << " rules broken, the second turn";
+  }
+  // Close stalls are short either way.
+  TurnSchedule alone(kPlacements), beside(kPlacements, true);
+  EXPECT_EQ(beside.next(kClauses, 2), alone.next(kClauses, 2));
+}
+
 TEST(EngineTurns, ATurnGrowsOnlyWhileTheChainsComeNoCloser) {
   struct Case {
     const char* name;
