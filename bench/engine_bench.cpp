@@ -32,7 +32,7 @@
 // size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks);
 // `restarts` the shapes of two real schools whose chains stall a rule or two short and
 // find the timetable after fresh starts (7-day weeks with divided classes, unfilled weeks,
-// minimum gaps); `impossible` three weeks without a timetable that no count shows (11 and 12
+// minimum gaps; the first also with as few teachers as the real school has); `impossible` three weeks without a timetable that no count shows (11 and 12
 // lessons pairwise sharing a teacher in 10 and 11 hours, and the first beside 20 classes
 // that fit), timed to the engine's
 // "no_solution" (counted as solved); `compact` the compacting
@@ -546,11 +546,16 @@ int main(int argc, char** argv) {
   // for a few hours, about 280 minimum gaps and 44 teachers in 1,500 hours (found after
   // one to three turns; the complete method alone took 40 s to over a minute); 22 classes
   // taught 30 hours each of a 40-hour week, about 150 minimum gaps and 23 teachers in 660
-  // hours (as generated, most solver seeds find it at once, a few after a turn).
+  // hours (as generated, most solver seeds find it at once, a few after a turn). The
+  // first again with teachers of up to 48 hours, so that 39 teachers teach it, about as
+  // many as in the real school: at one thread its chains find it after two to seven fresh
+  // starts on three solver seeds of five (2-15 s) and not within a minute's ten on the
+  // other two, and the complete method alone not within a minute.
   if (rc == 0 && (which == "all" || which == "restarts"))
     rc = orv::measure_full_weeks(
         runs, 3,
         {{"30 classes of 47 hours, 7-day 50-hour week, half divided, minimum gaps", 30, 7, 40, 7, 1, 47, 50, 6, 90},
+         {"the same with teachers up to 48 hours", 30, 7, 48, 7, 1, 47, 50, 6, 90},
          {"22 classes of 30 hours, 40-hour week, minimum gaps", 22, 8, 44, 5, 0, 30, 0, 0, 100}},
         plan);
   if (rc == 0 && (which == "all" || which == "impossible")) rc = orv::measure_impossible(plan);
