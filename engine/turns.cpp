@@ -46,7 +46,13 @@ long TurnSchedule::next(long clauses, long hard) {
   // turns took twice as long as the solver.
   const long far = beside_both_tunings_ ? distance : 8 * distance;
   const long share = close(hard) ? distance : distance < kFarSteps ? 2 * distance : far;
-  const long grown = turns_ == 1 ? 0 : closer ? last_ : 2 * last_;
+  // Close on a large encoding the turn never grows: fresh chains find those timetables,
+  // and the solver, which goes on from its own state at every turn, loses none of its
+  // work to short turns; doubled, its turns took the time the chains' winning start
+  // needed (the 30-class school with 48-hour teachers at one thread: 9.7 s against 19.5
+  // on solver seed 1, and 29-31 s against no answer within a minute on seeds 3 and 4).
+  const bool keeps_length = closer || close(hard);
+  const long grown = turns_ == 1 ? 0 : keeps_length ? last_ : 2 * last_;
   last_ = std::max(grown, base * share);
   return last_;
 }

@@ -19,7 +19,8 @@
 // came no later; with two threads the short turns gained nothing). Each turn goes on
 // where the last one stopped, twice as long, unless the chains came closer at this stall
 // than at any before (then they are the method getting there, and the solver's turn
-// stays as it was). The same distance at the first stall decides how the solver
+// stays as it was) or stalled close on a large encoding (then fresh chains find the
+// timetable, and the turn stays short). The same distance at the first stall decides how the solver
 // eliminates variables (see elimination). How far the chains stall does not tell every
 // tight week apart: some whose chains stall 7 to 10 rules short were found in their first
 // turn twice as fast without elimination, while others that stall 8 to 11 short were not

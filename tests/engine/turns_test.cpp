@@ -25,10 +25,10 @@ std::vector<long> turns_for(const std::vector<long>& hard_at_stalls, long clause
 
 TEST(EngineTurns, ChainsARuleOrTwoShortGetShortTurns) {
   // The real schools' shape: the chains stall a rule or two short, and fresh chains find
-  // the timetable after some starts; a long first turn only holds them up.
-  const std::vector<long> t = turns_for({1, 2, 1, 2});
+  // the timetable after some starts; a long turn, first or later, only holds them up.
+  const std::vector<long> t = turns_for({1, 2, 1, 2, 2, 2});
   EXPECT_LE(t[0] * kClauses, long(1e9)) << "about a second's work";
-  for (size_t k = 1; k < t.size(); ++k) EXPECT_EQ(t[k], 2 * t[k - 1]) << "turn " << k + 1;
+  for (size_t k = 1; k < t.size(); ++k) EXPECT_EQ(t[k], t[0]) << "turn " << k + 1;
 }
 
 TEST(EngineTurns, ChainsFarFromATimetableGiveTheSolverALongTurn) {
@@ -52,6 +52,7 @@ TEST(EngineTurns, BesideBothTuningsChainsFarFromATimetableGetTurnsAsLongAsTheirD
   EXPECT_EQ(beside.next(kClauses, 2), alone.next(kClauses, 2));
 }
 
+// Where the chains stall far from a timetable (close ones keep their turns, above).
 TEST(EngineTurns, ATurnGrowsOnlyWhileTheChainsComeNoCloser) {
   struct Case {
     const char* name;
@@ -59,9 +60,9 @@ TEST(EngineTurns, ATurnGrowsOnlyWhileTheChainsComeNoCloser) {
     std::vector<int> growth;  // each turn over the one before
   };
   const Case cases[] = {
-      {"no closer", {2, 2, 3}, {2, 2}},
-      {"closer each time", {5, 4, 2}, {1, 1}},
-      {"closer once", {2, 1, 1}, {1, 2}},
+      {"no closer", {7, 7, 8}, {2, 2}},
+      {"closer each time", {13, 10, 7}, {1, 1}},
+      {"closer once", {7, 6, 6}, {1, 2}},
   };
   for (const Case& c : cases) {
     const std::vector<long> t = turns_for(c.stalls);
