@@ -32,10 +32,10 @@
 // size of two real example schools (30 classes in 50-hour weeks, 22 in 30-hour weeks);
 // `restarts` the shapes of two real schools whose chains stall a rule or two short and
 // find the timetable after fresh starts (7-day weeks with divided classes, unfilled weeks,
-// minimum gaps; the first also with as few teachers as the real school has); `impossible` three weeks without a timetable that no count shows (11 and 12
-// lessons pairwise sharing a teacher in 10 and 11 hours, and the first beside 20 classes
-// that fit), timed to the engine's
-// "no_solution" (counted as solved); `compact` the compacting
+// minimum gaps; the first also with as few teachers as the real school has); `impossible`
+// three weeks without a timetable that no count shows (11 and 12 lessons pairwise sharing
+// a teacher in 10 and 11 hours, and the first beside 20 classes that fit), timed to the
+// engine's "no_solution" (counted as solved); `compact` the compacting
 // mode on solved full weeks; `partial` the partial mode on full weeks made 12 hours short
 // (the hours left off, against the shortfall); `all` (default) all but tight and huge. Each
 // full-week shape ends with a summary per thread count: solved runs, median time, the
@@ -548,9 +548,9 @@ int main(int argc, char** argv) {
   // taught 30 hours each of a 40-hour week, about 150 minimum gaps and 23 teachers in 660
   // hours (as generated, most solver seeds find it at once, a few after a turn). The
   // first again with teachers of up to 48 hours, so that 39 teachers teach it, about as
-  // many as in the real school: at one thread its chains find it after two to seven fresh
-  // starts on three solver seeds of five (2-15 s) and not within a minute's ten on the
-  // other two, and the complete method alone not within a minute.
+  // many as in the real school: at one thread its chains find it after 2 to 25 of the
+  // solver's turns, each followed by fresh chains (3-30 s over five solver seeds), and the
+  // complete method alone not within a minute.
   if (rc == 0 && (which == "all" || which == "restarts"))
     rc = orv::measure_full_weeks(
         runs, 3,

@@ -537,8 +537,9 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // The odd streams give up on the chains sooner.
   const bool small_enough = few_starts(m);
   const bool complete_when_stuck = opt.method == Method::Portfolio && !m.partial && current.empty();
-  // Streams 1 and 3 (see runs_complete_method and session_of).
-  const bool both_tunings_from_start = small_enough && n >= 4;
+  // Streams 1 and 3 run the complete method from the start, in its two tunings (see
+  // session_of).
+  const bool both_tunings_from_start = n >= 4 && runs_complete_method(m, opt, 3);
   auto work = [&](int i) {
     shared.threads[size_t(i)] = gettid();
     if (i > 0 && !small_enough) make_nicer(gettid());

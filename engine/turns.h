@@ -20,12 +20,12 @@
 // where the last one stopped, twice as long, unless the chains came closer at this stall
 // than at any before (then they are the method getting there, and the solver's turn
 // stays as it was) or stalled close on a large encoding (then fresh chains find the
-// timetable, and the turn stays short). The same distance at the first stall decides how the solver
-// eliminates variables (see elimination). How far the chains stall does not tell every
-// tight week apart: some whose chains stall 7 to 10 rules short were found in their first
-// turn twice as fast without elimination, while others that stall 8 to 11 short were not
-// found within a minute so; their turns are alike, and one thread's solver eliminates
-// late for both.
+// timetable, and the turn stays short). The same distance at the first stall decides how
+// the solver eliminates variables (see elimination). How far the chains stall does not
+// tell every tight week apart: some whose chains stall 7 to 10 rules short were found in
+// their first turn twice as fast without elimination, while others that stall 8 to 11
+// short were not found within a minute so; their turns are alike, and one thread's solver
+// eliminates late for both.
 #include "engine/sat_timetable.h"
 
 namespace engine {
