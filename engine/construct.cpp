@@ -83,6 +83,7 @@ class Ejector {
           ((limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline))
         break;
       ++step_;
+      if (step_ == max_steps / 2 && limits.half_spent) limits.half_spent();
       int b = pick(todo);
       if (pos_[size_t(b)] >= 0) continue;
       int s = choose_start(b);

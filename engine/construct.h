@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ConstructLimits {
   std::chrono::steady_clock::time_point deadline;
   const std::atomic<bool>* stop = nullptr;  // another stream has finished
   long max_steps = 0;                       // 0: a multiple of the block count
+  // Called once half the steps are spent: only a construction that cannot place every
+  // block goes on so long.
+  std::function<void()> half_spent = {};
 };
 
 // A start per block; -1 for blocks still unplaced when the limits ran out.

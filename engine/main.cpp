@@ -35,7 +35,7 @@ namespace {
 // large school the chains' turns stay short while they stall close). It goes up with
 // every change that can change the engine's answers, so two builds that answer alike
 // report alike and two that may not, do not.
-constexpr const char* kEngineVersion = "1.0.16.7";
+constexpr const char* kEngineVersion = "1.0.16.8";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 

@@ -544,8 +544,9 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     shared.threads[size_t(i)] = gettid();
     if (i > 0 && !small_enough) make_nicer(gettid());
     // The other streams start once stream 0 has built its first timetable and searched on
-    // from it a while (as long as the building took, within bounds): most schools are
-    // solved by then, and more streams would only take its cores and memory bandwidth.
+    // from it a while (as long as the building took, within bounds), or once its building
+    // has spent half its steps (below): most schools are solved by then, and more streams
+    // would only take its cores and memory bandwidth.
     if (i > 0 && current.empty()) {
       if (!shared.wait_for_start(deadline)) return;
     }
@@ -584,7 +585,18 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (runs_complete_method(m, opt, i)) {
       if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
     } else {
-      st.construct(limits);
+      // A first construction that spends half its steps cannot place every block (a tight
+      // full week, a week without a timetable): the other streams, the complete method's
+      // among them, start then rather than once it has spent the rest (a few tenths of a
+      // second on the tight weeks, which those streams find).
+      ConstructLimits first = limits;
+      if (i == 0 && n > 1)
+        first.half_spent = [&] {
+          std::fprintf(stderr, "[engine] stream 0: half the construction's steps spent after %.3f s, the others start\n",
+                       std::chrono::duration<double>(Clock::now() - began).count());
+          shared.start_others();
+        };
+      st.construct(first);
       if (i == 0 && opt.polish) shared.start_others();
       std::fprintf(stderr, "[engine] stream %d built after %.3f s, %s\n", i,
                    std::chrono::duration<double>(Clock::now() - began).count(),

@@ -68,7 +68,7 @@ int teacher_gap_hours(const json& doc, const json& answer) {
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.7"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.8"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {
@@ -391,6 +391,19 @@ TEST(EngineProtocol, OneThreadTakesTurnsBetweenChainsAndCompleteMethod) {
   EXPECT_NE(run.log.find("stream 0: satisfiability impossible", paused == std::string::npos ? 0 : paused),
             std::string::npos)
       << run.log;
+}
+
+// A first construction that cannot place every block runs for a while (a few tenths of a
+// second on a tight full week): the other streams, which run the complete method that
+// finds such weeks, must not wait for it to end.
+TEST(EngineProtocol, TheOtherStreamsStartOnceTheFirstConstructionHasSpentHalfItsSteps) {
+  if (streams_when_asked_for(2) < 2) GTEST_SKIP() << "one core: the engine runs one stream";
+  auto run = solve(pigeons(10), {}, true);
+  EXPECT_EQ(run.answer()["status"], "no_solution");
+  const size_t others = run.log.find("stream 0: half the construction's steps spent");
+  const size_t built = run.log.find("stream 0 built after");
+  ASSERT_NE(others, std::string::npos) << run.log;
+  EXPECT_LT(others, built) << run.log;
 }
 
 // Weeks that only the complete method shows impossible (no count before the search sees
