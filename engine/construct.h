@@ -26,8 +26,8 @@ struct ConstructLimits {
   std::chrono::steady_clock::time_point deadline;
   const std::atomic<bool>* stop = nullptr;  // another stream has finished
   long max_steps = 0;                       // 0: a multiple of the block count
-  // Called once half the steps are spent: only a construction that cannot place every
-  // block goes on so long.
+  // Called once half the steps are spent: a construction that places every block mostly
+  // ends long before, one that cannot (a tight full week) always gets there.
   std::function<void()> half_spent = {};
 };
 

@@ -585,10 +585,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (runs_complete_method(m, opt, i)) {
       if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
     } else {
-      // A first construction that spends half its steps cannot place every block (a tight
-      // full week, a week without a timetable): the other streams, the complete method's
-      // among them, start then rather than once it has spent the rest (a few tenths of a
-      // second on the tight weeks, which those streams find).
+      // A first construction that spends half its steps is mostly one that cannot place
+      // every block (a tight full week, a week without a timetable): the other streams, the
+      // complete method's among them, start then rather than once it has spent the rest (a
+      // few tenths of a second on the tight weeks, which those streams find).
       ConstructLimits first = limits;
       if (i == 0 && n > 1)
         first.half_spent = [&] {

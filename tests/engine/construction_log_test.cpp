@@ -39,8 +39,8 @@ TEST(EngineConstruction, AGridCutShortByTheStopSignalSaysSo) {
 }
 
 // The search starts its other streams when a first construction has spent half its
-// steps, so a construction that places every block must never get there, and one that
-// cannot must say so once.
+// steps, so a construction that places every block at once must not get there, and one
+// that cannot must say so once.
 TEST(EngineConstruction, OnlyAConstructionThatCannotPlaceEveryBlockSpendsHalfItsSteps) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
   const std::atomic<bool> go{false};
