@@ -41,7 +41,7 @@ TEST(EngineConstruction, AGridCutShortByTheStopSignalSaysSo) {
 // The search starts its other streams when a first construction has spent half its
 // steps, so a construction that places every block at once must not get there, and one
 // that cannot must say so once.
-TEST(EngineConstruction, OnlyAConstructionThatCannotPlaceEveryBlockSpendsHalfItsSteps) {
+TEST(EngineConstruction, AConstructionThatCannotPlaceEveryBlockSpendsHalfItsStepsOneThatFitsAtOnceDoesNot) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
   const std::atomic<bool> go{false};
   const std::tuple<const char*, nlohmann::json, int> cases[] = {
