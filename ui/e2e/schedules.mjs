@@ -7,7 +7,7 @@
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { execFileSync } from "node:child_process";
 import { join, resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, HANG_LIMIT } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, openScreen, runAgainstProgram, runner, splashGone, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -77,7 +77,9 @@ t.check("two dated versions and a draft: their status, their order and the one i
   await openScreen(page, server, "/schedules");
   await page.getByText("Henüz program yok.").waitFor(WAIT);
   // With no dated version yet the new form starts today.
-  expectEqual(await page.inputValue("#validity-from"), shown(localIso(0)), "the first start offered");
+  // The date field shows its value from the render after the form's: on a starved
+  // renderer a read can fall between the two.
+  await waitUntil(() => page.inputValue("#validity-from"), (v) => v === shown(localIso(0)), "the first start offered");
   await createVersion(page, "Güz Dönemi", A_START);
   // Once one version is dated, a new one starts as a draft.
   await page.waitForFunction(() => document.querySelector("#validity-from")?.value === "", null, WAIT);
@@ -254,7 +256,7 @@ t.check("renaming and re-dating a version saves both and closes the form", async
   await row.waitFor(WAIT);
   await row.getByRole("button", { name: "Düzenle: Bahar Dönemi" }).click();
   await page.getByRole("heading", { name: "Program Düzenle" }).waitFor(WAIT);
-  expectEqual(await page.inputValue("#validity-from"), shown(B_START), "the stored start in the form");
+  await waitUntil(() => page.inputValue("#validity-from"), (v) => v === shown(B_START), "the stored start in the form");
   await page.fill("#schedule-name", "  Bahar Dönemi 2027  ");
   await page.fill("#validity-from", localIso(31));
   await page.fill("#validity-to", localIso(200));
