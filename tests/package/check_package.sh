@@ -26,7 +26,16 @@ lintian --fail-on error "$deb"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/brenu-orvanta.desktop"
+entry=$root/usr/share/applications/brenu-orvanta.desktop
+desktop-file-validate "$entry"
+# The menu shows the program's name under Education, with an icon and a program the
+# package holds.
+grep -qx 'Name=BRENU Orvanta' "$entry" && grep -q '^Categories=.*Education;' "$entry" || { echo "$entry: name or category"; exit 1; }
+icon=$(sed -n 's/^Icon=//p' "$entry")
+for size in scalable/apps/"$icon".svg 48x48/apps/"$icon".png 256x256/apps/"$icon".png; do
+  [ -s "$root/usr/share/icons/hicolor/$size" ] || { echo "no icon $size"; exit 1; }
+done
+[ -x "$root/usr/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")" ] || { echo "$entry: Exec names no program of the package"; exit 1; }
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 
 # Nothing shipped may look for libraries in the build tree.
