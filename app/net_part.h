@@ -1,7 +1,7 @@
 #pragma once
 // The network and the desktop's secret store live in a part of their own,
-// "brenu-orvanta-net.so" beside the executable (installed, in its lib/brenu-orvanta:
-// app/platform/program_files.h), the only piece linked with libcurl and libsecret. Their libraries (TLS, HTTP/2, Kerberos, LDAP, GLib's and more: about 35 of
+// "brenu-orvanta-net.so" beside the executable, the only piece linked with libcurl and
+// libsecret. Their libraries (TLS, HTTP/2, Kerberos, LDAP, GLib's and more: about 35 of
 // them) cost most of a headless start's loading time and memory, while a run that never
 // reaches a server or the store never needs them: the part is loaded at the first request.
 // Programs that link the part's objects themselves (the tests, the tools) use those.

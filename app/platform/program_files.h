@@ -1,8 +1,10 @@
 #pragma once
-// Where the program's own files are. In the build folder (and a copy that updates itself)
-// the parts sit beside the executable; installed under a prefix, the executable is in bin/
-// and its parts and engine in lib/brenu-orvanta/ (the install rules put them there), found
-// from the executable's own place, so that the package works wherever it is unpacked.
+// Where the program's own files are: its window and network parts (app/window_part.h,
+// app/net_part.h) and its engine (app/engine/engine_paths.h). In the build folder (and a
+// copy that updates itself) the parts sit beside the executable; installed under a prefix,
+// the executable is in bin/ and its parts and engine in lib/brenu-orvanta/
+// (packaging/CMakeLists.txt puts them there), found from the executable's own place, so
+// that the package works wherever it is unpacked.
 #include <filesystem>
 #include <string_view>
 
