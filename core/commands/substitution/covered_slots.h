@@ -1,8 +1,9 @@
 #pragma once
 // The substitutions that were given over a range of dates: the assigned slots whose
-// substitute was there at every hour of the block. A slot whose substitute reported
-// absent after being chosen covers nothing, so neither the month's counts of the
-// substitution day nor the timesheet count it.
+// substitute was there, and free of lessons of his own, at every hour of the block. A slot
+// whose substitute reported absent after being chosen, or who has a lesson of his own at
+// its hours in the timetable in force that day, covers nothing, so neither the month's
+// counts of the substitution day nor the timesheet count it.
 #include <cstdint>
 #include <string>
 #include <string_view>

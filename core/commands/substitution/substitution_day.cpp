@@ -11,6 +11,7 @@
 
 #include "core/commands/lessons/co_groups.h"
 #include "core/commands/substitution/covered_slots.h"
+#include "core/commands/substitution/teaching_hours.h"
 #include "core/commands/master_data/ordering.h"
 #include "core/commands/versions/validity.h"
 #include "core/dates.h"
@@ -171,6 +172,32 @@ Result<substitution::CandidateReads> read_candidate_data(db::Connection& c, std:
   return reads;
 }
 
+// The rows whose substitute has a lesson of his own at an hour of the block read as
+// waiting, saying who was chosen and where he teaches; the stored choice stays. Gives the
+// lessons it read, for the candidates' view of the day's given blocks.
+Result<teaching_hours::TeachingHours> hold_teaching_substitutes(db::Connection& c, SubstitutionDay& day,
+                                                                const substitution::InfoMap& info) {
+  std::vector<std::int64_t> substitutes;
+  for (const SubstitutionDayRow& row : day.rows)
+    if (row.status == "assigned" && row.substitute_teacher_id) substitutes.push_back(*row.substitute_teacher_id);
+  const std::string_view date = day.date;
+  ORV_TRY(teaching_hours::TeachingHours teaching,
+          teaching_hours::read_teaching_hours(c, std::span(&date, 1), substitutes));
+  for (SubstitutionDayRow& row : day.rows) {
+    if (row.status != "assigned" || !row.substitute_teacher_id) continue;
+    const std::optional<std::int64_t> own =
+        teaching.own_lesson_during(*row.substitute_teacher_id, date, row.hour, row.hours);
+    if (!own) continue;
+    auto lesson = info.find(*own);
+    row.held_choice = HeldChoice{*row.substitute_teacher_id, row.substitute_label.value_or(""),
+                                 lesson == info.end() ? "" : lesson->second.class_name};
+    row.status = "pending";
+    row.substitute_teacher_id.reset();
+    row.substitute_label.reset();
+  }
+  return teaching;
+}
+
 Result<SubstitutionDay> finish(db::ReadSnapshot& snapshot, SubstitutionDay day) {
   ORV_CHECK(snapshot.end());
   return day;
@@ -208,14 +235,20 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
   if (day.holiday || !day.schedule_id || day.frozen) {
     day.rows = substitution::stored_only_rows(slots, info, co);
     substitution::release_absent_substitutes(day.rows, day.date, day.absences);
+    ORV_CHECK(hold_teaching_substitutes(c, day, info));
   } else {
     ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
     day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
     substitution::release_absent_substitutes(day.rows, day.date, day.absences);
+    ORV_TRY(teaching_hours::TeachingHours teaching, hold_teaching_substitutes(c, day, lessons.info));
     bool any_open_row = false;
     for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
     if (!any_open_row) return finish(snapshot, std::move(day));
     ORV_TRY(substitution::CandidateReads reads, read_candidate_data(c, date, *day.schedule_id, week, day.day));
+    // A block its substitute cannot give takes none of his hours.
+    std::erase_if(reads.assigned, [&](const substitution::AssignedBlock& b) {
+      return teaching.own_lesson_during(b.teacher_id, date, b.hour, b.hours).has_value();
+    });
     const substitution::CandidateContext context = substitution::build_candidate_context(
         day.date, static_cast<int>(day.day), day.absences, lessons, std::move(reads), day.month_counts);
     for (SubstitutionDayRow& row : day.rows)
