@@ -172,21 +172,22 @@ Result<substitution::CandidateReads> read_candidate_data(db::Connection& c, std:
   return reads;
 }
 
+// The substitutes of the rows that read "assigned".
+std::vector<std::int64_t> substitutes_of(const std::vector<SubstitutionDayRow>& rows) {
+  std::vector<std::int64_t> out;
+  for (const SubstitutionDayRow& row : rows)
+    if (row.status == "assigned" && row.substitute_teacher_id) out.push_back(*row.substitute_teacher_id);
+  return out;
+}
+
 // The rows whose substitute has a lesson of his own at an hour of the block read as
-// waiting, saying who was chosen and where he teaches; the stored choice stays. Gives the
-// lessons it read, for the candidates' view of the day's given blocks.
-Result<teaching_hours::TeachingHours> hold_teaching_substitutes(db::Connection& c, SubstitutionDay& day,
-                                                                const substitution::InfoMap& info) {
-  std::vector<std::int64_t> substitutes;
-  for (const SubstitutionDayRow& row : day.rows)
-    if (row.status == "assigned" && row.substitute_teacher_id) substitutes.push_back(*row.substitute_teacher_id);
-  const std::string_view date = day.date;
-  ORV_TRY(teaching_hours::TeachingHours teaching,
-          teaching_hours::read_teaching_hours(c, std::span(&date, 1), substitutes));
+// waiting, saying who was chosen and where he teaches; the stored choice stays.
+void hold_teaching_substitutes(SubstitutionDay& day, const teaching_hours::TeachingHours& teaching,
+                               const substitution::InfoMap& info) {
   for (SubstitutionDayRow& row : day.rows) {
     if (row.status != "assigned" || !row.substitute_teacher_id) continue;
     const std::optional<std::int64_t> own =
-        teaching.own_lesson_during(*row.substitute_teacher_id, date, row.hour, row.hours);
+        teaching.own_lesson_during(*row.substitute_teacher_id, day.date, row.hour, row.hours);
     if (!own) continue;
     auto lesson = info.find(*own);
     row.held_choice = HeldChoice{*row.substitute_teacher_id, row.substitute_label.value_or(""),
@@ -195,7 +196,6 @@ Result<teaching_hours::TeachingHours> hold_teaching_substitutes(db::Connection& 
     row.substitute_teacher_id.reset();
     row.substitute_label.reset();
   }
-  return teaching;
 }
 
 Result<SubstitutionDay> finish(db::ReadSnapshot& snapshot, SubstitutionDay day) {
@@ -235,12 +235,17 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
   if (day.holiday || !day.schedule_id || day.frozen) {
     day.rows = substitution::stored_only_rows(slots, info, co);
     substitution::release_absent_substitutes(day.rows, day.date, day.absences);
-    ORV_CHECK(hold_teaching_substitutes(c, day, info));
+    const std::string_view dates[] = {date};
+    ORV_TRY(teaching_hours::TeachingHours teaching,
+            teaching_hours::read_teaching_hours(c, dates, substitutes_of(day.rows)));
+    hold_teaching_substitutes(day, teaching, info);
   } else {
     ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
     day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
     substitution::release_absent_substitutes(day.rows, day.date, day.absences);
-    ORV_TRY(teaching_hours::TeachingHours teaching, hold_teaching_substitutes(c, day, lessons.info));
+    const teaching_hours::TeachingHours teaching =
+        teaching_hours::TeachingHours::of_day(date, *day.schedule_id, lessons, substitutes_of(day.rows));
+    hold_teaching_substitutes(day, teaching, lessons.info);
     bool any_open_row = false;
     for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
     if (!any_open_row) return finish(snapshot, std::move(day));

@@ -1,10 +1,9 @@
 #include "core/commands/substitution/teaching_hours.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "core/commands/versions/validity.h"
 #include "core/dates.h"
@@ -27,6 +26,26 @@ std::optional<std::int64_t> TeachingHours::own_lesson_during(std::int64_t teache
   return found;
 }
 
+void TeachingHours::add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject) {
+  auto [at, inserted] = lessons_[version].emplace(substitution::teacher_hour(teacher, hour), class_subject);
+  if (!inserted) at->second = std::min(at->second, class_subject);
+}
+
+TeachingHours TeachingHours::of_day(std::string_view date, std::int64_t version,
+                                    const substitution::DayLessons& lessons, std::span<const std::int64_t> teachers) {
+  TeachingHours out;
+  if (teachers.empty()) return out;
+  out.version_of_date_.emplace(std::string(date), version);
+  const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
+  for (const substitution::TimetableEntry& e : lessons.entries) {
+    auto linked = lessons.links.find(e.class_subject_id);
+    if (linked == lessons.links.end()) continue;
+    for (std::int64_t teacher : linked->second)
+      if (wanted.contains(teacher)) out.add(version, teacher, e.hour, e.class_subject_id);
+  }
+  return out;
+}
+
 Result<TeachingHours> read_teaching_hours(db::Connection& c, std::span<const std::string_view> dates,
                                           std::span<const std::int64_t> teachers) {
   TeachingHours out;
@@ -40,21 +59,21 @@ Result<TeachingHours> read_teaching_hours(db::Connection& c, std::span<const std
       versions.insert(*version);
     }
   }
-  // The teachers as one JSON array, read with json_each: any number fits one statement.
-  const std::set<std::int64_t> distinct(teachers.begin(), teachers.end());
-  const std::string teacher_list = fmt::format("[{}]", fmt::join(distinct, ","));
-  using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+  // The teachers' links, then each version's placements, joined here: both are read
+  // whole by index order, which costs less than a join or a filter in the statement.
+  const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
+  using Pair = std::tuple<std::int64_t, std::int64_t>;
+  ORV_TRY(std::vector<Pair> links, c.query_all<Pair>("SELECT class_subject_id, teacher_id FROM teacher_class_subjects"));
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> teachers_of;
+  for (const auto& [class_subject, teacher] : links)
+    if (wanted.contains(teacher)) teachers_of[class_subject].push_back(teacher);
   for (std::int64_t version : versions) {
-    ORV_TRY(std::vector<Row> rows,
-            c.query_all<Row>("SELECT tcs.teacher_id, sa.hour, sa.class_subject_id\n"
-                             "  FROM schedule_assignments sa\n"
-                             "  JOIN teacher_class_subjects tcs ON tcs.class_subject_id = sa.class_subject_id\n"
-                             " WHERE sa.schedule_id = ? AND tcs.teacher_id IN (SELECT value FROM json_each(?))",
-                             version, teacher_list));
-    auto& lessons = out.lessons_[version];
-    for (const auto& [teacher, hour, class_subject] : rows) {
-      auto [at, inserted] = lessons.emplace(substitution::teacher_hour(teacher, hour), class_subject);
-      if (!inserted) at->second = std::min(at->second, class_subject);
+    ORV_TRY(std::vector<Pair> placed,
+            c.query_all<Pair>("SELECT class_subject_id, hour FROM schedule_assignments WHERE schedule_id = ?", version));
+    for (const auto& [class_subject, hour] : placed) {
+      auto linked = teachers_of.find(class_subject);
+      if (linked == teachers_of.end()) continue;
+      for (std::int64_t teacher : linked->second) out.add(version, teacher, hour, class_subject);
     }
   }
   return out;

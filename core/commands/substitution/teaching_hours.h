@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/db/connection.h"
+#include "core/substitution/day_rows.h"
 
 namespace orv::teaching_hours {
 
@@ -29,7 +30,14 @@ class TeachingHours {
   std::optional<std::int64_t> own_lesson_during(std::int64_t teacher, std::string_view date, std::int64_t hour,
                                                 std::int64_t hours) const;
 
+  // The same from the timetable of a day already read: `lessons` of the version in force
+  // on `date`.
+  static TeachingHours of_day(std::string_view date, std::int64_t version, const substitution::DayLessons& lessons,
+                              std::span<const std::int64_t> teachers);
+
  private:
+  void add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject);
+
   friend Result<TeachingHours> read_teaching_hours(db::Connection&, std::span<const std::string_view>,
                                                    std::span<const std::int64_t>);
   std::map<std::string, std::int64_t, std::less<>> version_of_date_;
