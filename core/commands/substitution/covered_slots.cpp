@@ -1,6 +1,5 @@
 #include "core/commands/substitution/covered_slots.h"
 
-#include "core/commands/substitution/teaching_hours.h"
 
 #include <optional>
 #include <tuple>
@@ -10,7 +9,8 @@
 
 namespace orv::covered_slots {
 
-Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last) {
+Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last,
+                                                    const TeachingHoursOf& teaching_hours_of) {
   using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>;
   ORV_TRY(std::vector<Slot> slots,
           c.query_all<Slot>("SELECT substitute_teacher_id, date, hour, hours FROM substitutions\n"
@@ -44,7 +44,9 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
     present_dates.push_back(date);
     teachers.push_back(teacher);
   }
-  ORV_TRY(teaching_hours::TeachingHours teaching, teaching_hours::read_teaching_hours(c, present_dates, teachers));
+  ORV_TRY(teaching_hours::TeachingHours teaching,
+          teaching_hours_of ? teaching_hours_of(present_dates, teachers)
+                            : teaching_hours::read_teaching_hours(c, present_dates, teachers));
   std::vector<CoveredSlot> out;
   out.reserve(present.size());
   for (const Slot* slot : present) {

@@ -26,6 +26,10 @@ std::optional<std::int64_t> TeachingHours::own_lesson_during(std::int64_t teache
   return found;
 }
 
+void TeachingHours::in_force(std::string_view date, std::int64_t version) {
+  version_of_date_.insert_or_assign(std::string(date), version);
+}
+
 void TeachingHours::add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject) {
   auto [at, inserted] = lessons_[version].emplace(substitution::teacher_hour(teacher, hour), class_subject);
   if (!inserted) at->second = std::min(at->second, class_subject);
@@ -35,7 +39,7 @@ TeachingHours TeachingHours::of_day(std::string_view date, std::int64_t version,
                                     const substitution::DayLessons& lessons, std::span<const std::int64_t> teachers) {
   TeachingHours out;
   if (teachers.empty()) return out;
-  out.version_of_date_.emplace(std::string(date), version);
+  out.in_force(date, version);
   const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
   for (const substitution::TimetableEntry& e : lessons.entries) {
     auto linked = lessons.links.find(e.class_subject_id);

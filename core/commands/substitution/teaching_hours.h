@@ -35,9 +35,12 @@ class TeachingHours {
   static TeachingHours of_day(std::string_view date, std::int64_t version, const substitution::DayLessons& lessons,
                               std::span<const std::int64_t> teachers);
 
- private:
+  // Built by a reader that has the timetables read already: `version` is in force on
+  // `date`; `teacher` teaches `class_subject` at `hour` in `version`.
+  void in_force(std::string_view date, std::int64_t version);
   void add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject);
 
+ private:
   friend Result<TeachingHours> read_teaching_hours(db::Connection&, std::span<const std::string_view>,
                                                    std::span<const std::int64_t>);
   std::map<std::string, std::int64_t, std::less<>> version_of_date_;
