@@ -7,10 +7,22 @@
 
 #include "core/commands/versions/validity.h"
 #include "core/dates.h"
-#include "core/substitution/absence_hours.h"
 #include "core/substitution/candidates.h"
 
 namespace orv::teaching_hours {
+namespace {
+
+void add_lessons(TeachingHours& out, std::int64_t version, const substitution::DayLessons& lessons,
+                 const std::unordered_set<std::int64_t>& wanted) {
+  for (const substitution::TimetableEntry& e : lessons.entries) {
+    auto linked = lessons.links.find(e.class_subject_id);
+    if (linked == lessons.links.end()) continue;
+    for (std::int64_t teacher : linked->second)
+      if (wanted.contains(teacher)) out.add(version, teacher, e.hour, e.class_subject_id);
+  }
+}
+
+}  // namespace
 
 std::optional<std::int64_t> TeachingHours::own_lesson_during(std::int64_t teacher, std::string_view date,
                                                              std::int64_t hour, std::int64_t hours) const {
@@ -19,7 +31,7 @@ std::optional<std::int64_t> TeachingHours::own_lesson_during(std::int64_t teache
   auto lessons = lessons_.find(version->second);
   if (lessons == lessons_.end()) return std::nullopt;
   std::optional<std::int64_t> found;
-  for (std::int64_t h : substitution::block_hours(hour, hours)) {
+  for (std::int64_t h = hour; h < hour + std::max<std::int64_t>(hours, 1); ++h) {
     auto at = lessons->second.find(substitution::teacher_hour(teacher, h));
     if (at != lessons->second.end() && (!found || at->second < *found)) found = at->second;
   }
@@ -40,32 +52,29 @@ TeachingHours TeachingHours::of_day(std::string_view date, std::int64_t version,
   TeachingHours out;
   if (teachers.empty()) return out;
   out.in_force(date, version);
-  const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
-  for (const substitution::TimetableEntry& e : lessons.entries) {
-    auto linked = lessons.links.find(e.class_subject_id);
-    if (linked == lessons.links.end()) continue;
-    for (std::int64_t teacher : linked->second)
-      if (wanted.contains(teacher)) out.add(version, teacher, e.hour, e.class_subject_id);
-  }
+  add_lessons(out, version, lessons, std::unordered_set<std::int64_t>(teachers.begin(), teachers.end()));
   return out;
 }
 
 Result<TeachingHours> read_teaching_hours(db::Connection& c, std::span<const std::string_view> dates,
-                                          std::span<const std::int64_t> teachers) {
+                                          std::span<const std::int64_t> teachers, const KnownLessons& known) {
   TeachingHours out;
   if (dates.empty() || teachers.empty()) return out;
   ORV_TRY(std::vector<ValidityRange> ranges, validity::list_validity_ranges(c, validity::Table::Schedules));
   std::set<std::int64_t> versions;
+  std::unordered_set<std::string_view> seen;
   for (std::string_view date : dates) {
-    if (out.version_of_date_.contains(date)) continue;
+    if (!seen.insert(date).second) continue;
     if (std::optional<std::int64_t> version = pick_in_force(ranges, date)) {
-      out.version_of_date_.emplace(std::string(date), *version);
+      out.in_force(date, *version);
       versions.insert(*version);
     }
   }
+  const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
+  if (known.lessons && versions.erase(known.version) > 0) add_lessons(out, known.version, *known.lessons, wanted);
+  if (versions.empty()) return out;
   // The teachers' links, then each version's placements, joined here: both are read
   // whole by index order, which costs less than a join or a filter in the statement.
-  const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
   using Pair = std::tuple<std::int64_t, std::int64_t>;
   ORV_TRY(std::vector<Pair> links, c.query_all<Pair>("SELECT class_subject_id, teacher_id FROM teacher_class_subjects"));
   std::unordered_map<std::int64_t, std::vector<std::int64_t>> teachers_of;

@@ -41,16 +41,20 @@ class TeachingHours {
   void add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject);
 
  private:
-  friend Result<TeachingHours> read_teaching_hours(db::Connection&, std::span<const std::string_view>,
-                                                   std::span<const std::int64_t>);
   std::map<std::string, std::int64_t, std::less<>> version_of_date_;
   // version -> (teacher, hour code) -> smallest class subject placed there
   std::unordered_map<std::int64_t, std::unordered_map<std::uint64_t, std::int64_t>> lessons_;
 };
 
-// The lessons of `teachers` in the versions in force on `dates` (repeats allowed). Reads
-// nothing when either list is empty.
+// A version's timetable that the caller has read already.
+struct KnownLessons {
+  std::int64_t version = 0;
+  const substitution::DayLessons* lessons = nullptr;
+};
+
+// The lessons of `teachers` in the versions in force on `dates` (repeats allowed), those
+// of the `known` version from the caller's reads. Reads nothing when either list is empty.
 Result<TeachingHours> read_teaching_hours(db::Connection& c, std::span<const std::string_view> dates,
-                                          std::span<const std::int64_t> teachers);
+                                          std::span<const std::int64_t> teachers, const KnownLessons& known = {});
 
 }  // namespace orv::teaching_hours
