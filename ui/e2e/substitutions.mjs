@@ -541,24 +541,27 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
   await page.evaluate(() => localStorage.removeItem("lang"));
 });
 
-// Wednesday the 25th: Eda covers Ali's third period, with a note; then the timetable gives
+// Thursday 2 April: Eda covers Ali's second period, with a note; then the timetable gives
 // her a music lesson of her own in 10-A at that hour. She cannot be in two classes: the
 // lesson waits for a new substitute and the desk says why, and she is no candidate for it.
-const CHANGED = "2026-03-25";
+const CHANGED = "2026-04-02";
 t.check("a timetable change gives the substitute a lesson of her own at the block: the lesson waits and the desk says why, in both languages", async ({ server, page }) => {
   await open(page, server, "/substitutions");
   const s = await seed(page);
   const { subject, klass, lesson } = schoolMakers(page, WEEK);
   const music = await lesson(await klass("10-A"), (await subject("Müzik", "MÜZ", 1)).id, [s.eda.id]);
+  let placements = null;
   const [ali] = await command(page, "create_teacher_absence", {
     input: { teacher_id: s.ali.id, start_date: CHANGED, end_date: CHANGED, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
   });
   try {
     const given = await command(page, "set_substitution", {
-      input: { absence_id: ali.id, date: CHANGED, hour: 203, class_subject_id: s.matA.id, status: "assigned", substitute_teacher_id: s.eda.id, note: "kat 2", today: TODAY },
+      input: { absence_id: ali.id, date: CHANGED, hour: 301, class_subject_id: s.matA.id, status: "assigned", substitute_teacher_id: s.eda.id, note: "kat 2", today: TODAY },
     });
-    expectEqual([given?.status, given?.substitute_label], ["assigned", "Eda Su"], "Eda covers Ali's lesson");
-    const items = [...s.items, { class_subject_id: music.id, hour: 203 }];
+    expectEqual([given?.status, given?.substitute_label], ["assigned", "Eda Su"], `Eda covers Ali's lesson: ${JSON.stringify(given)}`);
+    const before = (await command(page, "list_schedule_assignments", { scheduleId: s.schedule.id })).map((a) => ({ class_subject_id: a.class_subject_id, hour: a.hour }));
+    placements = before;
+    const items = [...before, { class_subject_id: music.id, hour: 301 }];
     const placed = await command(page, "replace_schedule_assignments", { scheduleId: s.schedule.id, items });
     expect(!placed?.error_code, `placing Eda's music lesson: ${JSON.stringify(placed)}`);
     const say = {
@@ -568,7 +571,7 @@ t.check("a timetable change gives the substitute a lesson of her own at the bloc
     for (const lang of ["tr", "en"]) {
       const w = say[lang];
       await open(page, server, `/substitutions?date=${CHANGED}`, lang);
-      const waiting = page.locator('[data-row="203"][data-status="pending"]');
+      const waiting = page.locator('[data-row="301"][data-status="pending"]');
       await waiting.locator(`[data-held-choice="${s.eda.id}"]`, { hasText: w.why }).waitFor();
       await waiting.locator("[data-status-word]", { hasText: w.status }).waitFor();
       await page.getByText(w.counter).waitFor();
@@ -577,10 +580,10 @@ t.check("a timetable change gives the substitute a lesson of her own at the bloc
       expectEqual(await waiting.locator(`[data-candidate="${s.eda.id}"]`).count(), 0, `${lang}: Eda is no candidate at her own lesson's hour`);
       await namedShotsAtSizes(page, shots, `substitutions-own-lesson-${lang}`);
     }
-    const stored = (await command(page, "list_substitutions", { from: CHANGED, to: CHANGED })).find((x) => x.hour === 203);
+    const stored = (await command(page, "list_substitutions", { from: CHANGED, to: CHANGED })).find((x) => x.hour === 301);
     expectEqual([stored?.status, stored?.substitute_teacher_id, stored?.note], ["assigned", s.eda.id, "kat 2"], "the stored choice and its note stay");
   } finally {
-    await command(page, "replace_schedule_assignments", { scheduleId: s.schedule.id, items: s.items });
+    if (placements) await command(page, "replace_schedule_assignments", { scheduleId: s.schedule.id, items: placements });
     await command(page, "delete_teacher_absence", { id: ali.id });
   }
 });
