@@ -29,6 +29,28 @@ Result<TeacherAbsence> fetch(db::Connection& c, std::int64_t id) {
   return c.query_one<TeacherAbsence>("SELECT * FROM teacher_absences WHERE id = ?", id);
 }
 
+// The stored absence a change starts from, and the name of the teacher it goes to.
+struct ChangeStart {
+  std::optional<std::int64_t> old_teacher;
+  std::string label;  // empty for a deletion
+};
+
+// What refuses the change of a stored absence to a valid `input` (none: its deletion):
+// the absence gone, the teacher gone, an overlap, in that order. Shared by the change and
+// by the count of what it would release, which must answer as the change would.
+Result<ChangeStart> check_stored_change(db::Connection& c, std::int64_t id,
+                                        const std::optional<TeacherAbsenceInput>& input) {
+  ORV_TRY(std::optional<std::optional<std::int64_t>> old_teacher,
+          c.query_optional<std::optional<std::int64_t>>("SELECT teacher_id FROM teacher_absences WHERE id = ?", id));
+  if (!old_teacher) return AppError::coded(ErrorCode::NotFound);
+  ChangeStart start{*old_teacher, {}};
+  if (!input) return start;
+  ORV_TRY(start.label, fetch_teacher_name(c, input->teacher_id));
+  ORV_CHECK(find_overlapping_absences(c, input->teacher_id, input->start_date, input->end_date, input->from_period,
+                                      input->to_period, id));
+  return start;
+}
+
 }  // namespace
 
 Status validate_absence_input(const TeacherAbsenceInput& input) {
@@ -88,14 +110,19 @@ Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, con
   return {};
 }
 
+Status check_current_period(std::optional<std::int64_t> current_period) {
+  if (current_period && (*current_period < 0 || *current_period > kPeriodsOver))
+    return AppError::coded(ErrorCode::FieldOutOfRange, "currentPeriod");
+  return {};
+}
+
 Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input,
                                            const std::optional<std::string>& today,
                                            std::optional<std::int64_t> current_period) {
   ORV_CHECK(validate_absence_input(input));
   ORV_TRY(std::optional<std::string> note, validate_note(input.note));
   ORV_CHECK(validation::check_optional_date(today));
-  if (current_period && (*current_period < 0 || *current_period > kPeriodsOver))
-    return AppError::coded(ErrorCode::FieldOutOfRange, "currentPeriod");
+  ORV_CHECK(check_current_period(current_period));
   // Without the interface's date nothing counts as over when it was recorded.
   const std::optional<std::int64_t> recorded_period =
       today ? std::optional(current_period.value_or(0)) : std::nullopt;
@@ -134,12 +161,9 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
   ORV_TRY(std::optional<std::string> note, validate_note(input.note));
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(TeacherAbsence row, tx.with_connection([&](db::Connection& c) -> Result<TeacherAbsence> {
-    ORV_TRY(std::optional<std::optional<std::int64_t>> old_teacher,
-            c.query_optional<std::optional<std::int64_t>>("SELECT teacher_id FROM teacher_absences WHERE id = ?", id));
-    if (!old_teacher) return AppError::coded(ErrorCode::NotFound);
-    ORV_TRY(std::string label, fetch_teacher_name(c, input.teacher_id));
-    ORV_CHECK(find_overlapping_absences(c, input.teacher_id, input.start_date, input.end_date, input.from_period,
-                                        input.to_period, id));
+    ORV_TRY(ChangeStart start, check_stored_change(c, id, input));
+    const std::optional<std::int64_t> old_teacher = start.old_teacher;
+    const std::string& label = start.label;
     ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
     ORV_CHECK(c.exec("UPDATE teacher_absences\n"
                      "            SET teacher_id = ?, teacher_label = ?, start_date = ?, end_date = ?, reason = ?,\n"
@@ -154,7 +178,7 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
                      "                 OR (? IS NOT NULL AND (hour % 100) + MAX(hours, 1) - 1 > ?))",
                      id, input.start_date, input.end_date, input.from_period, input.from_period, input.to_period,
                      input.to_period));
-    if (*old_teacher != input.teacher_id)
+    if (old_teacher != input.teacher_id)
       ORV_CHECK(c.exec("DELETE FROM substitutions WHERE absence_id = ?", id));
     ORV_CHECK(revived_choices::release(c, clashing));
     return fetch(c, id);
@@ -188,7 +212,12 @@ Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<s
 
 Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
                                            const std::optional<TeacherAbsenceInput>& input) {
+  if (input) {
+    ORV_CHECK(validate_absence_input(*input));
+    ORV_CHECK(validate_note(input->note));
+  }
   return pool.with_connection([&](db::Connection& c) -> Result<std::int64_t> {
+    ORV_CHECK(check_stored_change(c, id, input));
     ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
     return static_cast<std::int64_t>(clashing.size());
   });

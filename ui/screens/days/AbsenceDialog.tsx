@@ -90,14 +90,15 @@ export function AbsenceDialog({
     setPeriods(partial ? { from: (absence?.from_period ?? 0) + 1, to: (absence?.to_period ?? 0) + 1 } : null);
     setNote(absence?.note ?? "");
   }, [open, date, teacherId, editedId]);
-  const dates = useMemo(() => (rangeValid(range) ? datesBetween(range.start, range.end) : []), [range]);
+  const whole = rangeValid(range);
+  const dates = useMemo(() => (whole ? datesBetween(range.start, range.end) : []), [range, whole]);
   const single = dates.length === 1;
   const ready = teacher !== null && dates.length > 0 && dates.some((d) => !excluded.has(d)) && !saving;
   // The lessons the teacher covers as substitute in the days and periods chosen: said
   // before saving, since they wait for a new substitute afterwards.
   const stored = useSubstitutionsBetween(range.start, range.end, open && teacher !== null && dates.length > 0);
   // The teacher's other absences on these days: a lesson they made wait is not lost again.
-  const absencesThen = useTeacherAbsences(range.start, range.end);
+  const absencesThen = useTeacherAbsences(range.start, range.end, open && whole);
   const lost = useMemo(() => {
     if (teacher === null || !stored.data || !absencesThen.data) return 0;
     const next: AbsenceReach = {
@@ -143,7 +144,7 @@ export function AbsenceDialog({
         };
   // A change that gives the teacher back lessons he was taken off, where he was given
   // another lesson at the same hour meanwhile: those stay waiting.
-  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && rangeValid(range));
+  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && whole);
   const save = () => {
     if (!ready || !input) return;
     const close = closeAfterWrite(() => onOpenChange(false));
