@@ -43,12 +43,13 @@ export async function renderPdfPages(bytes: Uint8Array, cssWidth: number): Promi
   return canvases;
 }
 
-// Whether the window shows a PDF in a frame. A window that says it has no PDF viewer (the
-// desktop window's engine on some systems) gets drawn pages instead.
+// Whether the window shows a PDF in a frame. A browser that says it has no PDF viewer gets
+// drawn pages instead, and so does the desktop window: its engine's viewer, in a frame of
+// the interface, shows the document's toolbar but none of its pages.
 export function canShowPdfFrame(): boolean {
   const forced = (globalThis as { __orvantaDrawPdfPages?: boolean }).__orvantaDrawPdfPages === true;
   const nav = globalThis.navigator as Navigator & { pdfViewerEnabled?: boolean };
-  return !forced && nav?.pdfViewerEnabled !== false;
+  return !forced && !isDesktop() && nav?.pdfViewerEnabled !== false;
 }
 
 // Prints drawn pages through the window's print dialog: the pages go into a block that

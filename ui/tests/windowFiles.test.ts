@@ -1,7 +1,7 @@
 // What the interface does with the desktop window's own commands for files, links and
 // printing: the save dialog gets a title in the interface's language and the notice names
 // the saved file, a link no program opened says so, and every print goes to the window's
-// native print as the PDF's bytes.
+// native print as the PDF's bytes, and its preview is drawn by the page.
 import i18next from "i18next";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -12,7 +12,7 @@ import { initTexts, type Language } from "@/lib/i18n";
 import { PDF_FILTER, saveFileAs } from "@/lib/files";
 import { openUrl } from "@/lib/native/opener";
 import { usePdfGenerator } from "@/print/pdf";
-import { printPdf } from "@/print/pdfPages";
+import { canShowPdfFrame, printPdf } from "@/print/pdfPages";
 
 const posted: { cmd: string; args: Record<string, unknown> }[] = [];
 const fetchMock = vi.fn();
@@ -80,6 +80,12 @@ describe.each<[Language, string, string, string]>([
 });
 
 describe("printing in the window", () => {
+  it("previews drawn pages: the engine's viewer in a frame shows none", () => {
+    expect(canShowPdfFrame()).toBe(false);
+    delete window.webkit;
+    expect(canShowPdfFrame()).toBe(true);
+  });
+
   it("hands the PDF's bytes to the window's print, and shows its failure to the caller", async () => {
     const bytes = new Uint8Array([37, 80, 68, 70, 45]);
     usePdfGenerator({ createPdf: () => ({ getBuffer: async () => bytes }) });

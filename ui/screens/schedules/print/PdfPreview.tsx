@@ -1,7 +1,6 @@
-// The preview of the current document: in an embedded PDF frame where the window shows
-// one, else drawn page by page at the container's width. The frame shows a document the
-// page made itself (a blob's address), the one kind of address besides its own that the
-// desktop window lets a frame load.
+// The preview of the current document: in an embedded PDF frame where the browser shows
+// one, else (and in the desktop window) drawn page by page at the container's width. The
+// frame shows a document the page made itself, from a blob's address.
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { renderPdfPages } from "@/print/pdfPages";
