@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "app/command_table.h"
+#include "app/desktop/automation.h"
+#include "app/desktop/single_window.h"
 #include "app/desktop/ui_thread.h"
 #include "app/desktop/web_view.h"
 #include "app/platform/system.h"
@@ -152,6 +154,7 @@ int run_window(WindowOptions options) {
     return 1;
   }
   ui_thread_id() = std::this_thread::get_id();
+  start_automation(options.argv);
 
   // Created hidden and titled with the product's name; the setup step names the version.
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -164,6 +167,7 @@ int run_window(WindowOptions options) {
   gtk_window_set_geometry_hints(window, nullptr, &min, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(window, TRUE);
+  paint_start_screen_background(window, false);
 
   auto main_window = std::make_shared<GtkMainWindow>(window);
   DesktopHost host(main_window);
@@ -176,6 +180,18 @@ int run_window(WindowOptions options) {
     // The website data (local storage with the interface's preferences) lives in the data
     // folder so that it survives a restart.
     auto data_dir = app.data_dir();
+    // A second start only raises the window already running on the same data.
+    if (data_dir.ok() && raise_running_window(*data_dir)) {
+      gtk_widget_destroy(GTK_WIDGET(window));
+      end_ui_run();
+      return 0;
+    }
+    std::unique_ptr<WindowCallListener> later_starts;
+    if (data_dir.ok())
+      later_starts = listen_for_later_starts(*data_dir, [window] {
+        gtk_widget_show(GTK_WIDGET(window));
+        gtk_window_present(window);
+      });
     const std::filesystem::path web_data =
         (data_dir.ok() ? *data_dir : std::filesystem::temp_directory_path() / "brenu-orvanta") / "webview";
     auto web = std::make_unique<WebShell>(app, dispatcher, window, web_data);
@@ -199,6 +215,7 @@ int run_window(WindowOptions options) {
     gtk_main();
 
     const ExitPlan plan = host.plan();
+    later_starts.reset();
     startup::end_solves(app);
     if (plan.exit_events) {
       startup::on_run_event(app, startup::ExitRequested{plan.code});

@@ -17,6 +17,7 @@
 #include "app/desktop/window_shell.h"
 #include "core/db/paths.h"
 #include "core/json.h"
+#include "desktop/window_run.h"
 #include "support/app_fixture.h"
 #include "support/private_display.h"
 
@@ -26,104 +27,11 @@ namespace orv {
 namespace {
 
 using test::PrivateDisplay;
-
-struct RunResult {
-  bool loaded = false;
-  std::vector<std::string> answers;  // what each script gave, in order
-  bool visible = false;
-  std::string title;
-  bool shot = false;
-  int exit_code = -1;
-};
-
-// One run of the window: once loaded, waits until the start-up screen has gone, runs the
-// scripts in order, takes the screenshot (when a path is given) and closes.
-RunResult run_once(const test::TempDir& dir, std::vector<std::string> scripts, std::string shot_path) {
-  RunResult out;
-  AppConfig config;
-  config.data_dir = dir.path() / "data";
-  config.local_data_dir = dir.path() / "local";
-  config.machine_id_files = {dir.path() / "machine-id"};
-  test::write_file(dir.path() / "machine-id", "0123456789abcdef0123456789abcdef\n");
-
-  struct Step {
-    desktop::WindowProbe* probe = nullptr;
-    std::vector<std::string> scripts;
-    std::string shot;
-    RunResult* out;
-    bool started = false;
-    std::function<void()> next;
-  };
-  auto step = std::make_shared<Step>();
-  step->scripts = std::move(scripts);
-  step->shot = std::move(shot_path);
-  step->out = &out;
-  // Weak, or the step would hold itself and never be freed.
-  step->next = [weak = std::weak_ptr<Step>(step)] {
-    auto step = weak.lock();
-    if (!step) return;
-    auto* p = step->probe;
-    if (!step->scripts.empty()) {
-      std::string s = step->scripts.front();
-      step->scripts.erase(step->scripts.begin());
-      p->run_script(s, [step](std::string answer) {
-        step->out->answers.push_back(std::move(answer));
-        step->next();
-      });
-      return;
-    }
-    step->out->visible = p->window_visible();
-    step->out->title = p->window_title();
-    if (step->shot.empty()) return p->close();
-    p->snapshot(step->shot, [step](bool ok) {
-      step->out->shot = ok;
-      step->probe->close();
-    });
-  };
-
-  desktop::WindowOptions options;
-  options.config = config;
-  options.on_loaded = [step](desktop::WindowProbe& probe) {
-    step->out->loaded = true;
-    step->probe = &probe;
-    // The start-up screen is gone after 3 s; poll for it rather than sleep.
-    // The timer may outlive this run (the loop can end before its next tick and the next
-    // run's loop would fire it), so it holds the step weakly and stops once started.
-    g_timeout_add_full(
-        G_PRIORITY_DEFAULT, 100,
-        [](gpointer data) -> gboolean {
-          auto s = static_cast<std::weak_ptr<Step>*>(data)->lock();
-          if (!s || s->started) return G_SOURCE_REMOVE;
-          // Ready once the shell is drawn and the start-up screen has gone.
-          const char* ready =
-              "return !!document.querySelector('[data-nav-group]') && !document.querySelector('[data-testid=splash]')";
-          s->probe->run_script(ready, [weak = std::weak_ptr<Step>(s)](std::string answer) {
-            auto s = weak.lock();
-            if (s && !s->started && answer.starts_with("true")) {
-              s->started = true;
-              s->next();
-            }
-          });
-          return G_SOURCE_CONTINUE;
-        },
-        new std::weak_ptr<Step>(step), [](gpointer data) { delete static_cast<std::weak_ptr<Step>*>(data); });
-  };
-  // A run that never loads or never finishes ends anyway.
-  guint guard = g_timeout_add_seconds(static_cast<guint>(test::kHangGuard.count()), [](gpointer) -> gboolean {
-    ADD_FAILURE() << "the window run did not finish";
-    kill(getpid(), SIGTERM);
-    return G_SOURCE_REMOVE;
-  }, nullptr);
-  out.exit_code = desktop::run_window(options);
-  g_source_remove(guard);
-  return out;
-}
+using test::run_once;
+using test::RunResult;
 
 TEST(DesktopWindow, OpensLoadsTheInterfaceAndAnswersCommandsAndKeepsLocalStorage) {
-  PrivateDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", display.name().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_FALSE(test::shared_display().name().empty()) << "Xvfb did not start";
   ASSERT_TRUE(desktop::display_present());
 
   test::TempDir dir;

@@ -53,11 +53,33 @@ class PrivateDisplay {
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
   const std::string& name() const { return name_; }
+  // Points this process's window at the display.
+  void use() const {
+    setenv("DISPLAY", name_.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+  }
 
  private:
   pid_t pid_ = -1;
   std::string name_;
 };
+
+// The environment of the program started by hand on `display`, with `xdg` as XDG_DATA_HOME.
+inline std::vector<std::string> window_environment(const std::string& display, const std::filesystem::path& xdg) {
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME=") &&
+        !v.starts_with("ASAN_OPTIONS="))
+      env_text.emplace_back(v);
+  }
+  env_text.push_back("DISPLAY=" + display);
+  env_text.push_back("XDG_DATA_HOME=" + xdg.string());
+  // In the sanitizer pass: the leak check's stop of every thread at exit crashes among the web
+  // view's threads; the window's own code is leak-checked in process by its own test.
+  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
+  return env_text;
+}
 
 // What became of the program started with no arguments on `display`.
 struct WindowRun {
@@ -72,18 +94,7 @@ struct WindowRun {
 // handlers in place), then sends SIGTERM and waits for the end (a minute at most each).
 inline WindowRun run_window_until_loaded(const std::string& exe, const std::string& display,
                                          const std::filesystem::path& xdg, std::string_view part) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) {
-    std::string_view v(*e);
-    if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME=") &&
-        !v.starts_with("ASAN_OPTIONS="))
-      env_text.emplace_back(v);
-  }
-  env_text.push_back("DISPLAY=" + display);
-  env_text.push_back("XDG_DATA_HOME=" + xdg.string());
-  // In the sanitizer pass: the leak check's stop of every thread at exit crashes among the web
-  // view's threads; the window's own code is leak-checked in process by its own test.
-  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<std::string> env_text = window_environment(display, xdg);
   std::vector<char*> env;
   for (auto& e : env_text) env.push_back(e.data());
   env.push_back(nullptr);
