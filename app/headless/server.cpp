@@ -162,14 +162,19 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
 constexpr std::string_view kCallPrefix = "/invoke/";
 constexpr const char* kCallRoute = R"(/invoke/([^/]+))";
 
-// A request whose body the library would read, though no route of ours takes it: any
-// method with a body but a call's POST to the call route.
+// A request with a body that no route of ours takes. The library reads the body of any
+// method that may have one but a call's POST to the call route whole, to any size, before
+// finding no route; and it reads none of a GET, HEAD or OPTIONS, whose body would then be
+// taken for the next request on the connection, a call hidden in it included.
 bool carries_unread_body(const httplib::Request& req) {
-  if (req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS") return false;
   const std::string_view path = req.path;
   const bool call_route = path.size() > kCallPrefix.size() && path.starts_with(kCallPrefix) &&
                           path.find('/', kCallPrefix.size()) == std::string_view::npos;
-  return !(req.method == "POST" && call_route);
+  if (req.method == "POST" && call_route) return false;
+  if (req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS")
+    return req.has_header("Transfer-Encoding") ||
+           (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+  return true;
 }
 
 // Compared in constant time, so that the answer's timing tells nothing of the token.

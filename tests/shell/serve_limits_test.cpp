@@ -1,8 +1,8 @@
 // What one request may make the headless server read, and its connections where the
 // system lets no more threads start: a head of any number or length of lines is refused
 // once past its bound, with the token or without; a body past the largest call is refused
-// whatever its framing and coding; a connection that no worker can take waits or is
-// refused while the program goes on serving.
+// whatever its framing and coding; a body is never read as the next request; a connection
+// that no worker can take waits or is refused while the program goes on serving.
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -159,6 +159,44 @@ TEST_F(ServeLimitsTest, ABodyNoRouteTakesIsNotReadAtAll) {
     EXPECT_TRUE(raw.closed_by_server(30000ms)) << line;
   }
   EXPECT_EQ(test::invoke(at, "list_teachers").status, 200);
+}
+
+// A request that no route takes a body for but that announces one (a page's GET, HEAD or
+// OPTIONS) is answered 404 and its connection ends: the library reads no body of those,
+// and a call hidden in it would run as the connection's next request.
+TEST_F(ServeLimitsTest, ABodyOfARequestThatTakesNoneIsNeverReadAsTheNextRequest) {
+  const std::string teacher = R"({"input":{"name":"Öğretmen","code":"GIZLI"}})";
+  const std::string hidden = test::request(at, "create_teacher", teacher);
+  struct Case {
+    const char* line;
+    std::string framing;
+  };
+  const Case cases[] = {
+      {"GET / HTTP/1.1\r\n", "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden},
+      {"GET / HTTP/1.1\r\n", "Transfer-Encoding: chunked\r\n\r\n" + chunked(hidden)},
+      {"HEAD /index.html HTTP/1.1\r\n", "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden},
+      {"OPTIONS /invoke/machine_info HTTP/1.1\r\n",
+       "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden},
+      {"OPTIONS / HTTP/1.1\r\n", "Transfer-Encoding: chunked\r\n\r\n" + chunked(hidden)},
+  };
+  for (const Case& c : cases) {
+    const std::string form = std::string(c.line, std::string_view(c.line).find('\r')) + ", " +
+                             c.framing.substr(0, c.framing.find(':'));
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << form;
+    ASSERT_TRUE(raw.send(c.line + who(true) + c.framing)) << form;
+    auto [head, answer] = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 404 ", 0), 0u) << form << ": " << head;
+    EXPECT_NE(head.find("Connection: close\r\n"), std::string::npos) << form << ": " << head;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << form;
+  }
+  EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a call hidden in a body ran";
+  // Without a body they are served as before, on a connection that stays open.
+  RawConnection raw(at.port);
+  ASSERT_TRUE(raw.connected());
+  ASSERT_TRUE(raw.send("GET / HTTP/1.1\r\n" + who(false) + "Content-Length: 0\r\n\r\n" + test::request(at, "list_teachers", "{}")));
+  EXPECT_EQ(raw.read_answer().first.rfind("HTTP/1.1 200 ", 0), 0u);
+  EXPECT_EQ(raw.read_answer().second, "[]");
 }
 
 // True once the program's main thread waits for the end of the run: the threads it starts
