@@ -58,8 +58,9 @@ void address_of(const sockaddr_storage& addr, std::string& ip, int& port) {
   ip = text;
 }
 
-// The socket of one connection, with the reads of a request bounded by its deadline, and
-// those of its head by kMaxRequestHead.
+// The socket of one connection, with the reads of a request bounded by its deadline, those
+// of its head by kMaxRequestHead, and each line of a chunked body's framing by
+// kMaxChunkLine.
 // The library reads a request's head a byte at a time: reads are served from a buffer
 // filled kReadBuffer bytes at a time, so that a request costs one receive instead of
 // hundreds. An answer's head and body come as separate writes: they are held while small
@@ -73,12 +74,16 @@ class BoundedStream final : public httplib::Stream {
     deadline_ = Clock::now() + kReceiveLimit;
     head_left_ = kMaxRequestHead;
     in_head_ = true;
+    byte_line_ = 0;
   }
   // The library has read the request's head: what follows is its body.
   void end_head() { in_head_ = false; }
   // A read ran out of time. The library answers a request cut short with 400 and would
   // read on: the connection must end instead.
   bool timed_out() const { return timed_out_; }
+  // A line of the body's chunked framing was longer than kMaxChunkLine: the library
+  // answers 400, and the rest of the body is not read.
+  bool framing_too_long() const { return framing_too_long_; }
   // The head was longer than kMaxRequestHead: the connection ends after answering 431,
   // which takes the place of whatever the library answered (nothing of that went out).
   bool head_too_large() const { return head_too_large_; }
@@ -91,7 +96,7 @@ class BoundedStream final : public httplib::Stream {
   bool is_writable() const override { return !write_failed_; }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (!in_head_) return read_buffered(ptr, size);
+    if (!in_head_) return read_body(ptr, size);
     if (head_left_ == 0) {
       head_too_large_ = true;
       return -1;
@@ -171,6 +176,24 @@ class BoundedStream final : public httplib::Stream {
     return out;
   }
 
+  // In a body the library reads a byte at a time only the lines of the chunked coding (a
+  // size line with its extensions, the end of a chunk, the last line), and otherwise keeps
+  // every byte of such a line, with no bound; a chunk's data comes in reads of its size,
+  // of a single byte only for its last, which a line feed follows.
+  ssize_t read_body(char* ptr, std::size_t size) {
+    if (size != 1) {
+      byte_line_ = 0;
+      return read_buffered(ptr, size);
+    }
+    if (byte_line_ == kMaxChunkLine) {
+      framing_too_long_ = true;
+      return -1;
+    }
+    const ssize_t n = read_buffered(ptr, 1);
+    if (n == 1) byte_line_ = *ptr == '\n' ? 0 : byte_line_ + 1;
+    return n;
+  }
+
   ssize_t read_buffered(char* ptr, std::size_t size) {
     if (size == 1 && has_buffered()) {  // how the library reads a request's head
       *ptr = in_[in_pos_++];
@@ -189,10 +212,11 @@ class BoundedStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
-  // One receive, waiting only when nothing has arrived yet. The head's deadline holds
-  // even where no read waits, its bytes coming steadily.
+  // One receive, waiting only when nothing has arrived yet. The request's deadline holds
+  // even where no read waits, its bytes coming steadily: a body's framing, or a coding
+  // that decodes to nothing, would otherwise be read for as long as it is sent.
   ssize_t receive(char* ptr, std::size_t size) {
-    if (in_head_ && Clock::now() >= deadline_) {
+    if (Clock::now() >= deadline_) {
       timed_out_ = true;
       return -1;
     }
@@ -230,7 +254,9 @@ class BoundedStream final : public httplib::Stream {
   bool write_failed_ = false;
   bool in_head_ = true;
   bool head_too_large_ = false;
+  bool framing_too_long_ = false;
   std::size_t head_left_ = kMaxRequestHead;
+  std::size_t byte_line_ = 0;  // the body's bytes read one at a time since the last line feed
   Clock::time_point deadline_ = Clock::now() + kReceiveLimit;
   char in_[kReadBuffer];
   std::size_t in_pos_ = 0, in_end_ = 0;
@@ -348,7 +374,8 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
     if (head_too_large) stream.answer_head_too_large();
     if (!stream.flush()) ok = false;
     end_request();
-    if (!ok || closed || head_too_large || current.close_after || stream.timed_out()) break;
+    if (!ok || closed || head_too_large || current.close_after || stream.timed_out() || stream.framing_too_long())
+      break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);

@@ -1,11 +1,15 @@
 #pragma once
 // The HTTP server of the loopback interface, with its own handling of each connection:
-//  - a request must arrive whole within kReceiveLimit of its first byte, so a client that
-//    trickles its headers cannot hold a worker for longer than that;
+//  - a request must arrive whole within kReceiveLimit of its first byte, its body included
+//    and even while its bytes keep coming, so a client that trickles its headers or sends
+//    an endless body cannot hold a worker for longer than that;
 //  - a request's head (its line and header lines) is read up to kMaxRequestHead bytes and
 //    within kReceiveLimit even while its bytes keep coming: the library keeps every header
 //    line it reads, with no bound on their number; a head past the size is answered 431
 //    and its connection closed;
+//  - each line of a chunked body's framing (a chunk's size with its extensions) is read up
+//    to kMaxChunkLine bytes: the library keeps the whole line, of any length; a longer
+//    one is answered 400 and its connection closed;
 //  - a connection stays open for any number of calls while it is used (it closes after
 //    kIdleLimit without a new request, or when the server stops);
 //  - a stop lets the requests in progress write their answers first: the library cuts
@@ -35,6 +39,8 @@ inline constexpr std::chrono::seconds kReceiveLimit{10};
 inline constexpr std::chrono::seconds kIdleLimit{5};
 // Many times what a browser sends (the library refuses a single line past 8 KiB anyway).
 inline constexpr std::size_t kMaxRequestHead = 64u << 10;
+// Many times a chunk's size line with the extensions any client sends.
+inline constexpr std::size_t kMaxChunkLine = 4096;
 // Enough that a few stalled connections leave the interface's own calls free workers.
 inline constexpr std::size_t kWorkers = 32;
 // The system's largest listen queue (the kernel caps it at net.core.somaxconn).

@@ -143,6 +143,44 @@ TEST_F(ServeLimitsTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndCoding) {
   EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
 }
 
+// The status of the first answer to `bytes` on a connection of their own; 0 when none came.
+int first_status(int port, const std::string& bytes) {
+  RawConnection raw(port);
+  if (!raw.connected() || !raw.send(bytes)) return 0;
+  const std::string head = raw.read_answer().first;
+  return head.size() > 12 ? std::stoi(head.substr(9, 3)) : 0;
+}
+
+// The chunked coding's lines are bounded as the head is: a size line or a chunk's end that
+// goes on past kMaxChunkLine is refused before it is all sent (the library kept the whole
+// line), its connection ends, and the call never runs.
+TEST_F(ServeLimitsTest, AChunkedBodysFramingLinesAreBounded) {
+  const std::string head = "POST /invoke/create_teacher HTTP/1.1\r\n" + who(true) + "Transfer-Encoding: chunked\r\n\r\n";
+  const std::string endless_line(headless::kMaxCallBody, 'e');
+  struct Case {
+    const char* form;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"an endless size line", head + "29;e=" + endless_line},
+      {"an endless chunk end", head + "2\r\n{}" + endless_line},
+  };
+  for (const Case& c : cases) {
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << c.form;
+    EXPECT_FALSE(raw.send_unless_answered(c.bytes)) << c.form << ": read to its end";
+    auto [answer, body] = raw.read_answer();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400 ", 0), 0u) << c.form << ": " << answer;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << c.form;
+  }
+  // Lines within the bound are read as before.
+  const std::string extension = ";e=" + std::string(headless::kMaxChunkLine - 16, 'e');
+  EXPECT_EQ(first_status(at.port, "POST /invoke/list_teachers HTTP/1.1\r\n" + who(true) +
+                                      "Transfer-Encoding: chunked\r\n\r\n2" + extension + "\r\n{}\r\n0\r\n\r\n"),
+            200);
+  EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
+}
+
 // A body that no route takes (a method or path other than a call's) is not read at all:
 // with the token, a chunked body of any size to such an address is answered 404 before it
 // is all sent, and the connection ends.
