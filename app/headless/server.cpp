@@ -141,7 +141,10 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
     if (!parsed) return {400, dump(OJson(kNotJson))};
     args = std::move(*parsed);
   }
-  body = std::string();  // before the command: what it does may be huge, and its end gives memory back
+  // Freed before the command, whose end gives the heap's free memory back when its work was
+  // huge: the body was then still held, and stayed in the heap after its call. Assigning
+  // an empty string would keep the buffer.
+  std::string().swap(body);
   // A waiting row answers from a thread of its own, maybe half an hour later: meanwhile
   // this thread holds no work of its own.
   std::optional<platform::HeapWait> waiting;
