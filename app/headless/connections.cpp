@@ -17,6 +17,7 @@
 #include <utility>
 #include <string>
 
+#include "app/headless/arrivals.h"
 #include "app/platform/heap.h"
 #include "app/runtime/worker_pool.h"
 
@@ -272,31 +273,52 @@ struct RequestInProgress {
 };
 thread_local RequestInProgress* t_request = nullptr;
 
-// Set while the listener's thread hands a connection over that no worker can take, so
-// that it is closed unread.
-thread_local bool t_refusing = false;
-
-// The library's pool starts every worker with the listener; this one starts them as the
-// connections come, so an idle program holds no more than it has needed. A connection that
-// no worker can take is refused: the library lets a failure to queue it end the program.
-class GrowingQueue final : public httplib::TaskQueue {
- public:
-  void enqueue(std::function<void()> fn) override {
-    try {
-      if (pool_.post(fn)) return;  // a copy, so that a connection refused is still here to close
-    } catch (const std::system_error&) {  // no worker runs, and the system lets none start
-    }
-    t_refusing = true;
-    fn();
-    t_refusing = false;
-  }
-  void shutdown() override { pool_.shutdown(); }
-
- private:
-  WorkerPool pool_{kWorkers};
-};
+// Set while the listener's thread hands a connection it accepted to the queue.
+thread_local ConnectionQueue* t_accepting = nullptr;
 
 }  // namespace
+
+// The library's pool starts every worker with the listener; this one starts them as the
+// connections come, so an idle program holds no more than it has needed. A connection
+// waits among the arrivals until its request begins to come, and only then takes a
+// worker. A connection that no worker can take is refused: the library lets a failure to
+// queue it end the program.
+class ConnectionQueue final : public httplib::TaskQueue {
+ public:
+  explicit ConnectionQueue(LoopbackHttp& http) : http_(http) {}
+
+  // The library's listener gives each connection it accepts as a task that serves it:
+  // run here at once, the task only hands its socket to accept().
+  void enqueue(std::function<void()> fn) override {
+    t_accepting = this;
+    fn();
+    t_accepting = nullptr;
+  }
+  // A connection whose request came with it goes to a worker at once.
+  void accept(socket_t sock) {
+    if (wait_for(sock, POLLIN, milliseconds(0)) || !arrivals_.add(sock, Clock::now() + kIdleLimit)) serve(sock);
+  }
+  // A kept-alive connection whose worker waits for its next request gives the worker up
+  // while other connections wait for one; false when it keeps it.
+  bool give_way(socket_t sock, Clock::time_point until) { return pool_.has_waiting() && arrivals_.add(sock, until); }
+  void shutdown() override {
+    arrivals_.stop();
+    pool_.shutdown();
+  }
+
+ private:
+  void serve(socket_t sock) {
+    try {
+      if (pool_.post([this, sock] { http_.serve_connection(sock); })) return;
+    } catch (const std::system_error&) {  // no worker runs, and the system lets none start
+    }
+    ::close(sock);
+  }
+
+  LoopbackHttp& http_;
+  WorkerPool pool_{kWorkers};
+  Arrivals arrivals_{[this](int sock) { serve(sock); }};
+};
 
 void LoopbackHttp::close_after_answer(const httplib::Request& req) {
   RequestInProgress* current = t_request;
@@ -307,7 +329,10 @@ void LoopbackHttp::close_after_answer(const httplib::Request& req) {
 }
 
 LoopbackHttp::LoopbackHttp() {
-  new_task_queue = [] { return new GrowingQueue(); };
+  new_task_queue = [this] {
+    queue_ = new ConnectionQueue(*this);
+    return queue_;
+  };
   set_tcp_nodelay(true);
   // Only what the answers' Keep-Alive header tells the client: the loop below counts no
   // calls, and waits kIdleLimit for the next.
@@ -337,27 +362,34 @@ bool LoopbackHttp::bind_to_port(const std::string& host, int port, int socket_fl
   return true;
 }
 
-bool LoopbackHttp::next_request_arrives(socket_t sock, bool buffered) const {
-  if (buffered) return svr_sock_ != INVALID_SOCKET && !draining();
+LoopbackHttp::NextRequest LoopbackHttp::next_request(socket_t sock, bool buffered) const {
+  if (svr_sock_ == INVALID_SOCKET || draining()) return NextRequest::None;
+  if (buffered) return NextRequest::Arrived;
   const auto until = Clock::now() + kIdleLimit;
   while (svr_sock_ != INVALID_SOCKET && !draining()) {
     auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
-    if (left <= milliseconds(0)) return false;
-    if (wait_for(sock, POLLIN, std::min(left, kStopCheck))) return true;
+    if (left <= milliseconds(0)) return NextRequest::None;
+    if (wait_for(sock, POLLIN, std::min(left, kStopCheck))) return NextRequest::Arrived;
+    if (queue_->give_way(sock, until)) return NextRequest::Elsewhere;
   }
-  return false;
+  return NextRequest::None;
 }
 
 bool LoopbackHttp::process_and_close_socket(socket_t sock) {
-  if (t_refusing) {
-    ::close(sock);
-    return false;
-  }
+  if (t_accepting == nullptr) return serve_connection(sock);
+  t_accepting->accept(sock);
+  return true;
+}
+
+bool LoopbackHttp::serve_connection(socket_t sock) {
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   BoundedStream stream(sock);
   bool ok = false;
-  while (next_request_arrives(sock, stream.has_buffered())) {
+  for (;;) {
+    const NextRequest next = next_request(sock, stream.has_buffered());
+    if (next == NextRequest::Elsewhere) return ok;  // the connection waits among the arrivals
+    if (next == NextRequest::None) break;
     if (!begin_request()) break;
     // From the request to the last byte out: the answer's text is freed only then.
     platform::HeapWork work;
