@@ -17,6 +17,7 @@
 #include <utility>
 #include <string>
 
+#include "app/headless/arrivals.h"
 #include "app/platform/heap.h"
 #include "app/runtime/worker_pool.h"
 
@@ -58,8 +59,9 @@ void address_of(const sockaddr_storage& addr, std::string& ip, int& port) {
   ip = text;
 }
 
-// The socket of one connection, with the reads of a request bounded by its deadline, and
-// those of its head by kMaxRequestHead.
+// The socket of one connection, with the reads of a request bounded by its deadline, those
+// of its head by kMaxRequestHead, and each line of a chunked body's framing by
+// kMaxChunkLine.
 // The library reads a request's head a byte at a time: reads are served from a buffer
 // filled kReadBuffer bytes at a time, so that a request costs one receive instead of
 // hundreds. An answer's head and body come as separate writes: they are held while small
@@ -73,12 +75,16 @@ class BoundedStream final : public httplib::Stream {
     deadline_ = Clock::now() + kReceiveLimit;
     head_left_ = kMaxRequestHead;
     in_head_ = true;
+    byte_line_ = 0;
   }
   // The library has read the request's head: what follows is its body.
   void end_head() { in_head_ = false; }
   // A read ran out of time. The library answers a request cut short with 400 and would
   // read on: the connection must end instead.
   bool timed_out() const { return timed_out_; }
+  // A line of the body's chunked framing was longer than kMaxChunkLine: the library
+  // answers 400, and the rest of the body is not read.
+  bool framing_too_long() const { return framing_too_long_; }
   // The head was longer than kMaxRequestHead: the connection ends after answering 431,
   // which takes the place of whatever the library answered (nothing of that went out).
   bool head_too_large() const { return head_too_large_; }
@@ -91,7 +97,7 @@ class BoundedStream final : public httplib::Stream {
   bool is_writable() const override { return !write_failed_; }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (!in_head_) return read_buffered(ptr, size);
+    if (!in_head_) return read_body(ptr, size);
     if (head_left_ == 0) {
       head_too_large_ = true;
       return -1;
@@ -171,6 +177,24 @@ class BoundedStream final : public httplib::Stream {
     return out;
   }
 
+  // In a body the library reads a byte at a time only the lines of the chunked coding (a
+  // size line with its extensions, the end of a chunk, the last line), and otherwise keeps
+  // every byte of such a line, with no bound; a chunk's data comes in reads of its size,
+  // of a single byte only for its last, which a line feed follows.
+  ssize_t read_body(char* ptr, std::size_t size) {
+    if (size != 1) {
+      byte_line_ = 0;
+      return read_buffered(ptr, size);
+    }
+    if (byte_line_ == kMaxChunkLine) {
+      framing_too_long_ = true;
+      return -1;
+    }
+    const ssize_t n = read_buffered(ptr, 1);
+    if (n == 1) byte_line_ = *ptr == '\n' ? 0 : byte_line_ + 1;
+    return n;
+  }
+
   ssize_t read_buffered(char* ptr, std::size_t size) {
     if (size == 1 && has_buffered()) {  // how the library reads a request's head
       *ptr = in_[in_pos_++];
@@ -189,10 +213,11 @@ class BoundedStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
-  // One receive, waiting only when nothing has arrived yet. The head's deadline holds
-  // even where no read waits, its bytes coming steadily.
+  // One receive, waiting only when nothing has arrived yet. The request's deadline holds
+  // even where no read waits, its bytes coming steadily: a body's framing, or a coding
+  // that decodes to nothing, would otherwise be read for as long as it is sent.
   ssize_t receive(char* ptr, std::size_t size) {
-    if (in_head_ && Clock::now() >= deadline_) {
+    if (Clock::now() >= deadline_) {
       timed_out_ = true;
       return -1;
     }
@@ -230,7 +255,9 @@ class BoundedStream final : public httplib::Stream {
   bool write_failed_ = false;
   bool in_head_ = true;
   bool head_too_large_ = false;
+  bool framing_too_long_ = false;
   std::size_t head_left_ = kMaxRequestHead;
+  std::size_t byte_line_ = 0;  // the body's bytes read one at a time since the last line feed
   Clock::time_point deadline_ = Clock::now() + kReceiveLimit;
   char in_[kReadBuffer];
   std::size_t in_pos_ = 0, in_end_ = 0;
@@ -246,31 +273,52 @@ struct RequestInProgress {
 };
 thread_local RequestInProgress* t_request = nullptr;
 
-// Set while the listener's thread hands a connection over that no worker can take, so
-// that it is closed unread.
-thread_local bool t_refusing = false;
-
-// The library's pool starts every worker with the listener; this one starts them as the
-// connections come, so an idle program holds no more than it has needed. A connection that
-// no worker can take is refused: the library lets a failure to queue it end the program.
-class GrowingQueue final : public httplib::TaskQueue {
- public:
-  void enqueue(std::function<void()> fn) override {
-    try {
-      if (pool_.post(fn)) return;  // a copy, so that a connection refused is still here to close
-    } catch (const std::system_error&) {  // no worker runs, and the system lets none start
-    }
-    t_refusing = true;
-    fn();
-    t_refusing = false;
-  }
-  void shutdown() override { pool_.shutdown(); }
-
- private:
-  WorkerPool pool_{kWorkers};
-};
+// Set while the listener's thread hands a connection it accepted to the queue.
+thread_local ConnectionQueue* t_accepting = nullptr;
 
 }  // namespace
+
+// The library's pool starts every worker with the listener; this one starts them as the
+// connections come, so an idle program holds no more than it has needed. A connection
+// waits among the arrivals until its request begins to come, and only then takes a
+// worker. A connection that no worker can take is refused: the library lets a failure to
+// queue it end the program.
+class ConnectionQueue final : public httplib::TaskQueue {
+ public:
+  explicit ConnectionQueue(LoopbackHttp& http) : http_(http) {}
+
+  // The library's listener gives each connection it accepts as a task that serves it:
+  // run here at once, the task only hands its socket to accept().
+  void enqueue(std::function<void()> fn) override {
+    t_accepting = this;
+    fn();
+    t_accepting = nullptr;
+  }
+  // A connection whose request came with it goes to a worker at once.
+  void accept(socket_t sock) {
+    if (wait_for(sock, POLLIN, milliseconds(0)) || !arrivals_.add(sock, Clock::now() + kIdleLimit)) serve(sock);
+  }
+  // A kept-alive connection whose worker waits for its next request gives the worker up
+  // while other connections wait for one; false when it keeps it.
+  bool give_way(socket_t sock, Clock::time_point until) { return pool_.has_waiting() && arrivals_.add(sock, until); }
+  void shutdown() override {
+    arrivals_.stop();
+    pool_.shutdown();
+  }
+
+ private:
+  void serve(socket_t sock) {
+    try {
+      if (pool_.post([this, sock] { http_.serve_connection(sock); })) return;
+    } catch (const std::system_error&) {  // no worker runs, and the system lets none start
+    }
+    ::close(sock);
+  }
+
+  LoopbackHttp& http_;
+  WorkerPool pool_{kWorkers};
+  Arrivals arrivals_{[this](int sock) { serve(sock); }};
+};
 
 void LoopbackHttp::close_after_answer(const httplib::Request& req) {
   RequestInProgress* current = t_request;
@@ -281,7 +329,10 @@ void LoopbackHttp::close_after_answer(const httplib::Request& req) {
 }
 
 LoopbackHttp::LoopbackHttp() {
-  new_task_queue = [] { return new GrowingQueue(); };
+  new_task_queue = [this] {
+    queue_ = new ConnectionQueue(*this);
+    return queue_;
+  };
   set_tcp_nodelay(true);
   // Only what the answers' Keep-Alive header tells the client: the loop below counts no
   // calls, and waits kIdleLimit for the next.
@@ -311,27 +362,34 @@ bool LoopbackHttp::bind_to_port(const std::string& host, int port, int socket_fl
   return true;
 }
 
-bool LoopbackHttp::next_request_arrives(socket_t sock, bool buffered) const {
-  if (buffered) return svr_sock_ != INVALID_SOCKET && !draining();
+LoopbackHttp::NextRequest LoopbackHttp::next_request(socket_t sock, bool buffered) const {
+  if (svr_sock_ == INVALID_SOCKET || draining()) return NextRequest::None;
+  if (buffered) return NextRequest::Arrived;
   const auto until = Clock::now() + kIdleLimit;
   while (svr_sock_ != INVALID_SOCKET && !draining()) {
     auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
-    if (left <= milliseconds(0)) return false;
-    if (wait_for(sock, POLLIN, std::min(left, kStopCheck))) return true;
+    if (left <= milliseconds(0)) return NextRequest::None;
+    if (wait_for(sock, POLLIN, std::min(left, kStopCheck))) return NextRequest::Arrived;
+    if (queue_->give_way(sock, until)) return NextRequest::Elsewhere;
   }
-  return false;
+  return NextRequest::None;
 }
 
 bool LoopbackHttp::process_and_close_socket(socket_t sock) {
-  if (t_refusing) {
-    ::close(sock);
-    return false;
-  }
+  if (t_accepting == nullptr) return serve_connection(sock);
+  t_accepting->accept(sock);
+  return true;
+}
+
+bool LoopbackHttp::serve_connection(socket_t sock) {
   int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   BoundedStream stream(sock);
   bool ok = false;
-  while (next_request_arrives(sock, stream.has_buffered())) {
+  for (;;) {
+    const NextRequest next = next_request(sock, stream.has_buffered());
+    if (next == NextRequest::Elsewhere) return ok;  // the connection waits among the arrivals
+    if (next == NextRequest::None) break;
     if (!begin_request()) break;
     // From the request to the last byte out: the answer's text is freed only then.
     platform::HeapWork work;
@@ -348,7 +406,8 @@ bool LoopbackHttp::process_and_close_socket(socket_t sock) {
     if (head_too_large) stream.answer_head_too_large();
     if (!stream.flush()) ok = false;
     end_request();
-    if (!ok || closed || head_too_large || current.close_after || stream.timed_out()) break;
+    if (!ok || closed || head_too_large || current.close_after || stream.timed_out() || stream.framing_too_long())
+      break;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);

@@ -1,11 +1,15 @@
 #pragma once
 // The HTTP server of the loopback interface, with its own handling of each connection:
-//  - a request must arrive whole within kReceiveLimit of its first byte, so a client that
-//    trickles its headers cannot hold a worker for longer than that;
+//  - a request must arrive whole within kReceiveLimit of its first byte, its body included
+//    and even while its bytes keep coming, so a client that trickles its headers or sends
+//    an endless body cannot hold a worker for longer than that;
 //  - a request's head (its line and header lines) is read up to kMaxRequestHead bytes and
 //    within kReceiveLimit even while its bytes keep coming: the library keeps every header
 //    line it reads, with no bound on their number; a head past the size is answered 431
 //    and its connection closed;
+//  - each line of a chunked body's framing (a chunk's size with its extensions) is read up
+//    to kMaxChunkLine bytes: the library keeps the whole line, of any length; a longer
+//    one is answered 400 and its connection closed;
 //  - a connection stays open for any number of calls while it is used (it closes after
 //    kIdleLimit without a new request, or when the server stops);
 //  - a stop lets the requests in progress write their answers first: the library cuts
@@ -16,6 +20,10 @@
 //  - the listen queue takes a burst of new connections (the library's queue of 5 in front
 //    of kWorkers workers overflowed, and the kernel reset connections whose request may
 //    already have been sent: a caller could not tell whether a write ran);
+//  - a new connection takes a worker only once its request has begun to come, and a
+//    kept-alive one waiting for its next request gives its worker up while other
+//    connections wait for one (see arrivals.h): connections that send nothing hold no
+//    worker while others wait;
 //  - a connection that no worker can take, since the system lets no thread start, waits
 //    for the workers that run; with none running it is closed unread, and the listener
 //    goes on.
@@ -35,6 +43,8 @@ inline constexpr std::chrono::seconds kReceiveLimit{10};
 inline constexpr std::chrono::seconds kIdleLimit{5};
 // Many times what a browser sends (the library refuses a single line past 8 KiB anyway).
 inline constexpr std::size_t kMaxRequestHead = 64u << 10;
+// Many times a chunk's size line with the extensions any client sends.
+inline constexpr std::size_t kMaxChunkLine = 4096;
 // Enough that a few stalled connections leave the interface's own calls free workers.
 inline constexpr std::size_t kWorkers = 32;
 // The system's largest listen queue (the kernel caps it at net.core.somaxconn).
@@ -50,6 +60,8 @@ inline constexpr std::chrono::milliseconds kListenCheck{200};
 // The largest body of a call: argument objects of bulk imports can be large; nothing the
 // interface sends comes near.
 inline constexpr std::size_t kMaxCallBody = 64u << 20;
+
+class ConnectionQueue;
 
 class LoopbackHttp final : public httplib::Server {
  public:
@@ -67,6 +79,9 @@ class LoopbackHttp final : public httplib::Server {
   // Serves on a socket that already listens (one a restarted run took over).
   void adopt_listener(int fd);
 
+  // Serves the connection `sock` until it ends, on the calling thread, and closes it.
+  bool serve_connection(socket_t sock);
+
   // Takes no new request from now on; those in progress go on.
   void stop_taking_requests();
 
@@ -81,15 +96,19 @@ class LoopbackHttp final : public httplib::Server {
  private:
   bool process_and_close_socket(socket_t sock) override;
   void widen_listen_queue();
-  // Waits up to kIdleLimit for the next request's first byte (at once when it came
-  // with the last request, `buffered`); false when none comes or the server stops meanwhile.
-  bool next_request_arrives(socket_t sock, bool buffered) const;
+  enum class NextRequest { Arrived, None, Elsewhere };
+  // Waits up to kIdleLimit for the next request's first byte (at once when it came with
+  // the last request, `buffered`): None when none comes or the server stops meanwhile;
+  // Elsewhere when the connection went to wait among the arrivals, its worker being
+  // needed by connections that wait for one.
+  NextRequest next_request(socket_t sock, bool buffered) const;
   // Counts a request in; false once the server drains.
   bool begin_request();
   void end_request();
   bool draining() const;
   void wait_for_idle();
 
+  ConnectionQueue* queue_ = nullptr;  // the listener's, made by the library as it starts
   mutable std::mutex mu_;
   std::condition_variable idle_;
   bool draining_ = false;

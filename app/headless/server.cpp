@@ -141,7 +141,10 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
     if (!parsed) return {400, dump(OJson(kNotJson))};
     args = std::move(*parsed);
   }
-  body = std::string();  // before the command: what it does may be huge, and its end gives memory back
+  // Freed before the command, whose end gives the heap's free memory back when its work was
+  // huge: the body was then still held, and stayed in the heap after its call. Assigning
+  // an empty string would keep the buffer.
+  std::string().swap(body);
   // A waiting row answers from a thread of its own, maybe half an hour later: meanwhile
   // this thread holds no work of its own.
   std::optional<platform::HeapWait> waiting;
@@ -162,14 +165,19 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
 constexpr std::string_view kCallPrefix = "/invoke/";
 constexpr const char* kCallRoute = R"(/invoke/([^/]+))";
 
-// A request whose body the library would read, though no route of ours takes it: any
-// method with a body but a call's POST to the call route.
+// A request with a body that no route of ours takes. The library reads the body of any
+// method that may have one but a call's POST to the call route whole, to any size, before
+// finding no route; and it reads none of a GET, HEAD or OPTIONS, whose body would then be
+// taken for the next request on the connection, a call hidden in it included.
 bool carries_unread_body(const httplib::Request& req) {
-  if (req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS") return false;
   const std::string_view path = req.path;
   const bool call_route = path.size() > kCallPrefix.size() && path.starts_with(kCallPrefix) &&
                           path.find('/', kCallPrefix.size()) == std::string_view::npos;
-  return !(req.method == "POST" && call_route);
+  if (req.method == "POST" && call_route) return false;
+  if (req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS")
+    return req.has_header("Transfer-Encoding") ||
+           (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+  return true;
 }
 
 // Compared in constant time, so that the answer's timing tells nothing of the token.

@@ -42,6 +42,11 @@ void WorkerPool::shutdown() {
     if (t.joinable()) t.join();
 }
 
+bool WorkerPool::has_waiting() const {
+  std::lock_guard lock(mu_);
+  return queue_.size() > head_;
+}
+
 std::size_t WorkerPool::started() const {
   std::lock_guard lock(mu_);
   return started_;

@@ -31,6 +31,8 @@ class WorkerPool {
   void shutdown();
 
   std::size_t max_threads() const { return max_threads_; }
+  // True while a queued task waits for a thread.
+  bool has_waiting() const;
   // The threads started so far.
   std::size_t started() const;
 

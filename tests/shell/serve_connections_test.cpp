@@ -1,5 +1,6 @@
 // The headless server's connections under clients that misbehave or ask much of it:
-// deeply nested bodies, slow senders, long keep-alive use, bodies of any content type.
+// deeply nested bodies, slow senders, silent connections, long keep-alive use, bodies of
+// any content type.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -402,6 +403,28 @@ TEST_F(ServeConnectionsTest, SlowClientsNeitherBlockOtherCallsNorHoldTheirConnec
     open = slow.step();
   }
   EXPECT_EQ(open, 0u);
+}
+
+// Connections that send nothing hold no worker: with twice as many of them open as there
+// are workers, a call on a connection of its own is answered while each of them is still
+// open (before, each held a worker until its idle limit, and the call waited for them).
+// A silent connection that then sends a call is answered, and the others are closed once
+// their limit has passed.
+TEST_F(ServeConnectionsTest, SilentConnectionsLeaveTheWorkersToCallsThatCome) {
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  for (std::size_t i = 0; i < 2 * headless::kWorkers; ++i) {
+    silent.push_back(std::make_unique<RawConnection>(at.port));
+    ASSERT_TRUE(silent.back()->connected()) << i;
+  }
+  EXPECT_EQ(post(at, "machine_info", "{}").status, 200);
+  std::size_t closed = 0;
+  for (auto& c : silent) closed += c->closed_by_server(0ms) ? 1 : 0;
+  EXPECT_EQ(closed, 0u) << "the call was answered only once silent connections had been closed";
+
+  RawConnection& late = *silent.front();
+  ASSERT_TRUE(late.send(request(at, "machine_info", "{}")));
+  EXPECT_EQ(late.read_answer().first.rfind("HTTP/1.1 200", 0), 0u);
+  for (std::size_t i = 1; i < silent.size(); ++i) EXPECT_TRUE(silent[i]->closed_by_server(30000ms)) << i;
 }
 
 // A stop that comes while an answer is being made: the answer still goes out whole (the

@@ -1,8 +1,8 @@
 // What one request may make the headless server read, and its connections where the
 // system lets no more threads start: a head of any number or length of lines is refused
 // once past its bound, with the token or without; a body past the largest call is refused
-// whatever its framing and coding; a connection that no worker can take waits or is
-// refused while the program goes on serving.
+// whatever its framing and coding; a body is never read as the next request; a connection
+// that no worker can take waits or is refused while the program goes on serving.
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -143,6 +143,44 @@ TEST_F(ServeLimitsTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndCoding) {
   EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
 }
 
+// The status of the first answer to `bytes` on a connection of their own; 0 when none came.
+int first_status(int port, const std::string& bytes) {
+  RawConnection raw(port);
+  if (!raw.connected() || !raw.send(bytes)) return 0;
+  const std::string head = raw.read_answer().first;
+  return head.size() > 12 ? std::stoi(head.substr(9, 3)) : 0;
+}
+
+// The chunked coding's lines are bounded as the head is: a size line or a chunk's end that
+// goes on past kMaxChunkLine is refused before it is all sent (the library kept the whole
+// line), its connection ends, and the call never runs.
+TEST_F(ServeLimitsTest, AChunkedBodysFramingLinesAreBounded) {
+  const std::string head = "POST /invoke/create_teacher HTTP/1.1\r\n" + who(true) + "Transfer-Encoding: chunked\r\n\r\n";
+  const std::string endless_line(headless::kMaxCallBody, 'e');
+  struct Case {
+    const char* form;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"an endless size line", head + "29;e=" + endless_line},
+      {"an endless chunk end", head + "2\r\n{}" + endless_line},
+  };
+  for (const Case& c : cases) {
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << c.form;
+    EXPECT_FALSE(raw.send_unless_answered(c.bytes)) << c.form << ": read to its end";
+    auto [answer, body] = raw.read_answer();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400 ", 0), 0u) << c.form << ": " << answer;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << c.form;
+  }
+  // Lines within the bound are read as before.
+  const std::string extension = ";e=" + std::string(headless::kMaxChunkLine - 16, 'e');
+  EXPECT_EQ(first_status(at.port, "POST /invoke/list_teachers HTTP/1.1\r\n" + who(true) +
+                                      "Transfer-Encoding: chunked\r\n\r\n2" + extension + "\r\n{}\r\n0\r\n\r\n"),
+            200);
+  EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a refused call ran";
+}
+
 // A body that no route takes (a method or path other than a call's) is not read at all:
 // with the token, a chunked body of any size to such an address is answered 404 before it
 // is all sent, and the connection ends.
@@ -159,6 +197,44 @@ TEST_F(ServeLimitsTest, ABodyNoRouteTakesIsNotReadAtAll) {
     EXPECT_TRUE(raw.closed_by_server(30000ms)) << line;
   }
   EXPECT_EQ(test::invoke(at, "list_teachers").status, 200);
+}
+
+// A request that no route takes a body for but that announces one (a page's GET, HEAD or
+// OPTIONS) is answered 404 and its connection ends: the library reads no body of those,
+// and a call hidden in it would run as the connection's next request.
+TEST_F(ServeLimitsTest, ABodyOfARequestThatTakesNoneIsNeverReadAsTheNextRequest) {
+  const std::string teacher = R"({"input":{"name":"Öğretmen","code":"GIZLI"}})";
+  const std::string hidden = test::request(at, "create_teacher", teacher);
+  struct Case {
+    const char* line;
+    std::string framing;
+  };
+  const Case cases[] = {
+      {"GET / HTTP/1.1\r\n", "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden},
+      {"GET / HTTP/1.1\r\n", "Transfer-Encoding: chunked\r\n\r\n" + chunked(hidden)},
+      {"HEAD /index.html HTTP/1.1\r\n", "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden},
+      {"OPTIONS /invoke/machine_info HTTP/1.1\r\n",
+       "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden},
+      {"OPTIONS / HTTP/1.1\r\n", "Transfer-Encoding: chunked\r\n\r\n" + chunked(hidden)},
+  };
+  for (const Case& c : cases) {
+    const std::string form = std::string(c.line, std::string_view(c.line).find('\r')) + ", " +
+                             c.framing.substr(0, c.framing.find(':'));
+    RawConnection raw(at.port);
+    ASSERT_TRUE(raw.connected()) << form;
+    ASSERT_TRUE(raw.send(c.line + who(true) + c.framing)) << form;
+    auto [head, answer] = raw.read_answer();
+    EXPECT_EQ(head.rfind("HTTP/1.1 404 ", 0), 0u) << form << ": " << head;
+    EXPECT_NE(head.find("Connection: close\r\n"), std::string::npos) << form << ": " << head;
+    EXPECT_TRUE(raw.closed_by_server(30000ms)) << form;
+  }
+  EXPECT_EQ(test::invoke(at, "list_teachers").body, "[]") << "a call hidden in a body ran";
+  // Without a body they are served as before, on a connection that stays open.
+  RawConnection raw(at.port);
+  ASSERT_TRUE(raw.connected());
+  ASSERT_TRUE(raw.send("GET / HTTP/1.1\r\n" + who(false) + "Content-Length: 0\r\n\r\n" + test::request(at, "list_teachers", "{}")));
+  EXPECT_EQ(raw.read_answer().first.rfind("HTTP/1.1 200 ", 0), 0u);
+  EXPECT_EQ(raw.read_answer().second, "[]");
 }
 
 // True once the program's main thread waits for the end of the run: the threads it starts

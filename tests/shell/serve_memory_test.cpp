@@ -1,7 +1,7 @@
 // The memory of the real executable with --serve across calls: the heap an ordinary call
-// took stays for the next one, a huge call gives its memory back when it ends, as does a
-// burst of concurrent calls that are huge only together, and a body's announced length
-// takes none.
+// took stays for the next one, a huge call gives its memory back when it ends, its body's
+// included, as does a burst of concurrent calls that are huge only together, and a body's
+// announced length takes none.
 // Only resident sizes are compared, so a busy machine does not change the outcome.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -55,6 +55,37 @@ TEST(ServeMemory, AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack) {
   const long after_huge = status_figure(program.pid(), "VmRSS");
   ASSERT_GE(peak - after_ordinary, 200 * 1024) << "the call was not huge";
   EXPECT_LE(after_huge - after_ordinary, 16 * 1024) << "a huge call gives its memory back; peak " << peak << " KiB";
+}
+
+// A large body makes the call huge, whatever the command does with it: the command ends
+// with the body's memory given back, whether it ran or refused its input.
+TEST(ServeMemory, ACallWithALargeBodyGivesItsMemoryBack) {
+  test::TempDir xdg;
+  test::ServedProgram program{xdg.path()};
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  struct Case {
+    const char* form;
+    std::string command;
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"an unused argument", "list_teachers", R"({"unused":")" + std::string(30u << 20, 'a') + R"("})", 200},
+      {"a name refused as too long", "create_teacher",
+       R"({"input":{"name":")" + std::string(20u << 20, 'a') + R"(","code":"UZUN"}})", 400},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(test::invoke(*at, c.command, "{}").status, 0) << c.form;  // the command's own heap, taken
+    const long before = status_figure(program.pid(), "VmRSS");
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(test::invoke(*at, c.command, c.body).status, c.status) << c.form;
+    const long peak = status_figure(program.pid(), "VmHWM");
+    const long after = status_figure(program.pid(), "VmRSS");
+    ASSERT_GE(peak - before, static_cast<long>(c.body.size() / 1024)) << c.form << ": the body never came";
+    EXPECT_LE(after - before, 8 * 1024) << c.form << ": KiB kept of a body of " << (c.body.size() >> 10)
+                                        << " KiB; peak " << peak << " KiB";
+  }
 }
 
 // A call on a raw loopback connection whose answer is read in two steps: its first bytes,
