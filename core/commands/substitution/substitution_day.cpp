@@ -37,11 +37,8 @@ struct AbsenceRow {
   std::optional<std::int64_t> from_period;
   std::optional<std::int64_t> to_period;
   std::optional<std::string> note;
-  std::optional<std::string> recorded_on;
-  std::optional<std::int64_t> recorded_period;
 };
-ORV_ROW_RECORD(AbsenceRow, id, teacher_id, teacher_label, reason, from_period, to_period, note, recorded_on,
-               recorded_period)
+ORV_ROW_RECORD(AbsenceRow, id, teacher_id, teacher_label, reason, from_period, to_period, note)
 
 Result<std::vector<SubstitutionDayAbsence>> read_absences(db::Connection& c, std::string_view date) {
   static const std::string sql = fmt::format(
@@ -54,8 +51,7 @@ Result<std::vector<SubstitutionDayAbsence>> read_absences(db::Connection& c, std
   out.reserve(rows.size());
   for (AbsenceRow& a : rows)
     out.push_back(SubstitutionDayAbsence{a.id, a.teacher_id, std::move(a.teacher_label), std::move(a.reason),
-                                         a.from_period, a.to_period, std::move(a.note), std::move(a.recorded_on),
-                                         a.recorded_period.value_or(0)});
+                                         a.from_period, a.to_period, std::move(a.note)});
   return out;
 }
 
@@ -150,13 +146,15 @@ Result<substitution::CandidateReads> read_candidate_data(db::Connection& c, std:
   reads.teachers.reserve(teachers.size());
   for (auto& [id, name, code] : teachers)
     reads.teachers.push_back(substitution::CandidateTeacher{id, std::move(name), std::move(code)});
+  using Quad = std::tuple<std::int64_t, std::int64_t, std::int64_t, bool>;
+  ORV_TRY(std::vector<Quad> assigned,
+          c.query_all<Quad>("SELECT substitute_teacher_id, hour, hours, substitute_gave FROM substitutions\n"
+                            "              WHERE date = ? AND status = 'assigned' AND substitute_teacher_id IS NOT "
+                            "NULL",
+                            date));
+  for (const auto& [t, hour, hours, gave] : assigned)
+    reads.assigned.push_back(substitution::AssignedBlock{t, hour, hours, gave});
   using Triple = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-  ORV_TRY(std::vector<Triple> assigned,
-          c.query_all<Triple>("SELECT substitute_teacher_id, hour, hours FROM substitutions\n"
-                              "              WHERE date = ? AND status = 'assigned' AND substitute_teacher_id IS NOT "
-                              "NULL",
-                              date));
-  for (const auto& [t, hour, hours] : assigned) reads.assigned.push_back(substitution::AssignedBlock{t, hour, hours});
   ORV_TRY(std::vector<Triple> blocked,
           c.query_all<Triple>("SELECT teacher_id, hour, kind FROM schedule_blocked_hours\n"
                               "              WHERE schedule_id = ? AND teacher_id IS NOT NULL",
@@ -207,11 +205,11 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
 
   if (day.holiday || !day.schedule_id || day.frozen) {
     day.rows = substitution::stored_only_rows(slots, info, co);
-    substitution::release_absent_substitutes(day.rows, day.date, day.absences);
+    substitution::release_absent_substitutes(day.rows, day.absences);
   } else {
     ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
     day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
-    substitution::release_absent_substitutes(day.rows, day.date, day.absences);
+    substitution::release_absent_substitutes(day.rows, day.absences);
     bool any_open_row = false;
     for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
     if (!any_open_row) return finish(snapshot, std::move(day));
