@@ -63,6 +63,9 @@ describe("substitution desk", () => {
     hours,
     substitute_teacher_id: 4,
     status: "assigned",
+    class_label: "9-A",
+    subject_label: "Matematik",
+    substitute_gave: false,
     ...over,
   });
   const SLOTS = [
