@@ -23,7 +23,9 @@ const TUESDAY = "2026-03-17";
 // Banu teaches on Monday 10-A in periods 1-2 and 8 and 9-B in period 7, Eda 9-B in periods
 // 1, 2, 4 and 5. Banu is absent on Monday: Cem was chosen for her lessons of periods 1-2 and
 // 7, Deniz for her last.
+let school = null;
 async function seed(page) {
+  if (school) return school;
   await command(page, "update_school_hours", { hours: WEEK });
   const { subject, teacher, klass, lesson } = schoolMakers(page, WEEK);
   const [mat, fiz] = [await subject("Matematik", "MAT", 5), await subject("Fizik", "FIZ", 2)];
@@ -49,7 +51,8 @@ async function seed(page) {
     });
     expectEqual(given?.substitute_teacher_id, who.id, `${who.name} covers Banu's lesson at ${hour}`);
   }
-  return { cem, deniz, eda };
+  school = { cem, deniz, eda };
+  return school;
 }
 
 // The cell of a teacher on Monday in March's timesheet.
@@ -61,7 +64,7 @@ async function mondayCell(page, teacher, today) {
 
 const t = runner();
 
-t.check("recorded as the day goes: an afternoon edit, several days from now, a sick report the next morning", async ({ server, page }) => {
+t.check("an absence widened in the afternoon keeps the morning's lesson its substitute gave", async ({ server, page }) => {
   await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: MONDAY, time: "07:35" });
   const s = await seed(page);
   // At 07:35 Cem says he leaves before period 8.
@@ -91,6 +94,11 @@ t.check("recorded as the day goes: an afternoon edit, several days from now, a s
   await page.locator('[data-row="6"][data-status="pending"]').waitFor();
   await page.locator('[data-row="0"][data-status="assigned"]').getByText("Cem Koç").waitFor();
   expectEqual((await mondayCell(page, s.cem, MONDAY)).sub, 2, "Cem is paid the morning lesson he gave");
+});
+
+t.check("an absence of several days recorded after the day began starts at the period in progress", async ({ server, page }) => {
+  await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: MONDAY, time: "07:35" });
+  const s = await seed(page);
 
   // Eda, recorded at 13:30 for Monday and Tuesday, taught her morning.
   for (const [lang, add, from, create] of [
@@ -119,6 +127,11 @@ t.check("recorded as the day goes: an afternoon edit, several days from now, a s
   const day = await command(page, "get_substitution_day", { date: MONDAY, today: MONDAY });
   expectEqual(day.rows.filter((r) => r.absent_teacher_id === s.eda.id).length, 0, "her morning is no row to cover");
   expectEqual((await mondayCell(page, s.eda, MONDAY)).absent, 0, "nor lost in her timesheet");
+});
+
+t.check("a sick report brought the next morning asks which lessons the substitute gave", async ({ server, page }) => {
+  await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: TUESDAY, time: "08:00" });
+  const s = await seed(page);
 
   // Tuesday morning: Deniz's sick report for Monday. Was his lesson of period 8 given?
   for (const [lang, add, title, create] of [
