@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
+
+#include "app/platform/program_files.h"
 
 // Defined only where the part's objects are linked in; the program itself finds it null.
 extern "C" const orv::NetPart* orv_net_part() __attribute__((weak));
@@ -24,13 +25,11 @@ constexpr NetPart kMissingPart{send_nothing, parse_nothing, store_nothing, find_
 
 const NetPart* load_part() {
   if (orv_net_part) return orv_net_part();
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot load the network part: the program's own path is unknown (%s)\n", ec.message().c_str());
+  const std::filesystem::path file = platform::program_part_file(kNetPartFile);
+  if (file.empty()) {
+    std::fprintf(stderr, "cannot load the network part: the program's own path is unknown\n");
     return &kMissingPart;
   }
-  const std::filesystem::path file = exe.parent_path() / kNetPartFile;
   // Kept loaded to the end: libcurl and GLib keep threads and state of their own.
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

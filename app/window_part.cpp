@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+
+#include "app/platform/program_files.h"
 
 namespace orv {
 namespace desktop {
@@ -20,13 +21,11 @@ bool display_present() {
 }  // namespace desktop
 
 int open_window(desktop::WindowOptions options) {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot open the window: the program's own path is unknown (%s)\n", ec.message().c_str());
+  const std::filesystem::path part = platform::program_part_file(kWindowPartFile);
+  if (part.empty()) {
+    std::fprintf(stderr, "cannot open the window: the program's own path is unknown\n");
     return 1;
   }
-  const std::filesystem::path part = exe.parent_path() / kWindowPartFile;
   // Bound at once, so that a part that does not fit this executable fails here, named.
   void* handle = dlopen(part.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

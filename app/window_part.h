@@ -1,9 +1,10 @@
 #pragma once
-// The window lives in a part of its own, "brenu-orvanta-window.so" beside the executable,
-// the only piece of the program linked with GTK and WebKitGTK. The program loads it when
-// it opens its window: a headless run (--serve, --version) neither loads nor relocates
-// the window libraries, which cost most of the start-up time and memory otherwise. The
-// part takes everything else (the app, the dispatcher and its table) from the executable.
+// The window lives in a part of its own, "brenu-orvanta-window.so" beside the executable
+// (installed, in its lib/brenu-orvanta: app/platform/program_files.h), the only piece of
+// the program linked with GTK and WebKitGTK. The program loads it when it opens its
+// window: a headless run (--serve, --version) neither loads nor relocates the window
+// libraries, which cost most of the start-up time and memory otherwise. The part takes
+// everything else (the app, the dispatcher and its table) from the executable.
 #include "app/desktop/window_shell.h"
 
 namespace orv {

@@ -14,6 +14,7 @@ packages=(
   chromium xvfb xauth imagemagick xdg-utils
   poppler-utils
   libcadical-dev
+  file librsvg2-bin lintian desktop-file-utils appstream
 )
 
 missing=()

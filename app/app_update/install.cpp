@@ -13,6 +13,7 @@
 #include "app/package/download.h"
 #include "app/package/scratch_folder.h"
 #include "app/package/signature.h"
+#include "app/platform/program_files.h"
 
 namespace orv::app_update {
 namespace fs = std::filesystem;
@@ -46,11 +47,6 @@ void remove_quietly(const fs::path& p) {
   fs::remove_all(p, ec);
 }
 
-bool below(const fs::path& folder, std::string_view root) {
-  const std::string text = folder.lexically_normal().string() + "/";
-  return text.rfind(root, 0) == 0;
-}
-
 }  // namespace
 
 bool program_folder_writable(const fs::path& program, std::string& why) {
@@ -59,7 +55,7 @@ bool program_folder_writable(const fs::path& program, std::string& why) {
     why = "the program's path is not known";
     return false;
   }
-  if (below(folder, "/usr/") && !below(folder, "/usr/local/")) {
+  if (platform::package_manager_folder(folder)) {
     why = folder.string() + " belongs to the system's package manager";
     return false;
   }

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "app/app.h"
 #include "app/engine/small_document.h"
 #include "app/platform/paths.h"
+#include "app/platform/program_files.h"
 #include "core/utf8.h"
 
 namespace orv::engine {
@@ -38,10 +40,17 @@ std::optional<std::string> installed_engine_path() {
   return installed_path;
 }
 
+std::filesystem::path program_engine_path() { return platform::installed_program_file(kEngineFileName); }
+
 std::string resolve_engine_path() {
   if (const char* env = std::getenv("SCHEDULER_EXE_PATH"); env && is_utf8(env)) return env;
-  if (auto p = installed_engine_path()) return *p;
-  return std::string(kFallbackEnginePath);
+  std::vector<std::string> candidates;
+  if (auto p = installed_engine_path()) candidates.push_back(*p);
+  if (auto own = program_engine_path(); !own.empty()) candidates.push_back(own.string());
+  std::error_code ec;
+  for (const auto& c : candidates)
+    if (std::filesystem::exists(std::filesystem::path(c), ec)) return c;
+  return candidates.empty() ? std::string() : candidates.front();
 }
 
 bool engine_installed() {

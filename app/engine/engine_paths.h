@@ -22,12 +22,14 @@ Result<std::filesystem::path> engine_dir(const App& app);
 void set_installed_engine_path(std::string path);
 std::optional<std::string> installed_engine_path();
 
-// Used when neither SCHEDULER_EXE_PATH nor a recorded installation names the engine.
-inline constexpr std::string_view kFallbackEnginePath = "/usr/lib/brenu-orvanta/engine/scheduler.exe";
+// The engine installed with the program, in its lib/brenu-orvanta (the package's);
+// empty when the program's path is unknown.
+std::filesystem::path program_engine_path();
 
 // The engine executable as found now: SCHEDULER_EXE_PATH when it is set and valid UTF-8
-// (unchanged, even when empty), else the recorded path, else the fallback. Checks nothing
-// about the file.
+// (unchanged, even when empty, and not checked); else the first that exists of the
+// recorded installation and the program's own engine; when neither does, the first of
+// them (the recorded one, where an installed engine would be).
 std::string resolve_engine_path();
 // True when the resolved path names something that exists (a file or a folder).
 bool engine_installed();

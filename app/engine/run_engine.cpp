@@ -13,6 +13,7 @@
 
 #include "app/engine/child_process.h"
 #include "app/engine/engine_paths.h"
+#include "app/platform/program_files.h"
 
 namespace orv::engine {
 namespace {
@@ -77,7 +78,9 @@ Result<EngineRunResult> run_engine(const EngineTime& time, std::string_view inpu
   const std::uint64_t n = run_counter.fetch_add(1);
   const std::string run_name = per_run_file_name(copy_name, static_cast<long>(::getpid()), n);
   fs::path dir = engine_dir;
-  std::optional<int> err = write_file(dir / run_name, input);
+  // The package manager's folder refuses writes as far as the program is concerned, root or not.
+  std::optional<int> err = platform::package_manager_folder(engine_dir) ? std::optional<int>(EACCES)
+                                                                        : write_file(dir / run_name, input);
   if (err && folder_refuses_writes(*err)) {
     auto fallback = writable_run_dir();
     if (fallback.ok()) {

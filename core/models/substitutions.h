@@ -124,6 +124,16 @@ ORV_RECORD(SubstituteCandidate,
            ORV_FIELD(day_lessons),
            ORV_FIELD(month_subs));
 
+// A choice that the row's stored slot holds but that covers nothing, so the row waits for
+// a new substitute: the teacher chosen has a lesson of his own at an hour of the block in
+// the timetable in force that day (in class `own_class_label`).
+struct HeldChoice {
+  std::int64_t teacher_id = 0;
+  std::string label;
+  std::string own_class_label;
+};
+ORV_RECORD(HeldChoice, ORV_FIELD(teacher_id), ORV_FIELD(label), ORV_FIELD(own_class_label));
+
 // A lesson block of an absent teacher, merged with its stored slot when there is one:
 // without a slot `id` is none and `status` "pending".
 struct SubstitutionDayRow {
@@ -146,6 +156,7 @@ struct SubstitutionDayRow {
   // Not sent: the stored slot says its substitute gave the block though an absence of his
   // takes its hours.
   bool substitute_gave = false;
+  std::optional<HeldChoice> held_choice;
   // Not sent: where the row's first class stands in the class list (-1 when unknown), for
   // ordering the rows. Taken when the row is made, since a class name may hold the label's
   // separator or be shared by two classes.
@@ -167,7 +178,8 @@ ORV_RECORD(SubstitutionDayRow,
            ORV_FIELD(substitute_label),
            ORV_FIELD(other_teacher_ids),
            ORV_FIELD(candidates),
-           ORV_FIELD(stale));
+           ORV_FIELD(stale),
+           ORV_FIELD(held_choice));
 
 struct DayDuty {
   std::int64_t teacher_id = 0;

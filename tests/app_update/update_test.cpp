@@ -227,7 +227,9 @@ TEST(AppUpdate, AStalledServerFailsTheDownload) {
 }
 
 TEST(AppUpdate, AFolderThatCannotBeWrittenIsToldAndNothingIsDownloaded) {
-  for (fs::path program : {fs::path("/usr/lib/brenu-orvanta/brenu-orvanta"), fs::path("/proc/self/brenu-orvanta")}) {
+  // The package's program, in /usr/bin, is the package manager's even for root.
+  for (fs::path program : {fs::path("/usr/bin/brenu-orvanta"), fs::path("/usr/lib/brenu-orvanta/brenu-orvanta"),
+                           fs::path("/proc/self/brenu-orvanta")}) {
     SCOPED_TRACE(program.string());
     UpdateFixture f(program);
     f.serve_release(new_program_entries("new"));

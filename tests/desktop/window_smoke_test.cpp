@@ -18,49 +18,14 @@
 #include "core/db/paths.h"
 #include "core/json.h"
 #include "support/app_fixture.h"
+#include "support/private_display.h"
 
 extern char** environ;
 
 namespace orv {
 namespace {
 
-// Xvfb picks a free display and tells its number through -displayfd.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::string prog = "Xvfb", dfd = "-displayfd", fd = std::to_string(fds[1]), screen = "-screen", zero = "0",
-                size = "1400x900x24", nolisten = "-nolisten", tcp = "tcp";
-    char* argv[] = {prog.data(), dfd.data(), fd.data(), screen.data(), zero.data(), size.data(), nolisten.data(),
-                    tcp.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // Its output too, or a test that dies would leave it holding the test runner's pipe.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, prog.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
+using test::PrivateDisplay;
 
 struct RunResult {
   bool loaded = false;
@@ -216,53 +181,11 @@ TEST(DesktopWindow, TheProgramLoadsItsWindowPartAndEndsOnSigterm) {
   PrivateDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   test::TempDir dir;
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e) {
-    std::string_view v(*e);
-    if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME=") &&
-        !v.starts_with("ASAN_OPTIONS="))
-      env_text.emplace_back(v);
-  }
-  env_text.push_back("DISPLAY=" + display.name());
-  env_text.push_back("XDG_DATA_HOME=" + dir.path().string());
-  // In the sanitizer pass: the leak check's stop of every thread at exit crashes among the web
-  // view's threads; the window's own code is leak-checked in process by the test above.
-  env_text.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<char*> env;
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string exe = ORVANTA_EXE;
-  char* argv[] = {exe.data(), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.data()), 0);
-
-  // Loaded once its map names the part and the web view's library; running (its signal
-  // handlers in place) once the setup step, on the window's loop, has made the database.
-  const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
-  const std::filesystem::path database = dir.path() / db::kAppFolderName / db::kDatabaseFile;
-  bool loaded = false;
-  int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 600 && !loaded && !ended; ++i) {
-    const std::string map = test::read_file(maps);
-    loaded = map.find("brenu-orvanta-window.so") != std::string::npos &&
-             map.find("libwebkit2gtk") != std::string::npos && std::filesystem::exists(database);
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    if (!loaded && !ended) usleep(100'000);
-  }
-  EXPECT_TRUE(loaded);
-  ASSERT_FALSE(ended) << "the program ended by itself, status " << status;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 600 && !ended; ++i) {
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    if (!ended) usleep(100'000);
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(ended) << "no end within a minute of SIGTERM";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const test::WindowRun run = test::run_window_until_loaded(ORVANTA_EXE, display.name(), dir.path(), "brenu-orvanta-window.so");
+  EXPECT_TRUE(run.loaded);
+  ASSERT_FALSE(run.ended_by_itself) << "the program ended by itself, status " << run.status;
+  ASSERT_TRUE(run.ended_on_sigterm) << "no end within a minute of SIGTERM";
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
 }
 
 }  // namespace

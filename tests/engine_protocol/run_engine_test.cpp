@@ -11,6 +11,7 @@
 
 #include "app/engine/child_process.h"
 #include "app/engine/engine_paths.h"
+#include "app/platform/program_files.h"
 #include "fake_engine.h"
 #include "support/coded.h"
 #include "support/fake_servers.h"
@@ -256,15 +257,32 @@ TEST(RunEngine, ACancelRequestedBeforeTheWaitEndsTheRunAfterTheEngine) {
   EXPECT_EQ(fake.run_files(), (std::vector<std::string>{"last_solver_input.json"}));
 }
 
-TEST(EnginePath, EnvironmentThenInstalledThenFallback) {
+// The program's own engine, beside a program in bin/, is in the installed layout's test.
+TEST(EnginePath, EnvironmentThenInstalledThenTheProgramsOwn) {
   ::setenv("SCHEDULER_EXE_PATH", "  /x/y.exe ", 1);
   EXPECT_EQ(engine::resolve_engine_path(), "  /x/y.exe ");
-  ::setenv("SCHEDULER_EXE_PATH", "/x/\xff.exe", 1);  // not UTF-8: as if unset
-  EXPECT_EQ(engine::resolve_engine_path(), engine::installed_engine_path().value_or(std::string(engine::kFallbackEnginePath)));
   ::unsetenv("SCHEDULER_EXE_PATH");
+  const std::string unset = engine::resolve_engine_path();
+  ::setenv("SCHEDULER_EXE_PATH", "/x/\xff.exe", 1);  // not UTF-8: as if unset
+  EXPECT_EQ(engine::resolve_engine_path(), unset);
+  ::unsetenv("SCHEDULER_EXE_PATH");
+  // Neither the recorded engine nor the program's own is there: the recorded one is named.
   engine::set_installed_engine_path("/first/engine/scheduler.exe");
   engine::set_installed_engine_path("/second/engine/scheduler.exe");
   EXPECT_EQ(engine::resolve_engine_path(), "/first/engine/scheduler.exe");
+}
+
+// A run of an engine in such a folder goes to "solver" in the data folder even when the
+// folder could be written (a program run as root).
+TEST(EnginePath, OnlyFoldersBelowUsrButNotUsrLocalAreThePackageManagers) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/usr/lib/brenu-orvanta", true},         {"/usr/bin", true},
+      {"/usr", true},                           {"/usr/lib/../local/lib", false},
+      {"/usr/local/lib/brenu-orvanta", false},  {"/usr/local", false},
+      {"/usrx/lib", false},                     {"/tmp/root/usr/lib/brenu-orvanta", false},
+      {"/opt/brenu-orvanta", false},            {"usr/lib", false},
+  };
+  for (const auto& [folder, owned] : cases) EXPECT_EQ(platform::package_manager_folder(folder), owned) << folder;
 }
 
 TEST(EnginePath, SpawnErrorCodeTellsAFileFromAFolderOrNothing) {

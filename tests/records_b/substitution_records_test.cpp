@@ -113,7 +113,7 @@ TEST(SubstitutionRecords, DayIsWrittenWithEveryKey) {
             R"("class_subject_id":31,"class_subject_ids":[31,32],"class_label":"9-A","subject_label":"Matematik","status":"pending",)"
             R"("substitute_teacher_id":null,"substitute_label":null,"other_teacher_ids":[8],)"
             R"("candidates":[{"teacher_id":9,"label":"Ali Demir","code":"AD","badges":["duty","same_class"],"day_lessons":3,"month_subs":1},)"
-            R"({"teacher_id":10,"label":"Can \"Usta\"","code":"CU","badges":[],"day_lessons":0,"month_subs":0}],"stale":false}],)"
+            R"({"teacher_id":10,"label":"Can \"Usta\"","code":"CU","badges":[],"day_lessons":0,"month_subs":0}],"stale":false,"held_choice":null}],)"
             R"("duties":[{"teacher_id":3,"teacher_label":"Ayşe Yılmaz","location":"Bahçe","time_slot":"Sabah"}],)"
             R"("month_counts":[{"teacher_id":9,"count":2}],"holiday":null})");
   test::expect_round_trip(day);

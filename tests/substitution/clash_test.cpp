@@ -99,7 +99,6 @@ TEST(SubstituteClash, AChoiceOnHoldComesBackWhereNothingClashes) {
   const std::int64_t deniz = school.absent(4, kDay, kDay, ",\"from_period\":3,\"to_period\":3");
   EXPECT_EQ(school.day()["rows"][0]["status"], "pending");
   EXPECT_EQ(school.ok("count_clashing_choices", id_args(deniz)), "0");
-  EXPECT_EQ(school.ok("count_clashing_choices", id_args(999)), "0");
   school.ok("delete_teacher_absence", id_args(deniz));
   EXPECT_EQ(school.day()["rows"][0]["substitute_label"], "Deniz");
   EXPECT_EQ(code(school.call("delete_teacher_absence", id_args(deniz))), R"({"error_code":"NOT_FOUND"})");

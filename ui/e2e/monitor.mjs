@@ -374,6 +374,35 @@ t.check("the status line: no timetable in force, missing bell times, a holiday",
   await command(page, "delete_calendar_days", { from: TODAY, to: TODAY });
 });
 
+// The board left open follows the desk: an absence recorded meanwhile shows on "Yenile",
+// and without a touch at the clock's next tick (30 seconds, by the page's own timer).
+// Thursday in Turkish, Friday in English, so that the other checks' days stay as they are.
+t.check("the board follows the desk: on Refresh and at the clock's tick, in both languages", async ({ server, page }) => {
+  for (const [lang, date, refresh, reasons] of [
+    ["tr", "2026-03-19", "Yenile", ["Raporlu", "İzinli"]],
+    ["en", "2026-03-20", "Refresh", ["Sick leave", "On leave"]],
+  ]) {
+    await open(page, server, "10:20", lang, date);
+    await seed(page);
+    const teachers = await command(page, "list_teachers");
+    const id = (code) => teachers.find((x) => x.code === code).id;
+    // The day has been read, with nobody absent.
+    await card(page, "absent").getByText(lang === "tr" ? "Bugün devamsız öğretmen yok." : "No teacher is absent today.").waitFor();
+    const absent = (code, reason) =>
+      command(page, "create_teacher_absence", {
+        input: { teacher_id: id(code), start_date: date, end_date: date, reason, note: null, exclude_dates: [], from_period: null, to_period: null },
+      });
+    const [cem] = await absent("CD", "R");
+    await page.getByRole("button", { name: refresh }).click();
+    await cardRows(page, "absent", [["CD", reasons[0]]]);
+    const [deniz] = await absent("DA", "I");
+    // No click: the clock's tick reads the day again.
+    await cardRows(page, "absent", [["CD", reasons[0]], ["DA", reasons[1]]]);
+    await shots2(page, `monitor-follows-desk-${lang}`);
+    for (const a of [cem, deniz]) await command(page, "delete_teacher_absence", { id: a.id });
+  }
+});
+
 // The large school (80 classes, 200 teachers) on the Tuesday after its timetable starts,
 // at 10:20, with 20 teachers absent and a roster of ten duties that day: the time from leaving the
 // home screen to the desk's lesson rows, and to the board's filled cards, in page time,

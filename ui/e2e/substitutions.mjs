@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import ExcelJS from "exceljs";
 import { schoolMakers } from "./smallSchool.mjs";
-import { artifactsDir, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay, namedShotsAtSizes } from "./harness.mjs";
+import { artifactsDir, callsSettled, command, expect, expectEqual, expectToast, runAgainstProgram, runner, splashGone, waitUntil, openOnDay, namedShotsAtSizes } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -288,8 +288,8 @@ t.check("a holiday marked after decisions were stored: its rows are records, wit
     const stored = (await day(page, MARKED_LATER)).rows.map((r) => [r.hour, r.status, r.id !== null]);
     expectEqual(stored, [[0, "assigned", true], [3, "pending", true]], "the holiday's stored rows");
     const say = {
-      tr: { reason: "Bu gün okul takviminde tatil; günün kayıtlı vekil kararları olduğu gibi duruyor.", link: "Okul Takvimi", actions: ["Kaldır", "Vekil seç", "Boş geçecek", "Diğer öğretmen devam ediyor"], heading: "Okul Takvimi" },
-      en: { reason: "This day is a holiday in the school calendar; the day's stored cover decisions stay as they are.", link: "School Calendar", actions: ["Remove", "Choose substitute", "No substitute", "Continued by the other teacher"], heading: "School Calendar" },
+      tr: { reason: "Bu gün okul takviminde tatil; günün kayıtlı vekil kararları olduğu gibi duruyor.", link: "Okul Takvimi", actions: ["Kaldır", "Vekil seç", "Boş geçecek", "Diğer öğretmen devam ediyor"], cardActions: ["Düzenle", "Sil"], heading: "Okul Takvimi" },
+      en: { reason: "This day is a holiday in the school calendar; the day's stored cover decisions stay as they are.", link: "School Calendar", actions: ["Remove", "Choose substitute", "No substitute", "Continued by the other teacher"], cardActions: ["Edit", "Delete"], heading: "School Calendar" },
     };
     for (const lang of ["tr", "en"]) {
       const w = say[lang];
@@ -298,6 +298,11 @@ t.check("a holiday marked after decisions were stored: its rows are records, wit
       await page.locator('[data-row="3"][data-status="pending"]').waitFor();
       for (const action of w.actions)
         expectEqual(await page.locator("[data-row]").getByRole("button", { name: action, exact: true }).count(), 0, `${lang}: no "${action}" on the holiday's records`);
+      // The absence's card is a record too: neither edited nor deleted from the holiday.
+      const card = page.locator("[data-absence]", { hasText: "Ali Yılmaz" });
+      await card.waitFor();
+      for (const action of w.cardActions)
+        expectEqual(await card.getByRole("button", { name: `${action}: Ali Yılmaz` }).count(), 0, `${lang}: no "${action}" on the holiday's absence`);
       const notice = page.locator('[data-badge="records-only"][data-reason="holiday"]');
       await notice.getByText(w.reason, { exact: false }).waitFor();
       await namedShotsAtSizes(page, shots, `substitutions-holiday-records-${lang}`);
@@ -308,6 +313,7 @@ t.check("a holiday marked after decisions were stored: its rows are records, wit
     await command(page, "delete_calendar_days", { from: MARKED_LATER, to: MARKED_LATER });
     await open(page, server, `/substitutions?date=${MARKED_LATER}`);
     await page.locator('[data-row="0"]').getByRole("button", { name: "Kaldır" }).waitFor();
+    await page.locator("[data-absence]").getByRole("button", { name: "Sil: Ali Yılmaz" }).waitFor();
     expectEqual(await page.locator('[data-badge="records-only"]').count(), 0, "no records-only notice off the holiday");
   } finally {
     await command(page, "delete_calendar_days", { from: MARKED_LATER, to: MARKED_LATER });
@@ -533,6 +539,102 @@ t.check("a substitute who reports absent later: told before, the lesson waits ag
   const filled = (await day(page, THURSDAY, THURSDAY)).rows.find((r) => r.hour === 301);
   expect(filled.status === "assigned" && filled.substitute_teacher_id !== s.eda.id, `a new substitute: ${JSON.stringify(filled)}`);
   await page.evaluate(() => localStorage.removeItem("lang"));
+});
+
+// Thursday 2 April: Eda covers Ali's second period, with a note; then the timetable gives
+// her a music lesson of her own in 10-A at that hour. She cannot be in two classes: the
+// lesson waits for a new substitute and the desk says why, and she is no candidate for it.
+const CHANGED = "2026-04-02";
+t.check("a timetable change gives the substitute a lesson of her own at the block: the lesson waits and the desk says why, in both languages", async ({ server, page }) => {
+  await open(page, server, "/substitutions");
+  const s = await seed(page);
+  const { subject, klass, lesson } = schoolMakers(page, WEEK);
+  const music = await lesson(await klass("10-A"), (await subject("Müzik", "MÜZ", 1)).id, [s.eda.id]);
+  let placements = null;
+  const [ali] = await command(page, "create_teacher_absence", {
+    input: { teacher_id: s.ali.id, start_date: CHANGED, end_date: CHANGED, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  try {
+    const given = await command(page, "set_substitution", {
+      input: { absence_id: ali.id, date: CHANGED, hour: 301, class_subject_id: s.matA.id, status: "assigned", substitute_teacher_id: s.eda.id, note: "kat 2", today: TODAY },
+    });
+    expectEqual([given?.status, given?.substitute_label], ["assigned", "Eda Su"], `Eda covers Ali's lesson: ${JSON.stringify(given)}`);
+    const before = (await command(page, "list_schedule_assignments", { scheduleId: s.schedule.id })).map((a) => ({ class_subject_id: a.class_subject_id, hour: a.hour }));
+    placements = before;
+    const items = [...before, { class_subject_id: music.id, hour: 301 }];
+    const placed = await command(page, "replace_schedule_assignments", { scheduleId: s.schedule.id, items });
+    expect(!placed?.error_code, `placing Eda's music lesson: ${JSON.stringify(placed)}`);
+    const say = {
+      tr: { why: "Eda Su seçilmişti, ama bu saatte programda kendi dersi var (10-A); ders yeni vekil bekliyor.", counter: "0 / 1 ders karara bağlandı", pick: "Vekil seç", status: "Bekliyor" },
+      en: { why: "Eda Su was chosen, but now has a lesson of their own at this hour in the timetable (10-A); the lesson waits for a new substitute.", counter: "0 / 1 lessons decided", pick: "Choose substitute", status: "Pending" },
+    };
+    for (const lang of ["tr", "en"]) {
+      const w = say[lang];
+      await open(page, server, `/substitutions?date=${CHANGED}`, lang);
+      const waiting = page.locator('[data-row="301"][data-status="pending"]');
+      await waiting.locator(`[data-held-choice="${s.eda.id}"]`, { hasText: w.why }).waitFor();
+      await waiting.locator("[data-status-word]", { hasText: w.status }).waitFor();
+      await page.getByText(w.counter).waitFor();
+      await waiting.getByRole("button", { name: w.pick }).click();
+      await waiting.locator("[data-candidates]").waitFor();
+      expectEqual(await waiting.locator(`[data-candidate="${s.eda.id}"]`).count(), 0, `${lang}: Eda is no candidate at her own lesson's hour`);
+      await namedShotsAtSizes(page, shots, `substitutions-own-lesson-${lang}`);
+    }
+    const stored = (await command(page, "list_substitutions", { from: CHANGED, to: CHANGED })).find((x) => x.hour === 301);
+    expectEqual([stored?.status, stored?.substitute_teacher_id, stored?.note], ["assigned", s.eda.id, "kat 2"], "the stored choice and its note stay");
+  } finally {
+    if (placements) await command(page, "replace_schedule_assignments", { scheduleId: s.schedule.id, items: placements });
+    await command(page, "delete_teacher_absence", { id: ali.id });
+  }
+});
+
+// Typing a date key by key into the absence dialog, new and edited: only a whole, valid
+// range is read, and no refusal shows while a valid date is being typed.
+const TYPED = "2026-03-27";
+t.check("typing a date into the absence dialog reads only whole ranges, new and edited, in both languages", async ({ server, page }) => {
+  await open(page, server, "/substitutions");
+  const s = await seed(page);
+  const [banu] = await command(page, "create_teacher_absence", {
+    input: { teacher_id: s.banu.id, start_date: TYPED, end_date: TYPED, reason: "I", note: null, exclude_dates: [], from_period: null, to_period: null },
+  });
+  const ranges = [];
+  page.on("request", (req) => {
+    if (new URL(req.url()).pathname === "/invoke/list_teacher_absences") ranges.push(JSON.parse(req.postData() ?? "{}"));
+  });
+  const say = {
+    tr: { add: "Devamsızlık ekle", edit: "Düzenle: Banu Kara", start: "Başlangıç", end: "Bitiş", typed: ["28.12.2026", "29.03.2026"], refused: "Tarih geçersiz. Gün takvimde yok ya da bitiş tarihi başlangıçtan önce." },
+    en: { add: "Add absence", edit: "Edit: Banu Kara", start: "Start", end: "End", typed: ["12/28/2026", "03/29/2026"], refused: "Invalid date. The day does not exist, or the end is before the start." },
+  };
+  const whole = /^\d{4}-\d{2}-\d{2}$/;
+  try {
+    for (const lang of ["tr", "en"]) {
+      const w = say[lang];
+      await open(page, server, `/substitutions?date=${TYPED}`, lang);
+      for (const [opener, field, text, iso] of [
+        [w.add, w.start, w.typed[0], "2026-12-28"],
+        [w.edit, w.end, w.typed[1], "2026-03-29"],
+      ]) {
+        await page.getByRole("button", { name: opener, exact: true }).click();
+        const dialog = page.getByRole("dialog");
+        const input = dialog.getByLabel(field, { exact: true });
+        await input.click();
+        await input.press("ControlOrMeta+a");
+        await input.press("Backspace");
+        ranges.length = 0;
+        await input.pressSequentially(text);
+        expect((await input.inputValue()) === text, `${lang}: the field shows ${text}`);
+        await waitUntil(() => ranges.filter((r) => r.from === iso || r.to === iso).length, (n) => n > 0, `${lang}: the whole range is read`);
+        await callsSettled(page);
+        const halfTyped = ranges.filter((r) => !whole.test(r.from) || !whole.test(r.to));
+        expectEqual(halfTyped, [], `${lang}: no half-typed date is read (${opener})`);
+        expectEqual(await page.getByText(w.refused).count(), 0, `${lang}: no refusal while a valid date is typed (${opener})`);
+        await page.keyboard.press("Escape");
+        await dialog.waitFor({ state: "detached" });
+      }
+    }
+  } finally {
+    await command(page, "delete_teacher_absence", { id: banu.id });
+  }
 });
 
 await runAgainstProgram(exe, t, { cleanUp: () => rmSync(files, { recursive: true, force: true }) });

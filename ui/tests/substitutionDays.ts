@@ -18,6 +18,7 @@ export const dayRow = (over: Partial<SubstitutionDayRow> = {}): SubstitutionDayR
   other_teacher_ids: [],
   stale: false,
   candidates: [],
+  held_choice: null,
   ...over,
 });
 

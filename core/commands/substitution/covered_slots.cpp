@@ -1,5 +1,6 @@
 #include "core/commands/substitution/covered_slots.h"
 
+
 #include <optional>
 #include <tuple>
 
@@ -8,7 +9,8 @@
 
 namespace orv::covered_slots {
 
-Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last) {
+Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last,
+                                                    const TeachingHoursOf& teaching_hours_of) {
   using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, bool>;
   ORV_TRY(std::vector<Slot> slots,
           c.query_all<Slot>("SELECT substitute_teacher_id, date, hour, hours, substitute_gave FROM substitutions\n"
@@ -25,14 +27,31 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
   absences.reserve(rows.size());
   for (const auto& [teacher, start, end, from, to] : rows)
     absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to});
-  std::vector<CoveredSlot> out;
   std::vector<std::string_view> dates;
   dates.reserve(slots.size());
   for (const Slot& slot : slots) dates.push_back(std::get<1>(slot));
   const substitution::DatedAbsenceIndex absence_index(absences, std::move(dates));
-  for (auto& [teacher, date, hour, hours, gave] : slots)
-    if (!substitution::substitute_away(absence_index.of(teacher, date), teacher, date, hour, hours, gave))
-      out.push_back(CoveredSlot{teacher, std::move(date), hours});
+  // Then those of the substitutes there whose block meets a lesson of their own.
+  std::vector<const Slot*> present;
+  std::vector<std::string_view> present_dates;
+  std::vector<std::int64_t> teachers;
+  present.reserve(slots.size());
+  for (const Slot& slot : slots) {
+    const auto& [teacher, date, hour, hours, gave] = slot;
+    if (substitution::substitute_away(absence_index.of(teacher, date), teacher, date, hour, hours, gave)) continue;
+    present.push_back(&slot);
+    present_dates.push_back(date);
+    teachers.push_back(teacher);
+  }
+  ORV_TRY(teaching_hours::TeachingHours teaching,
+          teaching_hours_of ? teaching_hours_of(present_dates, teachers)
+                            : teaching_hours::read_teaching_hours(c, present_dates, teachers));
+  std::vector<CoveredSlot> out;
+  out.reserve(present.size());
+  for (const Slot* slot : present) {
+    const auto& [teacher, date, hour, hours, gave] = *slot;
+    if (!teaching.own_lesson_during(teacher, date, hour, hours)) out.push_back(CoveredSlot{teacher, date, hours});
+  }
   return out;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The substitutions that were given over a range of dates: the assigned slots whose
-// substitute was there at every hour of the block. A slot whose substitute reported
-// absent after being chosen covers nothing, so neither the month's counts of the
-// substitution day nor the timesheet count it.
+// substitute was there, and free of lessons of his own, at every hour of the block. A slot
+// whose substitute reported absent after being chosen, or who has a lesson of his own at
+// its hours in the timetable in force that day, covers nothing, so neither the month's
+// counts of the substitution day nor the timesheet count it.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/commands/substitution/teaching_hours.h"
 #include "core/db/connection.h"
 
 namespace orv::covered_slots {
@@ -18,8 +22,14 @@ struct CoveredSlot {
   std::int64_t hours = 1;
 };
 
+// The substitutes' own lessons on the slots' dates (read_teaching_hours when not given): a
+// reader that has read the timetables of those dates already builds them from its reads.
+using TeachingHoursOf = std::function<Result<teaching_hours::TeachingHours>(std::span<const std::string_view> dates,
+                                                                           std::span<const std::int64_t> teachers)>;
+
 // From `first` to `last`, both included, in no set order: every reader counts or sums them,
 // and a month's sort of thousands of slots would cost more than the rest of the read.
-Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last);
+Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last,
+                                                    const TeachingHoursOf& teaching_hours_of = {});
 
 }  // namespace orv::covered_slots

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/commands/substitution/teaching_hours.h"
 #include "core/substitution/absence_hours.h"
 
 namespace orv::revived_choices {
@@ -56,8 +57,15 @@ Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
                             "  WHERE status = 'assigned' AND substitute_teacher_id = ? AND date >= ? AND date <= ?\n"
                             "  ORDER BY date, hour, id",
                             teacher, old->start_date, old->end_date));
+  std::vector<std::string_view> dates;
+  dates.reserve(slots.size());
+  for (const Slot& slot : slots) dates.push_back(std::get<1>(slot));
+  const std::int64_t teachers[] = {teacher};
+  ORV_TRY(teaching_hours::TeachingHours teaching, teaching_hours::read_teaching_hours(c, dates, teachers));
   // The hours he gives whatever happens to the absence, by date; the choices coming back
-  // take theirs in date, hour and id order, the first of two that clash coming back.
+  // take theirs in date, hour and id order, the first of two that clash coming back. A
+  // block that meets a lesson of his own covers nothing: it takes no hour, and one coming
+  // back onto such a lesson is released.
   std::map<std::string, std::set<std::int64_t>> busy;
   std::vector<const Slot*> revived;
   for (const Slot& slot : slots) {
@@ -66,10 +74,15 @@ Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
     const bool gave_after = marked != gave_next.end() ? marked->second : gave;
     const bool away_after = substitution::substitute_away(after, teacher, date, hour, hours, gave_after);
     if (away_after) continue;
+    const bool teaches = teaching.own_lesson_during(teacher, date, hour, hours).has_value();
     if (substitution::substitute_away(before, teacher, date, hour, hours, gave)) {
-      revived.push_back(&slot);
+      if (teaches)
+        out.push_back(slot_id);
+      else
+        revived.push_back(&slot);
       continue;
     }
+    if (teaches) continue;
     for (std::int64_t h : substitution::block_hours(hour, hours)) busy[date].insert(h);
   }
   for (const Slot* slot : revived) {

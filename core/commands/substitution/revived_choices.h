@@ -1,8 +1,9 @@
 #pragma once
 // A substitute's choices that an absence of his had put on hold come back when the absence
 // is deleted or no longer takes their hours. Meanwhile he may have been given another
-// lesson at one of those hours (he was free then): a choice that would come back into such
-// a clash is released instead, so that no reader shows, counts or pays him twice at once.
+// lesson at one of those hours (he was free then), or the timetable in force may have given
+// him a lesson of his own there: a choice that would come back into such a clash is
+// released instead, so that no reader shows, counts or pays him twice at once.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>

@@ -11,6 +11,7 @@
 
 #include "core/commands/lessons/co_groups.h"
 #include "core/commands/substitution/covered_slots.h"
+#include "core/commands/substitution/teaching_hours.h"
 #include "core/commands/master_data/ordering.h"
 #include "core/commands/versions/validity.h"
 #include "core/dates.h"
@@ -28,7 +29,7 @@ using substitution::DayLessons;
 
 using DutyWeek = std::optional<std::pair<std::int64_t, std::int64_t>>;
 
-// The columns of an absence that the day reads, with when it was recorded.
+// The columns of an absence that the day reads.
 struct AbsenceRow {
   std::int64_t id;
   std::optional<std::int64_t> teacher_id;
@@ -81,10 +82,15 @@ Result<substitution::InfoMap> read_class_subject_info(db::Connection& c) {
 
 // The month's given substitutions per substitute, by teacher id: slots whose substitute
 // was away at the block count for nobody.
-Result<std::vector<SubstituteMonthCount>> read_month_counts(db::Connection& c, std::string_view date) {
+// `known`: the day's timetable when it has been read.
+Result<std::vector<SubstituteMonthCount>> read_month_counts(db::Connection& c, std::string_view date,
+                                                            const teaching_hours::KnownLessons& known) {
   const std::string month(date.substr(0, 7));
+  auto own_lessons = [&](std::span<const std::string_view> dates, std::span<const std::int64_t> teachers) {
+    return teaching_hours::read_teaching_hours(c, dates, teachers, known);
+  };
   ORV_TRY(std::vector<covered_slots::CoveredSlot> slots,
-          covered_slots::read_covered_slots(c, month + "-01", month + "-31"));
+          covered_slots::read_covered_slots(c, month + "-01", month + "-31", own_lessons));
   std::map<std::int64_t, std::int64_t> counts;
   for (const covered_slots::CoveredSlot& slot : slots) ++counts[slot.teacher_id];
   std::vector<SubstituteMonthCount> out;
@@ -169,6 +175,32 @@ Result<substitution::CandidateReads> read_candidate_data(db::Connection& c, std:
   return reads;
 }
 
+// The substitutes of the rows that read "assigned".
+std::vector<std::int64_t> substitutes_of(const std::vector<SubstitutionDayRow>& rows) {
+  std::vector<std::int64_t> out;
+  for (const SubstitutionDayRow& row : rows)
+    if (row.status == "assigned" && row.substitute_teacher_id) out.push_back(*row.substitute_teacher_id);
+  return out;
+}
+
+// The rows whose substitute has a lesson of his own at an hour of the block read as
+// waiting, saying who was chosen and where he teaches; the stored choice stays.
+void hold_teaching_substitutes(SubstitutionDay& day, const teaching_hours::TeachingHours& teaching,
+                               const substitution::InfoMap& info) {
+  for (SubstitutionDayRow& row : day.rows) {
+    if (row.status != "assigned" || !row.substitute_teacher_id) continue;
+    const std::optional<std::int64_t> own =
+        teaching.own_lesson_during(*row.substitute_teacher_id, day.date, row.hour, row.hours);
+    if (!own) continue;
+    auto lesson = info.find(*own);
+    row.held_choice = HeldChoice{*row.substitute_teacher_id, row.substitute_label.value_or(""),
+                                 lesson == info.end() ? "" : lesson->second.class_name};
+    row.status = "pending";
+    row.substitute_teacher_id.reset();
+    row.substitute_label.reset();
+  }
+}
+
 Result<SubstitutionDay> finish(db::ReadSnapshot& snapshot, SubstitutionDay day) {
   ORV_CHECK(snapshot.end());
   return day;
@@ -193,7 +225,16 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
           c.query_all<Substitution>("SELECT * FROM substitutions WHERE date = ? ORDER BY hour, id", date));
   ORV_TRY(substitution::InfoMap info, read_class_subject_info(c));
   ORV_TRY(co_groups::CoGroupMap co, co_groups::load_co_groups(c));
-  ORV_TRY(day.month_counts, read_month_counts(c, date));
+  // The timetable of a day that shows it is read first: the month's counts ask for it too.
+  const bool timetable_form = !day.holiday && day.schedule_id && !day.frozen;
+  std::optional<DayLessons> lessons;
+  if (timetable_form) {
+    ORV_TRY(DayLessons read, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
+    lessons = std::move(read);
+  }
+  ORV_TRY(day.month_counts,
+          read_month_counts(c, date, lessons ? teaching_hours::KnownLessons{*day.schedule_id, &*lessons}
+                                             : teaching_hours::KnownLessons{}));
 
   bool any_absent_teacher = false;
   for (const auto& a : day.absences) any_absent_teacher = any_absent_teacher || a.teacher_id.has_value();
@@ -203,21 +244,31 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
   }
   ORV_TRY(day.duties, read_duties(c, day.absences, week, day.day));
 
-  if (day.holiday || !day.schedule_id || day.frozen) {
+  if (!lessons) {
     day.rows = substitution::stored_only_rows(slots, info, co);
     substitution::release_absent_substitutes(day.rows, day.absences);
+    const std::string_view dates[] = {date};
+    ORV_TRY(teaching_hours::TeachingHours teaching,
+            teaching_hours::read_teaching_hours(c, dates, substitutes_of(day.rows)));
+    hold_teaching_substitutes(day, teaching, info);
   } else {
-    ORV_TRY(DayLessons lessons, read_lessons(c, *day.schedule_id, std::move(info), std::move(co)));
-    day.rows = substitution::timetable_rows(day.absences, slots, lessons, static_cast<int>(day.day));
+    day.rows = substitution::timetable_rows(day.absences, slots, *lessons, static_cast<int>(day.day));
     substitution::release_absent_substitutes(day.rows, day.absences);
+    const teaching_hours::TeachingHours teaching =
+        teaching_hours::TeachingHours::of_day(date, *day.schedule_id, *lessons, substitutes_of(day.rows));
+    hold_teaching_substitutes(day, teaching, lessons->info);
     bool any_open_row = false;
     for (const SubstitutionDayRow& row : day.rows) any_open_row = any_open_row || !row.stale;
     if (!any_open_row) return finish(snapshot, std::move(day));
     ORV_TRY(substitution::CandidateReads reads, read_candidate_data(c, date, *day.schedule_id, week, day.day));
+    // A block its substitute cannot give takes none of his hours.
+    std::erase_if(reads.assigned, [&](const substitution::AssignedBlock& b) {
+      return teaching.own_lesson_during(b.teacher_id, date, b.hour, b.hours).has_value();
+    });
     const substitution::CandidateContext context = substitution::build_candidate_context(
-        day.date, static_cast<int>(day.day), day.absences, lessons, std::move(reads), day.month_counts);
+        day.date, static_cast<int>(day.day), day.absences, *lessons, std::move(reads), day.month_counts);
     for (SubstitutionDayRow& row : day.rows)
-      if (!row.stale) row.candidates = substitution::evaluate_substitute_candidates(row, context, lessons);
+      if (!row.stale) row.candidates = substitution::evaluate_substitute_candidates(row, context, *lessons);
   }
   return finish(snapshot, std::move(day));
 }

@@ -2,6 +2,7 @@
 
 #include "core/commands/substitution/substitution_day.h"
 #include "core/commands/substitution/substitution_slots.h"
+#include "core/commands/substitution/teacher_absences.h"
 #include "core/substitution/fill_plan.h"
 #include "core/validation.h"
 
@@ -11,6 +12,7 @@ Result<FillResult> fill_substitution_day(db::DbPool& pool, const std::string& da
                                          std::optional<std::int64_t> current_period) {
   ORV_CHECK(validation::check_date(date));
   ORV_CHECK(validation::check_date(today));
+  ORV_CHECK(teacher_absences::check_current_period(current_period));
   // As for a single slot, the day is built inside the transaction that writes it.
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(FillResult result, tx.with_connection([&](db::Connection& c) -> Result<FillResult> {

@@ -44,8 +44,7 @@ Result<std::optional<RecordMoment>> record_moment(const std::optional<std::strin
                                                   std::optional<std::int64_t> current_period,
                                                   const std::optional<std::vector<std::int64_t>>& gave_slot_ids) {
   ORV_CHECK(validation::check_optional_date(today));
-  if (current_period && (*current_period < 0 || *current_period > kPeriodsOver))
-    return AppError::coded(ErrorCode::FieldOutOfRange, "currentPeriod");
+  ORV_CHECK(check_current_period(current_period));
   if (!today) return std::optional<RecordMoment>();
   RecordMoment moment{*today, current_period.value_or(0), {}};
   if (gave_slot_ids) moment.gave_slot_ids.insert(gave_slot_ids->begin(), gave_slot_ids->end());
@@ -140,6 +139,28 @@ Result<GaveMarks> marks_of_change(db::Connection& c, const TeacherAbsenceInput& 
   return marks;
 }
 
+// The stored absence a change starts from, and the name of the teacher it goes to.
+struct ChangeStart {
+  std::optional<std::int64_t> old_teacher;
+  std::string label;  // empty for a deletion
+};
+
+// What refuses the change of a stored absence to a valid `input` (none: its deletion):
+// the absence gone, the teacher gone, an overlap, in that order. Shared by the change and
+// by the count of what it would release, which must answer as the change would.
+Result<ChangeStart> check_stored_change(db::Connection& c, std::int64_t id,
+                                        const std::optional<TeacherAbsenceInput>& input) {
+  ORV_TRY(std::optional<std::optional<std::int64_t>> old_teacher,
+          c.query_optional<std::optional<std::int64_t>>("SELECT teacher_id FROM teacher_absences WHERE id = ?", id));
+  if (!old_teacher) return AppError::coded(ErrorCode::NotFound);
+  ChangeStart start{*old_teacher, {}};
+  if (!input) return start;
+  ORV_TRY(start.label, fetch_teacher_name(c, input->teacher_id));
+  ORV_CHECK(find_overlapping_absences(c, input->teacher_id, input->start_date, input->end_date, input->from_period,
+                                      input->to_period, id));
+  return start;
+}
+
 }  // namespace
 
 Status validate_absence_input(const TeacherAbsenceInput& input) {
@@ -199,6 +220,12 @@ Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, con
   return {};
 }
 
+Status check_current_period(std::optional<std::int64_t> current_period) {
+  if (current_period && (*current_period < 0 || *current_period > kPeriodsOver))
+    return AppError::coded(ErrorCode::FieldOutOfRange, "currentPeriod");
+  return {};
+}
+
 Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input,
                                            const std::optional<std::string>& today,
                                            std::optional<std::int64_t> current_period,
@@ -252,12 +279,9 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
   ORV_TRY(std::optional<RecordMoment> moment, record_moment(today, current_period, gave_slot_ids));
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(TeacherAbsence row, tx.with_connection([&](db::Connection& c) -> Result<TeacherAbsence> {
-    ORV_TRY(std::optional<std::optional<std::int64_t>> old_teacher,
-            c.query_optional<std::optional<std::int64_t>>("SELECT teacher_id FROM teacher_absences WHERE id = ?", id));
-    if (!old_teacher) return AppError::coded(ErrorCode::NotFound);
-    ORV_TRY(std::string label, fetch_teacher_name(c, input.teacher_id));
-    ORV_CHECK(find_overlapping_absences(c, input.teacher_id, input.start_date, input.end_date, input.from_period,
-                                        input.to_period, id));
+    ORV_TRY(ChangeStart start, check_stored_change(c, id, input));
+    const std::optional<std::int64_t> old_teacher = start.old_teacher;
+    const std::string& label = start.label;
     GaveMarks marks;
     if (moment) {
       ORV_TRY(marks, marks_of_change(c, input, *moment));
@@ -277,7 +301,7 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
                      "                 OR (? IS NOT NULL AND (hour % 100) + MAX(hours, 1) - 1 > ?))",
                      id, input.start_date, input.end_date, input.from_period, input.from_period, input.to_period,
                      input.to_period));
-    if (*old_teacher != input.teacher_id)
+    if (old_teacher != input.teacher_id)
       ORV_CHECK(c.exec("DELETE FROM substitutions WHERE absence_id = ?", id));
     ORV_CHECK(revived_choices::release(c, clashing));
     return fetch(c, id);
@@ -311,7 +335,12 @@ Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<s
 
 Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
                                            const std::optional<TeacherAbsenceInput>& input) {
+  if (input) {
+    ORV_CHECK(validate_absence_input(*input));
+    ORV_CHECK(validate_note(input->note));
+  }
   return pool.with_connection([&](db::Connection& c) -> Result<std::int64_t> {
+    ORV_CHECK(check_stored_change(c, id, input));
     ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
     return static_cast<std::int64_t>(clashing.size());
   });

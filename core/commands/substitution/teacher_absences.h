@@ -30,6 +30,10 @@ Status find_overlapping_absences(db::Connection& c, std::int64_t teacher_id, con
                                  const std::string& last, std::optional<std::int64_t> from_period,
                                  std::optional<std::int64_t> to_period, std::optional<std::int64_t> excluded_id);
 
+// The interface's period of today in progress or next to begin, 0-based, up to 100 (every
+// period over): FIELD_OUT_OF_RANGE "currentPeriod" outside.
+Status check_current_period(std::optional<std::int64_t> current_period);
+
 // --- Commands ------------------------------------------------------------------------
 
 // One row per run of days left after the excluded dates, in date order. `today` and
@@ -51,7 +55,8 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
                               std::optional<std::int64_t> current_period = std::nullopt,
                               const std::optional<std::vector<std::int64_t>>& gave_slot_ids = std::nullopt);
 Status remove(db::DbPool& pool, std::int64_t id);
-// How many of them the absence's change to `input` (none: its deletion) would release.
+// How many of them the absence's change to `input` (none: its deletion) would release; a
+// change that would be refused is answered with its refusal.
 Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
                                            const std::optional<TeacherAbsenceInput>& input);
 // The absences that touch the window, newest start first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,21 @@ Result<CellReads> read_cell_inputs(db::Connection& c, const PuantajMonth& month,
     }
   }
 
-  ORV_TRY(std::vector<covered_slots::CoveredSlot> given, covered_slots::read_covered_slots(c, first, last));
+  // The substitutes' own lessons are those just read: a slot on a day they do not cover
+  // (no school day) counts nothing anyway.
+  auto own_lessons = [&](std::span<const std::string_view>, std::span<const std::int64_t> substitutes)
+      -> Result<teaching_hours::TeachingHours> {
+    teaching_hours::TeachingHours teaching;
+    for (const PuantajDay& day : month.days)
+      if (day.kind == "school" && day.schedule_id) teaching.in_force(day.date, *day.schedule_id);
+    const std::unordered_set<std::int64_t> wanted(substitutes.begin(), substitutes.end());
+    for (const auto& [version, by_teacher] : reads.lesson_hours)
+      for (const auto& [teacher, hours] : by_teacher)
+        if (wanted.contains(teacher))
+          for (std::int64_t hour : hours) teaching.add(version, teacher, hour, 0);
+    return teaching;
+  };
+  ORV_TRY(std::vector<covered_slots::CoveredSlot> given, covered_slots::read_covered_slots(c, first, last, own_lessons));
   for (const covered_slots::CoveredSlot& slot : given) {
     auto at = day_index.find(slot.date);
     if (at == day_index.end()) continue;

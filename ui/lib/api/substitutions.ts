@@ -50,6 +50,9 @@ export interface SubstitutionDayRow {
   other_teacher_ids: number[];
   stale: boolean;
   candidates: SubstituteCandidate[];
+  // The choice the slot holds while it covers nothing: its substitute teaches a lesson of
+  // his own at the block in the timetable in force that day.
+  held_choice: { teacher_id: number; label: string; own_class_label: string } | null;
 }
 
 export interface SubstitutionDay {
@@ -101,10 +104,12 @@ const ABSENCES = ["teacher-absences"] as const;
 const SUBSTITUTION_USERS = [QueryKeys.substitutions, ABSENCES, QueryKeys.puantaj("").slice(0, 1)];
 
 // The absences that touch a window of dates.
-export function useTeacherAbsences(from: string, to: string) {
+// `enabled` false while the range is still being typed: only a whole range is read.
+export function useTeacherAbsences(from: string, to: string, enabled = true) {
   return useQuery({
     queryKey: [...ABSENCES, from, to],
     queryFn: () => call<TeacherAbsence[]>("list_teacher_absences", { from, to }),
+    enabled,
   });
 }
 

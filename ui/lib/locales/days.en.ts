@@ -7,6 +7,7 @@ export const pages = {
     startDate: "Start date",
     otherTeacherHint_other: "{{count}} more teachers are in the lesson; it can go ahead without a substitute.",
     otherTeacherHint_one: "Another teacher is in the lesson; it can go ahead without a substitute.",
+    heldOwnLesson: "{{name}} was chosen, but now has a lesson of their own at this hour in the timetable ({{klass}}); the lesson waits for a new substitute.",
     badges: { same_class: "Teaches the class", same_subject: "Same subject", same_group: "Same subject group", free_day: "No lessons today", soft_blocked: "Free hour if possible", duty: "On duty" },
     reason: "Reason",
     reasons: { M: "Excused", I: "On leave", G: "On duty elsewhere", D: "Other", R: "Sick leave" },

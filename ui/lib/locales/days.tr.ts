@@ -6,6 +6,7 @@ export const pages = {
     endDate: "Bitiş tarihi",
     startDate: "Başlangıç tarihi",
     otherTeacherHint: "Derste {{count}} öğretmen daha var; ders vekilsiz de yapılabilir.",
+    heldOwnLesson: "{{name}} seçilmişti, ama bu saatte programda kendi dersi var ({{klass}}); ders yeni vekil bekliyor.",
     badges: { same_class: "Sınıfı okutuyor", same_subject: "Aynı ders", same_group: "Aynı ders grubu", free_day: "Bugün dersi yok", soft_blocked: "Mümkünse boş saati", duty: "Nöbetçi" },
     reason: "Neden",
     reasons: { M: "Mazeretli", I: "İzinli", G: "Görevli", D: "Diğer", R: "Raporlu" },

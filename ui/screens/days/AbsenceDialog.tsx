@@ -95,7 +95,8 @@ export function AbsenceDialog({
     setNote(absence?.note ?? "");
     setGave(null);
   }, [open, date, teacherId, editedId]);
-  const dates = useMemo(() => (rangeValid(range) ? datesBetween(range.start, range.end) : []), [range]);
+  const whole = rangeValid(range);
+  const dates = useMemo(() => (whole ? datesBetween(range.start, range.end) : []), [range, whole]);
   const single = dates.length === 1;
   // A new absence of several days from today, recorded after the day began: today from a
   // period, the days after whole.
@@ -106,7 +107,7 @@ export function AbsenceDialog({
   // before saving, since they wait for a new substitute afterwards.
   const stored = useSubstitutionsBetween(range.start, range.end, open && teacher !== null && dates.length > 0);
   // The teacher's other absences on these days: a lesson they made wait is not lost again.
-  const absencesThen = useTeacherAbsences(range.start, range.end);
+  const absencesThen = useTeacherAbsences(range.start, range.end, open && whole);
   const reach = useMemo(() => {
     if (teacher === null || !stored.data || !absencesThen.data) return null;
     const next: AbsenceReach = {
@@ -171,7 +172,7 @@ export function AbsenceDialog({
         };
   // A change that gives the teacher back lessons he was taken off, where he was given
   // another lesson at the same hour meanwhile: those stay waiting.
-  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && rangeValid(range));
+  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && whole);
   const save = () => {
     if (!ready || !input) return;
     const close = closeAfterWrite(() => onOpenChange(false));

@@ -78,6 +78,11 @@ export function RowCard({
           {t(`pages.substitutions.status.${STATUS_KEY[row.status]}`)}
         </span>
       </div>
+      {row.held_choice && (
+        <p className="mt-1 rounded-md bg-amber-100 px-2 py-1 text-xs text-amber-950" data-held-choice={row.held_choice.teacher_id}>
+          {t("pages.substitutions.heldOwnLesson", { name: row.held_choice.label, klass: row.held_choice.own_class_label })}
+        </p>
+      )}
       {row.status === "pending" && others > 0 && (
         <p className="mt-1 text-xs text-muted-foreground">{t("pages.substitutions.otherTeacherHint", { count: others })}</p>
       )}

@@ -122,7 +122,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
   const { t } = useTranslation();
   const [open, setOpen] = useState<Set<string>>(new Set());
   const remove = useDeleteTeacherAbsence();
-  const stored = useTeacherAbsences(day.date, day.date);
+  const stored = useTeacherAbsences(day.date, day.date, !day.holiday);
   const [editing, setEditing] = useState<TeacherAbsence | null>(null);
   const navigate = useNavigate();
   if (noTimetable(day))
@@ -181,26 +181,31 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
                 </div>
                 {a.note && <div className="mt-1 text-xs">{a.note}</div>}
               </div>
-              <Button
-                variant="ghost"
-                size="icon"
-                aria-label={`${t("common.edit")}: ${a.teacher_label}`}
-                disabled={!stored.data?.some((x) => x.id === a.absence_id)}
-                onClick={() => setEditing(stored.data?.find((x) => x.id === a.absence_id) ?? null)}
-                data-track="vekil.devamsizlik_duzenle"
-              >
-                <Pencil className="size-4" aria-hidden />
-              </Button>
-              <ConfirmPopover
-                message={t("pages.substitutions.deleteAbsenceConfirm")}
-                detail={<DeletionClashNotice absenceId={a.absence_id} />}
-                confirmLabel={t("common.delete")}
-                onConfirm={() => remove.mutate(a.absence_id)}
-              >
-                <Button variant="ghost" size="icon" aria-label={`${t("common.delete")}: ${a.teacher_label}`}>
-                  <Trash2 className="size-4" aria-hidden />
-                </Button>
-              </ConfirmPopover>
+              {/* A holiday's records are shown as they are: no lesson is held that day. */}
+              {!day.holiday && (
+                <>
+                  <Button
+                    variant="ghost"
+                    size="icon"
+                    aria-label={`${t("common.edit")}: ${a.teacher_label}`}
+                    disabled={!stored.data?.some((x) => x.id === a.absence_id)}
+                    onClick={() => setEditing(stored.data?.find((x) => x.id === a.absence_id) ?? null)}
+                    data-track="vekil.devamsizlik_duzenle"
+                  >
+                    <Pencil className="size-4" aria-hidden />
+                  </Button>
+                  <ConfirmPopover
+                    message={t("pages.substitutions.deleteAbsenceConfirm")}
+                    detail={<DeletionClashNotice absenceId={a.absence_id} />}
+                    confirmLabel={t("common.delete")}
+                    onConfirm={() => remove.mutate(a.absence_id)}
+                  >
+                    <Button variant="ghost" size="icon" aria-label={`${t("common.delete")}: ${a.teacher_label}`}>
+                      <Trash2 className="size-4" aria-hidden />
+                    </Button>
+                  </ConfirmPopover>
+                </>
+              )}
             </div>
           ))}
           {day.duties.length > 0 && (

@@ -1,6 +1,6 @@
 // "/monitor": the staff room's live board of where every teacher is now and who is on duty
 // today, from the timetable and the roster in force today and today's substitution day.
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { Trans, useTranslation } from "react-i18next";
 import { Link } from "react-router";
 import { RefreshCw } from "lucide-react";
@@ -66,6 +66,17 @@ export default function MonitorPage() {
   const slots = useDutyTimeSlots(rosterId);
   const locations = useDutyLocations();
 
+  // The board follows the desk: today's substitution day is read again at every tick of
+  // the clock and on "Yenile" (which re-reads the clock), not only once per date.
+  const firstTick = useRef(true);
+  const refetchDay = day.refetch;
+  useEffect(() => {
+    if (firstTick.current) {
+      firstTick.current = false;
+      return;
+    }
+    void refetchDay();
+  }, [now, refetchDay]);
   const refresh = () => {
     rereadClock();
     for (const q of [pages, times, hours, schedules, inForce, roster, cells, slots, locations, teachers]) void q.refetch();
