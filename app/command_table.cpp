@@ -392,9 +392,11 @@ std::span<const Command> command_table() {
 
       // Teacher absences, the substitution day, its slots and the filling of a day.
       {"create_teacher_absence",         Async, params(pool, req<TeacherAbsenceInput>("input"), opt<string>("today"),
-                                                       opt<int64_t>("currentPeriod")),
+                                                       opt<int64_t>("currentPeriod"), opt<vector<int64_t>>("gaveSlotIds")),
                                                                                   teacher_absences::create},
-      {"update_teacher_absence",         Async, params(pool, req<int64_t>("id"), req<TeacherAbsenceInput>("input")),
+      {"update_teacher_absence",         Async, params(pool, req<int64_t>("id"), req<TeacherAbsenceInput>("input"),
+                                                       opt<string>("today"), opt<int64_t>("currentPeriod"),
+                                                       opt<vector<int64_t>>("gaveSlotIds")),
                                                                                   teacher_absences::update},
       {"delete_teacher_absence",         Async, params(pool, req<int64_t>("id")), teacher_absences::remove},
       {"list_teacher_absences",          Async, params(pool, opt<string>("from"), opt<string>("to")),

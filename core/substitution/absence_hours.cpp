@@ -32,37 +32,36 @@ bool absent_during_hours(std::span<const SubstitutionDayAbsence> absences, std::
   });
 }
 
-bool block_over_when_recorded(const std::optional<std::string>& recorded_on, std::int64_t recorded_period,
-                              std::string_view date, std::int64_t hour, std::int64_t hours) {
-  if (!recorded_on) return false;
-  if (date != *recorded_on) return date < *recorded_on;
-  return hour % 100 + std::max<std::int64_t>(hours, 1) - 1 < recorded_period;
+bool block_over_at(std::string_view today, std::int64_t current_period, std::string_view date, std::int64_t hour,
+                   std::int64_t hours) {
+  return date == today && hour % 100 + std::max<std::int64_t>(hours, 1) - 1 < current_period;
 }
 
-bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::string_view date,
-                     std::int64_t substitute, std::int64_t hour, std::int64_t hours) {
+bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::int64_t substitute,
+                     std::int64_t hour, std::int64_t hours, bool gave) {
+  if (gave) return false;
   const std::vector<std::int64_t> block = block_hours(hour, hours);
   return std::any_of(absences_of_date.begin(), absences_of_date.end(), [&](const SubstitutionDayAbsence& a) {
-    return a.teacher_id == substitute && covers_any(a.from_period, a.to_period, block) &&
-           !block_over_when_recorded(a.recorded_on, a.recorded_period, date, hour, hours);
+    return a.teacher_id == substitute && covers_any(a.from_period, a.to_period, block);
   });
 }
 
 bool substitute_away(std::span<const DatedAbsence> absences, std::int64_t substitute, std::string_view date,
-                     std::int64_t hour, std::int64_t hours) {
+                     std::int64_t hour, std::int64_t hours, bool gave) {
+  if (gave) return false;
   const std::vector<std::int64_t> block = block_hours(hour, hours);
   return std::any_of(absences.begin(), absences.end(), [&](const DatedAbsence& a) {
     return a.teacher_id == substitute && a.start_date <= date && date <= a.end_date &&
-           covers_any(a.from_period, a.to_period, block) &&
-           !block_over_when_recorded(a.recorded_on, a.recorded_period, date, hour, hours);
+           covers_any(a.from_period, a.to_period, block);
   });
 }
 
-void release_absent_substitutes(std::vector<SubstitutionDayRow>& rows, std::string_view date,
+void release_absent_substitutes(std::vector<SubstitutionDayRow>& rows,
                                 std::span<const SubstitutionDayAbsence> absences_of_date) {
   for (SubstitutionDayRow& row : rows) {
     if (row.status != "assigned" || !row.substitute_teacher_id) continue;
-    if (!substitute_away(absences_of_date, date, *row.substitute_teacher_id, row.hour, row.hours)) continue;
+    if (!substitute_away(absences_of_date, *row.substitute_teacher_id, row.hour, row.hours, row.substitute_gave))
+      continue;
     row.status = "pending";
     row.substitute_teacher_id.reset();
     row.substitute_label.reset();

@@ -5,9 +5,10 @@
 //
 // The same rule decides whether a decision still covers its lesson: a substitute who is
 // away at an hour of the block covers none of it, however the slot reads in the table,
-// unless the block was over when the absence was recorded (he gave that lesson). The
-// day, its counts, the filling of a day and the timesheet all ask `substitute_away`,
-// so that a substitute who reports absent after being chosen is taken off everywhere at
+// unless the slot says he gave it (`substitute_gave`: the block was over when an absence
+// of his reached it, or the user said so of a day already past). The day, its counts,
+// the filling of a day, the held choices and the timesheet all ask `substitute_away`, so
+// that a substitute who reports absent after being chosen is taken off everywhere at
 // once, while the stored choice stays as it was (it stands again if the absence goes).
 #include <cstdint>
 #include <optional>
@@ -32,11 +33,11 @@ std::vector<std::int64_t> block_hours(std::int64_t hour, std::int64_t hours);
 bool absent_during_hours(std::span<const SubstitutionDayAbsence> absences, std::int64_t teacher_id,
                          std::span<const std::int64_t> hours);
 
-// True when the block of `hours` hours from `hour` on `date` was over when an absence
-// recorded on `recorded_on`, before its period `recorded_period`, was recorded: a date
-// before that day, or that day's periods before it. Recorded without a date: never.
-bool block_over_when_recorded(const std::optional<std::string>& recorded_on, std::int64_t recorded_period,
-                              std::string_view date, std::int64_t hour, std::int64_t hours);
+// True when the block of `hours` hours from `hour` on `date` was over at the moment
+// `today`, before its period `current_period`: that day's periods before it. A day
+// before `today` is not over by the clock: what happened then is what the user says.
+bool block_over_at(std::string_view today, std::int64_t current_period, std::string_view date, std::int64_t hour,
+                   std::int64_t hours);
 
 // An absence with its days, for the callers that look over more than one date.
 struct DatedAbsence {
@@ -45,22 +46,20 @@ struct DatedAbsence {
   std::string_view end_date;
   std::optional<std::int64_t> from_period;
   std::optional<std::int64_t> to_period;
-  std::optional<std::string> recorded_on;
-  std::int64_t recorded_period = 0;
 };
 
-// True when `substitute` is away at an hour of the block of `hours` hours from `hour` on
-// `date`, and the block was not over when that absence was recorded: by one of the
-// date's absences, or by one of the dated absences whose days hold the date.
-bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::string_view date,
-                     std::int64_t substitute, std::int64_t hour, std::int64_t hours);
+// True when `substitute` is away at an hour of the block of `hours` hours from `hour`,
+// by one of the date's absences, or by one of the dated absences whose days hold
+// `date`, and the slot does not say that he gave the block (`gave`).
+bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::int64_t substitute,
+                     std::int64_t hour, std::int64_t hours, bool gave);
 bool substitute_away(std::span<const DatedAbsence> absences, std::int64_t substitute, std::string_view date,
-                     std::int64_t hour, std::int64_t hours);
+                     std::int64_t hour, std::int64_t hours, bool gave);
 
 // The rows whose decision no longer covers the block read as waiting for a substitute:
 // "assigned" to a teacher who is away at one of its hours becomes "pending" without a
 // substitute. Only the day shown changes; the stored slot keeps its choice.
-void release_absent_substitutes(std::vector<SubstitutionDayRow>& rows, std::string_view date,
+void release_absent_substitutes(std::vector<SubstitutionDayRow>& rows,
                                 std::span<const SubstitutionDayAbsence> absences_of_date);
 
 }  // namespace orv::substitution

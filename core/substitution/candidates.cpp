@@ -61,7 +61,7 @@ CandidateContext build_candidate_context(std::string_view date, int weekday,
   }
   for (const AssignedBlock& b : reads.assigned) {
     // A substitute away at the block gives none of it: it neither busies nor loads the day.
-    if (substitute_away(absences, date, b.teacher_id, b.hour, b.hours)) continue;
+    if (substitute_away(absences, b.teacher_id, b.hour, b.hours, b.gave)) continue;
     const std::int64_t n = std::max<std::int64_t>(b.hours, 1);
     for (std::int64_t i = 0; i < n; ++i) ctx.substitute_hours.insert(teacher_hour(b.teacher_id, b.hour + i));
     ctx.day_load[b.teacher_id] += n;

@@ -26,6 +26,7 @@ struct AssignedBlock {
   std::int64_t teacher_id = 0;
   std::int64_t hour = 0;
   std::int64_t hours = 1;
+  bool gave = false;  // given though an absence of his takes its hours
 };
 
 // A teacher's blocked hour in the version in force; kind 0 is a hard block.

@@ -250,7 +250,7 @@ TEST(Upgrade, TheNineteenthOfMaySeededUnderAWrongNameGetsItsOfficialName) {
                   "2029-05-19|Dorvük'ü Anma, Gençlik ve Spor Bayramı|school"}));
   EXPECT_EQ(f.rows("SELECT snapshot FROM puantaj_locks"),
             (Rows{snapshot + official + R"(","schedule_id":null}]})"}));
-  EXPECT_EQ(f.rows("SELECT MAX(version), COUNT(*) FROM schema_migrations"), (Rows{"26|26"}));
+  EXPECT_EQ(f.rows("SELECT MAX(version), COUNT(*) FROM schema_migrations"), (Rows{"27|27"}));
   EXPECT_EQ(f.rows("SELECT version, checksum FROM schema_migrations WHERE version <= 19 ORDER BY version"), bookkeeping);
 
   // Every later start finds nothing left to mend.
@@ -299,6 +299,31 @@ TEST(Upgrade, TheNineteenthOfMayMendLeavesTheSchoolsOwnDaysInLockedMonths) {
     EXPECT_EQ(f.rows("SELECT snapshot FROM puantaj_locks WHERE month = '" + c.month + "'"), Rows{c.after}) << c.month;
   EXPECT_EQ(f.rows("SELECT date, name FROM calendar_days WHERE kind = 'school' ORDER BY date"),
             (Rows{"2026-05-20|" + wrong, "2026-06-15|" + wrong, "2029-05-19|" + wrong}));
+}
+
+// The lessons that an absence recorded during the day left its teacher as substitute, those
+// over by the recorded period, now say so on their slots; a lesson of a day before the
+// recording, which nobody confirmed, does not.
+TEST(Upgrade, LessonsOverWhenTheSubstituteWasRecordedAbsentSayHeGaveThem) {
+  DbFile f;
+  migrate_to(f, 26);
+  f.exec(R"sql(
+    INSERT INTO teachers (id, name, code) VALUES (1, 'Ayşe Kaya', 'AK'), (2, 'Deniz Ak', 'DA');
+    INSERT INTO teacher_absences (id, teacher_id, teacher_label, start_date, end_date, reason, recorded_on,
+                                  recorded_period)
+      VALUES (1, 1, 'Ayşe Kaya', '2026-09-14', '2026-09-15', 'R', NULL, NULL),
+             (2, 2, 'Deniz Ak', '2026-09-14', '2026-09-14', 'R', '2026-09-15', 0),
+             (3, 2, 'Deniz Ak', '2026-09-15', '2026-09-15', 'R', '2026-09-15', 4);
+    INSERT INTO substitutions (id, absence_id, date, hour, hours, substitute_teacher_id, status)
+      VALUES (1, 1, '2026-09-14', 1, 2, 2, 'assigned'),
+             (2, 1, '2026-09-15', 101, 2, 2, 'assigned'),
+             (3, 1, '2026-09-15', 103, 2, 2, 'assigned'),
+             (4, 1, '2026-09-15', 106, 1, 2, 'no_sub'),
+             (5, 1, '2026-09-15', 100, 1, NULL, 'pending');
+  )sql");
+  migrate_all(f);
+  EXPECT_EQ(f.rows("SELECT id, substitute_gave FROM substitutions ORDER BY id"),
+            (Rows{"1|0", "2|1", "3|0", "4|0", "5|0"}));
 }
 
 }  // namespace

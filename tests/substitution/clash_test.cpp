@@ -104,9 +104,10 @@ TEST(SubstituteClash, AChoiceOnHoldComesBackWhereNothingClashes) {
   EXPECT_EQ(code(school.call("delete_teacher_absence", id_args(deniz))), R"({"error_code":"NOT_FOUND"})");
 }
 
-// Deniz covered Ayşe's periods 1-2 (hours 101-102) and is then recorded absent all day on
-// the day itself, by the interface's clock: the period then in progress or next says
-// which lessons were over. A lesson over by then keeps him.
+// Deniz covered Ayşe's periods 1-2 (hours 101-102) and is then recorded absent all day, by
+// the interface's clock: on the day itself the period then in progress or next says which
+// lessons were over, and a lesson over by then keeps him; recorded on a later day, he
+// keeps only what the user says he gave (tests/timesheet/given_lessons_test.cpp).
 TEST(SubstituteClash, ALessonAlreadyGivenWhenTheAbsenceIsRecordedKeepsItsSubstitute) {
   struct Case {
     const char* name;
@@ -116,7 +117,7 @@ TEST(SubstituteClash, ALessonAlreadyGivenWhenTheAbsenceIsRecordedKeepsItsSubstit
   const std::vector<Case> cases = {
       {"recorded in the afternoon", R"(,"today":"2026-09-15","currentPeriod":5)", true},
       {"recorded after the last period", R"(,"today":"2026-09-15","currentPeriod":100)", true},
-      {"recorded on a later day", R"(,"today":"2026-09-16","currentPeriod":0)", true},
+      {"recorded on a later day", R"(,"today":"2026-09-16","currentPeriod":0)", false},
       {"recorded during period 2", R"(,"today":"2026-09-15","currentPeriod":2)", false},
       {"recorded before the day began", R"(,"today":"2026-09-15","currentPeriod":0)", false},
       {"recorded the day before", R"(,"today":"2026-09-14","currentPeriod":7)", false},

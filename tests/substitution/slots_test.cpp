@@ -29,7 +29,7 @@ TEST(SubstitutionSlots, TheFirstDecisionStoresTheWholeDay) {
   EXPECT_EQ(slot.dump(),
             R"({"absence_id":1,"absent_label":"Ayşe","class_label":"9-B","class_subject_id":2,"date":"2026-09-15",)"
             R"("hour":103,"hours":1,"id":2,"note":null,"schedule_id":1,"status":"no_sub","subject_label":"Matematik",)"
-            R"("substitute_label":null,"substitute_teacher_id":null})");
+            R"("substitute_gave":false,"substitute_label":null,"substitute_teacher_id":null})");
   EXPECT_EQ(school.count("SELECT COUNT(*) FROM substitutions"), 4);
   EXPECT_EQ(school.count("SELECT COUNT(*) FROM substitutions WHERE status = 'pending' AND schedule_id = 1 "
                          "AND absent_label = 'Ayşe' AND subject_label = 'Matematik' AND class_label <> ''"),

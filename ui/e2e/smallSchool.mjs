@@ -2,6 +2,14 @@
 // commands: subjects with one-hour patterns, teachers, classes over a week, and lessons.
 import { command } from "./harness.mjs";
 
+// Eight periods on each weekday, Monday to Friday.
+export const WEEK_OF_EIGHT = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5, 6, 7].map((p) => d * 100 + p));
+
+// The arguments of create_teacher_absence for one whole day of sick leave, or what `more` says.
+export const absenceOn = (teacher, date, more = {}) => ({
+  input: { teacher_id: teacher.id, start_date: date, end_date: date, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null, ...more },
+});
+
 export function schoolMakers(page, week) {
   return {
     subject: (name, code, weekly_hours) =>

@@ -8,7 +8,7 @@
 //   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { schoolMakers } from "./smallSchool.mjs";
+import { absenceOn as absence, schoolMakers, WEEK_OF_EIGHT as WEEK } from "./smallSchool.mjs";
 import { artifactsDir, command, expect, expectEqual, expectToast, namedShotsAtSizes, openOnDay, runAgainstProgram, runner } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
@@ -18,9 +18,6 @@ const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../..
 const MONDAY = "2026-03-16";
 const TUESDAY = "2026-03-17";
 // Eight periods a day; the program's default bells: period 7 (index 6) from 13:00 to 13:40.
-const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5, 6, 7].map((p) => d * 100 + p));
-const none = { note: null, exclude_dates: [], from_period: null, to_period: null };
-const absence = (teacher, date, more = {}) => ({ input: { teacher_id: teacher.id, start_date: date, end_date: date, reason: "R", ...none, ...more } });
 
 let school = null;
 // Banu teaches 10-A on Monday in periods 1-2 and 8; Cem teaches 9-B on Monday in period 3;

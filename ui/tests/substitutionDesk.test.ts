@@ -2,7 +2,17 @@ import { describe, expect, it } from "vitest";
 import { dayAbsence, dayRow as row, substitutionDay as day } from "./substitutionDays";
 import type { StoredSubstitution } from "@/lib/api/substitutions";
 import { blockOver, periodClock } from "@/screens/days/periodClock";
-import { canFill, dayCounter, dutyAbsenceOf, noTimetable, periodSpan, recordsOnly, recordsOnlyReason, substitutionsLost } from "@/screens/days/substitutionModel";
+import {
+  blocksToConfirm,
+  canFill,
+  dayCounter,
+  dutyAbsenceOf,
+  noTimetable,
+  periodSpan,
+  recordsOnly,
+  recordsOnlyReason,
+  substitutionsLost,
+} from "@/screens/days/substitutionModel";
 
 describe("substitution desk", () => {
   it.each([
@@ -63,6 +73,9 @@ describe("substitution desk", () => {
     hours,
     substitute_teacher_id: 4,
     status: "assigned",
+    class_label: "9-A",
+    subject_label: "Matematik",
+    substitute_gave: false,
     ...over,
   });
   const SLOTS = [
@@ -91,6 +104,18 @@ describe("substitution desk", () => {
     ["both days, other absences taking both blocks", [reach(["2026-03-16", "2026-03-17"])], 0],
   ])("an absence over %s", (_, others, count) => {
     expect(substitutionsLost(SLOTS, 4, reach(["2026-03-16", "2026-03-17"]), null, { others })).toBe(count);
+  });
+
+  // Recorded on a later day, the lessons of the days before are asked about: his own
+  // assigned ones in the absence's reach that no other absence of his took, in date order.
+  it.each([
+    ["on the 17th, over both days", "2026-03-17", reach(["2026-03-16", "2026-03-17"]), [], ["2026-03-16@2"]],
+    ["on the 18th, over both days", "2026-03-18", reach(["2026-03-17", "2026-03-16"]), [], ["2026-03-16@2", "2026-03-17@105"]],
+    ["on the 18th, periods before the block", "2026-03-18", reach(["2026-03-16"], { from: 0, to: 1 }), [], []],
+    ["on the 18th, another absence on the 16th", "2026-03-18", reach(["2026-03-16", "2026-03-17"]), [reach(["2026-03-16"])], ["2026-03-17@105"]],
+    ["on the 16th itself", "2026-03-16", reach(["2026-03-16", "2026-03-17"]), [], []],
+  ])("an absence recorded %s asks about the lessons given before", (_, today, next, others, asked) => {
+    expect(blocksToConfirm(SLOTS, 4, next, others, today).map((s) => `${s.date}@${s.hour}`)).toEqual(asked);
   });
 
   it.each([

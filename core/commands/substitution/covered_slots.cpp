@@ -11,23 +11,22 @@ namespace orv::covered_slots {
 
 Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::string_view first, std::string_view last,
                                                     const TeachingHoursOf& teaching_hours_of) {
-  using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>;
+  using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, bool>;
   ORV_TRY(std::vector<Slot> slots,
-          c.query_all<Slot>("SELECT substitute_teacher_id, date, hour, hours FROM substitutions\n"
+          c.query_all<Slot>("SELECT substitute_teacher_id, date, hour, hours, substitute_gave FROM substitutions\n"
                             "  WHERE status = 'assigned' AND substitute_teacher_id IS NOT NULL\n"
                             "    AND date >= ? AND date <= ?",
                             first, last));
   using Absence = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
-                             std::optional<std::int64_t>, std::optional<std::string>, std::optional<std::int64_t>>;
+                             std::optional<std::int64_t>>;
   ORV_TRY(std::vector<Absence> rows,
-          c.query_all<Absence>("SELECT teacher_id, start_date, end_date, from_period, to_period, recorded_on,\n"
-                               "       recorded_period\n"
+          c.query_all<Absence>("SELECT teacher_id, start_date, end_date, from_period, to_period\n"
                                "  FROM teacher_absences WHERE teacher_id IS NOT NULL AND start_date <= ? AND end_date >= ?",
                                last, first));
   std::vector<substitution::DatedAbsence> absences;
   absences.reserve(rows.size());
-  for (const auto& [teacher, start, end, from, to, recorded_on, recorded_period] : rows)
-    absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to, recorded_on, recorded_period.value_or(0)});
+  for (const auto& [teacher, start, end, from, to] : rows)
+    absences.push_back(substitution::DatedAbsence{teacher, start, end, from, to});
   std::vector<std::string_view> dates;
   dates.reserve(slots.size());
   for (const Slot& slot : slots) dates.push_back(std::get<1>(slot));
@@ -38,8 +37,8 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
   std::vector<std::int64_t> teachers;
   present.reserve(slots.size());
   for (const Slot& slot : slots) {
-    const auto& [teacher, date, hour, hours] = slot;
-    if (substitution::substitute_away(absence_index.of(teacher, date), teacher, date, hour, hours)) continue;
+    const auto& [teacher, date, hour, hours, gave] = slot;
+    if (substitution::substitute_away(absence_index.of(teacher, date), teacher, date, hour, hours, gave)) continue;
     present.push_back(&slot);
     present_dates.push_back(date);
     teachers.push_back(teacher);
@@ -50,7 +49,7 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
   std::vector<CoveredSlot> out;
   out.reserve(present.size());
   for (const Slot* slot : present) {
-    const auto& [teacher, date, hour, hours] = *slot;
+    const auto& [teacher, date, hour, hours, gave] = *slot;
     if (!teaching.own_lesson_during(teacher, date, hour, hours)) out.push_back(CoveredSlot{teacher, date, hours});
   }
   return out;

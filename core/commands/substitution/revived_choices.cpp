@@ -16,25 +16,22 @@ struct StoredAbsence {
   std::optional<std::int64_t> teacher_id;
   std::string start_date, end_date;
   std::optional<std::int64_t> from_period, to_period;
-  std::optional<std::string> recorded_on;
-  std::optional<std::int64_t> recorded_period;
 };
-ORV_ROW_RECORD(StoredAbsence, id, teacher_id, start_date, end_date, from_period, to_period, recorded_on,
-               recorded_period)
+ORV_ROW_RECORD(StoredAbsence, id, teacher_id, start_date, end_date, from_period, to_period)
 
 substitution::DatedAbsence dated(const StoredAbsence& a) {
-  return substitution::DatedAbsence{a.teacher_id.value_or(0), a.start_date, a.end_date, a.from_period, a.to_period,
-                                    a.recorded_on, a.recorded_period.value_or(0)};
+  return substitution::DatedAbsence{a.teacher_id.value_or(0), a.start_date, a.end_date, a.from_period, a.to_period};
 }
 
 constexpr const char* kAbsenceColumns =
-    "SELECT id, teacher_id, start_date, end_date, from_period, to_period, recorded_on, recorded_period\n"
+    "SELECT id, teacher_id, start_date, end_date, from_period, to_period\n"
     "  FROM teacher_absences ";
 
 }  // namespace
 
 Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
-                                           const std::optional<TeacherAbsenceInput>& next) {
+                                           const std::optional<TeacherAbsenceInput>& next,
+                                           const std::unordered_map<std::int64_t, bool>& gave_next) {
   std::vector<std::int64_t> out;
   ORV_TRY(std::optional<StoredAbsence> old,
           c.query_optional<StoredAbsence>(std::string(kAbsenceColumns) + "WHERE id = ?", id));
@@ -51,12 +48,12 @@ Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
   }
   before.push_back(dated(*old));
   if (next && next->teacher_id == teacher)
-    after.push_back(substitution::DatedAbsence{teacher, next->start_date, next->end_date, next->from_period,
-                                               next->to_period, old->recorded_on, old->recorded_period.value_or(0)});
+    after.push_back(
+        substitution::DatedAbsence{teacher, next->start_date, next->end_date, next->from_period, next->to_period});
 
-  using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>;
+  using Slot = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, bool>;
   ORV_TRY(std::vector<Slot> slots,
-          c.query_all<Slot>("SELECT id, date, hour, hours FROM substitutions\n"
+          c.query_all<Slot>("SELECT id, date, hour, hours, substitute_gave FROM substitutions\n"
                             "  WHERE status = 'assigned' AND substitute_teacher_id = ? AND date >= ? AND date <= ?\n"
                             "  ORDER BY date, hour, id",
                             teacher, old->start_date, old->end_date));
@@ -72,11 +69,13 @@ Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
   std::map<std::string, std::set<std::int64_t>> busy;
   std::vector<const Slot*> revived;
   for (const Slot& slot : slots) {
-    const auto& [slot_id, date, hour, hours] = slot;
-    const bool away_after = substitution::substitute_away(after, teacher, date, hour, hours);
+    const auto& [slot_id, date, hour, hours, gave] = slot;
+    const auto marked = gave_next.find(slot_id);
+    const bool gave_after = marked != gave_next.end() ? marked->second : gave;
+    const bool away_after = substitution::substitute_away(after, teacher, date, hour, hours, gave_after);
     if (away_after) continue;
     const bool teaches = teaching.own_lesson_during(teacher, date, hour, hours).has_value();
-    if (substitution::substitute_away(before, teacher, date, hour, hours)) {
+    if (substitution::substitute_away(before, teacher, date, hour, hours, gave)) {
       if (teaches)
         out.push_back(slot_id);
       else
@@ -87,7 +86,7 @@ Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
     for (std::int64_t h : substitution::block_hours(hour, hours)) busy[date].insert(h);
   }
   for (const Slot* slot : revived) {
-    const auto& [slot_id, date, hour, hours] = *slot;
+    const auto& [slot_id, date, hour, hours, gave] = *slot;
     const std::vector<std::int64_t> block = substitution::block_hours(hour, hours);
     std::set<std::int64_t>& taken = busy[date];
     bool clash = false;
@@ -104,7 +103,8 @@ Result<std::vector<std::int64_t>> clashing(db::Connection& c, std::int64_t id,
 Status release(db::Connection& c, const std::vector<std::int64_t>& slot_ids) {
   for (std::int64_t id : slot_ids)
     ORV_CHECK(c.exec("UPDATE substitutions\n"
-                     "   SET substitute_teacher_id = NULL, substitute_label = NULL, status = 'pending'\n"
+                     "   SET substitute_teacher_id = NULL, substitute_label = NULL, status = 'pending',\n"
+                     "       substitute_gave = 0\n"
                      " WHERE id = ?",
                      id));
   return {};

@@ -29,7 +29,7 @@ using substitution::DayLessons;
 
 using DutyWeek = std::optional<std::pair<std::int64_t, std::int64_t>>;
 
-// The columns of an absence that the day reads, with when it was recorded.
+// The columns of an absence that the day reads.
 struct AbsenceRow {
   std::int64_t id;
   std::optional<std::int64_t> teacher_id;
@@ -38,11 +38,8 @@ struct AbsenceRow {
   std::optional<std::int64_t> from_period;
   std::optional<std::int64_t> to_period;
   std::optional<std::string> note;
-  std::optional<std::string> recorded_on;
-  std::optional<std::int64_t> recorded_period;
 };
-ORV_ROW_RECORD(AbsenceRow, id, teacher_id, teacher_label, reason, from_period, to_period, note, recorded_on,
-               recorded_period)
+ORV_ROW_RECORD(AbsenceRow, id, teacher_id, teacher_label, reason, from_period, to_period, note)
 
 Result<std::vector<SubstitutionDayAbsence>> read_absences(db::Connection& c, std::string_view date) {
   static const std::string sql = fmt::format(
@@ -55,8 +52,7 @@ Result<std::vector<SubstitutionDayAbsence>> read_absences(db::Connection& c, std
   out.reserve(rows.size());
   for (AbsenceRow& a : rows)
     out.push_back(SubstitutionDayAbsence{a.id, a.teacher_id, std::move(a.teacher_label), std::move(a.reason),
-                                         a.from_period, a.to_period, std::move(a.note), std::move(a.recorded_on),
-                                         a.recorded_period.value_or(0)});
+                                         a.from_period, a.to_period, std::move(a.note)});
   return out;
 }
 
@@ -156,13 +152,15 @@ Result<substitution::CandidateReads> read_candidate_data(db::Connection& c, std:
   reads.teachers.reserve(teachers.size());
   for (auto& [id, name, code] : teachers)
     reads.teachers.push_back(substitution::CandidateTeacher{id, std::move(name), std::move(code)});
+  using Quad = std::tuple<std::int64_t, std::int64_t, std::int64_t, bool>;
+  ORV_TRY(std::vector<Quad> assigned,
+          c.query_all<Quad>("SELECT substitute_teacher_id, hour, hours, substitute_gave FROM substitutions\n"
+                            "              WHERE date = ? AND status = 'assigned' AND substitute_teacher_id IS NOT "
+                            "NULL",
+                            date));
+  for (const auto& [t, hour, hours, gave] : assigned)
+    reads.assigned.push_back(substitution::AssignedBlock{t, hour, hours, gave});
   using Triple = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-  ORV_TRY(std::vector<Triple> assigned,
-          c.query_all<Triple>("SELECT substitute_teacher_id, hour, hours FROM substitutions\n"
-                              "              WHERE date = ? AND status = 'assigned' AND substitute_teacher_id IS NOT "
-                              "NULL",
-                              date));
-  for (const auto& [t, hour, hours] : assigned) reads.assigned.push_back(substitution::AssignedBlock{t, hour, hours});
   ORV_TRY(std::vector<Triple> blocked,
           c.query_all<Triple>("SELECT teacher_id, hour, kind FROM schedule_blocked_hours\n"
                               "              WHERE schedule_id = ? AND teacher_id IS NOT NULL",
@@ -248,14 +246,14 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
 
   if (!lessons) {
     day.rows = substitution::stored_only_rows(slots, info, co);
-    substitution::release_absent_substitutes(day.rows, day.date, day.absences);
+    substitution::release_absent_substitutes(day.rows, day.absences);
     const std::string_view dates[] = {date};
     ORV_TRY(teaching_hours::TeachingHours teaching,
             teaching_hours::read_teaching_hours(c, dates, substitutes_of(day.rows)));
     hold_teaching_substitutes(day, teaching, info);
   } else {
     day.rows = substitution::timetable_rows(day.absences, slots, *lessons, static_cast<int>(day.day));
-    substitution::release_absent_substitutes(day.rows, day.date, day.absences);
+    substitution::release_absent_substitutes(day.rows, day.absences);
     const teaching_hours::TeachingHours teaching =
         teaching_hours::TeachingHours::of_day(date, *day.schedule_id, *lessons, substitutes_of(day.rows));
     hold_teaching_substitutes(day, teaching, lessons->info);

@@ -83,7 +83,8 @@ Result<Substitution> set_substitution(db::DbPool& pool, const SetSubstitutionInp
     const std::int64_t id = *row->id;
     ORV_CHECK(update_one_slot(c,
                               "UPDATE substitutions\n"
-                              "            SET substitute_teacher_id = ?, substitute_label = ?, status = ?, note = ?\n"
+                              "            SET substitute_teacher_id = ?, substitute_label = ?, status = ?, note = ?,\n"
+                              "                substitute_gave = 0\n"
                               "          WHERE id = ?",
                               substitute, label, input.status, input.note, id));
     return c.query_one<Substitution>("SELECT * FROM substitutions WHERE id = ?", id);
@@ -97,7 +98,7 @@ Status clear_substitution(db::DbPool& pool, std::int64_t id) {
           db::exec_write(pool,
                          "UPDATE substitutions\n"
                          "            SET substitute_teacher_id = NULL, substitute_label = NULL, status = 'pending',\n"
-                         "                note = NULL\n"
+                         "                note = NULL, substitute_gave = 0\n"
                          "          WHERE id = ?",
                          id));
   if (changed == 0) return AppError::coded(ErrorCode::NotFound);

@@ -7,6 +7,7 @@
 
 #include "core/commands/substitution/revived_choices.h"
 #include "core/dates.h"
+#include "core/substitution/absence_hours.h"
 #include "core/validation.h"
 
 namespace orv::teacher_absences {
@@ -27,6 +28,115 @@ Result<std::string> fetch_teacher_name(db::Connection& c, std::int64_t teacher_i
 
 Result<TeacherAbsence> fetch(db::Connection& c, std::int64_t id) {
   return c.query_one<TeacherAbsence>("SELECT * FROM teacher_absences WHERE id = ?", id);
+}
+
+// --- What a record says of the lessons its teacher covers as substitute ---------------
+
+// When the user records: the interface's date, the period of it in progress or next, and
+// the lessons of days before it that the teacher gave although away.
+struct RecordMoment {
+  std::string today;
+  std::int64_t current_period = 0;
+  std::unordered_set<std::int64_t> gave_slot_ids;
+};
+
+Result<std::optional<RecordMoment>> record_moment(const std::optional<std::string>& today,
+                                                  std::optional<std::int64_t> current_period,
+                                                  const std::optional<std::vector<std::int64_t>>& gave_slot_ids) {
+  ORV_CHECK(validation::check_optional_date(today));
+  ORV_CHECK(check_current_period(current_period));
+  if (!today) return std::optional<RecordMoment>();
+  RecordMoment moment{*today, current_period.value_or(0), {}};
+  if (gave_slot_ids) moment.gave_slot_ids.insert(gave_slot_ids->begin(), gave_slot_ids->end());
+  return std::optional(std::move(moment));
+}
+
+// An assigned slot of the teacher as substitute inside an absence's days and periods.
+struct ChoiceInReach {
+  std::int64_t id = 0;
+  std::string date;
+  std::int64_t hour = 0;
+  std::int64_t hours = 1;
+  bool gave = false;
+};
+ORV_ROW_RECORD(ChoiceInReach, id, date, hour, hours, gave)
+
+Result<std::vector<ChoiceInReach>> choices_in_reach(db::Connection& c, std::int64_t teacher, const std::string& first,
+                                                    const std::string& last, std::optional<std::int64_t> from_period,
+                                                    std::optional<std::int64_t> to_period) {
+  ORV_TRY(std::vector<ChoiceInReach> slots,
+          c.query_all<ChoiceInReach>(
+              "SELECT id, date, hour, hours, substitute_gave AS gave FROM substitutions\n"
+              "  WHERE status = 'assigned' AND substitute_teacher_id = ? AND date >= ? AND date <= ?",
+              teacher, first, last));
+  std::erase_if(slots, [&](const ChoiceInReach& s) {
+    const std::vector<std::int64_t> block = substitution::block_hours(s.hour, s.hours);
+    return std::none_of(block.begin(), block.end(), [&](std::int64_t h) {
+      return substitution::period_in_absence_range(h % 100, from_period, to_period);
+    });
+  });
+  return slots;
+}
+
+// Slot id -> whether its substitute gave it, where a record changes what the slot says.
+using GaveMarks = std::unordered_map<std::int64_t, bool>;
+
+// A new absence: today's lessons over by the period stay given, those of the days before
+// as the user says, the rest not. Recorded without the interface's date: none.
+void mark_new_record(GaveMarks& marks, const std::vector<ChoiceInReach>& choices,
+                     const std::optional<RecordMoment>& moment) {
+  for (const ChoiceInReach& s : choices) {
+    bool gave = false;
+    if (moment)
+      gave = s.date < moment->today ? moment->gave_slot_ids.contains(s.id)
+                                    : substitution::block_over_at(moment->today, moment->current_period, s.date,
+                                                                  s.hour, s.hours);
+    if (gave != s.gave) marks[s.id] = gave;
+  }
+}
+
+// A changed absence: the days before today as the user says; a lesson of today over by
+// the period, that no absence of the teacher took from him before the change, stays
+// given; anything else reads as it did.
+void mark_changed_record(GaveMarks& marks, const std::vector<ChoiceInReach>& choices, const RecordMoment& moment,
+                         std::span<const substitution::DatedAbsence> before, std::int64_t teacher) {
+  for (const ChoiceInReach& s : choices) {
+    bool gave = s.gave;
+    if (s.date < moment.today)
+      gave = moment.gave_slot_ids.contains(s.id);
+    else if (substitution::block_over_at(moment.today, moment.current_period, s.date, s.hour, s.hours))
+      gave = !substitution::substitute_away(before, teacher, s.date, s.hour, s.hours, s.gave);
+    if (gave != s.gave) marks[s.id] = gave;
+  }
+}
+
+Status write_marks(db::Connection& c, const GaveMarks& marks) {
+  for (const auto& [id, gave] : marks)
+    ORV_CHECK(c.exec("UPDATE substitutions SET substitute_gave = ? WHERE id = ?", gave, id));
+  return {};
+}
+
+// The teacher's stored absences over the days, as they stand before a change.
+struct StoredReach {
+  std::string start_date, end_date;
+  std::optional<std::int64_t> from_period, to_period;
+};
+ORV_ROW_RECORD(StoredReach, start_date, end_date, from_period, to_period)
+
+Result<GaveMarks> marks_of_change(db::Connection& c, const TeacherAbsenceInput& input, const RecordMoment& moment) {
+  ORV_TRY(std::vector<ChoiceInReach> choices, choices_in_reach(c, input.teacher_id, input.start_date, input.end_date,
+                                                               input.from_period, input.to_period));
+  GaveMarks marks;
+  if (choices.empty()) return marks;
+  ORV_TRY(std::vector<StoredReach> rows,
+          c.query_all<StoredReach>("SELECT start_date, end_date, from_period, to_period FROM teacher_absences\n"
+                                   "  WHERE teacher_id = ? AND start_date <= ? AND end_date >= ?",
+                                   input.teacher_id, input.end_date, input.start_date));
+  std::vector<substitution::DatedAbsence> before;
+  for (const StoredReach& r : rows)
+    before.push_back(substitution::DatedAbsence{input.teacher_id, r.start_date, r.end_date, r.from_period, r.to_period});
+  mark_changed_record(marks, choices, moment, before, input.teacher_id);
+  return marks;
 }
 
 // The stored absence a change starts from, and the name of the teacher it goes to.
@@ -118,11 +228,11 @@ Status check_current_period(std::optional<std::int64_t> current_period) {
 
 Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input,
                                            const std::optional<std::string>& today,
-                                           std::optional<std::int64_t> current_period) {
+                                           std::optional<std::int64_t> current_period,
+                                           const std::optional<std::vector<std::int64_t>>& gave_slot_ids) {
   ORV_CHECK(validate_absence_input(input));
   ORV_TRY(std::optional<std::string> note, validate_note(input.note));
-  ORV_CHECK(validation::check_optional_date(today));
-  ORV_CHECK(check_current_period(current_period));
+  ORV_TRY(std::optional<RecordMoment> moment, record_moment(today, current_period, gave_slot_ids));
   // Without the interface's date nothing counts as over when it was recorded.
   const std::optional<std::int64_t> recorded_period =
       today ? std::optional(current_period.value_or(0)) : std::nullopt;
@@ -149,6 +259,11 @@ Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenc
                   today, recorded_period));
       ORV_TRY(TeacherAbsence row, fetch(c, id));
       out.push_back(std::move(row));
+      ORV_TRY(std::vector<ChoiceInReach> choices,
+              choices_in_reach(c, input.teacher_id, first, last, input.from_period, input.to_period));
+      GaveMarks marks;
+      mark_new_record(marks, choices, moment);
+      ORV_CHECK(write_marks(c, marks));
     }
     return out;
   }));
@@ -156,15 +271,23 @@ Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenc
   return out;
 }
 
-Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input) {
+Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input,
+                              const std::optional<std::string>& today, std::optional<std::int64_t> current_period,
+                              const std::optional<std::vector<std::int64_t>>& gave_slot_ids) {
   ORV_CHECK(validate_absence_input(input));
   ORV_TRY(std::optional<std::string> note, validate_note(input.note));
+  ORV_TRY(std::optional<RecordMoment> moment, record_moment(today, current_period, gave_slot_ids));
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(TeacherAbsence row, tx.with_connection([&](db::Connection& c) -> Result<TeacherAbsence> {
     ORV_TRY(ChangeStart start, check_stored_change(c, id, input));
     const std::optional<std::int64_t> old_teacher = start.old_teacher;
     const std::string& label = start.label;
-    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
+    GaveMarks marks;
+    if (moment) {
+      ORV_TRY(marks, marks_of_change(c, input, *moment));
+    }
+    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input, marks));
+    ORV_CHECK(write_marks(c, marks));
     ORV_CHECK(c.exec("UPDATE teacher_absences\n"
                      "            SET teacher_id = ?, teacher_label = ?, start_date = ?, end_date = ?, reason = ?,\n"
                      "                from_period = ?, to_period = ?, note = ?\n"

@@ -38,14 +38,22 @@ Status check_current_period(std::optional<std::int64_t> current_period);
 
 // One row per run of days left after the excluded dates, in date order. `today` and
 // `current_period` are the interface's date and the period of it in progress or next to
-// begin (0-based, up to 100): stored with the absence, so that the lessons its teacher had
-// already given as substitute by then keep him (FIELD_OUT_OF_RANGE "currentPeriod").
+// begin (0-based, up to 100; FIELD_OUT_OF_RANGE "currentPeriod"): the lessons its teacher
+// had already given as substitute today by then stay his. Of the days before today the
+// user knows: `gave_slot_ids` names the assigned slots there that the teacher gave all
+// the same; none of the others is his any more.
 Result<std::vector<TeacherAbsence>> create(db::DbPool& pool, const TeacherAbsenceInput& input,
                                            const std::optional<std::string>& today = std::nullopt,
-                                           std::optional<std::int64_t> current_period = std::nullopt);
+                                           std::optional<std::int64_t> current_period = std::nullopt,
+                                           const std::optional<std::vector<std::int64_t>>& gave_slot_ids = std::nullopt);
 // Update and delete release the teacher's choices that would come back into a clash
-// (core/commands/substitution/revived_choices.h).
-Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input);
+// (core/commands/substitution/revived_choices.h). Given the interface's moment, an update
+// that widens the absence over a lesson of today already over leaves it its substitute,
+// as a new absence does, and the days before today read as `gave_slot_ids` says.
+Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAbsenceInput& input,
+                              const std::optional<std::string>& today = std::nullopt,
+                              std::optional<std::int64_t> current_period = std::nullopt,
+                              const std::optional<std::vector<std::int64_t>>& gave_slot_ids = std::nullopt);
 Status remove(db::DbPool& pool, std::int64_t id);
 // How many of them the absence's change to `input` (none: its deletion) would release; a
 // change that would be refused is answered with its refusal.

@@ -144,6 +144,10 @@ export interface StoredSubstitution {
   hours: number;
   substitute_teacher_id: number | null;
   status: SlotStatus;
+  class_label: string;
+  subject_label: string;
+  // The substitute gave the lesson although an absence of his takes its hours.
+  substitute_gave: boolean;
 }
 
 // The stored slots of a window of dates; none is asked for while `enabled` is false.
@@ -201,13 +205,22 @@ export function useFillSubstitutionDay() {
   });
 }
 
+// When an absence is recorded or changed: the interface's date, the period of it in
+// progress or next, and the stored slots of days before it whose lesson the teacher gave.
+export interface RecordMoment {
+  today: string;
+  current_period: number | null;
+  gave_slot_ids: number[];
+}
+
 export function useCreateTeacherAbsence() {
   return useCommandMutation({
     key: ["create_teacher_absence"],
     // With the interface's date and the period of it in progress or next, by the clock:
-    // the lessons its teacher had already given as substitute then stay his.
-    run: ({ input, today, current_period }: { input: AbsenceInput; today: string; current_period: number | null }) =>
-      call<TeacherAbsence[]>("create_teacher_absence", { input, today, current_period }),
+    // the lessons its teacher had already given as substitute then stay his; of the days
+    // before, those the user says he gave.
+    run: ({ input, ...moment }: { input: AbsenceInput } & RecordMoment) =>
+      call<TeacherAbsence[]>("create_teacher_absence", { input, ...moment }),
     refreshes: SUBSTITUTION_USERS,
     success: (rows) =>
       rows.length === 1 ? toastText("toasts.absenceCreated") : toastText("toasts.absencesAdded", { count: rows.length }),
@@ -227,7 +240,9 @@ export function useDeleteTeacherAbsence() {
 export function useUpdateTeacherAbsence() {
   return useCommandMutation({
     key: ["update_teacher_absence"],
-    run: ({ id, input }: { id: number; input: AbsenceInput }) => call<TeacherAbsence>("update_teacher_absence", { id, input }),
+    // With the moment of the change, as for a new absence.
+    run: ({ id, input, ...moment }: { id: number; input: AbsenceInput } & RecordMoment) =>
+      call<TeacherAbsence>("update_teacher_absence", { id, input, ...moment }),
     refreshes: SUBSTITUTION_USERS,
     gone: goneById,
     success: () => toastText("toasts.absenceUpdated"),

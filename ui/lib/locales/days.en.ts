@@ -63,6 +63,12 @@ export const pages = {
     daysHint:
       "An unticked day is left out. For example, if the teacher is away on Monday and Wednesday but at school on Tuesday, untick Tuesday.",
     onlyPeriods: "Only some lessons",
+    todayFrom: "Today from a given lesson",
+    todayFromSuffix: "to lesson {{last}}; the days after whole",
+    pastBlocksTitle: "Lessons covered as substitute on past days",
+    pastBlocksHint:
+      "{{code}} was chosen as substitute for these lessons. Tick those he gave all the same: unticked lessons count as not given, are not paid and wait for a new substitute.",
+    gaveLesson: "given",
     fromPeriod: "First lesson",
     toPeriod: "Last lesson",
     note: "Note",

@@ -59,6 +59,12 @@ export const pages = {
     daysHint:
       "İşareti kaldırılan gün kapsam dışı kalır. Örneğin öğretmen Pazartesi ve Çarşamba yok, Salı okuldaysa Salı'yı boş bırakın.",
     onlyPeriods: "Yalnız belirli dersler",
+    todayFrom: "Bugün belirli bir dersten başlasın",
+    todayFromSuffix: ". dersten {{last}}. derse kadar; sonraki günler tam gün",
+    pastBlocksTitle: "Geçmiş günlerde vekil olduğu dersler",
+    pastBlocksHint:
+      "{{code}} bu derslere vekil seçilmişti. Yine de verdiği dersleri işaretleyin: işaretsiz dersler verilmemiş sayılır, ödenmez ve yeniden vekil bekler.",
+    gaveLesson: "verdi",
     fromPeriod: "İlk ders",
     toPeriod: "Son ders",
     note: "Not",

@@ -1,7 +1,10 @@
 // An absence recorded over a range of days, some of which may be left out; opened from
 // the substitution desk with its shown date, and from the timesheet with a teacher too.
 // Given a stored absence it changes that one in place: an absence is never split then, so
-// it offers no days to leave out.
+// it offers no days to leave out. Recorded after the day began, the absence of today starts
+// at the period in progress (one of several days is then stored as today's periods and the
+// days after); the lessons the teacher covered as substitute on days already past are
+// listed, for the user to say which he gave.
 import { useEffect, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "@/components/ui/button";
@@ -31,7 +34,7 @@ import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./Da
 import { shortWeekday } from "./dayText";
 import { ClashNotice } from "./ClashNotice";
 import { ALL_PERIODS_OVER, blockOver, usePeriodClock } from "./periodClock";
-import { reachOf, substitutionsLost, type AbsenceReach } from "./substitutionModel";
+import { blocksToConfirm, periodSpan, reachOf, substitutionsLost, type AbsenceReach } from "./substitutionModel";
 
 const REASONS: AbsenceReason[] = ["R", "M", "I", "G", "D"];
 // The last period offered before the school's week is known, or when it has none.
@@ -62,19 +65,20 @@ export function AbsenceDialog({
   const [excluded, setExcluded] = useState<Set<string>>(new Set());
   const [reason, setReason] = useState<AbsenceReason>("R");
   const [chosenLimited, setLimited] = useState<boolean | null>(null);
-  // Unchanged, the range is the school's whole day, once its hours are known; for a new
-  // absence of today recorded after the day began, from the period now in progress or next.
+  // Unchanged, the range is the school's whole day, once its hours are known; for an
+  // absence from today recorded after the day began, from the period now in progress or next.
   const [chosenPeriods, setPeriods] = useState<{ from: number; to: number } | null>(null);
   const lastPeriod = periodCount(useSchoolHours().data?.hours ?? []) || FALLBACK_PERIODS;
   const today = todayIso();
   const clock = usePeriodClock();
   const now = clock.read();
   const fromNow =
-    absence === null && range.start === today && range.end === today && now !== null && now.began && now.current < ALL_PERIODS_OVER && now.current < lastPeriod
-      ? now.current + 1
-      : null;
-  const limited = chosenLimited ?? fromNow !== null;
+    range.start === today && now !== null && now.began && now.current < ALL_PERIODS_OVER && now.current < lastPeriod ? now.current + 1 : null;
+  const limited = chosenLimited ?? (absence === null && fromNow !== null);
   const periods = chosenPeriods ?? { from: fromNow ?? 1, to: lastPeriod };
+  // The lessons of days already past that the teacher gave, by stored slot; chosen, or
+  // what the stored slots say when a stored absence is changed.
+  const [chosenGave, setGave] = useState<Set<number> | null>(null);
   const [note, setNote] = useState("");
   // Read again on every opening; a stored absence that the cache refreshes while the
   // dialog is open does not overwrite what is being typed.
@@ -89,22 +93,44 @@ export function AbsenceDialog({
     setLimited(absence ? partial : null);
     setPeriods(partial ? { from: (absence?.from_period ?? 0) + 1, to: (absence?.to_period ?? 0) + 1 } : null);
     setNote(absence?.note ?? "");
+    setGave(null);
   }, [open, date, teacherId, editedId]);
   const whole = rangeValid(range);
   const dates = useMemo(() => (whole ? datesBetween(range.start, range.end) : []), [range, whole]);
   const single = dates.length === 1;
+  // A new absence of several days from today, recorded after the day began: today from a
+  // period, the days after whole.
+  const fromToday = !absence && !single && dates.length > 1 && fromNow !== null && !excluded.has(today);
+  const todayLimited = fromToday && limited;
   const ready = teacher !== null && dates.length > 0 && dates.some((d) => !excluded.has(d)) && !saving;
   // The lessons the teacher covers as substitute in the days and periods chosen: said
   // before saving, since they wait for a new substitute afterwards.
   const stored = useSubstitutionsBetween(range.start, range.end, open && teacher !== null && dates.length > 0);
   // The teacher's other absences on these days: a lesson they made wait is not lost again.
   const absencesThen = useTeacherAbsences(range.start, range.end, open && whole);
-  const lost = useMemo(() => {
-    if (teacher === null || !stored.data || !absencesThen.data) return 0;
+  const reach = useMemo(() => {
+    if (teacher === null || !stored.data || !absencesThen.data) return null;
     const next: AbsenceReach = {
       dates: new Set(dates.filter((d) => absence !== null || !excluded.has(d))),
       periods: single && limited ? { from: periods.from - 1, to: periods.to - 1 } : null,
     };
+    const others = absencesThen.data.filter((a) => a.teacher_id === teacher && a.id !== absence?.id).map(reachOf);
+    return { next, others, slots: stored.data, teacher };
+  }, [stored.data, absencesThen.data, teacher, dates, excluded, single, limited, periods.from, periods.to, absence]);
+  const toConfirm = useMemo(() => (reach ? blocksToConfirm(reach.slots, reach.teacher, reach.next, reach.others, today) : []), [reach, today]);
+  const gave = useMemo(
+    () => chosenGave ?? new Set(absence ? toConfirm.filter((s) => s.substitute_gave).map((s) => s.id) : []),
+    [chosenGave, absence, toConfirm],
+  );
+  const toggleGave = (id: number) => {
+    const next = new Set(gave);
+    if (next.has(id)) next.delete(id);
+    else next.add(id);
+    setGave(next);
+  };
+  const lost = useMemo(() => {
+    if (!reach) return 0;
+    const { next, others } = reach;
     const before: AbsenceReach | null =
       absence && absence.teacher_id === teacher
         ? {
@@ -112,11 +138,13 @@ export function AbsenceDialog({
             periods: absence.from_period !== null && absence.to_period !== null ? { from: absence.from_period, to: absence.to_period } : null,
           }
         : null;
-    const others = absencesThen.data.filter((a) => a.teacher_id === teacher && a.id !== absence?.id).map(reachOf);
-    // A new absence is recorded now: the lessons over by then keep their substitute.
-    const over = (s: { date: string; hour: number; hours: number }) => absence === null && blockOver(s.date, s.hour, s.hours, today, now);
-    return substitutionsLost(stored.data, teacher, next, before, { others, over });
-  }, [stored.data, absencesThen.data, teacher, dates, excluded, single, limited, periods.from, periods.to, absence, today, now?.current]);
+    // Recorded now: the lessons of today over by then, or before the period the absence
+    // starts from today, keep their substitute, and those of days before that the user
+    // says he gave.
+    const over = (s: { id: number; date: string; hour: number; hours: number }) =>
+      s.date < today ? gave.has(s.id) : blockOver(s.date, s.hour, s.hours, today, now) || (todayLimited && s.date === today && (s.hour % 100) + Math.max(s.hours, 1) - 1 < periods.from - 1);
+    return substitutionsLost(reach.slots, reach.teacher, next, before, { others, over });
+  }, [reach, absence, today, now?.current, gave, todayLimited, periods.from]);
   const teacherCode = teachers.data?.find((x) => x.id === teacher)?.code ?? "";
   const changeRange = (next: Range) => {
     setRange(next);
@@ -148,8 +176,15 @@ export function AbsenceDialog({
   const save = () => {
     if (!ready || !input) return;
     const close = closeAfterWrite(() => onOpenChange(false));
-    if (absence) update.mutate({ id: absence.id, input }, close);
-    else create.mutate({ input, today: todayIso(), current_period: clock.read()?.current ?? null }, close);
+    const moment = { today: todayIso(), current_period: clock.read()?.current ?? null, gave_slot_ids: toConfirm.filter((s) => gave.has(s.id)).map((s) => s.id) };
+    if (absence) update.mutate({ id: absence.id, input, ...moment }, close);
+    else if (todayLimited) {
+      // Two absences: today from the period, then the days after, when any is left.
+      const rest = dates.slice(1).filter((d) => !excluded.has(d));
+      const first = { ...input, end_date: today, exclude_dates: [], from_period: periods.from - 1, to_period: lastPeriod - 1 };
+      const after = { ...input, start_date: dates[1], exclude_dates: dates.slice(1).filter((d) => excluded.has(d)) };
+      create.mutate({ input: first, ...moment }, rest.length > 0 ? { onSuccess: () => create.mutate({ input: after, ...moment }, close) } : close);
+    } else create.mutate({ input, ...moment }, close);
   };
   const period = (value: number, set: (n: number) => void, label: string) => (
     <Input
@@ -240,6 +275,40 @@ export function AbsenceDialog({
             ))}
           </div>
         </div>
+        {fromToday && (
+          <div className="space-y-2" data-today-from>
+            <label className="flex items-center gap-2">
+              <input type="checkbox" checked={limited} onChange={(e) => setLimited(e.target.checked)} />
+              {t("pages.substitutions.todayFrom")}
+            </label>
+            {limited && (
+              <div className="flex items-center gap-2">
+                {period(periods.from, (from) => setPeriods({ ...periods, from: Math.min(from, lastPeriod) }), t("pages.substitutions.fromPeriod"))}
+                <span>{t("pages.substitutions.todayFromSuffix", { last: lastPeriod })}</span>
+              </div>
+            )}
+          </div>
+        )}
+        {toConfirm.length > 0 && (
+          <div className="space-y-1" data-past-blocks>
+            <span className="font-medium">{t("pages.substitutions.pastBlocksTitle")}</span>
+            <p className="text-xs text-muted-foreground">{t("pages.substitutions.pastBlocksHint", { code: teacherCode })}</p>
+            {toConfirm.map((s) => {
+              const span = periodSpan(s);
+              return (
+                <label key={s.id} className="flex items-center gap-2 text-xs" data-past-block={s.id}>
+                  <input type="checkbox" checked={gave.has(s.id)} onChange={() => toggleGave(s.id)} />
+                  <span>
+                    {`${s.date.slice(8)}.${s.date.slice(5, 7)} ${shortWeekday(s.date, lang)} · `}
+                    {"n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span)}
+                    {` · ${s.class_label} ${s.subject_label} · `}
+                    {t("pages.substitutions.gaveLesson")}
+                  </span>
+                </label>
+              );
+            })}
+          </div>
+        )}
         {single && (
           <div className="space-y-2">
             <label className="flex items-center gap-2">

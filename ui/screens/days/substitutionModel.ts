@@ -55,6 +55,7 @@ export function dutyAbsenceOf(day: SubstitutionDay | undefined, teacherId: numbe
 }
 
 // The days and (0-based) periods an absence takes; no periods: the whole of each day.
+// (`reaches` below tells whether a stored slot lies in them.)
 export interface AbsenceReach {
   dates: ReadonlySet<string>;
   periods: { from: number; to: number } | null;
@@ -89,6 +90,21 @@ export function substitutionsLost(
       !others.some((o) => reaches(o, s)) &&
       !over(s),
   ).length;
+}
+
+// The lessons of days before `today` that the teacher covers as substitute in what the
+// absence takes, and no other absence of his takes: whether he gave them is for the user to
+// say, in date and hour order.
+export function blocksToConfirm(
+  slots: readonly StoredSubstitution[],
+  teacherId: number,
+  next: AbsenceReach,
+  others: readonly AbsenceReach[],
+  today: string,
+): StoredSubstitution[] {
+  return slots
+    .filter((s) => s.status === "assigned" && s.substitute_teacher_id === teacherId && s.date < today && reaches(next, s) && !others.some((o) => reaches(o, s)))
+    .sort((a, b) => (a.date === b.date ? a.hour - b.hour : a.date < b.date ? -1 : 1));
 }
 
 // The days and periods a stored absence takes.

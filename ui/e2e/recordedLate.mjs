@@ -1,0 +1,167 @@
+// End-to-end checks, in Debian's chromium against the real program (`--serve`) on a
+// temporary data folder, of absences recorded as the day really goes, on Monday 16 March
+// 2026 and the morning after: an absence widened in the afternoon leaves its teacher the
+// lesson he gave in the morning, and its dialog warns only of what is still to come; an
+// absence of several days recorded after the day began starts today at the period in
+// progress, the teacher's own morning staying hers; a sick report brought the next morning
+// asks which of the lessons he was chosen for he gave, and only those stay paid. In
+// Turkish and in English.
+//   ORVANTA_EXE        the program (default: ../build/app/brenu-orvanta)
+//   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
+import { resolve } from "node:path";
+import { absenceOn as absence, schoolMakers, WEEK_OF_EIGHT as WEEK } from "./smallSchool.mjs";
+import { artifactsDir, command, expect, expectEqual, namedShotsAtSizes, openOnDay, runAgainstProgram, runner } from "./harness.mjs";
+
+const here = new URL(".", import.meta.url).pathname;
+const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
+const shots = artifactsDir(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"));
+
+const MONDAY = "2026-03-16";
+const TUESDAY = "2026-03-17";
+// Eight periods a day; the program's default bells: period 7 (index 6) from 13:00 to 13:40.
+
+// Banu teaches on Monday 10-A in periods 1-2 and 8 and 9-B in period 7, Eda 9-B in periods
+// 1, 2, 4 and 5. Banu is absent on Monday: Cem was chosen for her lessons of periods 1-2 and
+// 7, Deniz for her last.
+let school = null;
+async function seed(page) {
+  if (school) return school;
+  await command(page, "update_school_hours", { hours: WEEK });
+  const { subject, teacher, klass, lesson } = schoolMakers(page, WEEK);
+  const [mat, fiz] = [await subject("Matematik", "MAT", 5), await subject("Fizik", "FIZ", 2)];
+  const [banu, cem, deniz, eda] = [await teacher("Banu Kara", "BK"), await teacher("Cem Koç", "CK"), await teacher("Deniz Ak", "DA"), await teacher("Eda Su", "ES")];
+  const [b9, a10] = [await klass("9-B"), await klass("10-A")];
+  const [matA10, matB9, fizB9] = [await lesson(a10, mat.id, [banu.id]), await lesson(b9, mat.id, [eda.id]), await lesson(b9, fiz.id, [banu.id])];
+  const schedule = await command(page, "create_schedule", { input: { name: "Bahar", effective_from: "2026-01-05", effective_to: null } });
+  const items = [
+    [matA10, [0, 1, 7]],
+    [matB9, [0, 1, 3, 4]],
+    [fizB9, [6]],
+  ].flatMap(([cs, hours]) => hours.map((hour) => ({ class_subject_id: cs.id, hour })));
+  const placed = await command(page, "replace_schedule_assignments", { scheduleId: schedule.id, items });
+  expect(!placed?.code, `placing the lessons: ${JSON.stringify(placed)}`);
+  const [banuAway] = await command(page, "create_teacher_absence", absence(banu, MONDAY));
+  for (const [hour, cs, who] of [
+    [0, matA10, cem],
+    [6, fizB9, cem],
+    [7, matA10, deniz],
+  ]) {
+    const given = await command(page, "set_substitution", {
+      input: { absence_id: banuAway.id, date: MONDAY, hour, class_subject_id: cs.id, status: "assigned", substitute_teacher_id: who.id, today: MONDAY },
+    });
+    expectEqual(given?.substitute_teacher_id, who.id, `${who.name} covers Banu's lesson at ${hour}`);
+  }
+  school = { cem, deniz, eda };
+  return school;
+}
+
+// The cell of a teacher on Monday in March's timesheet.
+async function mondayCell(page, teacher, today) {
+  const month = await command(page, "get_puantaj_month", { month: "2026-03", today });
+  const day = month.days.findIndex((d) => d.date === MONDAY);
+  return month.teachers.find((r) => r.teacher_id === teacher.id).cells[day];
+}
+
+const t = runner();
+
+t.check("an absence widened in the afternoon keeps the morning's lesson its substitute gave", async ({ server, page }) => {
+  await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: MONDAY, time: "07:35" });
+  const s = await seed(page);
+  // At 07:35 Cem says he leaves before period 8.
+  await command(page, "create_teacher_absence", { ...absence(s.cem, MONDAY, { from_period: 7, to_period: 7 }), today: MONDAY, currentPeriod: 0 });
+
+  // 13:30: he goes home at once. The edit to the whole day keeps his morning lesson, over;
+  // only the lesson of period 7, in progress, waits for a new substitute.
+  for (const [lang, edit, only, warning, save] of [
+    ["en", "Edit: Cem Koç", "Only some lessons", "CK covers 1 lesson today as substitute: it will wait for a new substitute", null],
+    ["tr", "Düzenle: Cem Koç", "Yalnız belirli dersler", "CK bugün 1 derste vekil: bu ders yeniden vekil bekleyecek", "Kaydet"],
+  ]) {
+    await openOnDay(page, server, "/substitutions", { day: MONDAY, time: "13:30", lang });
+    await page.locator('[data-row="0"][data-status="assigned"]').waitFor();
+    await page.getByRole("button", { name: edit }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByText(only).click();
+    expect(!(await dialog.getByRole("checkbox").isChecked()), `${lang}: the whole day`);
+    await dialog.locator("[data-held-warning]", { hasText: warning }).waitFor();
+    await namedShotsAtSizes(page, shots, `absence-widened-${lang}`);
+    if (!save) {
+      await page.keyboard.press("Escape");
+      continue;
+    }
+    await dialog.getByRole("button", { name: save }).click();
+    await dialog.waitFor({ state: "detached" });
+  }
+  await page.locator('[data-row="6"][data-status="pending"]').waitFor();
+  await page.locator('[data-row="0"][data-status="assigned"]').getByText("Cem Koç").waitFor();
+  expectEqual((await mondayCell(page, s.cem, MONDAY)).sub, 2, "Cem is paid the morning lesson he gave");
+});
+
+t.check("an absence of several days recorded after the day began starts at the period in progress", async ({ server, page }) => {
+  await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: MONDAY, time: "07:35" });
+  const s = await seed(page);
+
+  // Eda, recorded at 13:30 for Monday and Tuesday, taught her morning.
+  for (const [lang, add, from, create] of [
+    ["en", "Add absence", "Today from a given lesson", null],
+    ["tr", "Devamsızlık ekle", "Bugün belirli bir dersten başlasın", "Oluştur"],
+  ]) {
+    await openOnDay(page, server, "/substitutions", { day: MONDAY, time: "13:30", lang });
+    await page.getByRole("button", { name: add }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.locator("select").selectOption(String(s.eda.id));
+    await dialog.getByLabel(lang === "en" ? "End" : "Bitiş").fill(lang === "en" ? "03/17/2026" : "17.03.2026");
+    await dialog.locator("[data-today-from]").getByText(from).waitFor();
+    expect(await dialog.locator("[data-today-from] input[type=checkbox]").isChecked(), `${lang}: from the period in progress`);
+    expectEqual(await dialog.getByLabel(lang === "en" ? "First lesson" : "İlk ders").inputValue(), "7", `${lang}: period 7`);
+    await namedShotsAtSizes(page, shots, `absence-days-from-now-${lang}`);
+    if (!create) {
+      await page.keyboard.press("Escape");
+      continue;
+    }
+    await dialog.getByRole("button", { name: create }).click();
+    await dialog.waitFor({ state: "detached" });
+  }
+  const stored = await command(page, "list_teacher_absences", { from: MONDAY, to: TUESDAY });
+  const eda = stored.filter((a) => a.teacher_id === s.eda.id).map((a) => [a.start_date, a.end_date, a.from_period, a.to_period]);
+  expectEqual(JSON.stringify(eda.sort()), JSON.stringify([[MONDAY, MONDAY, 6, 7], [TUESDAY, TUESDAY, null, null]]), "today from period 7, then Tuesday");
+  const day = await command(page, "get_substitution_day", { date: MONDAY, today: MONDAY });
+  expectEqual(day.rows.filter((r) => r.absent_teacher_id === s.eda.id).length, 0, "her morning is no row to cover");
+  expectEqual((await mondayCell(page, s.eda, MONDAY)).absent, 0, "nor lost in her timesheet");
+});
+
+t.check("a sick report brought the next morning asks which lessons the substitute gave", async ({ server, page }) => {
+  await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: TUESDAY, time: "08:00" });
+  const s = await seed(page);
+
+  // Tuesday morning: Deniz's sick report for Monday. Was his lesson of period 8 given?
+  for (const [lang, add, title, create] of [
+    ["en", "Add absence", "Lessons covered as substitute on past days", null],
+    ["tr", "Devamsızlık ekle", "Geçmiş günlerde vekil olduğu dersler", "Oluştur"],
+  ]) {
+    await openOnDay(page, server, `/substitutions?date=${MONDAY}`, { day: TUESDAY, time: "08:00", lang });
+    await page.getByRole("button", { name: add }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.locator("select").selectOption(String(s.deniz.id));
+    const past = dialog.locator("[data-past-blocks]");
+    await past.getByText(title).waitFor();
+    await past.getByText(lang === "en" ? "16.03 Mon · Lesson 8 · 10-A Matematik · given" : "16.03 Pzt · 8. ders · 10-A Matematik · verdi").waitFor();
+    expect(!(await past.getByRole("checkbox").isChecked()), `${lang}: not given until the user says so`);
+    await dialog.locator("[data-held-warning]").waitFor();
+    await past.getByRole("checkbox").check();
+    await dialog.locator("[data-held-warning]").waitFor({ state: "detached" });
+    await namedShotsAtSizes(page, shots, `absence-past-lessons-${lang}`);
+    if (!create) {
+      await page.keyboard.press("Escape");
+      continue;
+    }
+    await dialog.getByRole("button", { name: create }).click();
+    await dialog.waitFor({ state: "detached" });
+  }
+  await page.locator('[data-row="7"][data-status="assigned"]').getByText("Deniz Ak").waitFor();
+  expectEqual((await mondayCell(page, s.deniz, TUESDAY)).sub, 1, "Deniz is paid the lesson he gave");
+  // Edited later, the dialog shows what was said.
+  await page.getByRole("button", { name: "Düzenle: Deniz Ak" }).click();
+  await page.getByRole("dialog").locator("[data-past-blocks] input[type=checkbox]:checked").waitFor();
+});
+
+await runAgainstProgram(exe, t);
