@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/command_table.h"
+#include "app/desktop/automation.h"
 #include "app/desktop/ui_thread.h"
 #include "app/desktop/web_view.h"
 #include "app/platform/system.h"
@@ -152,6 +153,7 @@ int run_window(WindowOptions options) {
     return 1;
   }
   ui_thread_id() = std::this_thread::get_id();
+  start_automation(options.argv);
 
   // Created hidden and titled with the product's name; the setup step names the version.
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
