@@ -27,8 +27,18 @@ export function weekdayOf(date: string): number {
   return (utc(date).getUTCDay() + 6) % 7;
 }
 
+// A text that names no day stops here, and the page shows its error: a walk over days from
+// it would never reach its end (each step from an invalid date is invalid again), and a
+// count of months up to it would answer wrongly without a word.
+export function mustBeDay(text: string): string {
+  if (!isRealDay(text)) throw new RangeError(`not a calendar day: ${JSON.stringify(text)}`);
+  return text;
+}
+
 // Every date from `from` to `to`, both included; none when `to` is before `from`.
 export function datesBetween(from: string, to: string): string[] {
+  mustBeDay(from);
+  mustBeDay(to);
   const out: string[] = [];
   for (let d = from; d <= to; d = addDays(d, 1)) out.push(d);
   return out;

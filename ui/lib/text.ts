@@ -30,9 +30,12 @@ export function compareTr(a: string, b: string): number {
   return collator.compare(a, b);
 }
 
-// Today's local calendar date as YYYY-MM-DD (the Canadian English format is exactly that).
+// Today's local calendar date as YYYY-MM-DD, built from the clock's own parts: what an
+// engine's locale data write for a date is only for showing (the window's ICU writes the
+// Canadian English date as 12/19/2026, Chromium's as 2026-12-19).
 export function todayIso(now: Date = new Date()): string {
-  return new Intl.DateTimeFormat("en-CA", { year: "numeric", month: "2-digit", day: "2-digit" }).format(now);
+  const part = (n: number, width: number) => String(n).padStart(width, "0");
+  return `${part(now.getFullYear(), 4)}-${part(now.getMonth() + 1, 2)}-${part(now.getDate(), 2)}`;
 }
 
 // How a date-only value is written: day and short month ("1 Eyl"), the same with the year,

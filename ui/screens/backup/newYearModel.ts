@@ -1,6 +1,6 @@
 // The rules of the new-school-year dialog: which timesheet months are still to lock, and
 // which groups a choice deletes (a group goes with every group that cannot stay without it).
-import { addDays } from "@/lib/schoolDays";
+import { addDays, mustBeDay } from "@/lib/schoolDays";
 
 export const NEW_YEAR_OPTIONS = [
   "subjects",
@@ -77,6 +77,7 @@ function monthsFrom(first: string, last: string): string[] {
 // locked ones, sorted. An entry's end is its own end or the day before the next start of
 // its own list, whichever comes first.
 export function unlockedMonths(lists: readonly (readonly Dated[])[], locked: readonly string[], today: string): string[] {
+  mustBeDay(today);
   const months = new Set<string>();
   const current = today.slice(0, 7);
   for (const list of lists) {
