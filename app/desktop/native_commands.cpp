@@ -6,6 +6,8 @@
 
 #include <fmt/core.h>
 
+#include "app/desktop/automation.h"
+#include "app/desktop/pdf_print.h"
 #include "app/engine/child_process.h"
 #include "core/durable_files.h"
 
@@ -19,9 +21,9 @@ std::string text_of(const Json& v, const char* key) {
 }
 
 struct DialogState {
-  NativeCommands* owner;
   Reply reply;
   std::set<std::string>* chosen;
+  std::filesystem::path* last_folder;
 };
 
 }  // namespace
@@ -36,13 +38,29 @@ bool is_external_address(std::string_view url) {
   return lower_starts("http://") || lower_starts("https://") || lower_starts("mailto:");
 }
 
-bool open_external(const std::string& url) {
+bool open_external(const std::string& url, std::function<void(bool)> opened) {
   if (!is_external_address(url)) return false;
   const std::optional<pid_t> pid = engine::start_detached("xdg-open", {url});
   if (!pid) return false;
-  // Reaped by the loop when it ends; the handler usually hands over and exits at once.
-  g_child_watch_add(*pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
+  // Reaped by the loop; the handler usually hands over and exits at once, and says by its
+  // exit status whether a browser or mail program took the address.
+  using Opened = std::function<void(bool)>;
+  g_child_watch_add_full(
+      G_PRIORITY_DEFAULT, *pid,
+      [](GPid p, gint status, gpointer data) {
+        g_spawn_close_pid(p);
+        auto* opened = static_cast<Opened*>(data);
+        if (*opened) (*opened)(g_spawn_check_wait_status(status, nullptr));
+      },
+      new Opened(std::move(opened)), [](gpointer data) { delete static_cast<Opened*>(data); });
   return true;
+}
+
+std::filesystem::path save_folder(const std::filesystem::path& last_saved) {
+  if (!last_saved.empty() && std::filesystem::is_directory(last_saved)) return last_saved;
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (documents && std::filesystem::is_directory(documents)) return documents;
+  return g_get_home_dir();
 }
 
 bool NativeCommands::handle(const std::string& name, const Json& args, Reply reply) {
@@ -56,8 +74,12 @@ bool NativeCommands::handle(const std::string& name, const Json& args, Reply rep
     set_theme(args.is_object() && args.contains("value") ? args["value"] : Json(nullptr), std::move(reply));
   } else if (name == "plugin:opener|open_url") {
     const std::string url = text_of(args, "url");
-    if (open_external(url)) reply(true, nullptr);
-    else reply(false, OJson(fmt::format("cannot open `{}`", url)));
+    auto cannot_open = [url] { return OJson(fmt::format("cannot open `{}`", url)); };
+    if (!open_external(url, [reply, cannot_open](bool opened) {
+          if (opened) reply(true, nullptr);
+          else reply(false, cannot_open());
+        }))
+      reply(false, cannot_open());
   } else if (name == "plugin:dialog|save") {
     save_dialog(args.is_object() && args.contains("options") ? args["options"] : Json::object(), std::move(reply));
   } else {
@@ -80,17 +102,25 @@ void NativeCommands::set_theme(const Json& value, Reply reply) {
 }
 
 void NativeCommands::save_dialog(const Json& options, Reply reply) {
+  const std::filesystem::path suggested = text_of(options, "defaultPath");
+  const std::filesystem::path folder = suggested.has_parent_path() && std::filesystem::is_directory(suggested.parent_path())
+                                           ? suggested.parent_path()
+                                           : save_folder(last_folder_);
+  if (automation().enabled) {
+    // Nobody is there to answer a dialog: the file goes where the checks look for it.
+    const std::string file = (automation().folder / suggested.filename()).string();
+    chosen_paths_.insert(file);
+    reply(true, OJson(file));
+    return;
+  }
+  // Without a title of its own the dialog would be named after the executable.
   const std::string title = text_of(options, "title");
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(), window_,
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.empty() ? "Kaydet" : title.c_str(), window_,
                                                              GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-  const std::filesystem::path suggested = text_of(options, "defaultPath");
-  if (!suggested.empty()) {
-    if (suggested.has_parent_path() && std::filesystem::is_directory(suggested.parent_path()))
-      gtk_file_chooser_set_current_folder(chooser, suggested.parent_path().c_str());
-    gtk_file_chooser_set_current_name(chooser, suggested.filename().c_str());
-  }
+  gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  if (!suggested.empty()) gtk_file_chooser_set_current_name(chooser, suggested.filename().c_str());
   if (options.contains("filters") && options["filters"].is_array()) {
     for (const Json& f : options["filters"]) {
       GtkFileFilter* filter = gtk_file_filter_new();
@@ -101,7 +131,7 @@ void NativeCommands::save_dialog(const Json& options, Reply reply) {
       gtk_file_chooser_add_filter(chooser, filter);
     }
   }
-  auto* state = new DialogState{this, std::move(reply), &chosen_paths_};
+  auto* state = new DialogState{std::move(reply), &chosen_paths_, &last_folder_};
   g_signal_connect_data(
       dialog, "response",
       G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
@@ -110,6 +140,7 @@ void NativeCommands::save_dialog(const Json& options, Reply reply) {
         if (response == GTK_RESPONSE_ACCEPT) {
           if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
             s->chosen->insert(file);
+            *s->last_folder = std::filesystem::path(file).parent_path();
             answer = std::string(file);
             g_free(file);
           }
@@ -133,6 +164,13 @@ void NativeCommands::write_file(const std::string& path, std::string_view bytes,
     return;
   }
   reply(true, nullptr);
+}
+
+void NativeCommands::print(std::string bytes, const std::string& title, Reply reply) {
+  print_pdf(window_, std::move(bytes), title, [reply](bool ok, std::string error) {
+    if (ok) reply(true, nullptr);
+    else reply(false, OJson(fmt::format("cannot print: {}", error)));
+  });
 }
 
 }  // namespace orv::desktop

@@ -4,6 +4,7 @@
 // show and theme), answered natively on the GTK thread.
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -22,7 +23,12 @@ using Reply = std::function<void(bool ok, OJson value)>;
 bool is_external_address(std::string_view url);
 
 // Opens the address with the system's handler (xdg-open); false when it could not start.
-bool open_external(const std::string& url);
+// `opened`, when given, hears later whether the handler took the address (it exits 0).
+bool open_external(const std::string& url, std::function<void(bool)> opened = nullptr);
+
+// Where the save dialog opens when the interface names no folder: the folder of the last
+// file saved in this run, else the user's documents folder, else the home folder.
+std::filesystem::path save_folder(const std::filesystem::path& last_saved);
 
 class NativeCommands {
  public:
@@ -35,6 +41,9 @@ class NativeCommands {
   // dialog gave in this run may be written: the page can never pick a file by itself.
   void write_file(const std::string& path, std::string_view bytes, Reply reply);
 
+  // "plugin:window|print_pdf": the PDF's bytes as a raw body, printed natively.
+  void print(std::string bytes, const std::string& title, Reply reply);
+
  private:
   void save_dialog(const Json& options, Reply reply);
   void set_theme(const Json& value, Reply reply);
@@ -42,6 +51,7 @@ class NativeCommands {
   App& app_;
   GtkWindow* window_;
   std::set<std::string> chosen_paths_;
+  std::filesystem::path last_folder_;
   std::optional<bool> desktop_prefers_dark_;
 };
 

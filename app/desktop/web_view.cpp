@@ -137,6 +137,14 @@ std::string read_all(GInputStream* stream) {
 
 bool is_own_address(std::string_view uri) { return uri.starts_with(kStartAddress); }
 
+// A frame may show the interface's own pages, documents the page made itself (a blob's
+// address carries the origin that made it: a PDF preview) and the training videos' player.
+// The main frame shows the interface only.
+bool frame_may_load(std::string_view uri) {
+  constexpr std::string_view own_blob = "blob:orvanta://app/";
+  return is_own_address(uri) || uri.starts_with(own_blob) || uri.starts_with(kVideoPlayerAddress);
+}
+
 }  // namespace
 
 WebShell::WebShell(App& app, const dispatch::Dispatcher& dispatcher, GtkWindow* window,
@@ -169,16 +177,19 @@ WebShell::WebShell(App& app, const dispatch::Dispatcher& dispatcher, GtkWindow* 
   g_signal_connect(view_, "load-changed", G_CALLBACK(&WebShell::on_load_changed), this);
   // A crashed page process comes back with the interface, not with an empty window.
   g_signal_connect(view_, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView* v, WebKitWebProcessTerminationReason, gpointer) {
-                     webkit_web_view_load_uri(v, kStartAddress);
+                   G_CALLBACK(+[](WebKitWebView* v, WebKitWebProcessTerminationReason reason, gpointer) {
+                     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_load_uri(v, kStartAddress);
                    }),
-                   nullptr);
+                   this);
   offer_automation(context_, view_);
 }
 
 WebShell::~WebShell() {
   *alive_ = false;
   g_signal_handlers_disconnect_by_data(view_, this);
+  // A page stuck in a script would never hear that the program has gone, and its process
+  // would run on by itself: it ends with the window.
+  webkit_web_view_terminate_web_process(view_);
   g_signal_handlers_disconnect_by_data(content_, this);
   g_object_unref(view_);
   g_object_unref(content_);
@@ -217,15 +228,23 @@ void WebShell::serve_raw_command(WebKitURISchemeRequest* request, const std::str
     finish_bytes(request, 200, envelope(ok, value), "application/json");
     g_object_unref(request);
   };
-  if (name != "plugin:fs|write_file") {
+  if (name != "plugin:fs|write_file" && name != "plugin:window|print_pdf") {
     answer(false, OJson(fmt::format("{} takes no raw body", name)));
     return;
   }
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char* path = headers ? soup_message_headers_get_one(headers, "path") : nullptr;
+  auto header = [headers](const char* key) -> const char* {
+    return headers ? soup_message_headers_get_one(headers, key) : nullptr;
+  };
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  const std::string bytes = read_all(body);
+  std::string bytes = read_all(body);
   if (body) g_object_unref(body);
+  if (name == "plugin:window|print_pdf") {
+    const char* title = header("title");
+    native_.print(std::move(bytes), title ? decode(title) : std::string(), answer);
+    return;
+  }
+  const char* path = header("path");
   if (!path) {
     answer(false, OJson("write_file needs a path"));
     return;
@@ -262,12 +281,21 @@ gboolean WebShell::on_message(WebKitUserContentManager*, JSCValue* message, WebK
 
 gboolean WebShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                     gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // A navigation does not say which frame it is for; its answer does. What only a frame
+    // may show never replaces the interface.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || is_own_address(uri ? uri : ""))
+      return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string_view address = uri ? uri : "";
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_address(address)) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && frame_may_load(address)) {
     webkit_policy_decision_use(decision);
     return TRUE;
   }

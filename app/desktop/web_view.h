@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/desktop/native_commands.h"
@@ -19,6 +20,9 @@ namespace orv::desktop {
 
 inline constexpr const char* kScheme = "orvanta";
 inline constexpr const char* kStartAddress = "orvanta://app/";
+// The training videos' player, the privacy-enhanced embedding address the interface names
+// (VIDEO_EMBED_BASE in ui/lib/links.ts): the one outside address a frame may show.
+inline constexpr std::string_view kVideoPlayerAddress = "https://www.youtube-nocookie.com/embed/";
 
 class WebShell {
  public:

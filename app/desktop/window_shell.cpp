@@ -11,6 +11,7 @@
 
 #include "app/command_table.h"
 #include "app/desktop/automation.h"
+#include "app/desktop/single_window.h"
 #include "app/desktop/ui_thread.h"
 #include "app/desktop/web_view.h"
 #include "app/platform/system.h"
@@ -178,6 +179,18 @@ int run_window(WindowOptions options) {
     // The website data (local storage with the interface's preferences) lives in the data
     // folder so that it survives a restart.
     auto data_dir = app.data_dir();
+    // A second start only raises the window already running on the same data.
+    if (data_dir.ok() && raise_running_window(*data_dir)) {
+      gtk_widget_destroy(GTK_WIDGET(window));
+      end_ui_run();
+      return 0;
+    }
+    std::unique_ptr<WindowCallListener> later_starts;
+    if (data_dir.ok())
+      later_starts = listen_for_later_starts(*data_dir, [window] {
+        gtk_widget_show(GTK_WIDGET(window));
+        gtk_window_present(window);
+      });
     const std::filesystem::path web_data =
         (data_dir.ok() ? *data_dir : std::filesystem::temp_directory_path() / "brenu-orvanta") / "webview";
     auto web = std::make_unique<WebShell>(app, dispatcher, window, web_data);
@@ -201,6 +214,7 @@ int run_window(WindowOptions options) {
     gtk_main();
 
     const ExitPlan plan = host.plan();
+    later_starts.reset();
     startup::end_solves(app);
     if (plan.exit_events) {
       startup::on_run_event(app, startup::ExitRequested{plan.code});
