@@ -13,7 +13,7 @@ function pageOp({ op, sel, text, label, within, value }) {
   if (failed) return { screenFailed: norm(failed.textContent), at: location.pathname };
   const root = within ? document.querySelector(within) : document;
   if (!root) return op === "count" ? 0 : null;
-  const shown = (e) => e.getClientRects().length > 0;
+  const shown = (e) => e.tagName === "OPTION" || e.getClientRects().length > 0;
   let found;
   if (label) {
     found = [...root.querySelectorAll("[aria-label], label")].flatMap((e) => {
@@ -38,7 +38,8 @@ function pageOp({ op, sel, text, label, within, value }) {
     case "count":
       return found.length;
     case "texts":
-      return found.map((e) => norm(e.innerText));
+      // A table row cell by cell: engines lay out the spaces of a cell's inline parts apart.
+      return found.map((e) => (e.tagName === "TR" ? [...e.cells].map((c) => norm(c.textContent)).join(" | ") : norm(e.innerText)));
     case "attr":
       return found.map((e) => e.getAttribute(value));
     case "value":

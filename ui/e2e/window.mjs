@@ -71,8 +71,8 @@ const copyOfSchool = () => {
 };
 
 // A window on a copy of the school, in Turkish, at `time` of the day; `use` gets it.
-async function inWindow(use, { time = EARLY } = {}) {
-  const xdg = copyOfSchool();
+async function inWindow(use, { time = EARLY, empty = false } = {}) {
+  const xdg = empty ? mkdtempSync(join(files, "empty-")) : copyOfSchool();
   const folder = mkdtempSync(join(files, "out-"));
   const win = await startWindow(exe, { xdg, folder, day: TODAY, time });
   const page = windowPage(win.session);
@@ -132,7 +132,7 @@ t.check("every screen opens in the window with no page error and no error notice
         history.pushState(null, "", to);
         dispatchEvent(new PopStateEvent("popstate"));
       }, route);
-      await steps.shows({ sel: `${content} h1, ${content} h2` });
+      await steps.shows({ sel: `${content} h1, ${content} h2, [data-testid="print-page"]` });
       // A screen that is still loading says so; one that never ends does not pass.
       await steps.gone({ sel: `${content} *`, text: "Yükleniyor…" });
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -149,15 +149,22 @@ t.check("every screen opens in the window with no page error and no error notice
   }),
 );
 
-t.check("every date field of today shows today as GG.AA.YYYY", async () =>
-  inWindow(async ({ page, steps }) => {
-    const shown = {};
-    for (const route of ["/schedules", "/duty-schedules"]) {
-      await page.open(route);
-      await steps.shows({ sel: "#validity-from" });
-      // The form fills its start after its first render.
-      shown[`${route} start`] = await waitUntil(() => steps.value({ sel: "#validity-from" }), Boolean, `${route}: the start filled`);
-    }
+// The forms of a new timetable and a new roster start on today where none has a start yet
+// (a new school); the absence dialog starts on the desk's day.
+t.check("every date field of today shows today as GG.AA.YYYY", async () => {
+  const shown = {};
+  await inWindow(
+    async ({ page, steps }) => {
+      for (const route of ["/schedules", "/duty-schedules"]) {
+        await page.open(route);
+        // The form fills its start after its first render.
+        shown[`${route} start`] = await waitUntil(() => steps.value({ sel: "#validity-from" }), Boolean, `${route}: the start filled`);
+      }
+      await shot(page, "roster-form");
+    },
+    { empty: true },
+  );
+  await inWindow(async ({ page, steps }) => {
     await page.open("/substitutions");
     try {
       await steps.click({ sel: "button", text: "Devamsızlık ekle" });
@@ -168,9 +175,9 @@ t.check("every date field of today shows today as GG.AA.YYYY", async () =>
       shown["absence start"] = shown["absence end"] = error.message;
     }
     await shot(page, "absence-dialog");
-    expectEqual(shown, { "/schedules start": SHOWN_TODAY, "/duty-schedules start": SHOWN_TODAY, "absence start": SHOWN_TODAY, "absence end": SHOWN_TODAY }, "today's fields");
-  }),
-);
+  });
+  expectEqual(shown, { "/schedules start": SHOWN_TODAY, "/duty-schedules start": SHOWN_TODAY, "absence start": SHOWN_TODAY, "absence end": SHOWN_TODAY }, "today's fields");
+});
 
 // The deputy head's day as the desk, the timesheet, the calendar, the new-year dialog and the
 // board show it, read the same way in either engine. `out` saves the day's plan as a PDF
@@ -181,8 +188,8 @@ async function deputyDay({ steps, shot: photo, out }) {
   const absence = async (name, { periods } = {}) => {
     await steps.click({ sel: "button", text: "Devamsızlık ekle" });
     await steps.shows({ sel: dialog });
-    const teacher = await steps.attr({ within: dialog, sel: "select option", text: name }, "value");
-    await steps.fill({ within: dialog, sel: "select" }, teacher[0]);
+    const [teacher] = await waitUntil(() => steps.attr({ within: dialog, sel: "select option", text: name }, "value"), (v) => v.length === 1, `${name} to choose`);
+    await steps.fill({ within: dialog, sel: "select" }, teacher);
     await steps.click({ within: dialog, sel: "button", text: "Raporlu" });
     if (periods) {
       await steps.click({ within: dialog, sel: 'input[type="checkbox"]' });
@@ -197,8 +204,8 @@ async function deputyDay({ steps, shot: photo, out }) {
   await steps.open("/substitutions");
   await steps.shows({ sel: "h1", text: "Vekil Öğretmen" });
   read.empty = await steps.texts({ sel: `${content} p` });
-  await absence("Ali Yılmaz");
-  await absence("Banu Kara");
+  await absence("AY Ali Yılmaz");
+  await absence("BK Banu Kara");
   await steps.textsWhen({ sel: "[data-absence]" }, (v) => v.length === 2);
   read.absences = await steps.texts({ sel: "[data-absence]" });
   read.rows = await steps.textsWhen({ sel: "[data-row]" }, (v) => v.length > 0);
@@ -208,7 +215,7 @@ async function deputyDay({ steps, shot: photo, out }) {
   await photo("day-filled");
   read.files = await out();
 
-  await absence("Cem Demir", { periods: [5, 8] });
+  await absence("CD Cem Demir", { periods: [5, 8] });
   await steps.textsWhen({ sel: "[data-absence]" }, (v) => v.length === 3);
   read.afternoon = { absences: await steps.texts({ sel: "[data-absence]" }), rows: await rows() };
   await photo("day-afternoon");
