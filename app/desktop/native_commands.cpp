@@ -88,6 +88,26 @@ bool NativeCommands::handle(const std::string& name, const Json& args, Reply rep
   return true;
 }
 
+void paint_start_screen_background(GtkWindow* window, bool dark) {
+  static GtkCssProvider* light = nullptr;
+  static GtkCssProvider* night = nullptr;
+  auto provider = [](GtkCssProvider*& p, const char* css) {
+    if (!p) {
+      p = gtk_css_provider_new();
+      gtk_css_provider_load_from_data(p, css, -1, nullptr);
+    }
+    return GTK_STYLE_PROVIDER(p);
+  };
+  // The interface's background colours (--background in ui/styles/index.css).
+  GtkStyleProvider* wanted = provider(dark ? night : light, dark ? "window { background-color: rgb(13, 15, 20); }"
+                                                                 : "window { background-color: rgb(255, 255, 255); }");
+  GtkStyleProvider* other = provider(dark ? light : night, dark ? "window { background-color: rgb(255, 255, 255); }"
+                                                                : "window { background-color: rgb(13, 15, 20); }");
+  GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(window));
+  gtk_style_context_remove_provider(style, other);
+  gtk_style_context_add_provider(style, wanted, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 void NativeCommands::set_theme(const Json& value, Reply reply) {
   GtkSettings* settings = gtk_settings_get_default();
   if (!desktop_prefers_dark_) {
@@ -98,6 +118,7 @@ void NativeCommands::set_theme(const Json& value, Reply reply) {
   // null follows the desktop: the setting as it was before the interface chose.
   const bool dark = value.is_string() ? value.get<std::string>() == "dark" : *desktop_prefers_dark_;
   g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  if (window_) paint_start_screen_background(window_, dark);
   reply(true, nullptr);
 }
 

@@ -30,6 +30,11 @@ bool open_external(const std::string& url, std::function<void(bool)> opened = nu
 // file saved in this run, else the user's documents folder, else the home folder.
 std::filesystem::path save_folder(const std::filesystem::path& last_saved);
 
+// Paints the window as the start-up screen's background in the theme: between the window's
+// showing and the page's first frame in it (up to seconds on a first start) the window
+// itself is what the user sees.
+void paint_start_screen_background(GtkWindow* window, bool dark);
+
 class NativeCommands {
  public:
   NativeCommands(App& app, GtkWindow* window) : app_(app), window_(window) {}

@@ -167,6 +167,7 @@ int run_window(WindowOptions options) {
   gtk_window_set_geometry_hints(window, nullptr, &min, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(window, TRUE);
+  paint_start_screen_background(window, false);
 
   auto main_window = std::make_shared<GtkMainWindow>(window);
   DesktopHost host(main_window);

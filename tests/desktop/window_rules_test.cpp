@@ -1,6 +1,7 @@
 // The window's own rules, in the real window: what a frame may load and what goes to the
 // system's handler, printing one sheet a PDF page under automation, a save under
-// automation, no page process left after closing, and a second start raising the first.
+// automation, no page process left after closing, a second start raising the first, and
+// the window's colour before the page draws.
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
@@ -279,6 +280,36 @@ TEST(WindowRules, ASecondStartRaisesTheRunningWindowAndEnds) {
   EXPECT_EQ(second.stderr_text, "");
   EXPECT_TRUE(run.visible);
   EXPECT_EQ(run.exit_code, 0);
+}
+
+// Between its showing and the page's first frame in it the window itself is seen: it has
+// the start-up screen's colour in the theme, never the toolkit's grey.
+TEST(WindowRules, TheWindowHasTheStartScreensColourBeforeThePageDraws) {
+  ASSERT_FALSE(test::shared_display().name().empty()) << "Xvfb did not start";
+  test::TempDir dir;
+  WindowStep colour = [](desktop::WindowProbe&, std::function<void(std::string)> done) {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* main = nullptr;
+    for (GList* l = windows; l; l = l->next)
+      if (std::string_view(gtk_widget_get_name(GTK_WIDGET(l->data))) == "main") main = GTK_WIDGET(l->data);
+    g_list_free(windows);
+    if (!main) return done("no window");
+    GtkStyleContext* style = gtk_widget_get_style_context(main);
+    GdkRGBA* rgba = nullptr;
+    gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &rgba, nullptr);
+    const std::string text = rgba ? gdk_rgba_to_string(rgba) : "none";
+    if (rgba) gdk_rgba_free(rgba);
+    done(text);
+  };
+  auto theme = [](const char* value) {
+    return script(std::string("return await window.webkit.messageHandlers.ipc.postMessage({cmd: 'plugin:window|set_theme',"
+                              " args: {value: ") + value + "}})");
+  };
+  const test::RunResult run = run_steps(dir, {theme("'light'"), colour, theme("'dark'"), colour, theme("'light'"), colour}, "");
+  ASSERT_EQ(run.answers.size(), 6u);
+  EXPECT_EQ(run.answers[1], "rgb(255,255,255)");
+  EXPECT_EQ(run.answers[3], "rgb(13,15,20)");
+  EXPECT_EQ(run.answers[5], "rgb(255,255,255)");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The PDF generator and what every screen does with a document definition: its bytes, a
-// data address for the preview, printing through a hidden frame, and the positions of
-// marked elements. The generator and its fonts are loaded on first use only.
+// The PDF generator and what every screen does with a document definition: its bytes,
+// printing through a hidden frame, and the positions of marked elements. The generator
+// and its fonts are loaded on first use only.
 export type DocDefinition = Record<string, unknown>;
 export type Content = unknown;
 
@@ -60,24 +60,6 @@ export async function pdfBytes(doc: DocDefinition): Promise<Uint8Array> {
   const g = await loadPdfGenerator();
   const buffer = await g.createPdf(copyDefinition(doc)).getBuffer();
   return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.byteLength);
-}
-
-function base64(bytes: Uint8Array): string {
-  let s = "";
-  const CHUNK = 0x8000;
-  for (let i = 0; i < bytes.length; i += CHUNK) s += String.fromCharCode(...bytes.subarray(i, i + CHUNK));
-  return btoa(s);
-}
-
-export async function pdfDataUrl(doc: DocDefinition): Promise<string> {
-  return `data:application/pdf;base64,${base64(await pdfBytes(doc))}`;
-}
-
-export function dataUrlBytes(url: string): Uint8Array {
-  const raw = atob(url.slice(url.indexOf(",") + 1));
-  const out = new Uint8Array(raw.length);
-  for (let i = 0; i < raw.length; i += 1) out[i] = raw.charCodeAt(i);
-  return out;
 }
 
 // The system print dialog for the PDF: the document goes into an invisible frame at the

@@ -1,7 +1,7 @@
 // PDF pages drawn by the page itself, with the PDF renderer and its worker (loaded once):
 // for the preview where no PDF frame is wanted or possible, and for printing in a window
 // that cannot show a PDF (the drawn pages go to the window's own print dialog).
-import { isDesktop } from "@/lib/bridge";
+import { invoke, isDesktop } from "@/lib/bridge";
 import { pdfBytes, printPdfInHiddenFrame, type DocDefinition } from "./pdf";
 
 type PdfJs = typeof import("pdfjs-dist");
@@ -43,12 +43,13 @@ export async function renderPdfPages(bytes: Uint8Array, cssWidth: number): Promi
   return canvases;
 }
 
-// Whether the window shows a PDF in a frame. A window that says it has no PDF viewer (the
-// desktop window's engine on some systems) gets drawn pages instead.
+// Whether the window shows a PDF in a frame. A browser that says it has no PDF viewer gets
+// drawn pages instead, and so does the desktop window: its engine's viewer, in a frame of
+// the interface, shows the document's toolbar but none of its pages.
 export function canShowPdfFrame(): boolean {
   const forced = (globalThis as { __orvantaDrawPdfPages?: boolean }).__orvantaDrawPdfPages === true;
   const nav = globalThis.navigator as Navigator & { pdfViewerEnabled?: boolean };
-  return !forced && nav?.pdfViewerEnabled !== false;
+  return !forced && !isDesktop() && nav?.pdfViewerEnabled !== false;
 }
 
 // Prints drawn pages through the window's print dialog: the pages go into a block that
@@ -78,10 +79,12 @@ export async function printDrawnPages(bytes: Uint8Array): Promise<void> {
   window.setTimeout(done, 600_000);
 }
 
-// The one print step of every screen's PDF. The desktop window shows a PDF in a frame, but
-// a frame's PDF viewer cannot be printed reliably from the page there: it prints pages it
-// has drawn itself.
+// The one print step of every screen's PDF. The desktop window prints the PDF itself, each
+// page on a sheet of its own size and orientation: printed from the page, its engine
+// breaks, scales and colours the sheets by itself. A browser prints the PDF from a frame,
+// or drawn pages where it shows no PDF.
 export async function printPdf(doc: DocDefinition): Promise<void> {
-  if (canShowPdfFrame() && !isDesktop()) await printPdfInHiddenFrame(doc);
+  if (isDesktop()) await invoke<void>("plugin:window|print_pdf", await pdfBytes(doc));
+  else if (canShowPdfFrame()) await printPdfInHiddenFrame(doc);
   else await printDrawnPages(await pdfBytes(doc));
 }

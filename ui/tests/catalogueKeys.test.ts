@@ -31,7 +31,7 @@ function problem(catalogue: unknown, key: string, lang: "tr" | "en"): string | u
 
 describe("the catalogue holds every key of the list", () => {
   it("reads the whole list", () => {
-    expect(required.length).toBe(1899);
+    expect(required.length).toBe(1902);
     expect(new Set(required).size).toBe(required.length);
     expect(PLURAL_KEYS.every((k) => required.includes(k))).toBe(true);
   });

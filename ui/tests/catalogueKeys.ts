@@ -76,6 +76,7 @@ export const CATALOGUE_KEYS: Record<string, readonly string[]> = {
   "errors.byCommand.save_lesson": ["DUPLICATE"],
   "errors.byCommand.solve_duty_schedule": ["ENGINE_TOO_OLD"],
   "errors.byCommand.update_duty_time_slot": ["DUPLICATE"],
+  "files": ["openFailed", "saveTitle", "saved"],
   "feedback": ["back", "close", "subtitle", "team", "title", "unreadDot", "you"],
   "feedback.capture": ["cancel", "esc", "failed", "hint", "working"],
   "feedback.detail": ["error", "locked", "received", "replyPlaceholder", "resolvedAt"],

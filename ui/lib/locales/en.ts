@@ -18,6 +18,11 @@ const en = {
     tagline: "School Timetable Management System",
     loading: "Loading...",
   },
+  files: {
+    saveTitle: "Save as",
+    saved: "Saved to {{path}}",
+    openFailed: "The address could not be opened: {{url}}",
+  },
   access: {
     openPrintedAddress:
       "This tab cannot reach the program because it was not opened from the address the program printed when it started, or that address is no longer valid: open the address the program printed (the one with ?token=).",

@@ -20,6 +20,11 @@ const tr = {
     tagline: "Okul Ders Programı Yönetim Sistemi",
     loading: "Yükleniyor...",
   },
+  files: {
+    saveTitle: "Farklı kaydet",
+    saved: "Kaydedildi: {{path}}",
+    openFailed: "Adres açılamadı: {{url}}",
+  },
   access: {
     openPrintedAddress:
       "Bu sekme programa bağlanamıyor, çünkü programın başlarken yazdığı adresle açılmadı ya da o adres artık geçerli değil: programın yazdığı adresi (?token= içeren) açın.",

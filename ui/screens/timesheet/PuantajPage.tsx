@@ -16,7 +16,8 @@ import { currentLanguage } from "@/lib/i18n";
 import { prefs } from "@/lib/prefs";
 import { formatDate } from "@/lib/text";
 import { useToday } from "@/lib/useToday";
-import { pdfBytes, printPdfInHiddenFrame } from "@/print/pdf";
+import { pdfBytes } from "@/print/pdf";
+import { printPdf } from "@/print/pdfPages";
 import { AbsenceDialog } from "@/screens/days/AbsenceDialog";
 import { longDate } from "@/screens/days/dayText";
 import { PuantajGrid, type GridTarget } from "./PuantajGrid";
@@ -213,7 +214,7 @@ function Exports({ month, view }: { month: PuantajMonth | undefined; view: Puant
     try {
       if (kind === "pdf") await saveFileAs(exportFileName(month.month, "pdf"), await pdfBytes(puantajPdfDocument(input)), PDF_FILTER);
       else if (kind === "excel") await saveFileAs(exportFileName(month.month, "xlsx"), await puantajWorkbook(input), EXCEL_FILTER);
-      else await printPdfInHiddenFrame(puantajPdfDocument(input));
+      else await printPdf(puantajPdfDocument(input));
     } catch (error) {
       toast.error(errorText(error));
     } finally {

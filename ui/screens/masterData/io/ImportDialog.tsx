@@ -89,7 +89,7 @@ export function ImportDialog<K extends ListKey>({
   const keyOf = (row: CandidatesByList[K]) => selectionKey(list, row as { name: string; code?: string });
 
   const choose = async () => {
-    const picked = await pickLocalFile(".xlsx");
+    const picked = await pickLocalFile();
     if (!picked) return;
     setStep({ kind: "scanning" });
     setTicked(new Set());

@@ -1,23 +1,34 @@
-// The preview of the current document: in an embedded PDF frame where the window shows
-// one, else drawn page by page at the container's width.
-import { useEffect, useRef } from "react";
+// The preview of the current document: in an embedded PDF frame where the browser shows
+// one, else (and in the desktop window) drawn page by page at the container's width. The
+// frame shows a document the page made itself, from a blob's address.
+import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { dataUrlBytes } from "@/print/pdf";
 import { renderPdfPages } from "@/print/pdfPages";
 
-export function PdfPreview({ url, drawn }: { url: string; drawn: boolean }) {
-  const { t } = useTranslation();
-  if (!drawn) return <iframe title={t("pages.print.pdfPreview")} src={url} className="h-full min-h-[60vh] w-full rounded-md border bg-white" />;
-  return <DrawnPages url={url} />;
+export function PdfPreview({ bytes, drawn }: { bytes: Uint8Array; drawn: boolean }) {
+  if (!drawn) return <PdfFrame bytes={bytes} />;
+  return <DrawnPages bytes={bytes} />;
 }
 
-function DrawnPages({ url }: { url: string }) {
+function PdfFrame({ bytes }: { bytes: Uint8Array }) {
+  const { t } = useTranslation();
+  const [url, setUrl] = useState<string | null>(null);
+  useEffect(() => {
+    const made = URL.createObjectURL(new Blob([bytes as BlobPart], { type: "application/pdf" }));
+    setUrl(made);
+    return () => URL.revokeObjectURL(made);
+  }, [bytes]);
+  if (!url) return null;
+  return <iframe title={t("pages.print.pdfPreview")} src={url} className="h-full min-h-[60vh] w-full rounded-md border bg-white" />;
+}
+
+function DrawnPages({ bytes }: { bytes: Uint8Array }) {
   const box = useRef<HTMLDivElement>(null);
   useEffect(() => {
     let live = true;
     const el = box.current;
     if (!el) return;
-    renderPdfPages(dataUrlBytes(url), el.clientWidth - 16).then(
+    renderPdfPages(bytes, el.clientWidth - 16).then(
       (canvases) => {
         // The pages replace the previous ones only once all are drawn.
         if (!live) return;
@@ -28,6 +39,6 @@ function DrawnPages({ url }: { url: string }) {
     return () => {
       live = false;
     };
-  }, [url]);
+  }, [bytes]);
   return <div ref={box} data-testid="pdf-pages" className="w-full" />;
 }

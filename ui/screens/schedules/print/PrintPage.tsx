@@ -14,7 +14,7 @@ import { usePrintData } from "@/lib/api/print";
 import { versionGoneRefreshes } from "@/lib/api/schedules";
 import type { DocKind, EntityType, PrintData, PrintEntity } from "@/print/printData";
 import { buildPrintDocument, copiesOf, type LayoutReport } from "@/print/documents";
-import { pdfDataUrl } from "@/print/pdf";
+import { pdfBytes } from "@/print/pdf";
 import { canShowPdfFrame } from "@/print/pdfPages";
 import { PrintTemplateEditor } from "./TemplateEditor";
 import { EntityList, EntityTypeTabs } from "./EntityList";
@@ -51,7 +51,7 @@ export function previewEntities(kind: DocKind, entities: PrintEntity[], selected
 }
 
 interface Preview {
-  url: string | null;
+  bytes: Uint8Array | null;
   error: string | null;
   report: LayoutReport;
 }
@@ -99,7 +99,7 @@ function PrintScreen({
   const entities = useMemo(() => printData?.entities ?? [], [printData]);
   const copies = kind === "hand" ? copiesOf(tpl) : 1;
   const shown = useMemo(() => previewEntities(kind, entities, selected, copies), [kind, entities, selected, copies]);
-  const [preview, setPreview] = useState<Preview>({ url: null, error: null, report: {} });
+  const [preview, setPreview] = useState<Preview>({ bytes: null, error: null, report: {} });
 
   // A new preview 400 ms after the last change; a newer change drops the older one.
   useEffect(() => {
@@ -107,9 +107,9 @@ function PrintScreen({
     let live = true;
     const timer = window.setTimeout(() => {
       buildPrintDocument({ kind, type, entities: shown, template: tpl, ...context, t }, copies)
-        .then(async ({ doc, report }) => ({ url: await pdfDataUrl(doc), report }))
+        .then(async ({ doc, report }) => ({ bytes: await pdfBytes(doc), report }))
         .then(
-          ({ url, report }) => live && setPreview({ url, error: null, report }),
+          ({ bytes, report }) => live && setPreview({ bytes, error: null, report }),
           (error: unknown) => live && setPreview((p) => ({ ...p, error: errorText(error) })),
         );
     }, 400);
@@ -177,8 +177,8 @@ function PrintScreen({
         <p role="alert" className="text-sm text-destructive">
           {t("pages.print.previewFailed", { error: preview.error })}
         </p>
-      ) : preview.url ? (
-        <PdfPreview url={preview.url} drawn={!wide || !canShowPdfFrame()} />
+      ) : preview.bytes ? (
+        <PdfPreview bytes={preview.bytes} drawn={!wide || !canShowPdfFrame()} />
       ) : pending ? (
         <div className="h-96 animate-pulse rounded-md bg-muted" />
       ) : (
