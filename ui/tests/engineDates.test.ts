@@ -15,16 +15,20 @@ import { shiftMonth } from "@/screens/timesheet/puantajModel";
 
 const RealDateTimeFormat = Intl.DateTimeFormat;
 
-// A numeric day, month and year come out as "MM/DD/YYYY"; every other form as the real one.
+// A numeric day, month and year come out as "MM/DD/YYYY" (with the time, if asked, where it
+// was); every other form as the real one.
 class MonthFirstDateTimeFormat extends RealDateTimeFormat {
   override formatToParts(date?: Date | number): Intl.DateTimeFormatPart[] {
     const parts = super.formatToParts(date);
     const { year, month, day } = this.resolvedOptions();
     const numeric = (v: string | undefined) => v === "numeric" || v === "2-digit";
     if (!numeric(year) || !numeric(month) || !numeric(day)) return parts;
+    const isDate = (p: Intl.DateTimeFormatPart) => p.type === "year" || p.type === "month" || p.type === "day";
+    const [first, last] = [parts.findIndex(isDate), parts.findLastIndex(isDate)];
     const value = (type: Intl.DateTimeFormatPartTypes) => parts.find((p) => p.type === type)!.value;
     const slash = { type: "literal", value: "/" } as const;
-    return [{ type: "month", value: value("month") }, slash, { type: "day", value: value("day") }, slash, { type: "year", value: value("year") }];
+    const monthFirst = [{ type: "month", value: value("month") }, slash, { type: "day", value: value("day") }, slash, { type: "year", value: value("year") }] as const;
+    return [...parts.slice(0, first), ...monthFirst, ...parts.slice(last + 1)];
   }
   override format = (date?: Date | number) => this.formatToParts(date).map((p) => p.value).join("");
 }
@@ -37,7 +41,7 @@ beforeAll(() => {
     return new MonthFirstDateTimeFormat(locales, options ?? NUMERIC_DAY).format(this);
   });
   vi.spyOn(Date.prototype, "toLocaleString").mockImplementation(function (this: Date, locales, options) {
-    return new MonthFirstDateTimeFormat(locales, options ?? NUMERIC_DAY).format(this);
+    return new MonthFirstDateTimeFormat(locales, options ?? { ...NUMERIC_DAY, hour: "numeric", minute: "numeric", second: "numeric" }).format(this);
   });
 });
 
@@ -71,6 +75,7 @@ describe("the dates built on today under locale data that write the month first"
   it("the fake writes as the window's engine does", () => {
     expect(new Intl.DateTimeFormat("en-CA", { year: "numeric", month: "2-digit", day: "2-digit" }).format(NOW)).toBe("12/19/2026");
     expect(NOW.toLocaleDateString("en-CA")).toBe("12/19/2026");
+    expect(NOW.toLocaleString("en-CA")).toMatch(/^12\/19\/2026, 9:30:00/);
   });
 
   it.each([
