@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
 import { artifactsDir, expect, expectEqual, presetLanguage, runner, startBrowser, startServer, waitUntil } from "./harness.mjs";
 import { pageSteps } from "./pageSteps.mjs";
-import { alive, childrenOf, fileIn, pdfPages, startWindow, windowCommand, windowPage } from "./windowHarness.mjs";
+import { alive, childrenOf, cpuTicks, fileIn, pdfPages, startWindow, windowCommand, windowPage } from "./windowHarness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -342,13 +342,19 @@ t.check("printing to a file gives one sheet a page, in the orientation asked", a
   }),
 );
 
-// The share of the preview's frame that is not its background: a pane with pages drawn has
-// ink on it, an empty one none.
+// The preview's pane, a frame of the engine's PDF viewer or the pages the page draws itself.
+const PREVIEW = 'iframe[title="PDF önizleme"], [data-testid="pdf-pages"]';
+
+// How far the shown part of the preview's pane is from one even colour: a pane with pages
+// drawn has ink on it, an empty one none.
 async function previewInk(page, file) {
-  const box = await page.evaluate(() => {
-    const r = document.querySelector('iframe[title="PDF önizleme"]')?.getBoundingClientRect();
-    return r && r.width > 0 ? { x: Math.round(r.x), y: Math.round(r.y), w: Math.round(r.width), h: Math.round(r.height) } : null;
-  });
+  const box = await page.evaluate((sel) => {
+    const r = document.querySelector(sel)?.getBoundingClientRect();
+    if (!r) return null;
+    const [x, y] = [Math.max(0, r.x), Math.max(0, r.y)];
+    const [w, h] = [Math.min(innerWidth, r.right) - x, Math.min(innerHeight, r.bottom) - y];
+    return w > 8 && h > 8 ? { x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) } : null;
+  }, PREVIEW);
   if (!box) return 0;
   await page.screenshot(file);
   const spread = execFileSync("convert", [file, "-crop", `${box.w}x${box.h}+${box.x}+${box.y}`, "-colorspace", "Gray", "-format", "%[fx:standard_deviation]", "info:"]).toString();
@@ -359,7 +365,7 @@ t.check("the print page's preview shows the pages", async () =>
   inWindow(async ({ page, steps }) => {
     await page.open(`/schedules/${school.scheduleId}/print?kind=hand`);
     await steps.shows({ sel: '[data-testid="preview-caption"]', text: "Tümü · 2 öğe" });
-    await steps.shows({ sel: 'iframe[title="PDF önizleme"]' });
+    await steps.shows({ sel: PREVIEW });
     const file = join(shots, "print-preview.png");
     await waitUntil(() => previewInk(page, file), (ink) => ink > 0.02, "ink in the preview's frame");
   }),
@@ -369,8 +375,15 @@ t.check("closing the window ends every process of the program, a page stuck in a
   for (const how of ["a page at rest", "a page stuck in a script"])
     await inWindow(async ({ win, page, seen }) => {
       await page.open("/");
-      if (how === "a page stuck in a script") await page.evaluate(() => void setTimeout(() => { for (;;); }, 0));
       const processes = seen();
+      if (how === "a page stuck in a script") {
+        // The script never answers: the page is stuck once its process has spent a second
+        // of its own time in it.
+        const web = childrenOf(win.program).find((p) => p.comm.startsWith("WebKitWebProc"));
+        const before = cpuTicks(web.pid);
+        win.session.executeScript("for (;;);").catch(() => undefined);
+        await waitUntil(() => cpuTicks(web.pid) - before, (spent) => spent >= 100, "the page stuck in its script");
+      }
       expect(processes.length >= 3, `${how}: the program and its WebKit processes: ${JSON.stringify(childrenOf(win.program))}`);
       // The window's close as a user's: WebDriver asks the view, whose answer closes the window;
       // a stuck page cannot answer, and the program is asked to end as the desktop asks it.

@@ -41,6 +41,12 @@ export function childrenOf(pid) {
   return out;
 }
 
+// The time a process has spent on a core, in the system's ticks (a hundred a second).
+export function cpuTicks(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  return Number(fields[11]) + Number(fields[12]);
+}
+
 export const alive = (pid) => {
   try {
     const state = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.[0];
@@ -154,7 +160,10 @@ export function windowPage(session) {
     async open(path) {
       await session.get(`orvanta://app${path}`);
       await waitUntil(
-        () => session.executeScript("return !!document.querySelector('#content') && !document.querySelector('[data-testid=\"splash\"]');"),
+        () =>
+          session.executeScript(
+            "return !!document.querySelector('#content, [data-testid=\"print-page\"]') && !document.querySelector('[data-testid=\"splash\"]');",
+          ),
         Boolean,
         `${path} opened`,
       );
