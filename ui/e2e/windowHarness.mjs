@@ -179,7 +179,8 @@ export function windowPage(session) {
 export function pdfPages(file) {
   const info = execFileSync("pdfinfo", ["-l", "9999", file]).toString("utf8");
   const pages = Number(/^Pages:\s+(\d+)/m.exec(info)?.[1]);
-  const sizes = [...info.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)/gm)].map((m) => [Number(m[1]), Number(m[2])]);
+  // In whole points: a printer writes the size to fewer places than the page it was given.
+  const sizes = [...info.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)/gm)].map((m) => [Math.round(Number(m[1])), Math.round(Number(m[2]))]);
   return { pages, sizes };
 }
 
