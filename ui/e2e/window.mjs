@@ -127,7 +127,10 @@ t.check("every screen opens in the window with no page error and no error notice
       window.addEventListener("unhandledrejection", (e) => window.__pageErrors.push(String(e.reason?.message ?? e.reason)));
     });
     const faults = [];
-    for (const route of ROUTES) {
+    for (const route of ROUTES) await openRoute(route).catch((error) => Promise.reject(new Error(`${route}: ${error.message}`)));
+    expectEqual(faults, [], "screens with an error");
+
+    async function openRoute(route) {
       await page.evaluate((to) => {
         history.pushState(null, "", to);
         dispatchEvent(new PopStateEvent("popstate"));
@@ -145,7 +148,6 @@ t.check("every screen opens in the window with no page error and no error notice
       if (seen.errors.length || seen.card || seen.notices.length || seen.raw.length) faults.push(`${route}: ${JSON.stringify(seen)}`);
       await shot(page, `route${route.replaceAll("/", "-") || "-home"}`);
     }
-    expectEqual(faults, [], "screens with an error");
   }),
 );
 
