@@ -16,6 +16,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: brenu-orvanta                      open the program's window (needs a display)\n"
+               "       brenu-orvanta --automation         the window, driven by a WebDriver server (WebKitWebDriver)\n"
                "       brenu-orvanta --serve [--port N]   serve the interface and its commands on 127.0.0.1\n"
                "       brenu-orvanta --version\n");
   return 2;
@@ -40,15 +41,19 @@ int main(int argc, char** argv) {
   orv::headless::ServeOptions options;
   options.argv = args;
   bool serve = false;
+  bool automation = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--serve") {
       serve = true;
+    } else if (args[i] == "--automation") {
+      automation = true;  // read by the window; the headless mode has no use for it
     } else if (args[i] == "--port" && i + 1 < args.size()) {
       if (!parse_port(args[++i], options.port)) return usage();
     } else {
       return usage();
     }
   }
+  if (serve && automation) return usage();
   if (serve) return orv::headless::run_headless(options);
   if (!orv::desktop::display_present()) {
     std::fprintf(stderr, "no display to open the window on; use --serve to reach the program from a browser\n");

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "app/assets/asset_table.h"
+#include "app/desktop/automation.h"
 #include "app/desktop/ui_thread.h"
 #include "core/codec/codec.h"
 
@@ -165,7 +166,8 @@ WebShell::WebShell(App& app, const dispatch::Dispatcher& dispatcher, GtkWindow* 
   g_signal_connect(content_, "script-message-with-reply-received::ipc", G_CALLBACK(&WebShell::on_message), this);
 
   view_ = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_, nullptr));
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
+                   "is-controlled-by-automation", automation().enabled, nullptr));
   g_object_ref_sink(view_);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -179,6 +181,7 @@ WebShell::WebShell(App& app, const dispatch::Dispatcher& dispatcher, GtkWindow* 
                      if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_load_uri(v, kStartAddress);
                    }),
                    this);
+  offer_automation(context_, view_);
 }
 
 WebShell::~WebShell() {

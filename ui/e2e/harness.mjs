@@ -21,9 +21,9 @@ const CHROMIUM_ARGS = [
 ];
 
 // Starts `exe --serve --port 0` on a fresh XDG_DATA_HOME (or on `xdg`, a folder prepared
-// beforehand, which the stop removes too); resolves with the address it prints and a stop
-// function.
-export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-data-")) } = {}) {
+// beforehand, which the stop removes too unless `keep`: a school written for other runs);
+// resolves with the address it prints and a stop function.
+export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvanta-e2e-data-")), keep = false } = {}) {
   const servers = await startStandIn();
   const child = spawn(exe, ["--serve", "--port", "0"], {
     env: { ...process.env, ...servers.env, XDG_DATA_HOME: xdg },
@@ -71,7 +71,7 @@ export async function startServer(exe, { xdg = mkdtempSync(join(tmpdir(), "orvan
         await Promise.race([exited, new Promise((r) => setTimeout(r, 10_000))]);
         if (child.exitCode === null) child.kill("SIGKILL");
       }
-      rmSync(xdg, { recursive: true, force: true });
+      if (!keep) rmSync(xdg, { recursive: true, force: true });
       servers.stop();
     },
   };

@@ -1,0 +1,408 @@
+// End-to-end checks in the program's own window, in WebKitGTK's engine (the one a school
+// runs), driven through WebDriver: every screen opens without an error; a deputy head's day
+// on a timetable the program's engine solved gives the same answers as in Chromium; the
+// date fields of today show today; printing to a file gives a sheet a page in the orientation
+// asked; the print page's preview shows its pages; closing the window ends every process of
+// the program. The school is written once by the headless program (`--serve`) and each run
+// starts on a copy of it; the page's clock stands on Monday 21 December 2026.
+//   ORVANTA_EXE         the program (default: ../build/app/brenu-orvanta)
+//   SCHEDULER_EXE_PATH  the program's engine, which solves the timetable
+//   ORVANTA_ARTIFACTS   where the screenshots go (default: ../build/artifacts), in window/
+import { execFileSync } from "node:child_process";
+import { cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { basename, join, resolve } from "node:path";
+import { artifactsDir, expect, expectEqual, presetLanguage, runner, startBrowser, startServer, waitUntil } from "./harness.mjs";
+import { pageSteps } from "./pageSteps.mjs";
+import { alive, childrenOf, cpuTicks, fileIn, pdfPages, startWindow, windowCommand, windowPage } from "./windowHarness.mjs";
+
+const here = new URL(".", import.meta.url).pathname;
+const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
+const shots = artifactsDir(resolve(process.env.ORVANTA_ARTIFACTS ?? resolve(here, "../../build/artifacts"), "window"));
+const files = mkdtempSync(join(tmpdir(), "orvanta-e2e-window-"));
+
+const TODAY = "2026-12-21"; // a Monday
+const SHOWN_TODAY = "21.12.2026";
+const EARLY = "07:30";
+const WEEK = [0, 1, 2, 3, 4].flatMap((d) => [0, 1, 2, 3, 4, 5, 6, 7].map((p) => d * 100 + p));
+const at = (minutes) => `${String(Math.floor(minutes / 60)).padStart(2, "0")}:${String(minutes % 60).padStart(2, "0")}`;
+
+// The school, written through the headless program's commands into a data folder that every
+// run then copies: five teachers, two classes over eight periods a day, and the timetable in
+// force since September, solved by the program's engine.
+async function writeSchool() {
+  const xdg = mkdtempSync(join(files, "school-"));
+  const server = await startServer(exe, { xdg, keep: true });
+  const call = async (name, args = {}) => {
+    const res = await fetch(`${server.origin}/invoke/${name}`, { method: "POST", headers: { "X-Orvanta-Token": server.token }, body: JSON.stringify(args) });
+    const body = await res.json();
+    expect(res.ok, `${name}: ${JSON.stringify(body)}`);
+    return body;
+  };
+  await call("update_school_hours", { hours: WEEK });
+  await call("set_school_period_times", { times: [0, 1, 2, 3, 4, 5, 6, 7].map((p) => ({ period: p, start_time: at(510 + p * 50), end_time: at(550 + p * 50) })) });
+  await call("update_institution", { input: { name: "Şişli Işık Lisesi", signer_name: "Gülşen Ilıcak", signer_title: "Okul Müdürü" } });
+  const subject = (name, code, weekly_hours) => call("create_subject", { input: { name, code, weekly_hours, pattern: Array(weekly_hours).fill(1), group_name: null } });
+  const teacher = (name, code) => call("create_teacher", { input: { name, code, homeroom_class_id: null, social_club: null, branch: null } });
+  const subjects = [await subject("Matematik", "MAT", 5), await subject("Türkçe", "TUR", 4), await subject("Fizik", "FİZ", 3), await subject("Beden Eğitimi", "BED", 2)];
+  const teachers = [];
+  for (const [name, code] of [["Ali Yılmaz", "AY"], ["Banu Kara", "BK"], ["Cem Demir", "CD"], ["Deniz Ak", "DA"], ["Eda Su", "ES"]]) teachers.push(await teacher(name, code));
+  const [ali, banu, cem, deniz] = teachers;
+  const lessons = [[ali, banu, cem, deniz], [deniz, banu, cem, ali]];
+  for (const [i, name] of ["9-A", "9-B"].entries()) {
+    const klass = await call("create_class", { input: { name, hours: WEEK } });
+    for (const [j, s] of subjects.entries())
+      await call("save_lesson", {
+        input: { id: null, class_id: klass.id, subject_id: s.id, group_id: null, weekly_hours: null, pattern: null, teacher_ids: [lessons[i][j].id], classroom_ids: [], co_class_subject_ids: [] },
+      });
+  }
+  const schedule = await call("create_schedule", { input: { name: "Güz Dönemi", effective_from: "2026-09-07", effective_to: null } });
+  const placed = await call("solve_schedule", { scheduleId: schedule.id, timeLimitSeconds: 180 });
+  expectEqual(placed, 28, "the engine places every lesson");
+  await server.stop();
+  return { xdg, scheduleId: schedule.id };
+}
+
+const school = await writeSchool();
+const copyOfSchool = () => {
+  const xdg = mkdtempSync(join(files, "data-"));
+  cpSync(school.xdg, xdg, { recursive: true });
+  return xdg;
+};
+
+// A window on a copy of the school, in Turkish, at `time` of the day; `use` gets it.
+async function inWindow(use, { time = EARLY, empty = false } = {}) {
+  const xdg = empty ? mkdtempSync(join(files, "empty-")) : copyOfSchool();
+  const folder = mkdtempSync(join(files, "out-"));
+  const win = await startWindow(exe, { xdg, folder, day: TODAY, time });
+  const page = windowPage(win.session);
+  const opened = page.open;
+  let lang = false;
+  page.open = async (path) => {
+    if (!lang) {
+      await opened("/");
+      await page.evaluate(() => localStorage.setItem("lang", "tr"));
+      lang = true;
+    }
+    await opened(path);
+  };
+  // The program's processes as they are now: what the window leaves behind is ended below.
+  const family = () => [win.program, ...childrenOf(win.program).map((p) => p.pid)];
+  let seen = family();
+  try {
+    return await use({ win, page, steps: pageSteps(page), command: (n, a) => windowCommand(win.session, n, a), seen: () => (seen = family()) });
+  } catch (error) {
+    const ended = win.overgrown();
+    throw ended.length ? new Error(`the window ran away: ${ended.join(", ")}\n${error?.message ?? error}`) : error;
+  } finally {
+    seen = [...new Set([...seen, ...family()])];
+    await win.stop();
+    for (const pid of seen) if (alive(pid)) process.kill(pid, "SIGKILL");
+    rmSync(xdg, { recursive: true, force: true });
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+const shot = (page, name) => page.screenshot(join(shots, `${name}.png`));
+const content = "#content";
+
+// Every screen of the sidebar and of the timetable, reached as the page's own links reach
+// them (the router follows the address without loading the page again).
+const ROUTES = [
+  "/", "/institution", "/school-hours", "/calendar", "/subjects", "/classes", "/teachers", "/classrooms", "/duty-locations",
+  "/lesson-planning", "/schedules", `/schedules/${school.scheduleId}`, `/schedules/${school.scheduleId}/print`, "/duty-schedules",
+  "/substitutions", "/puantaj", "/monitor", "/backup", "/settings", "/whats-new",
+];
+
+const suite = runner();
+const only = process.env.E2E_ONLY;
+const t = { check: (name, fn) => (!only || name.includes(only)) && suite.check(name, fn) };
+
+t.check("every screen opens in the window with no page error and no error notice", async () =>
+  inWindow(async ({ page, steps }) => {
+    await page.open("/");
+    await page.evaluate(() => {
+      window.__pageErrors = [];
+      window.addEventListener("error", (e) => window.__pageErrors.push(String(e.message)));
+      window.addEventListener("unhandledrejection", (e) => window.__pageErrors.push(String(e.reason?.message ?? e.reason)));
+    });
+    const faults = [];
+    for (const route of ROUTES) await openRoute(route).catch((error) => Promise.reject(new Error(`${route}: ${error.message}`)));
+    expectEqual(faults, [], "screens with an error");
+
+    async function openRoute(route) {
+      await page.evaluate((to) => {
+        history.pushState(null, "", to);
+        dispatchEvent(new PopStateEvent("popstate"));
+      }, route);
+      await steps.shows({ sel: `${content} h1, ${content} h2, [data-testid="print-page"]` });
+      // A screen that is still loading says so; one that never ends does not pass.
+      await steps.gone({ sel: `${content} *`, text: "Yükleniyor…" });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const seen = await page.evaluate(() => ({
+        errors: window.__pageErrors.splice(0),
+        card: document.querySelector('#content [role="alert"] h2')?.textContent ?? null,
+        notices: [...document.querySelectorAll('[data-sonner-toast][data-type="error"]')].map((n) => n.textContent),
+        raw: (document.querySelector("#content")?.innerText.match(/\b[A-Z]+_[A-Z_]+\b/g) ?? []).filter((w) => w.length > 6),
+      }));
+      if (seen.errors.length || seen.card || seen.notices.length || seen.raw.length) faults.push(`${route}: ${JSON.stringify(seen)}`);
+      await shot(page, `route${route.replaceAll("/", "-") || "-home"}`);
+    }
+  }),
+);
+
+// The forms of a new timetable and a new roster start on today where none has a start yet
+// (a new school); the absence dialog starts on the desk's day.
+t.check("every date field of today shows today as GG.AA.YYYY", async () => {
+  const shown = {};
+  await inWindow(
+    async ({ page, steps }) => {
+      for (const route of ["/schedules", "/duty-schedules"]) {
+        await page.open(route);
+        // The form fills its start after its first render.
+        shown[`${route} start`] = await waitUntil(() => steps.value({ sel: "#validity-from" }), Boolean, `${route}: the start filled`);
+      }
+      await shot(page, "roster-form");
+    },
+    { empty: true },
+  );
+  await inWindow(async ({ page, steps }) => {
+    await page.open("/substitutions");
+    try {
+      await steps.click({ sel: "button", text: "Devamsızlık ekle" });
+      await steps.shows({ sel: '[role="dialog"]' });
+      shown["absence start"] = await steps.value({ within: '[role="dialog"]', label: "Başlangıç" });
+      shown["absence end"] = await steps.value({ within: '[role="dialog"]', label: "Bitiş" });
+    } catch (error) {
+      shown["absence start"] = shown["absence end"] = error.message;
+    }
+    await shot(page, "absence-dialog");
+  });
+  expectEqual(shown, { "/schedules start": SHOWN_TODAY, "/duty-schedules start": SHOWN_TODAY, "absence start": SHOWN_TODAY, "absence end": SHOWN_TODAY }, "today's fields");
+});
+
+// The deputy head's day as the desk, the timesheet, the calendar, the new-year dialog and the
+// board show it, read the same way in either engine. `out` saves the day's plan as a PDF
+// and prints it, and answers the files (the print's, where the engine makes one).
+async function deputyDay({ steps, shot: photo, out }) {
+  const read = {};
+  const dialog = '[role="dialog"]';
+  const absence = async (name, { periods } = {}) => {
+    await steps.click({ sel: "button", text: "Devamsızlık ekle" });
+    await steps.shows({ sel: dialog });
+    const [teacher] = await waitUntil(() => steps.attr({ within: dialog, sel: "select option", text: name }, "value"), (v) => v.length === 1, `${name} to choose`);
+    await steps.fill({ within: dialog, sel: "select" }, teacher);
+    await steps.click({ within: dialog, sel: "button", text: "Raporlu" });
+    if (periods) {
+      await steps.click({ within: dialog, sel: 'input[type="checkbox"]' });
+      await steps.fill({ within: dialog, label: "İlk ders" }, String(periods[0]));
+      await steps.fill({ within: dialog, label: "Son ders" }, String(periods[1]));
+    }
+    await steps.click({ within: dialog, sel: "button", text: "Oluştur" });
+    await steps.gone({ sel: dialog });
+  };
+  const rows = () => steps.texts({ sel: "[data-row]" });
+
+  await steps.open("/substitutions");
+  await steps.shows({ sel: "h1", text: "Vekil Öğretmen" });
+  read.empty = await steps.texts({ sel: `${content} p` });
+  await absence("AY Ali Yılmaz");
+  await absence("BK Banu Kara");
+  await steps.textsWhen({ sel: "[data-absence]" }, (v) => v.length === 2);
+  read.absences = await steps.texts({ sel: "[data-absence]" });
+  read.rows = await steps.textsWhen({ sel: "[data-row]" }, (v) => v.length > 0);
+  await steps.click({ sel: "button", text: "Günü doldur" });
+  await steps.gone({ sel: '[data-row][data-status="pending"]' });
+  read.filled = await rows();
+  await photo("day-filled");
+  read.files = await out();
+
+  await absence("CD Cem Demir", { periods: [5, 8] });
+  await steps.textsWhen({ sel: "[data-absence]" }, (v) => v.length === 3);
+  read.afternoon = { absences: await steps.texts({ sel: "[data-absence]" }), rows: await rows() };
+  await photo("day-afternoon");
+
+  await steps.open("/puantaj");
+  await steps.shows({ sel: "[data-shown-month]" });
+  await steps.gone({ sel: `${content} *`, text: "Yükleniyor…" });
+  read.timesheet = { month: await steps.attr({ sel: "[data-shown-month]" }, "data-shown-month"), table: await steps.texts({ sel: `${content} table tr` }) };
+  await photo("timesheet");
+
+  await steps.open("/calendar");
+  await steps.shows({ sel: "[data-month]" });
+  read.calendar = await steps.attr({ sel: "[data-month]" }, "data-month");
+  await photo("calendar");
+
+  await steps.click({ sel: "nav button, aside button, button", text: "Yeni Öğretim Yılı" });
+  await steps.shows({ within: dialog, sel: "[data-box]" });
+  read.newYear = { boxes: await steps.texts({ within: dialog, sel: "[data-box]" }), months: await steps.texts({ within: dialog, sel: "[data-unlocked-months] [data-month]" }) };
+  await photo("new-year");
+  await steps.escape();
+  await steps.gone({ sel: dialog });
+
+  await steps.open("/monitor");
+  await steps.shows({ sel: "[data-card]" });
+  await steps.shows({ sel: "[data-header-side]", text: null });
+  read.monitor = { header: await steps.texts({ sel: "[data-header-side]" }), cards: await steps.texts({ sel: "[data-card]" }), status: await steps.texts({ sel: "[data-status]" }) };
+  await photo("monitor");
+
+  await steps.open("/schedules");
+  read.schedules = await steps.textsWhen({ sel: "tbody tr[data-row-id] [data-validity]" }, (v) => v.length === 1);
+  return read;
+}
+
+const pdfText = (path) => execFileSync("pdftotext", ["-layout", path, "-"]).toString("utf8");
+
+// The same day in Debian's chromium against the headless program on another copy of the
+// school, the page's clock fixed by playwright.
+async function deputyDayInChromium() {
+  const server = await startServer(exe, { xdg: copyOfSchool() });
+  const browser = await startBrowser();
+  try {
+    const page = await browser.context.newPage();
+    await page.clock.setFixedTime(new Date(`${TODAY}T${EARLY}:00`));
+    await presetLanguage(page, "tr");
+    // Printing goes to pages the page draws itself, which the print dialog only counts.
+    await page.addInitScript(() => {
+      window.__orvantaDrawPdfPages = true;
+      window.print = () => undefined;
+    });
+    const steps = pageSteps({
+      evaluate: (fn, arg) => page.evaluate(fn, arg),
+      async open(path) {
+        await page.goto(server.url.replace("/?", `${path}?`));
+        await page.waitForSelector("#content");
+        await page.waitForSelector('[data-testid="splash"]', { state: "detached" });
+      },
+    });
+    return await deputyDay({
+      steps,
+      shot: (name) => page.screenshot({ path: join(shots, `chromium-${name}.png`) }),
+      async out() {
+        const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "PDF", exact: true }).click()]);
+        const path = join(files, basename(download.suggestedFilename()));
+        await download.saveAs(path);
+        return { pdf: download.suggestedFilename(), text: pdfText(path) };
+      },
+    });
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
+t.check("a deputy head's day in the window gives the same answers as in Chromium", async () => {
+  let printed = null;
+  const inTheWindow = await inWindow(async ({ win, page, steps }) =>
+    deputyDay({
+      steps,
+      shot: (name) => shot(page, `day-${name}`),
+      async out() {
+        await steps.click({ sel: "button", text: "PDF" });
+        const saved = await fileIn(win.folder, (f) => f.endsWith(".pdf") && !f.startsWith("print-"), "the plan saved as a PDF");
+        await steps.click({ sel: "button", text: "Yazdır" });
+        printed = pdfPages(await fileIn(win.folder, (f) => /^print-\d+\.pdf$/.test(f), "the plan printed to a file"));
+        return { pdf: basename(saved), text: pdfText(saved), pages: pdfPages(saved) };
+      },
+    }),
+  );
+  const inChromium = await deputyDayInChromium();
+  const { pages, ...windowAnswers } = inTheWindow.files;
+  expectEqual(printed, pages, "the printed plan's sheets are the saved plan's pages");
+  expectEqual({ ...inTheWindow, files: windowAnswers }, inChromium, "the day's answers, window against Chromium");
+  expect(inTheWindow.rows.length > 0 && inTheWindow.newYear.months.length > 0 && inTheWindow.calendar.length > 0, `the day has rows, unlocked months and a calendar: ${JSON.stringify(inTheWindow)}`);
+});
+
+// The print page's dialog: every item of the tab chosen and printed; answers the file.
+async function printAll(steps, folder, n) {
+  await steps.click({ sel: "button", text: "Baskı" });
+  const dialog = '[data-testid="print-dialog"]';
+  await steps.shows({ within: dialog, sel: '[role="option"]' });
+  await steps.click({ within: dialog, sel: "button", text: "Tümünü seç" });
+  await steps.click({ within: dialog, sel: "button", text: "Yazdır" });
+  const file = await fileIn(folder, (f) => f === `print-${n}.pdf`, `print ${n} in the folder`);
+  await steps.escape();
+  await steps.gone({ sel: dialog });
+  return pdfPages(file);
+}
+
+const portrait = ([w, h]) => w < h;
+
+t.check("printing to a file gives one sheet a page, in the orientation asked", async () =>
+  inWindow(async ({ win, page, steps }) => {
+    await page.open(`/schedules/${school.scheduleId}/print?kind=hand`);
+    await steps.shows({ sel: '[data-testid="print-page"]' });
+    const hand = await printAll(steps, win.folder, 1);
+    expectEqual([hand.pages, hand.sizes.map(portrait)], [2, [true, true]], "the class pages: one portrait sheet a class");
+    await page.open(`/schedules/${school.scheduleId}/print?kind=carsaf`);
+    await steps.shows({ sel: "#print-paper" });
+    await steps.fill({ sel: "#print-paper" }, "A4");
+    const master = await printAll(steps, win.folder, 2);
+    expectEqual([master.pages, master.sizes.map(portrait)], [1, [false]], "the master sheet on A4 landscape");
+    const [w, h] = master.sizes[0];
+    expectEqual([Math.round(w), Math.round(h)], [842, 595], "an A4 landscape sheet in points");
+  }),
+);
+
+// The preview's pane, a frame of the engine's PDF viewer or the pages the page draws itself.
+const PREVIEW = 'iframe[title="PDF önizleme"], [data-testid="pdf-pages"]';
+
+// How far the shown part of the preview's pane is from one even colour: a pane with pages
+// drawn has ink on it, an empty one none.
+async function previewInk(page, file) {
+  const box = await page.evaluate((sel) => {
+    const r = document.querySelector(sel)?.getBoundingClientRect();
+    if (!r) return null;
+    const [x, y] = [Math.max(0, r.x), Math.max(0, r.y)];
+    const [w, h] = [Math.min(innerWidth, r.right) - x, Math.min(innerHeight, r.bottom) - y];
+    return w > 8 && h > 8 ? { x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) } : null;
+  }, PREVIEW);
+  if (!box) return 0;
+  await page.screenshot(file);
+  const spread = execFileSync("convert", [file, "-crop", `${box.w}x${box.h}+${box.x}+${box.y}`, "-colorspace", "Gray", "-format", "%[fx:standard_deviation]", "info:"]).toString();
+  return Number(spread);
+}
+
+t.check("the print page's preview shows the pages", async () =>
+  inWindow(async ({ page, steps }) => {
+    await page.open(`/schedules/${school.scheduleId}/print?kind=hand`);
+    await steps.shows({ sel: '[data-testid="preview-caption"]', text: "Tümü · 2 öğe" });
+    await steps.shows({ sel: PREVIEW });
+    const file = join(shots, "print-preview.png");
+    await waitUntil(() => previewInk(page, file), (ink) => ink > 0.02, "ink in the preview's frame");
+  }),
+);
+
+t.check("closing the window ends every process of the program, a page stuck in a script too", async () => {
+  for (const how of ["a page at rest", "a page stuck in a script"])
+    await inWindow(async ({ win, page, seen }) => {
+      await page.open("/");
+      const processes = seen();
+      if (how === "a page stuck in a script") {
+        // The script never answers: the page is stuck once its process has spent a second
+        // of its own time in it.
+        const web = childrenOf(win.program).find((p) => p.comm.startsWith("WebKitWebProc"));
+        const before = cpuTicks(web.pid);
+        win.session.executeScript("for (;;);").catch(() => undefined);
+        await waitUntil(() => cpuTicks(web.pid) - before, (spent) => spent >= 100, "the page stuck in its script");
+      }
+      expect(processes.length >= 3, `${how}: the program and its WebKit processes: ${JSON.stringify(childrenOf(win.program))}`);
+      // The window's close as a user's: WebDriver asks the view, whose answer closes the window;
+      // a stuck page cannot answer, and the program is asked to end as the desktop asks it.
+      if (how === "a page at rest") await win.session.close();
+      else process.kill(win.program, "SIGTERM");
+      await waitUntil(() => alive(win.program), (on) => !on, `${how}: the program ends`);
+      // What the program leaves goes on under the system's first process: each must end.
+      const parentOf = (pid) => readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.split(" ")[1];
+      await waitUntil(
+        () => processes.filter(alive).map((pid) => `${pid} (parent ${parentOf(pid)})`),
+        (left) => left.length === 0,
+        `${how}: the program's processes end with it`,
+      );
+    });
+});
+
+const ok = await suite.run(async () => ({}));
+rmSync(school.xdg, { recursive: true, force: true });
+rmSync(files, { recursive: true, force: true });
+process.exit(ok ? 0 : 1);
