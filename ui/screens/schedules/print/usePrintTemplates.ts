@@ -23,10 +23,20 @@ export function usePrintTemplates() {
   const [map, setMap] = useState<TemplateMap>(() => loadPrintTemplates(defaults));
   const lang = i18n.language;
 
+  // A template never stored is the default, and the same object from one render to the
+  // next: the preview is built again whenever its template changes, and a fresh default at
+  // every render rebuilt it without end (on a slow machine no drawn preview ever finished).
+  const unstored = useMemo(() => new Map<string, PrintTemplate>(), [lang, t]);
   const get = useCallback(
-    (kind: DocKind, type: EntityType, from: TemplateMap = map) =>
-      templateFor(from, templateKey(lang, kind, type), () => defaultTemplate(kind, type, t)),
-    [map, lang, t],
+    (kind: DocKind, type: EntityType, from: TemplateMap = map) => {
+      const key = templateKey(lang, kind, type);
+      return templateFor(from, key, () => {
+        const made = unstored.get(key) ?? defaultTemplate(kind, type, t);
+        unstored.set(key, made);
+        return made;
+      });
+    },
+    [map, lang, t, unstored],
   );
 
   // Every edit passes the same checks as a stored template, so nothing out of range or
