@@ -232,12 +232,8 @@ TEST(WindowRules, ClosingTheWindowEndsAPageStuckInAScript) {
   const test::RunResult run = run_steps(dir, {freeze}, "");
   ASSERT_EQ(run.answers.size(), 1u);
   ASSERT_FALSE(seen.empty()) << "no page process found";
-  // Within a generous while: one that is still running by then stays for good.
-  bool gone = false;
-  for (int i = 0; i < 300 && !gone; ++i) {
-    gone = std::none_of(seen.begin(), seen.end(), running);
-    if (!gone) usleep(100'000);
-  }
+  // Within the hang guard: one that is still running by then stays for good.
+  const bool gone = test::eventually([&] { return std::none_of(seen.begin(), seen.end(), running); });
   EXPECT_TRUE(gone) << "a page process runs on after the window has closed";
   for (int pid : seen)
     if (running(pid)) kill(pid, SIGKILL);

@@ -92,7 +92,7 @@ TEST(DesktopWindow, TheProgramLoadsItsWindowPartAndEndsOnSigterm) {
   const test::WindowRun run = test::run_window_until_loaded(ORVANTA_EXE, display.name(), dir.path(), "brenu-orvanta-window.so");
   EXPECT_TRUE(run.loaded);
   ASSERT_FALSE(run.ended_by_itself) << "the program ended by itself, status " << run.status;
-  ASSERT_TRUE(run.ended_on_sigterm) << "no end within a minute of SIGTERM";
+  ASSERT_TRUE(run.ended_on_sigterm) << "no end within the hang guard of SIGTERM";
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
 }
 

@@ -91,7 +91,7 @@ struct WindowRun {
 
 // Starts `exe` on `display` with `xdg` as XDG_DATA_HOME, waits until its map names `part`
 // and the web view's library and its setup step has made the database (running, its signal
-// handlers in place), then sends SIGTERM and waits for the end (a minute at most each).
+// handlers in place), then sends SIGTERM and waits for the end (each within the hang guard).
 inline WindowRun run_window_until_loaded(const std::string& exe, const std::string& display,
                                          const std::filesystem::path& xdg, std::string_view part) {
   std::vector<std::string> env_text = window_environment(display, xdg);
@@ -109,20 +109,17 @@ inline WindowRun run_window_until_loaded(const std::string& exe, const std::stri
   const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
   const std::filesystem::path database = xdg / db::kAppFolderName / db::kDatabaseFile;
   bool ended = false;
-  for (int i = 0; i < 600 && !run.loaded && !ended; ++i) {
+  eventually([&] {
     const std::string map = read_file(maps);
     run.loaded = map.find(std::string(part)) != std::string::npos && map.find("libwebkit2gtk") != std::string::npos &&
                  std::filesystem::exists(database);
     ended = waitpid(pid, &run.status, WNOHANG) == pid;
-    if (!run.loaded && !ended) usleep(100'000);
-  }
+    return run.loaded || ended;
+  });
   run.ended_by_itself = ended;
   if (ended) return run;
   kill(pid, SIGTERM);
-  for (int i = 0; i < 600 && !ended; ++i) {
-    ended = waitpid(pid, &run.status, WNOHANG) == pid;
-    if (!ended) usleep(100'000);
-  }
+  eventually([&] { return ended = waitpid(pid, &run.status, WNOHANG) == pid; });
   if (!ended) {
     kill(pid, SIGKILL);
     waitpid(pid, &run.status, 0);
