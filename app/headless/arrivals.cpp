@@ -75,6 +75,8 @@ bool Arrivals::add(int sock, Clock::time_point until) {
     waiting_.erase(at);
     return false;
   }
+  // A running watcher waits for the time of the one that was first.
+  if (at == waiting_.begin()) wake();
   return true;
 }
 
@@ -88,11 +90,14 @@ void Arrivals::stop() {
       close_unread(sock);
     }
   }
-  if (wake_ >= 0) {
-    const std::uint64_t one = 1;
-    (void)!::write(wake_, &one, sizeof one);
-  }
+  wake();
   if (watcher_.joinable()) watcher_.join();
+}
+
+void Arrivals::wake() const {
+  if (wake_ < 0) return;
+  const std::uint64_t one = 1;
+  (void)!::write(wake_, &one, sizeof one);
 }
 
 void Arrivals::forget(int sock) {

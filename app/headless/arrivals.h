@@ -1,6 +1,6 @@
 #pragma once
-// Connections whose next request has not begun to come: new ones, and kept-alive ones
-// that gave their worker up to calls waiting for one. They wait here, watched together by
+// Connections whose next request has not begun to come: new ones that found no worker
+// free, and ones that gave their worker up to calls waiting for one. They wait here, watched together by
 // one thread, instead of each on a worker of its own: connections that send nothing
 // would otherwise hold every worker until their limit, an ordinary call waiting behind
 // them. A connection goes on to `ready` once its bytes have come (or its client has
@@ -43,6 +43,8 @@ class Arrivals {
   void watch();
   // Under mu_: forgets `sock`, which is ready or closed.
   void forget(int sock);
+  // Ends the watcher's wait, so that it reckons its time again or sees the stop.
+  void wake() const;
 
   const Ready ready_;
   int epoll_ = -1;

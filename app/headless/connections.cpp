@@ -280,9 +280,9 @@ thread_local ConnectionQueue* t_accepting = nullptr;
 
 // The library's pool starts every worker with the listener; this one starts them as the
 // connections come, so an idle program holds no more than it has needed. A connection
-// waits among the arrivals until its request begins to come, and only then takes a
-// worker. A connection that no worker can take is refused: the library lets a failure to
-// queue it end the program.
+// that finds no worker free waits among the arrivals until its request begins to come, and
+// only then takes one. A connection that no worker can take is refused: the library lets a
+// failure to queue it end the program.
 class ConnectionQueue final : public httplib::TaskQueue {
  public:
   explicit ConnectionQueue(LoopbackHttp& http) : http_(http) {}
@@ -294,9 +294,14 @@ class ConnectionQueue final : public httplib::TaskQueue {
     fn();
     t_accepting = nullptr;
   }
-  // A connection whose request came with it goes to a worker at once.
+  // A connection whose request came with it, or that finds a worker free, goes to a worker
+  // at once: one waiting there for its request gives it up once others wait (give_way).
+  // The arrivals' thread then runs only while the workers are all taken, and a program
+  // that has served holds no more threads than it did.
   void accept(socket_t sock) {
-    if (wait_for(sock, POLLIN, milliseconds(0)) || !arrivals_.add(sock, Clock::now() + kIdleLimit)) serve(sock);
+    if (wait_for(sock, POLLIN, milliseconds(0)) || pool_.has_room() ||
+        !arrivals_.add(sock, Clock::now() + kIdleLimit))
+      serve(sock);
   }
   // A kept-alive connection whose worker waits for its next request gives the worker up
   // while other connections wait for one; false when it keeps it.

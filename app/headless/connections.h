@@ -20,10 +20,10 @@
 //  - the listen queue takes a burst of new connections (the library's queue of 5 in front
 //    of kWorkers workers overflowed, and the kernel reset connections whose request may
 //    already have been sent: a caller could not tell whether a write ran);
-//  - a new connection takes a worker only once its request has begun to come, and a
-//    kept-alive one waiting for its next request gives its worker up while other
-//    connections wait for one (see arrivals.h): connections that send nothing hold no
-//    worker while others wait;
+//  - a new connection that finds no worker free takes one only once its request has begun
+//    to come, and one waiting on a worker for its request (a new one, or a kept-alive one
+//    between calls) gives the worker up while other connections wait for one (see
+//    arrivals.h): connections that send nothing hold no worker while others wait;
 //  - a connection that no worker can take, since the system lets no thread start, waits
 //    for the workers that run; with none running it is closed unread, and the listener
 //    goes on.

@@ -47,6 +47,11 @@ bool WorkerPool::has_waiting() const {
   return queue_.size() > head_;
 }
 
+bool WorkerPool::has_room() const {
+  std::lock_guard lock(mu_);
+  return queue_.size() - head_ < idle_ || started_ < max_threads_;
+}
+
 std::size_t WorkerPool::started() const {
   std::lock_guard lock(mu_);
   return started_;

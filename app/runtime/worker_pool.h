@@ -33,6 +33,9 @@ class WorkerPool {
   std::size_t max_threads() const { return max_threads_; }
   // True while a queued task waits for a thread.
   bool has_waiting() const;
+  // True when a task posted now would find an idle thread or start one, as far as the
+  // pool's own limit goes (the system may still let no thread start).
+  bool has_room() const;
   // The threads started so far.
   std::size_t started() const;
 
