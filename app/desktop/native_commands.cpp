@@ -99,10 +99,10 @@ void paint_start_screen_background(GtkWindow* window, bool dark) {
     return GTK_STYLE_PROVIDER(p);
   };
   // The interface's background colours (--background in ui/styles/index.css).
-  GtkStyleProvider* wanted = provider(dark ? night : light, dark ? "window { background-color: rgb(13, 15, 20); }"
-                                                                 : "window { background-color: rgb(255, 255, 255); }");
-  GtkStyleProvider* other = provider(dark ? light : night, dark ? "window { background-color: rgb(255, 255, 255); }"
-                                                                : "window { background-color: rgb(13, 15, 20); }");
+  constexpr const char* kLight = "window { background-color: rgb(255, 255, 255); }";
+  constexpr const char* kDark = "window { background-color: rgb(13, 15, 20); }";
+  GtkStyleProvider* wanted = dark ? provider(night, kDark) : provider(light, kLight);
+  GtkStyleProvider* other = dark ? provider(light, kLight) : provider(night, kDark);
   GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(window));
   gtk_style_context_remove_provider(style, other);
   gtk_style_context_add_provider(style, wanted, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

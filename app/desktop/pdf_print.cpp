@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include <fmt/core.h>
@@ -86,10 +87,6 @@ void on_draw_page(GtkPrintOperation*, GtkPrintContext* context, gint page_number
 
 }  // namespace
 
-std::filesystem::path next_automation_print_file() {
-  return automation().folder / fmt::format("print-{}.pdf", g_automation_prints + 1);
-}
-
 void print_pdf(GtkWindow* parent, std::string bytes, const std::string& job_name, PrintDone done) {
   auto job = std::make_unique<PrintJob>();
   job->bytes = std::move(bytes);
@@ -112,8 +109,7 @@ void print_pdf(GtkWindow* parent, std::string bytes, const std::string& job_name
   gtk_print_operation_set_embed_page_setup(operation, FALSE);
   GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
   if (automation().enabled) {
-    const std::filesystem::path file = next_automation_print_file();
-    ++g_automation_prints;
+    const std::filesystem::path file = automation().folder / fmt::format("print-{}.pdf", ++g_automation_prints);
     gtk_print_operation_set_export_filename(operation, file.c_str());
     action = GTK_PRINT_OPERATION_ACTION_EXPORT;
   } else {

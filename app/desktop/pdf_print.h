@@ -5,7 +5,6 @@
 // pages) cannot do that: the engine breaks, scales and colours its sheets by itself.
 #include <gtk/gtk.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -17,8 +16,5 @@ using PrintDone = std::function<void(bool ok, std::string error)>;
 // Under automation the sheets go, through the same rendering, to "print-<n>.pdf" in the
 // automation folder (n counts the prints of the run from 1) and no dialog opens.
 void print_pdf(GtkWindow* parent, std::string bytes, const std::string& job_name, PrintDone done);
-
-// The file the next print under automation writes.
-std::filesystem::path next_automation_print_file();
 
 }  // namespace orv::desktop

@@ -1,6 +1,5 @@
 #include "core/commands/substitution/covered_slots.h"
 
-
 #include <optional>
 #include <tuple>
 
