@@ -104,6 +104,30 @@ TEST(SubstituteClash, AChoiceOnHoldComesBackWhereNothingClashes) {
   EXPECT_EQ(code(school.call("delete_teacher_absence", id_args(deniz))), R"({"error_code":"NOT_FOUND"})");
 }
 
+// Told on the next day that Deniz gave Ayşe's block all the same, the change brings that
+// choice back as though the absence had left it, into the clash with Cem's lesson: it is
+// released, and the count asked with the same moment and answer says so beforehand.
+TEST(SubstituteClash, ABlockSaidToBeGivenIsCountedAsTheChangeReleasesIt) {
+  ClashSchool school(false);
+  const std::int64_t slot =
+      school.count("SELECT id FROM substitutions WHERE absence_id = " + std::to_string(school.ayse));
+  const std::string unchanged =
+      R"(,"input":{"teacher_id":4,"start_date":"2026-09-15","end_date":"2026-09-15","reason":"R","from_period":3,"to_period":3})";
+  const std::string next_morning = R"(,"today":"2026-09-16","currentPeriod":0)";
+  const std::string said_given = next_morning + ",\"gaveSlotIds\":[" + std::to_string(slot) + "]";
+  EXPECT_EQ(school.ok("count_clashing_choices", id_args(school.deniz, unchanged + next_morning)), "0");
+  EXPECT_EQ(school.ok("count_clashing_choices", id_args(school.deniz, unchanged + said_given)), "1");
+  school.ok("update_teacher_absence", id_args(school.deniz, unchanged + said_given));
+  const OJson day = school.day();
+  const OJson* ayse_row = school.row_of(day, school.ayse);
+  const OJson* cem_row = school.row_of(day, school.cem);
+  ASSERT_TRUE(ayse_row && cem_row);
+  EXPECT_EQ((*ayse_row)["status"], "pending");
+  EXPECT_EQ((*cem_row)["substitute_teacher_id"], 4);
+  EXPECT_EQ(code(school.call("count_clashing_choices", id_args(school.deniz, unchanged + R"(,"currentPeriod":101)"))),
+            R"({"error_code":"FIELD_OUT_OF_RANGE","field":"currentPeriod"})");
+}
+
 // Deniz covered Ayşe's periods 1-2 (hours 101-102) and is then recorded absent all day, by
 // the interface's clock: on the day itself the period then in progress or next says which
 // lessons were over, and a lesson over by then keeps him; recorded on a later day, he

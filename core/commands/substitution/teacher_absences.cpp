@@ -161,6 +161,26 @@ Result<ChangeStart> check_stored_change(db::Connection& c, std::int64_t id,
   return start;
 }
 
+// What the change of a stored absence to `input` (none: its deletion) does, as the change
+// itself weighs it: refused as it would be, the slots whose giving it marks (given the
+// interface's moment), and the choices it releases as they would come back into a clash.
+struct PlannedChange {
+  ChangeStart start;
+  GaveMarks marks;
+  std::vector<std::int64_t> clashing;
+};
+
+Result<PlannedChange> plan_change(db::Connection& c, std::int64_t id, const std::optional<TeacherAbsenceInput>& input,
+                                  const std::optional<RecordMoment>& moment) {
+  PlannedChange plan;
+  ORV_TRY(plan.start, check_stored_change(c, id, input));
+  if (input && moment) {
+    ORV_TRY(plan.marks, marks_of_change(c, *input, *moment));
+  }
+  ORV_TRY(plan.clashing, revived_choices::clashing(c, id, input, plan.marks));
+  return plan;
+}
+
 }  // namespace
 
 Status validate_absence_input(const TeacherAbsenceInput& input) {
@@ -279,21 +299,14 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
   ORV_TRY(std::optional<RecordMoment> moment, record_moment(today, current_period, gave_slot_ids));
   ORV_TRY(db::WriteTx tx, db::begin_immediate(pool));
   ORV_TRY(TeacherAbsence row, tx.with_connection([&](db::Connection& c) -> Result<TeacherAbsence> {
-    ORV_TRY(ChangeStart start, check_stored_change(c, id, input));
-    const std::optional<std::int64_t> old_teacher = start.old_teacher;
-    const std::string& label = start.label;
-    GaveMarks marks;
-    if (moment) {
-      ORV_TRY(marks, marks_of_change(c, input, *moment));
-    }
-    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input, marks));
-    ORV_CHECK(write_marks(c, marks));
+    ORV_TRY(PlannedChange plan, plan_change(c, id, input, moment));
+    ORV_CHECK(write_marks(c, plan.marks));
     ORV_CHECK(c.exec("UPDATE teacher_absences\n"
                      "            SET teacher_id = ?, teacher_label = ?, start_date = ?, end_date = ?, reason = ?,\n"
                      "                from_period = ?, to_period = ?, note = ?\n"
                      "          WHERE id = ?",
-                     input.teacher_id, label, input.start_date, input.end_date, input.reason, input.from_period,
-                     input.to_period, note, id));
+                     input.teacher_id, plan.start.label, input.start_date, input.end_date, input.reason,
+                     input.from_period, input.to_period, note, id));
     ORV_CHECK(c.exec("DELETE FROM substitutions\n"
                      "          WHERE absence_id = ?\n"
                      "            AND (date < ? OR date > ?\n"
@@ -301,9 +314,9 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
                      "                 OR (? IS NOT NULL AND (hour % 100) + MAX(hours, 1) - 1 > ?))",
                      id, input.start_date, input.end_date, input.from_period, input.from_period, input.to_period,
                      input.to_period));
-    if (old_teacher != input.teacher_id)
+    if (plan.start.old_teacher != input.teacher_id)
       ORV_CHECK(c.exec("DELETE FROM substitutions WHERE absence_id = ?", id));
-    ORV_CHECK(revived_choices::release(c, clashing));
+    ORV_CHECK(revived_choices::release(c, plan.clashing));
     return fetch(c, id);
   }));
   ORV_CHECK(tx.commit());
@@ -334,15 +347,18 @@ Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<s
 }
 
 Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
-                                           const std::optional<TeacherAbsenceInput>& input) {
+                                           const std::optional<TeacherAbsenceInput>& input,
+                                           const std::optional<std::string>& today,
+                                           std::optional<std::int64_t> current_period,
+                                           const std::optional<std::vector<std::int64_t>>& gave_slot_ids) {
   if (input) {
     ORV_CHECK(validate_absence_input(*input));
     ORV_CHECK(validate_note(input->note));
   }
+  ORV_TRY(std::optional<RecordMoment> moment, record_moment(today, current_period, gave_slot_ids));
   return pool.with_connection([&](db::Connection& c) -> Result<std::int64_t> {
-    ORV_CHECK(check_stored_change(c, id, input));
-    ORV_TRY(std::vector<std::int64_t> clashing, revived_choices::clashing(c, id, input));
-    return static_cast<std::int64_t>(clashing.size());
+    ORV_TRY(PlannedChange plan, plan_change(c, id, input, moment));
+    return static_cast<std::int64_t>(plan.clashing.size());
   });
 }
 

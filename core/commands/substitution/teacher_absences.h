@@ -55,10 +55,13 @@ Result<TeacherAbsence> update(db::DbPool& pool, std::int64_t id, const TeacherAb
                               std::optional<std::int64_t> current_period = std::nullopt,
                               const std::optional<std::vector<std::int64_t>>& gave_slot_ids = std::nullopt);
 Status remove(db::DbPool& pool, std::int64_t id);
-// How many of them the absence's change to `input` (none: its deletion) would release; a
-// change that would be refused is answered with its refusal.
-Result<std::int64_t> count_clashing_choices(db::DbPool& pool, std::int64_t id,
-                                           const std::optional<TeacherAbsenceInput>& input);
+// How many of them the absence's change to `input` (none: its deletion) would release,
+// given the moment and the lessons said to be given as the update takes them; a change
+// that would be refused is answered with its refusal.
+Result<std::int64_t> count_clashing_choices(
+    db::DbPool& pool, std::int64_t id, const std::optional<TeacherAbsenceInput>& input,
+    const std::optional<std::string>& today = std::nullopt, std::optional<std::int64_t> current_period = std::nullopt,
+    const std::optional<std::vector<std::int64_t>>& gave_slot_ids = std::nullopt);
 // The absences that touch the window, newest start first.
 Result<std::vector<TeacherAbsence>> list(db::DbPool& pool, const std::optional<std::string>& from,
                                          const std::optional<std::string>& to);

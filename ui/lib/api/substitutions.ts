@@ -125,10 +125,12 @@ export function useAbsenceSlotCount(id: number | null) {
 // How many of its teacher's choices as substitute the absence's change to `input` (null:
 // its deletion) would release, since each would come back beside another lesson he was
 // given at the same hour meanwhile. Asked afresh whenever it is shown.
-export function useClashingChoices(id: number, input: AbsenceInput | null, enabled: boolean) {
+// `moment`, for a change: as the update will be sent, so that the lessons said to be given
+// are weighed as the change weighs them.
+export function useClashingChoices(id: number, input: AbsenceInput | null, enabled: boolean, moment?: RecordMoment) {
   return useQuery({
-    queryKey: [...ABSENCES, "clashing", id, input],
-    queryFn: () => call<number>("count_clashing_choices", input ? { id, input } : { id }),
+    queryKey: [...ABSENCES, "clashing", id, input, moment],
+    queryFn: () => call<number>("count_clashing_choices", input ? { id, input, ...moment } : { id }),
     enabled,
     staleTime: 0,
     gcTime: 0,

@@ -172,11 +172,16 @@ export function AbsenceDialog({
         };
   // A change that gives the teacher back lessons he was taken off, where he was given
   // another lesson at the same hour meanwhile: those stay waiting.
-  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && whole);
+  const gaveSlotIds = useMemo(() => toConfirm.filter((s) => gave.has(s.id)).map((s) => s.id), [toConfirm, gave]);
+  const clashing = useClashingChoices(absence?.id ?? 0, input, open && absence !== null && input !== null && whole, {
+    today,
+    current_period: now?.current ?? null,
+    gave_slot_ids: gaveSlotIds,
+  });
   const save = () => {
     if (!ready || !input) return;
     const close = closeAfterWrite(() => onOpenChange(false));
-    const moment = { today: todayIso(), current_period: clock.read()?.current ?? null, gave_slot_ids: toConfirm.filter((s) => gave.has(s.id)).map((s) => s.id) };
+    const moment = { today: todayIso(), current_period: clock.read()?.current ?? null, gave_slot_ids: gaveSlotIds };
     if (absence) update.mutate({ id: absence.id, input, ...moment }, close);
     else if (todayLimited) {
       // Two absences: today from the period, then the days after, when any is left.
