@@ -181,6 +181,61 @@ t.check("every date field of today shows today as GG.AA.YYYY", async () => {
   expectEqual(shown, { "/schedules start": SHOWN_TODAY, "/duty-schedules start": SHOWN_TODAY, "absence start": SHOWN_TODAY, "absence end": SHOWN_TODAY }, "today's fields");
 });
 
+// The absence dialog as the day goes, in the window: a sick report of a day already past
+// lists the lessons its teacher covered then, none said to be given; an absence of several
+// days from today, recorded after the day began, starts today at the period in progress
+// (at 11:00, the fourth).
+t.check("the absence dialog lists past lessons and starts today at the period in progress", async () => {
+  const FRIDAY = "2026-12-18";
+  const read = {};
+  await inWindow(
+    async ({ page, steps, command }) => {
+      const teachers = await command("list_teachers");
+      const [ali, deniz] = ["AY", "DA"].map((code) => teachers.find((x) => x.code === code));
+      const [away] = await command("create_teacher_absence", {
+        input: { teacher_id: ali.id, start_date: FRIDAY, end_date: FRIDAY, reason: "R", note: null, exclude_dates: [], from_period: null, to_period: null },
+      });
+      const friday = await command("get_substitution_day", { date: FRIDAY, today: FRIDAY });
+      const row = friday.rows.find((r) => r.candidates.some((c) => c.teacher_id === deniz.id));
+      expect(row, `a lesson of Ali's that Deniz can take: ${JSON.stringify(friday.rows)}`);
+      const chosen = await command("set_substitution", {
+        input: { absence_id: away.id, date: FRIDAY, hour: row.hour, class_subject_id: row.class_subject_id, status: "assigned", substitute_teacher_id: deniz.id, today: FRIDAY },
+      });
+      expectEqual(chosen?.substitute_teacher_id, deniz.id, "Deniz covers Ali's lesson on Friday");
+
+      const dialog = '[role="dialog"]';
+      const open = async (code, name, start, end) => {
+        await steps.click({ sel: "button", text: "Devamsızlık ekle" });
+        await steps.shows({ sel: dialog });
+        const [id] = await waitUntil(() => steps.attr({ within: dialog, sel: "select option", text: `${code} ${name}` }, "value"), (v) => v.length === 1, `${name} to choose`);
+        await steps.fill({ within: dialog, sel: "select" }, id);
+        await steps.fill({ within: dialog, label: "Başlangıç" }, start);
+        await steps.fill({ within: dialog, label: "Bitiş" }, end);
+      };
+      await page.open("/substitutions");
+      await open("DA", "Deniz Ak", "18.12.2026", "18.12.2026");
+      read.past = await steps.textsWhen({ within: dialog, sel: "[data-past-block]" }, (v) => v.length > 0);
+      read.pastTicked = await page.evaluate(() => [...document.querySelectorAll("[data-past-block] input")].map((e) => e.checked));
+      await shot(page, "absence-past-lessons");
+      await steps.escape();
+      await steps.gone({ sel: dialog });
+
+      await open("ES", "Eda Su", SHOWN_TODAY, "22.12.2026");
+      await steps.shows({ within: dialog, sel: "[data-today-from]" });
+      read.todayFrom = {
+        ticked: await page.evaluate(() => document.querySelector("[data-today-from] input[type=checkbox]")?.checked ?? null),
+        first: await steps.value({ within: "[data-today-from]", label: "İlk ders" }),
+      };
+      await shot(page, "absence-today-from");
+    },
+    { time: "11:00" },
+  );
+  expectEqual(read.past.length, 1, `one lesson of Friday to confirm: ${JSON.stringify(read.past)}`);
+  expect(read.past[0].startsWith("18.12 Cum · ") && read.past[0].endsWith(" · verdi"), `the lesson as listed: ${read.past[0]}`);
+  expectEqual(read.pastTicked, [false], "none said to be given");
+  expectEqual(read.todayFrom, { ticked: true, first: "4" }, "today from the period in progress");
+});
+
 // The deputy head's day as the desk, the timesheet, the calendar, the new-year dialog and the
 // board show it, read the same way in either engine. `out` saves the day's plan as a PDF
 // and prints it, and answers the files (the print's, where the engine makes one).
