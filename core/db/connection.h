@@ -128,8 +128,7 @@ class Connection : public QueryMethods<Connection> {
       ORV_TRY(bool has_row, st.step());
       if (!has_row) break;
       if (!layout) layout.emplace(st.row());
-      ORV_TRY(T value, layout->decode(st.row()));
-      out.push_back(std::move(value));
+      ORV_CHECK(layout->decode_into(st.row(), out.emplace_back()));
     }
     return out;
   }

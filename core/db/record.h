@@ -97,13 +97,24 @@ class ColumnLayout {
   // the read with its error.
   Result<T> decode(const Row& row) const {
     T out{};
+    ORV_CHECK(decode_into(row, out));
+    return out;
+  }
+
+  // The same into `out`, a T as made by T{}: a reader of many rows fills each in its
+  // place rather than moving it there. On an error `out` holds the fields read before.
+  Status decode_into(const Row& row, T& out) const {
     if constexpr (is_tuple<T>::value) {
       Status st;
       int i = 0;
-      std::apply([&](auto&... elems) { ((st = st.ok() ? row.get_at(i++, elems) : st), ...); }, out);
-      if (!st.ok()) return std::move(st).error();
+      auto read = [&](auto& elem) {
+        st = row.get_at(i++, elem);
+        return st.ok();
+      };
+      std::apply([&](auto&... elems) { (read(elems) && ...); }, out);
+      return st;
     } else if constexpr (is_column_type_v<T>) {
-      ORV_CHECK(row.get_at(0, out));
+      return row.get_at(0, out);
     } else {
       static_assert(RowRecord<T>, "declare the record with ORV_ROW_RECORD");
       Status st;
@@ -112,9 +123,8 @@ class ColumnLayout {
         if (st.ok()) st = index_[i] < 0 ? no_column(names_[i]) : row.get_at(index_[i], field);
         ++i;
       });
-      if (!st.ok()) return std::move(st).error();
+      return st;
     }
-    return out;
   }
 
  private:

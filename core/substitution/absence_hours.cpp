@@ -11,6 +11,15 @@ bool covers_any(std::optional<std::int64_t> from_period, std::optional<std::int6
                      [&](std::int64_t h) { return period_in_absence_range(h % 100, from_period, to_period); });
 }
 
+// The same for the block of `hours` hours from `hour`, without listing its hours: the
+// month's readers ask it of every given slot.
+bool covers_block(std::optional<std::int64_t> from_period, std::optional<std::int64_t> to_period, std::int64_t hour,
+                  std::int64_t hours) {
+  for (std::int64_t h = hour; h < hour + std::max<std::int64_t>(hours, 1); ++h)
+    if (period_in_absence_range(h % 100, from_period, to_period)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool period_in_absence_range(std::int64_t period, std::optional<std::int64_t> from_period,
@@ -40,19 +49,17 @@ bool block_over_at(std::string_view today, std::int64_t current_period, std::str
 bool substitute_away(std::span<const SubstitutionDayAbsence> absences_of_date, std::int64_t substitute,
                      std::int64_t hour, std::int64_t hours, bool gave) {
   if (gave) return false;
-  const std::vector<std::int64_t> block = block_hours(hour, hours);
   return std::any_of(absences_of_date.begin(), absences_of_date.end(), [&](const SubstitutionDayAbsence& a) {
-    return a.teacher_id == substitute && covers_any(a.from_period, a.to_period, block);
+    return a.teacher_id == substitute && covers_block(a.from_period, a.to_period, hour, hours);
   });
 }
 
 bool substitute_away(std::span<const DatedAbsence> absences, std::int64_t substitute, std::string_view date,
                      std::int64_t hour, std::int64_t hours, bool gave) {
   if (gave) return false;
-  const std::vector<std::int64_t> block = block_hours(hour, hours);
   return std::any_of(absences.begin(), absences.end(), [&](const DatedAbsence& a) {
     return a.teacher_id == substitute && a.start_date <= date && date <= a.end_date &&
-           covers_any(a.from_period, a.to_period, block);
+           covers_block(a.from_period, a.to_period, hour, hours);
   });
 }
 

@@ -93,8 +93,13 @@ std::vector<SubstituteCandidate> evaluate_substitute_candidates(const Substituti
   const bool assigned = row.status == "assigned";
 
   // free day, duty, affinity, day load, month load, list position
+  // The list position makes every key unique, so sorting the keys alone, each with where
+  // its candidate was put, gives the order; the candidates themselves are moved once.
   using Key = std::tuple<int, int, int, std::int64_t, std::int64_t, std::size_t>;
-  std::vector<std::pair<Key, SubstituteCandidate>> kept;
+  std::vector<SubstituteCandidate> kept;
+  std::vector<std::pair<Key, std::size_t>> order;
+  kept.reserve(ctx.teachers.size());
+  order.reserve(ctx.teachers.size());
   for (std::size_t position = 0; position < ctx.teachers.size(); ++position) {
     const CandidateTeacher& t = ctx.teachers[position];
     if (std::find(lesson_teachers.begin(), lesson_teachers.end(), t.id) != lesson_teachers.end()) continue;
@@ -122,13 +127,14 @@ std::vector<SubstituteCandidate> evaluate_substitute_candidates(const Substituti
     if (auto it = ctx.day_load.find(t.id); it != ctx.day_load.end()) c.day_lessons = it->second;
     if (auto it = ctx.month_load.find(t.id); it != ctx.month_load.end()) c.month_subs = it->second;
     const int affinity = (same_class ? 0 : 2) + (same_subject || same_group ? 0 : 1);
-    kept.emplace_back(Key{free_day ? 1 : 0, duty ? 0 : 1, affinity, c.day_lessons, c.month_subs, position},
-                      std::move(c));
+    order.emplace_back(Key{free_day ? 1 : 0, duty ? 0 : 1, affinity, c.day_lessons, c.month_subs, position},
+                       kept.size());
+    kept.push_back(std::move(c));
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(order.begin(), order.end());
   std::vector<SubstituteCandidate> out;
   out.reserve(kept.size());
-  for (auto& [key, c] : kept) out.push_back(std::move(c));
+  for (const auto& [key, at] : order) out.push_back(std::move(kept[at]));
   return out;
 }
 

@@ -17,7 +17,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/substitution/absence_hours.h"
@@ -27,32 +29,44 @@ namespace orv::substitution {
 class DatedAbsenceIndex {
  public:
   // `dates`: those that will be asked about, in any order, repeats allowed. The absences'
-  // texts must outlive the index.
+  // texts and the dates' texts must outlive the index.
   DatedAbsenceIndex(std::span<const DatedAbsence> absences, std::vector<std::string_view> dates) {
     // Dates usually come in order, their repeats side by side: dropped first, they leave
     // a month's few days to sort instead of every slot's.
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     std::sort(dates.begin(), dates.end());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
-    by_teacher_date_.reserve(absences.size());
-    for (const DatedAbsence& absence : absences)
-      for (auto day = std::lower_bound(dates.begin(), dates.end(), absence.start_date);
-           day != dates.end() && *day <= absence.end_date; ++day)
-        by_teacher_date_[Key{absence.teacher_id, std::string(*day)}].push_back(absence);
+    // Each absence under each of its days, then those of one teacher and day side by
+    // side in the order given: one list for all, so that filing a busy month's absences
+    // makes no list of its own for each of them.
+    std::vector<std::tuple<std::int64_t, std::string_view, std::size_t>> filed;
+    for (std::size_t i = 0; i < absences.size(); ++i)
+      for (auto day = std::lower_bound(dates.begin(), dates.end(), absences[i].start_date);
+           day != dates.end() && *day <= absences[i].end_date; ++day)
+        filed.emplace_back(absences[i].teacher_id, *day, i);
+    std::sort(filed.begin(), filed.end());
+    absences_.reserve(filed.size());
+    ranges_.reserve(filed.size());
+    for (const auto& [teacher, day, i] : filed) {
+      auto [range, added] = ranges_.try_emplace(Key{teacher, day}, absences_.size(), absences_.size());
+      ++range->second.second;
+      absences_.push_back(absences[i]);
+    }
   }
 
   // The absences of `teacher` whose days hold `date`, in the order given; none for a date
   // that was not named.
   std::span<const DatedAbsence> of(std::int64_t teacher, std::string_view date) const {
-    auto found = by_teacher_date_.find(Key{teacher, std::string(date)});
-    if (found == by_teacher_date_.end()) return {};
-    return found->second;
+    auto found = ranges_.find(Key{teacher, date});
+    if (found == ranges_.end()) return {};
+    return std::span<const DatedAbsence>(absences_).subspan(found->second.first,
+                                                            found->second.second - found->second.first);
   }
 
  private:
   struct Key {
     std::int64_t teacher = 0;
-    std::string date;
+    std::string_view date;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -60,7 +74,9 @@ class DatedAbsenceIndex {
       return std::hash<std::string_view>{}(key.date) * 31 + std::hash<std::int64_t>{}(key.teacher);
     }
   };
-  std::unordered_map<Key, std::vector<DatedAbsence>, KeyHash> by_teacher_date_;
+  std::vector<DatedAbsence> absences_;
+  // (teacher, date) -> where its absences are in `absences_`, from and to
+  std::unordered_map<Key, std::pair<std::size_t, std::size_t>, KeyHash> ranges_;
 };
 
 }  // namespace orv::substitution

@@ -360,6 +360,8 @@ const std::vector<ExpectedIndexes>& expected_indexes() {
       {"substitutions",
        {"idx_substitutions_date (date)", "idx_substitutions_absence (absence_id)",
         "idx_substitutions_sub_teacher (substitute_teacher_id)",
+        "idx_substitutions_given (date, substitute_teacher_id, hour, hours, substitute_gave, status) "
+        "WHERE status = 'assigned' AND substitute_teacher_id IS NOT NULL",
         "UNIQUE ux_substitutions_slot (absence_id, date, hour, class_subject_id) WHERE class_subject_id IS NOT NULL"}},
       {"puantaj_lock_schedules", {"idx_pls_schedule (schedule_id)"}},
       {"puantaj_lock_duty_schedules", {"idx_plds_duty (duty_schedule_id)"}},

@@ -52,6 +52,7 @@ const Released kReleased[] = {
     {"025_duty_vary_days.sql", "duty vary days", "8026798e497bf560c5f98ac5a27cd4fb06cec2f2ad3b4b4d56a8a33e7dee90445316b4d7fd7c59ef69598e386d6f3add"},
     {"026_absence_recorded.sql", "absence recorded", "e4f8bf9f2c4728ae6e5e11f368693755b9c4a8ed3cd2e31f1034819fe3214b6f69f2a9c34e408affd84dccb711ca596c"},
     {"027_substitute_gave.sql", "substitute gave", "742679f3c78a3c44d533c450c3ed96312cc694d7b2cd9f246bb7bdef18501406810f81d2d6f010c97fa3dedda78ead78"},
+    {"028_given_substitutions_index.sql", "given substitutions index", "451a199ece6516f0cf2d6d7a3c405ca8df5b9dcb1dafb4e77842bc7d904dcbc7b5fb15180f912918c2d742d6ea6e4ea7"},
 };
 
 std::string hex(const std::vector<unsigned char>& bytes) {
@@ -99,7 +100,7 @@ TEST(MigrationTexts, EmbeddedTextsAreTheReleasedFilesByteForByte) {
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << "line ends must stay LF";
     EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n');
   }
-  EXPECT_EQ(latest_migration_version(), 27);
+  EXPECT_EQ(latest_migration_version(), 28);
 }
 
 int count_commit(void* commits) {
@@ -133,7 +134,7 @@ TEST(MigrationRun, FreshDatabaseRecordsEveryMigrationOnceAndASecondRunOnlyReads)
     EXPECT_GE(row.execution_time, 0);
     EXPECT_TRUE(std::regex_match(row.installed_on, stamp)) << row.installed_on;
   }
-  EXPECT_EQ(max_applied_version(f.db()), 27);
+  EXPECT_EQ(max_applied_version(f.db()), 28);
   EXPECT_EQ(f.value("PRAGMA integrity_check"), "ok");
   EXPECT_EQ(f.rows("PRAGMA foreign_key_check"), std::vector<std::string>{});
 
@@ -157,7 +158,7 @@ TEST(MigrationRun, UpToAVersionStopsThereAndTheRestFollowsLater) {
   const auto first_thirteen = bookkeeping(f);
 
   ASSERT_EQ(error_text(run_migrations(f.db())), "");
-  EXPECT_EQ(max_applied_version(f.db()), 27);
+  EXPECT_EQ(max_applied_version(f.db()), 28);
   auto all = bookkeeping(f);
   all.resize(13);
   EXPECT_EQ(all, first_thirteen) << "rows of applied migrations stay untouched";
@@ -166,7 +167,7 @@ TEST(MigrationRun, UpToAVersionStopsThereAndTheRestFollowsLater) {
 TEST(MigrationRun, AnUnrecordedVersionBelowTheLargestIsApplied) {
   DbFile f;
   ASSERT_EQ(error_text(run_migrations_up_to(f.db(), 2)), "");
-  // Record 4..27 without their effects: only 3 is missing from the table.
+  // Record 4..28 without their effects: only 3 is missing from the table.
   sqlite3_stmt* stmt = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(f.db(),
                                "INSERT INTO schema_migrations (version, description, installed_on, success, "
@@ -189,7 +190,7 @@ TEST(MigrationRun, AnUnrecordedVersionBelowTheLargestIsApplied) {
   EXPECT_EQ(f.value("SELECT description FROM schema_migrations WHERE version = 3"), "duty");
   EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE installed_on = '2000-01-01 00:00:00' "
                     "AND execution_time = 7"),
-            "24");
+            "25");
 }
 
 // Each case prepares a database at some version, tampers with its bookkeeping, and
@@ -207,8 +208,8 @@ const RefusalCase kRefusals[] = {
      "migration 3 was previously applied but has been modified"},
     {"version from a newer program", 5,
      "INSERT INTO schema_migrations (version, description, success, checksum, execution_time) "
-     "VALUES (28, 'from the future', TRUE, zeroblob(48), 1)",
-     "migration 28 was applied to this database but is unknown to this program; the database was written by a "
+     "VALUES (29, 'from the future', TRUE, zeroblob(48), 1)",
+     "migration 29 was applied to this database but is unknown to this program; the database was written by a "
      "newer version"},
     {"partly applied", 5, "UPDATE schema_migrations SET success = FALSE WHERE version = 4",
      "migration 4 is partially applied; repair the database and remove its row from the schema_migrations table"},
@@ -320,7 +321,7 @@ TEST(MigrationRun, AnInterruptedRunLeavesWholeMigrationsAndTheNextRunFinishes) {
     f.reopen();
     ASSERT_EQ(error_text(run_migrations(f.db())), "");
     EXPECT_EQ(f.rows(kSchema), reference);
-    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE success AND execution_time >= -1"), "27");
+    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE success AND execution_time >= -1"), "28");
   }
 }
 

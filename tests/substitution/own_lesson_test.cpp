@@ -163,8 +163,9 @@ TEST(OwnLesson, TheCountOfReleasedChoicesAnswersAsTheChangeWould) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(code(school.call("count_clashing_choices", c.args)), c.answer);
     const bool deletion = c.args.find("input") == std::string::npos;
-    if (c.answer != "resolved")
+    if (c.answer != "resolved") {
       EXPECT_EQ(code(school.call(deletion ? "delete_teacher_absence" : "update_teacher_absence", c.args)), c.answer);
+    }
   }
 }
 

@@ -47,9 +47,16 @@ Result<std::vector<CoveredSlot>> read_covered_slots(db::Connection& c, std::stri
                             : teaching_hours::read_teaching_hours(c, present_dates, teachers));
   std::vector<CoveredSlot> out;
   out.reserve(present.size());
+  // The slots come mostly by date: the lessons of a date are found once for its run.
+  std::optional<std::string_view> lessons_date;
+  teaching_hours::TeachingHours::OnDate lessons;
   for (const Slot* slot : present) {
     const auto& [teacher, date, hour, hours, gave] = *slot;
-    if (!teaching.own_lesson_during(teacher, date, hour, hours)) out.push_back(CoveredSlot{teacher, date, hours});
+    if (lessons_date != date) {
+      lessons = teaching.on(date);
+      lessons_date = date;
+    }
+    if (!lessons.own_lesson_during(teacher, hour, hours)) out.push_back(CoveredSlot{teacher, date, hours});
   }
   return out;
 }

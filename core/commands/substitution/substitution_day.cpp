@@ -187,10 +187,10 @@ std::vector<std::int64_t> substitutes_of(const std::vector<SubstitutionDayRow>& 
 // waiting, saying who was chosen and where he teaches; the stored choice stays.
 void hold_teaching_substitutes(SubstitutionDay& day, const teaching_hours::TeachingHours& teaching,
                                const substitution::InfoMap& info) {
+  const teaching_hours::TeachingHours::OnDate lessons = teaching.on(day.date);
   for (SubstitutionDayRow& row : day.rows) {
     if (row.status != "assigned" || !row.substitute_teacher_id) continue;
-    const std::optional<std::int64_t> own =
-        teaching.own_lesson_during(*row.substitute_teacher_id, day.date, row.hour, row.hours);
+    const std::optional<std::int64_t> own = lessons.own_lesson_during(*row.substitute_teacher_id, row.hour, row.hours);
     if (!own) continue;
     auto lesson = info.find(*own);
     row.held_choice = HeldChoice{*row.substitute_teacher_id, row.substitute_label.value_or(""),
@@ -262,8 +262,9 @@ Result<SubstitutionDay> build_substitution_day(db::Connection& c, std::string_vi
     if (!any_open_row) return finish(snapshot, std::move(day));
     ORV_TRY(substitution::CandidateReads reads, read_candidate_data(c, date, *day.schedule_id, week, day.day));
     // A block its substitute cannot give takes none of his hours.
+    const teaching_hours::TeachingHours::OnDate own_lessons = teaching.on(date);
     std::erase_if(reads.assigned, [&](const substitution::AssignedBlock& b) {
-      return teaching.own_lesson_during(b.teacher_id, date, b.hour, b.hours).has_value();
+      return own_lessons.own_lesson_during(b.teacher_id, b.hour, b.hours).has_value();
     });
     const substitution::CandidateContext context = substitution::build_candidate_context(
         day.date, static_cast<int>(day.day), day.absences, *lessons, std::move(reads), day.month_counts);

@@ -10,32 +10,25 @@
 #include "core/substitution/candidates.h"
 
 namespace orv::teaching_hours {
-namespace {
 
-void add_lessons(TeachingHours& out, std::int64_t version, const substitution::DayLessons& lessons,
-                 const std::unordered_set<std::int64_t>& wanted) {
-  for (const substitution::TimetableEntry& e : lessons.entries) {
-    auto linked = lessons.links.find(e.class_subject_id);
-    if (linked == lessons.links.end()) continue;
-    for (std::int64_t teacher : linked->second)
-      if (wanted.contains(teacher)) out.add(version, teacher, e.hour, e.class_subject_id);
-  }
-}
-
-}  // namespace
-
-std::optional<std::int64_t> TeachingHours::own_lesson_during(std::int64_t teacher, std::string_view date,
-                                                             std::int64_t hour, std::int64_t hours) const {
-  auto version = version_of_date_.find(date);
-  if (version == version_of_date_.end()) return std::nullopt;
-  auto lessons = lessons_.find(version->second);
-  if (lessons == lessons_.end()) return std::nullopt;
+std::optional<std::int64_t> TeachingHours::OnDate::own_lesson_during(std::int64_t teacher, std::int64_t hour,
+                                                                     std::int64_t hours) const {
+  if (!lessons_ || lessons_->empty()) return std::nullopt;
   std::optional<std::int64_t> found;
   for (std::int64_t h = hour; h < hour + std::max<std::int64_t>(hours, 1); ++h) {
-    auto at = lessons->second.find(substitution::teacher_hour(teacher, h));
-    if (at != lessons->second.end() && (!found || at->second < *found)) found = at->second;
+    auto at = lessons_->find(substitution::teacher_hour(teacher, h));
+    if (at != lessons_->end() && (!found || at->second < *found)) found = at->second;
   }
   return found;
+}
+
+TeachingHours::OnDate TeachingHours::on(std::string_view date) const {
+  OnDate out;
+  auto version = version_of_date_.find(date);
+  if (version == version_of_date_.end()) return out;
+  auto lessons = lessons_.find(version->second);
+  if (lessons != lessons_.end()) out.lessons_ = &lessons->second;
+  return out;
 }
 
 void TeachingHours::in_force(std::string_view date, std::int64_t version) {
@@ -47,12 +40,27 @@ void TeachingHours::add(std::int64_t version, std::int64_t teacher, std::int64_t
   if (!inserted) at->second = std::min(at->second, class_subject);
 }
 
+void TeachingHours::add_timetable(std::int64_t version, const substitution::DayLessons& lessons,
+                                  const std::unordered_set<std::int64_t>& teachers) {
+  Lessons& into = lessons_[version];
+  into.reserve(into.size() + lessons.entries.size());
+  for (const substitution::TimetableEntry& e : lessons.entries) {
+    auto linked = lessons.links.find(e.class_subject_id);
+    if (linked == lessons.links.end()) continue;
+    for (std::int64_t teacher : linked->second) {
+      if (!teachers.contains(teacher)) continue;
+      auto [at, inserted] = into.emplace(substitution::teacher_hour(teacher, e.hour), e.class_subject_id);
+      if (!inserted) at->second = std::min(at->second, e.class_subject_id);
+    }
+  }
+}
+
 TeachingHours TeachingHours::of_day(std::string_view date, std::int64_t version,
                                     const substitution::DayLessons& lessons, std::span<const std::int64_t> teachers) {
   TeachingHours out;
   if (teachers.empty()) return out;
   out.in_force(date, version);
-  add_lessons(out, version, lessons, std::unordered_set<std::int64_t>(teachers.begin(), teachers.end()));
+  out.add_timetable(version, lessons, std::unordered_set<std::int64_t>(teachers.begin(), teachers.end()));
   return out;
 }
 
@@ -61,17 +69,21 @@ Result<TeachingHours> read_teaching_hours(db::Connection& c, std::span<const std
   TeachingHours out;
   if (dates.empty() || teachers.empty()) return out;
   ORV_TRY(std::vector<ValidityRange> ranges, validity::list_validity_ranges(c, validity::Table::Schedules));
+  // Dates usually come in order, their repeats side by side: dropped first, they leave a
+  // month's few days to sort instead of every slot's.
+  std::vector<std::string_view> days(dates.begin(), dates.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
   std::set<std::int64_t> versions;
-  std::unordered_set<std::string_view> seen;
-  for (std::string_view date : dates) {
-    if (!seen.insert(date).second) continue;
+  for (std::string_view date : days) {
     if (std::optional<std::int64_t> version = pick_in_force(ranges, date)) {
       out.in_force(date, *version);
       versions.insert(*version);
     }
   }
   const std::unordered_set<std::int64_t> wanted(teachers.begin(), teachers.end());
-  if (known.lessons && versions.erase(known.version) > 0) add_lessons(out, known.version, *known.lessons, wanted);
+  if (known.lessons && versions.erase(known.version) > 0) out.add_timetable(known.version, *known.lessons, wanted);
   if (versions.empty()) return out;
   // The teachers' links, then each version's placements, joined here: both are read
   // whole by index order, which costs less than a join or a filter in the statement.

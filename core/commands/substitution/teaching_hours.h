@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/db/connection.h"
@@ -23,12 +24,30 @@
 namespace orv::teaching_hours {
 
 class TeachingHours {
+  // (teacher, hour code) -> smallest class subject placed there
+  using Lessons = std::unordered_map<std::uint64_t, std::int64_t>;
+
  public:
-  // The smallest class subject of `teacher`'s own lessons at an hour of the block of
-  // `hours` hours from `hour` on `date`; none when he teaches none of them (or the date
-  // was not read).
+  // The lessons of the version in force on one date, for a reader that asks of many
+  // blocks of a date: it finds the date once.
+  class OnDate {
+   public:
+    // The smallest class subject of `teacher`'s own lessons at an hour of the block of
+    // `hours` hours from `hour`; none when he teaches none of them (or the date was not
+    // read).
+    std::optional<std::int64_t> own_lesson_during(std::int64_t teacher, std::int64_t hour, std::int64_t hours) const;
+
+   private:
+    friend class TeachingHours;
+    const Lessons* lessons_ = nullptr;
+  };
+  OnDate on(std::string_view date) const;
+
+  // The same on `date`.
   std::optional<std::int64_t> own_lesson_during(std::int64_t teacher, std::string_view date, std::int64_t hour,
-                                                std::int64_t hours) const;
+                                                std::int64_t hours) const {
+    return on(date).own_lesson_during(teacher, hour, hours);
+  }
 
   // The same from the timetable of a day already read: `lessons` of the version in force
   // on `date`.
@@ -39,11 +58,13 @@ class TeachingHours {
   // `date`; `teacher` teaches `class_subject` at `hour` in `version`.
   void in_force(std::string_view date, std::int64_t version);
   void add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject);
+  // The lessons of `teachers` in `lessons`, the timetable of `version`.
+  void add_timetable(std::int64_t version, const substitution::DayLessons& lessons,
+                     const std::unordered_set<std::int64_t>& teachers);
 
  private:
   std::map<std::string, std::int64_t, std::less<>> version_of_date_;
-  // version -> (teacher, hour code) -> smallest class subject placed there
-  std::unordered_map<std::int64_t, std::unordered_map<std::uint64_t, std::int64_t>> lessons_;
+  std::unordered_map<std::int64_t, Lessons> lessons_;  // by version
 };
 
 // A version's timetable that the caller has read already.
