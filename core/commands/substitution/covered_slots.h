@@ -24,6 +24,7 @@ struct CoveredSlot {
 
 // The substitutes' own lessons on the slots' dates (read_teaching_hours when not given): a
 // reader that has read the timetables of those dates already builds them from its reads.
+// `teachers[i]` is the substitute of a slot on `dates[i]`.
 using TeachingHoursOf = std::function<Result<teaching_hours::TeachingHours>(std::span<const std::string_view> dates,
                                                                            std::span<const std::int64_t> teachers)>;
 

@@ -40,6 +40,14 @@ void TeachingHours::add(std::int64_t version, std::int64_t teacher, std::int64_t
   if (!inserted) at->second = std::min(at->second, class_subject);
 }
 
+void TeachingHours::add_hours(std::int64_t version, std::int64_t teacher, std::span<const std::int64_t> hours) {
+  Lessons& into = lessons_[version];
+  for (std::int64_t hour : hours) {
+    auto [at, inserted] = into.emplace(substitution::teacher_hour(teacher, hour), 0);
+    if (!inserted) at->second = std::min<std::int64_t>(at->second, 0);
+  }
+}
+
 void TeachingHours::add_timetable(std::int64_t version, const substitution::DayLessons& lessons,
                                   const std::unordered_set<std::int64_t>& teachers) {
   Lessons& into = lessons_[version];

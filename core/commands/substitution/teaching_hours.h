@@ -58,6 +58,8 @@ class TeachingHours {
   // `date`; `teacher` teaches `class_subject` at `hour` in `version`.
   void in_force(std::string_view date, std::int64_t version);
   void add(std::int64_t version, std::int64_t teacher, std::int64_t hour, std::int64_t class_subject);
+  // `teacher` teaches at each of `hours` in `version`, in lessons the reader does not ask.
+  void add_hours(std::int64_t version, std::int64_t teacher, std::span<const std::int64_t> hours);
   // The lessons of `teachers` in `lessons`, the timetable of `version`.
   void add_timetable(std::int64_t version, const substitution::DayLessons& lessons,
                      const std::unordered_set<std::int64_t>& teachers);

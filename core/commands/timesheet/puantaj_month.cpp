@@ -1,8 +1,9 @@
 #include "core/commands/timesheet/puantaj_month.h"
 
 #include <algorithm>
+#include <set>
+#include <span>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -103,18 +104,33 @@ Result<CellReads> read_cell_inputs(db::Connection& c, const PuantajMonth& month,
     }
   }
 
-  // The substitutes' own lessons are those just read: a slot on a day they do not cover
-  // (no school day) counts nothing anyway.
-  auto own_lessons = [&](std::span<const std::string_view>, std::span<const std::int64_t> substitutes)
+  // The substitutes' own lessons are those just read, of each given block's weekday: a
+  // block asks of no other day. A block on a day they do not cover (no school day) counts
+  // nothing anyway.
+  auto own_lessons = [&](std::span<const std::string_view> dates, std::span<const std::int64_t> substitutes)
       -> Result<teaching_hours::TeachingHours> {
     teaching_hours::TeachingHours teaching;
+    if (substitutes.empty()) return teaching;
     for (const PuantajDay& day : month.days)
       if (day.kind == "school" && day.schedule_id) teaching.in_force(day.date, *day.schedule_id);
-    const std::unordered_set<std::int64_t> wanted(substitutes.begin(), substitutes.end());
-    for (const auto& [version, by_teacher] : reads.lesson_hours)
-      for (const auto& [teacher, hours] : by_teacher)
-        if (wanted.contains(teacher))
-          for (std::int64_t hour : hours) teaching.add(version, teacher, hour, 0);
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> added;  // version, teacher, weekday
+    for (std::size_t i = 0; i < dates.size() && i < substitutes.size(); ++i) {
+      auto at = day_index.find(std::string(dates[i]));
+      if (at == day_index.end()) continue;
+      const PuantajDay& day = month.days[at->second];
+      if (day.kind != "school" || !day.schedule_id) continue;
+      const std::int64_t version = *day.schedule_id;
+      if (!added.emplace(version, substitutes[i], day.weekday).second) continue;
+      auto by_teacher = reads.lesson_hours.find(version);
+      if (by_teacher == reads.lesson_hours.end()) continue;
+      auto hours = by_teacher->second.find(substitutes[i]);
+      if (hours == by_teacher->second.end()) continue;
+      // Each teacher's hours are in order: those of the weekday stand together.
+      const std::vector<std::int64_t>& all = hours->second;
+      auto from = std::lower_bound(all.begin(), all.end(), day.weekday * 100);
+      auto to = std::lower_bound(from, all.end(), (day.weekday + 1) * 100);
+      teaching.add_hours(version, substitutes[i], std::span<const std::int64_t>(from, to));
+    }
     return teaching;
   };
   ORV_TRY(std::vector<covered_slots::CoveredSlot> given, covered_slots::read_covered_slots(c, first, last, own_lessons));
