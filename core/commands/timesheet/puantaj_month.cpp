@@ -1,9 +1,10 @@
 #include "core/commands/timesheet/puantaj_month.h"
 
 #include <algorithm>
-#include <set>
+#include <optional>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,22 +114,33 @@ Result<CellReads> read_cell_inputs(db::Connection& c, const PuantajMonth& month,
     if (substitutes.empty()) return teaching;
     for (const PuantajDay& day : month.days)
       if (day.kind == "school" && day.schedule_id) teaching.in_force(day.date, *day.schedule_id);
-    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> added;  // version, teacher, weekday
+    // The weekdays whose hours each substitute has been given, by version, as bits. The
+    // blocks come mostly by date: a date is looked up once for its run.
+    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, unsigned>> given;
+    std::optional<std::string_view> date;
+    const PuantajDay* day = nullptr;
     for (std::size_t i = 0; i < dates.size() && i < substitutes.size(); ++i) {
-      auto at = day_index.find(std::string(dates[i]));
-      if (at == day_index.end()) continue;
-      const PuantajDay& day = month.days[at->second];
-      if (day.kind != "school" || !day.schedule_id) continue;
-      const std::int64_t version = *day.schedule_id;
-      if (!added.emplace(version, substitutes[i], day.weekday).second) continue;
+      if (i > 0 && substitutes[i] == substitutes[i - 1] && dates[i] == dates[i - 1]) continue;
+      if (date != dates[i]) {
+        date = dates[i];
+        auto at = day_index.find(std::string(dates[i]));
+        day = at == day_index.end() ? nullptr : &month.days[at->second];
+        if (day && (day->kind != "school" || !day->schedule_id)) day = nullptr;
+      }
+      if (!day) continue;
+      const std::int64_t version = *day->schedule_id;
+      unsigned& weekdays = given[version][substitutes[i]];
+      const unsigned bit = 1u << (day->weekday & 31);
+      if (weekdays & bit) continue;
+      weekdays |= bit;
       auto by_teacher = reads.lesson_hours.find(version);
       if (by_teacher == reads.lesson_hours.end()) continue;
       auto hours = by_teacher->second.find(substitutes[i]);
       if (hours == by_teacher->second.end()) continue;
       // Each teacher's hours are in order: those of the weekday stand together.
       const std::vector<std::int64_t>& all = hours->second;
-      auto from = std::lower_bound(all.begin(), all.end(), day.weekday * 100);
-      auto to = std::lower_bound(from, all.end(), (day.weekday + 1) * 100);
+      auto from = std::lower_bound(all.begin(), all.end(), day->weekday * 100);
+      auto to = std::lower_bound(from, all.end(), (day->weekday + 1) * 100);
       teaching.add_hours(version, substitutes[i], std::span<const std::int64_t>(from, to));
     }
     return teaching;
