@@ -1,11 +1,11 @@
 #pragma once
 // Connections whose next request has not begun to come: new ones that found no worker
-// free, and ones that gave their worker up to calls waiting for one. They wait here, watched together by
-// one thread, instead of each on a worker of its own: connections that send nothing
-// would otherwise hold every worker until their limit, an ordinary call waiting behind
-// them. A connection goes on to `ready` once its bytes have come (or its client has
-// closed it); one still silent at its time is closed. The watching thread runs only while
-// some connection waits, so an idle program holds none.
+// free, and ones that gave their worker up to calls waiting for one. They wait here,
+// watched together by one thread, instead of each on a worker of its own: connections
+// that send nothing would otherwise hold every worker until their limit, an ordinary call
+// waiting behind them. A connection goes on to `ready` once its bytes have come (or its
+// client has closed it); one still silent at its time is closed. The watching thread runs
+// only while some connection waits, so an idle program holds none.
 #include <chrono>
 #include <functional>
 #include <list>

@@ -92,9 +92,9 @@ std::vector<SubstituteCandidate> evaluate_substitute_candidates(const Substituti
   }
   const bool assigned = row.status == "assigned";
 
-  // free day, duty, affinity, day load, month load, list position
   // The list position makes every key unique, so sorting the keys alone, each with where
   // its candidate was put, gives the order; the candidates themselves are moved once.
+  // free day, duty, affinity, day load, month load, list position
   using Key = std::tuple<int, int, int, std::int64_t, std::int64_t, std::size_t>;
   std::vector<SubstituteCandidate> kept;
   std::vector<std::pair<Key, std::size_t>> order;

@@ -48,8 +48,7 @@ class DatedAbsenceIndex {
     absences_.reserve(filed.size());
     ranges_.reserve(filed.size());
     for (const auto& [teacher, day, i] : filed) {
-      auto [range, added] = ranges_.try_emplace(Key{teacher, day}, absences_.size(), absences_.size());
-      ++range->second.second;
+      ++ranges_.try_emplace(Key{teacher, day}, absences_.size(), absences_.size()).first->second.second;
       absences_.push_back(absences[i]);
     }
   }

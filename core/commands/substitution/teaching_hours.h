@@ -71,6 +71,9 @@ class TeachingHours {
                      const std::unordered_set<std::int64_t>& teachers);
 
  private:
+  // Files `class_subject` at `key`, keeping the smaller of two at one hour.
+  static void place(Lessons& into, std::uint64_t key, std::int64_t class_subject);
+
   std::map<std::string, std::int64_t, std::less<>> version_of_date_;
   std::unordered_map<std::int64_t, Lessons> lessons_;  // by version
 };
@@ -113,18 +116,19 @@ inline void TeachingHours::in_force(std::string_view date, std::int64_t version)
   version_of_date_.insert_or_assign(std::string(date), version);
 }
 
+inline void TeachingHours::place(Lessons& into, std::uint64_t key, std::int64_t class_subject) {
+  auto [at, inserted] = into.emplace(key, class_subject);
+  if (!inserted) at->second = std::min(at->second, class_subject);
+}
+
 inline void TeachingHours::add(std::int64_t version, std::int64_t teacher, std::int64_t hour,
                                std::int64_t class_subject) {
-  auto [at, inserted] = lessons_[version].emplace(substitution::teacher_hour(teacher, hour), class_subject);
-  if (!inserted) at->second = std::min(at->second, class_subject);
+  place(lessons_[version], substitution::teacher_hour(teacher, hour), class_subject);
 }
 
 inline void TeachingHours::add_hours(std::int64_t version, std::int64_t teacher, std::span<const std::int64_t> hours) {
   Lessons& into = lessons_[version];
-  for (std::int64_t hour : hours) {
-    auto [at, inserted] = into.emplace(substitution::teacher_hour(teacher, hour), 0);
-    if (!inserted) at->second = std::min<std::int64_t>(at->second, 0);
-  }
+  for (std::int64_t hour : hours) place(into, substitution::teacher_hour(teacher, hour), 0);
 }
 
 inline void TeachingHours::add_timetable(std::int64_t version, const substitution::DayLessons& lessons,
@@ -135,9 +139,7 @@ inline void TeachingHours::add_timetable(std::int64_t version, const substitutio
     auto linked = lessons.links.find(e.class_subject_id);
     if (linked == lessons.links.end()) continue;
     for (std::int64_t teacher : linked->second) {
-      if (!teachers.contains(teacher)) continue;
-      auto [at, inserted] = into.emplace(substitution::teacher_hour(teacher, e.hour), e.class_subject_id);
-      if (!inserted) at->second = std::min(at->second, e.class_subject_id);
+      if (teachers.contains(teacher)) place(into, substitution::teacher_hour(teacher, e.hour), e.class_subject_id);
     }
   }
 }
