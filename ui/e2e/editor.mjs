@@ -13,6 +13,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { dragImagesSeen, expectWholeDragImages, watchDragImages } from "./dragImage.mjs";
 import { artifactsDir, command, expect, expectEqual, freshPages, openScreen, runner, startBrowser, startServer, waitUntil, HANG_LIMIT } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
@@ -161,6 +162,40 @@ t.check("a placed lesson is moved by drag; a drop on a busy hour is refused with
   await toast(page, "9-A bu saatte TUR dersinde");
   await shot(page, "tr-refused");
   expectEqual(await snapshot(page), before, "the grid after the refused drop");
+});
+
+// A drag started and held over the page, then let go where nothing takes a drop.
+async function dragAndLetGo(page, from) {
+  const seen = (await page.evaluate(dragImagesSeen)).length;
+  const box = await from.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + 8, box.y + box.height / 2 + 8, { steps: 3 });
+  await page.waitForFunction((n) => window.__dragImages.length > n, seen);
+  const title = await page.locator('[data-testid="entity-title"]').boundingBox();
+  await page.mouse.move(title.x + 2, title.y + 2, { steps: 3 });
+  await page.mouse.up();
+}
+
+t.check("in the dark theme a lesson is dragged from a cell, a selected cell and a chip with an image wholly opaque", async ({ page, server }) => {
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await page.addInitScript(() => localStorage.setItem("theme", "dark"));
+  await openEditor(page, server);
+  await openTeacherAy(page);
+  await page.evaluate(watchDragImages);
+  const [plain, ringed] = await hoursOf(page, school.matA);
+  await dragAndLetGo(page, cell(page, plain));
+  await cell(page, ringed).locator('input[type="checkbox"]').check();
+  await cell(page, ringed).and(page.locator('[aria-selected="true"]')).waitFor();
+  await dragAndLetGo(page, cell(page, ringed));
+  // A lesson taken off the grid comes back as a chip to drag.
+  const [off] = await hoursOf(page, school.matB);
+  await cell(page, off).focus();
+  await page.keyboard.press("Delete");
+  const chip = page.locator(`[data-testid="lesson-chip"][data-lesson="${school.matB}"]`);
+  await page.waitForFunction((id) => document.querySelector(`[data-testid="lesson-chip"][data-lesson="${id}"]`)?.draggable, school.matB);
+  await dragAndLetGo(page, chip);
+  expectWholeDragImages(await page.evaluate(dragImagesSeen), 3, "Chromium");
 });
 
 t.check("by keyboard: a lesson removed, armed, moved across the grid with the arrows and placed; undo and redo restore the exact grid", async ({ page, server }) => {

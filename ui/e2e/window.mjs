@@ -15,6 +15,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join, resolve } from "node:path";
 import { artifactsDir, expect, expectEqual, notificationsAtRest, presetLanguage, runner, startBrowser, startServer, waitUntil } from "./harness.mjs";
+import { dragImagesSeen, expectWholeDragImages, watchDragImages } from "./dragImage.mjs";
 import { cutGlyphs, glyphWatched, TITLES, unownedFonts } from "./glyphRoom.mjs";
 import { pageSteps } from "./pageSteps.mjs";
 import { alive, childrenOf, cpuTicks, fileIn, pdfPages, residentBytes, startWindow, windowCommand, windowPage } from "./windowHarness.mjs";
@@ -704,6 +705,27 @@ t.check("the print page's memory goes with it when it is left, visit after visit
     await go(`${detail}/print?kind=hand`);
     await steps.shows({ sel: '[data-testid="pdf-pages"] canvas[data-pdf-page]' });
     await shot(page, "print-visits-given-back");
+  }),
+);
+
+t.check("in the dark theme a lesson is dragged from a cell of the week grid with an image wholly opaque", async () =>
+  inWindow(async ({ win, page, steps }) => {
+    await page.open("/");
+    await page.evaluate(() => localStorage.setItem("theme", "dark"));
+    await page.open(`/schedules/${school.scheduleId}`);
+    await page.evaluate(() => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Kartlar").click());
+    await steps.shows({ sel: '[data-testid="entity-list"]' });
+    await page.evaluate(() => [...document.querySelectorAll('[data-testid="entity-list"] button')].find((b) => b.textContent.trim().startsWith("AY")).click());
+    await steps.shows({ sel: '[data-testid="week-grid"] [data-state="assigned"]' });
+    await page.evaluate(watchDragImages);
+    // A real drag of the window's own: pressed on the cell, moved, held, let go on the title.
+    const from = await win.session.findElement({ css: '[data-testid="week-grid"] [data-state="assigned"]' });
+    const title = await win.session.findElement({ css: '[data-testid="entity-title"]' });
+    await win.session.actions({ async: true }).move({ origin: from }).press().move({ origin: from, x: 8, y: 8 }).move({ origin: from, x: 16, y: 16 }).perform();
+    await waitUntil(() => page.evaluate(dragImagesSeen), (seen) => seen.length > 0, "the drag started");
+    await shot(page, "dragging-dark");
+    await win.session.actions({ async: true }).move({ origin: title }).release().perform();
+    expectWholeDragImages(await page.evaluate(dragImagesSeen), 1, "the window");
   }),
 );
 

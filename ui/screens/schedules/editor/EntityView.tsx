@@ -9,6 +9,7 @@ import { cn } from "@/components/ui/cn";
 import { useLessonPlacements, useScheduleView, type EntityKind, type GridCell } from "@/lib/api/scheduleGrid";
 import { sortedHours } from "@/lib/hours";
 import { CellPanel } from "./CellPanel";
+import { setOpaqueDragImage } from "./dragImage";
 import { editorLessons, lessonsOf, type EditorLesson } from "./editorModel";
 import type { EditorModel, EntityRow } from "./useEditorData";
 import type { GridActions } from "./useGridActions";
@@ -270,6 +271,7 @@ export function EntityView(props: EntityViewProps) {
                 onDragStart={(e) => {
                   e.dataTransfer.setData(DRAG_TYPE, JSON.stringify({ classSubjectId: l.classSubjectId } satisfies DragLesson));
                   e.dataTransfer.effectAllowed = "copyMove";
+                  setOpaqueDragImage(e.dataTransfer, e.currentTarget, e.clientX, e.clientY);
                 }}
                 onClick={(e) => arm(l, e.detail === 0)}
                 className={cn(

@@ -10,6 +10,7 @@ import { cn } from "@/components/ui/cn";
 import type { Cells, EntityKind, GridCell } from "@/lib/api/scheduleGrid";
 import { dayOf, hourCode, periodOf, sortedHours } from "@/lib/hours";
 import { cellLines } from "./cellLabel";
+import { setOpaqueDragImage } from "./dragImage";
 import { TARGET_STYLE, type CheckState } from "./wording";
 
 export const DRAG_TYPE = "application/x-orvanta-lesson";
@@ -86,6 +87,7 @@ export function WeekGrid(props: WeekGridProps) {
     if (cell.kind !== "assigned" || props.readOnly) return;
     e.dataTransfer.setData(DRAG_TYPE, JSON.stringify({ classSubjectId: cell.class_subject_id, fromHour: hour } satisfies DragLesson));
     e.dataTransfer.effectAllowed = "move";
+    setOpaqueDragImage(e.dataTransfer, e.currentTarget as HTMLElement, e.clientX, e.clientY);
   };
   const onDrop = (e: DragEvent, hour: number) => {
     const raw = e.dataTransfer.getData(DRAG_TYPE);
