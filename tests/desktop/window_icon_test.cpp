@@ -77,6 +77,11 @@ std::string title_of(Display* x, Window window) {
   return title;
 }
 
+// Other tests' windows on the shared display come and go between listing the windows and
+// reading one: a request about a window gone since fails, and is read as "not this one",
+// instead of Xlib's default, which ends the process.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
 // The shown top-level window of process `pid` once the program has titled it, if any.
 std::optional<Window> shown_window_of(Display* x, pid_t pid) {
   Window root = 0, parent = 0, *children = nullptr;
@@ -124,6 +129,7 @@ TEST(WindowIcon, TheWindowShowsTheProgramsOwnIconAndKeepsItsSocketFromOthers) {
   ASSERT_FALSE(test::shared_display().name().empty()) << "Xvfb did not start";
   Display* x = XOpenDisplay(test::shared_display().name().c_str());
   ASSERT_NE(x, nullptr);
+  const XErrorHandler handler_before = XSetErrorHandler(ignore_errors);
   test::TempDir dir;
   const mode_t umask_before = ::umask(022);
   const pid_t pid = test::start_program(test::shared_display().name(), dir.path());
@@ -138,6 +144,7 @@ TEST(WindowIcon, TheWindowShowsTheProgramsOwnIconAndKeepsItsSocketFromOthers) {
   int status = 0;
   waitpid(pid, &status, 0);
   XCloseDisplay(x);
+  XSetErrorHandler(handler_before);
 
   EXPECT_EQ(socket_mode, 0600u);
   EXPECT_EQ(folder_mode, 0700u);
