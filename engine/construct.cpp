@@ -13,6 +13,10 @@ constexpr long kTenure = 10;
 constexpr long kShortWeight = 12;  // an hour below a day minimum, against 16 for a block taken off
 constexpr int kDraws = 3;         // blocks drawn to choose the next one to place from
 constexpr long kRepairPatience = 20000;
+constexpr int kChainDepth = 14;      // displacements a chain may nest
+constexpr size_t kChainBranch = 2;   // starts a displaced block tries
+constexpr long kChainTries = 32;     // a chain's first budget of blocks placed, times Luby's sequence
+constexpr long kPerBlockOff = 1024;  // a chain's start weighs first what it displaces
 
 // Two seats of one class may share an hour only as different groups of one division.
 bool clash(const Seat& a, const Seat& b) {
@@ -43,6 +47,8 @@ class Ejector {
     placed_step_.assign(m.blocks.size(), -kTenure - 1);
     mark_.assign(m.blocks.size(), 0);
     slot_.assign(m.blocks.size(), 0);
+    in_chain_.assign(m.blocks.size(), 0);
+    chain_turns_.assign(m.blocks.size(), 0);
     for (const Unit& u : m.units) {
       minimum_teachers_.emplace_back();
       for (int t : u.teachers)
@@ -66,41 +72,280 @@ class Ejector {
       double wa = weight(a), wb = weight(b);
       return wa != wb ? wa > wb : tie[a] < tie[b];  // the stack's top is its end
     });
-    std::vector<int> todo = order;
-    const long max_steps = limits.max_steps > 0 ? limits.max_steps : 400 * long(m_.blocks.size()) + 20000;
-    const size_t first_pass = todo.size();
-    std::vector<int> best;
-    long best_short = -1, better_at = 0;
+    todo_ = order;
+    unplaced_ = long(todo_.size());
+    max_steps_ = limits.max_steps > 0 ? limits.max_steps : 400 * long(m_.blocks.size()) + 20000;
+    first_pass_ = todo_.size();
+    half_spent_at_ = max_steps_ / 2;
+    return build(limits);
+  }
+
+ private:
+  // The build's loop from wherever this builder stands: a trial of chains goes on in a
+  // copy of it (see built_by_chains).
+  std::vector<int> build(const ConstructLimits& limits) {
+    std::vector<int>& todo = todo_;
     for (;;) {
       if (todo.empty()) {
-        if (best_short < 0 || short_ < best_short) { best_short = short_; best = pos_; better_at = step_; }
+        // Chains place blocks without the ejections' give and take on the day minimums:
+        // their days below it get chains of their own first.
+        if (chaining_ && !every_block_stood_ && short_ > 0) mend_short_days(limits);
+        every_block_stood_ = true;
+        if (best_short_ < 0 || short_ < best_short_) { best_short_ = short_; best_ = pos_; better_at_ = step_; }
         // The day minimums are the local search's too: the chains give up on them when
         // they stop gaining.
-        if (short_ == 0 || step_ - better_at > kRepairPatience) break;
+        if (short_ == 0 || step_ - better_at_ > kRepairPatience) break;
         // Every block stands, but some teacher days fall below their minimum: one block
         // of such a day comes off and goes wherever it serves best.
         int e = block_on_a_short_day();
         if (e < 0) break;
         take_off(e, todo);
+      } else if (first_pass_done_ && !every_block_stood_) {
+        if (unplaced_ < best_unplaced_) {
+          best_placed_ = pos_;
+          best_unplaced_ = unplaced_;
+          fewer_off_at_ = step_;
+        }
+        if (stalled_since(fewer_off_at_)) {
+          if (chaining_) {
+            // The chains have stalled too: the trial ends at its best placement, repaired.
+            if (!repaired_from_best(limits)) return {};
+            todo.clear();
+            continue;
+          }
+          if (!tried_chains_) {
+            tried_chains_ = true;
+            if (std::vector<int> built = built_by_chains(limits); !built.empty()) return built;
+          }
+        }
       }
-      if (step_ >= max_steps) break;
-      if (size_t(step_) >= first_pass) first_pass_done_ = true;
-      if ((step_ & 255) == 0 &&
-          ((limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline))
-        break;
+      if (step_ >= max_steps_ || out_of_time(limits)) break;
+      if (size_t(step_) >= first_pass_) first_pass_done_ = true;
       ++step_;
-      if (step_ == max_steps / 2 && limits.half_spent) limits.half_spent();
+      if (step_ >= half_spent_at_) say_half_spent(limits);
       int b = pick(todo);
       if (pos_[size_t(b)] >= 0) continue;
+      // A chain that finds every block it displaces a place, and leaves no teacher's days
+      // more hours short, goes first: otherwise all it moved goes back and the block ejects.
+      if (chaining_ && !every_block_stood_) {
+        const long short_before = short_;
+        if (chain(b, kChainTries * luby(++chain_turns_[size_t(b)]))) {
+          if (short_ <= short_before) continue;
+          undo_to(0);
+        }
+      }
       int s = choose_start(b);
       if (s < 0) continue;  // only kept blocks stand in its way: it waits for the local search
       for (int e : chosen_) take_off(e, todo);
       put(b, s);
     }
-    return best_short >= 0 && (!todo.empty() || short_ > best_short) ? best : pos_;
+    if (chaining_ && !every_block_stood_) return {};
+    return best_short_ >= 0 && (!todo.empty() || short_ > best_short_) ? best_ : pos_;
   }
 
- private:
+  // The ejections have stalled: a copy of the build goes on with chains first, for at most
+  // as many steps again (on a week the chains cannot finish either, a tight full week, it
+  // costs the build no more). Its grid where it placed every block. Where it did not, the
+  // copy is dropped and the ejections go on as though it had never run: a grid the chains
+  // left a few blocks short reads as close to a timetable and gets the complete method's
+  // short turns (turns.h), by which the weeks only the complete method finds lost (the
+  // 22-class examples at one thread 1.6-2.3x slower).
+  std::vector<int> built_by_chains(const ConstructLimits& limits) {
+    Ejector trial(*this);
+    trial.chaining_ = true;
+    trial.fewer_off_at_ = step_;
+    trial.max_steps_ = std::min(max_steps_, 2 * step_);
+    std::vector<int> built = trial.build(limits);
+    said_half_spent_ = trial.said_half_spent_;
+    return built;
+  }
+
+  // From the best placement, each block left over gets chains (see repair); true once
+  // every block stands.
+  bool repaired_from_best(const ConstructLimits& limits) {
+    restore_best();
+    repair(limits);
+    return unplaced_ == 0;
+  }
+
+  void say_half_spent(const ConstructLimits& limits) {
+    if (limits.half_spent && !said_half_spent_) limits.half_spent();
+    said_half_spent_ = true;
+  }
+
+  // Looked at every 256 turns of the loop, the first among them (a chain's steps count many
+  // at once).
+  bool out_of_time(const ConstructLimits& limits) { return (turns_++ & 255) == 0 && stopped(limits); }
+
+  bool stopped(const ConstructLimits& limits) const {
+    return (limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline;
+  }
+
+  // The ejections, and the chains that mend the short days, stall once their work since
+  // they last gained passes their work before it (and a round of the blocks besides).
+  bool stalled_since(long gained_at) const {
+    return step_ - gained_at > std::max(long(m_.blocks.size()) + 1000, gained_at);
+  }
+
+  // A chain for block b within `budget` blocks placed (see place_by_chain); where it finds
+  // none, everything it moved goes back.
+  bool chain(int b, long budget) {
+    chain_left_ = budget;
+    trail_.clear();
+    const long before = short_;
+    (void)before;
+    if (place_by_chain(b, 0)) return true;
+    undo_to(0);
+    return false;
+  }
+
+  void restore_best() {
+    for (size_t b = 0; b < pos_.size(); ++b)
+      if (pos_[b] >= 0 && pos_[b] != best_placed_[b]) remove(int(b));
+    for (size_t b = 0; b < pos_.size(); ++b)
+      if (best_placed_[b] >= 0 && pos_[b] < 0) put(int(b), best_placed_[b]);
+  }
+
+  // Luby's sequence (1 1 2 1 1 2 4 ...): budgets that keep doubling without giving up
+  // the short tries.
+  static long luby(long i) {
+    for (long k = 1;; ++k) {
+      if (i == (1L << k) - 1) return 1L << (k - 1);
+      if (i < (1L << k) - 1) return luby(i - (1L << (k - 1)) + 1);
+    }
+  }
+
+  // Each block left off gets a chain of displacements: it goes to a start, the blocks in
+  // its way come off and are placed the same way in turn, to a bounded depth, and the
+  // chain stands only if every block of it found a place (it then keeps every rule the
+  // chains keep); otherwise everything it moved goes back. The tries per block grow
+  // round by round, and repair ends once its work since it last placed a block exceeds
+  // its work before.
+  void repair(const ConstructLimits& limits) {
+    const long began = step_;
+    long gained_at = step_;
+    for (long round = 1; unplaced_ > 0; ++round) {
+      const long tries = kChainTries * luby(round);
+      std::vector<int> left;
+      for (size_t b = 0; b < pos_.size(); ++b)
+        if (!m_.blocks[b].starts.empty() && pos_[b] < 0) left.push_back(int(b));
+      std::shuffle(left.begin(), left.end(), rng_);
+      for (int b : left) {
+        if (step_ >= max_steps_ || stopped(limits)) return;
+        if (chain(b, tries)) gained_at = step_;
+      }
+      if (step_ - gained_at > began) return;
+    }
+  }
+
+  // Moves block b to s (-1: off the grid) and notes where it was, for undo_to.
+  void move_logged(int b, int s) {
+    trail_.push_back({b, pos_[size_t(b)]});
+    if (pos_[size_t(b)] >= 0) remove(b);
+    if (s >= 0) put(b, s);
+  }
+  void undo_to(size_t mark) {
+    while (trail_.size() > mark) {
+      auto [b, was] = trail_.back();
+      trail_.pop_back();
+      if (pos_[size_t(b)] >= 0) remove(b);
+      if (was >= 0) put(b, was);
+    }
+  }
+
+  // Every block stands but some teachers' days fall below their minimum: a block comes
+  // off such a day and goes elsewhere, or one of the teacher's blocks from another day
+  // comes onto it, each by a chain, kept only where the hours short fall.
+  void mend_short_days(const ConstructLimits& limits) {
+    long gained_at = step_;
+    for (long attempt = 1; short_ > 0; ++attempt) {
+      if (step_ >= max_steps_ || stopped(limits)) return;
+      if (stalled_since(gained_at)) return;
+      ++step_;
+      const int td = short_days_[rng_() % short_days_.size()];
+      const int t = td / kDays, day = td % kDays;
+      // Half the time a block leaves the short day, half the time one of the teacher's
+      // blocks of another day joins it.
+      const bool leaves = rng_() % 2;
+      const int from = leaves ? day : int(rng_() % kDays);
+      const auto& there = teacher_day_[size_t(t) * kDays + size_t(from)];
+      if ((!leaves && from == day) || there.empty()) continue;
+      const int e = there[rng_() % there.size()];
+      if (m_.blocks[size_t(e)].starts.size() < 2) continue;
+      (leaves ? not_day_ : only_day_) = day;
+      const long before = short_;
+      trail_.clear();
+      chain_left_ = kChainTries * luby(attempt);
+      move_logged(e, -1);
+      if (place_by_chain(e, 0) && short_ < before) gained_at = step_;
+      else undo_to(0);
+      only_day_ = not_day_ = -1;
+    }
+  }
+
+  // Places unplaced block b by a chain (see repair); false, with what it moved still
+  // moved, when none was found within the tries left.
+  bool place_by_chain(int b, int depth) {
+    if (chain_left_-- <= 0) return false;
+    ++step_;
+    struct Option {
+      long score;
+      int s;
+      std::vector<int> off;
+    };
+    std::vector<Option> options;
+    const Block& blk = m_.blocks[size_t(b)];
+    const Unit& u = m_.units[size_t(blk.unit)];
+    const size_t n = blk.starts.size(), offset = size_t(rng_() % n);
+    for (size_t i = 0; i < n; ++i) {
+      const int s = blk.starts[(offset + i) % n];
+      if (depth == 0 && only_day_ >= 0 && s / 100 != only_day_) continue;
+      if (depth == 0 && not_day_ >= 0 && s / 100 == not_day_) continue;
+      long c = evaluate(b, s);
+      if (c >= kFixed) continue;
+      bool crosses_chain = false;
+      for (int e : ejected_) crosses_chain = crosses_chain || in_chain_[size_t(e)];
+      if (crosses_chain || (!ejected_.empty() && depth >= kChainDepth)) continue;
+      int new_days = 0;
+      for (int t : u.teachers) new_days += teacher_day_[size_t(t) * kDays + size_t(s / 100)].empty();
+      const long short_change = shortfall_change(b, s) + 2 * kept_change(b, s);
+      // As in choose_start: a start that displaces nothing and costs the days nothing
+      // cannot be bettered by more than chance.
+      if (ejected_.empty() && short_change <= 0 && new_days == 0) {
+        move_logged(b, s);
+        return true;
+      }
+      // Fewest blocks off first, then as the ejections weigh a start.
+      long score = long(ejected_.size()) * kPerBlockOff + c * 16 + kShortWeight * short_change + 4 * new_days +
+                   long(rng_() % 8);
+      options.push_back({score, s, ejected_});
+    }
+    std::sort(options.begin(), options.end(), [](const Option& x, const Option& y) { return x.score < y.score; });
+    in_chain_[size_t(b)] = 1;
+    // The first block of a chain tries every start; the blocks it displaces, the best few.
+    size_t tried = 0;
+    for (const Option& o : options) {
+      if (depth > 0 && tried++ == kChainBranch) break;
+      const size_t mark = trail_.size();
+      for (int e : o.off) {
+        ++at_weight(e);
+        move_logged(e, -1);
+      }
+      move_logged(b, o.s);
+      bool placed = true;
+      for (int e : o.off)
+        if (!(placed = place_by_chain(e, depth + 1))) break;
+      if (placed) {
+        in_chain_[size_t(b)] = 0;
+        return true;
+      }
+      undo_to(mark);
+      if (chain_left_ <= 0) break;
+    }
+    in_chain_[size_t(b)] = 0;
+    return false;
+  }
+
   void take_off(int e, std::vector<int>& todo) {
     ++at_weight(e);
     ++weight_[size_t(e)];
@@ -341,6 +586,7 @@ class Ejector {
 
   void put(int b, int s) {
     pos_[size_t(b)] = s;
+    --unplaced_;
     const auto& st = m_.blocks[size_t(b)].starts;
     slot_[size_t(b)] = offset_[size_t(b)] + (std::lower_bound(st.begin(), st.end(), s) - st.begin());
     placed_step_[size_t(b)] = step_;
@@ -350,6 +596,7 @@ class Ejector {
   void remove(int b) {
     occupy(b, pos_[size_t(b)], false);
     pos_[size_t(b)] = -1;
+    ++unplaced_;
   }
 
   void occupy(int b, int s, bool on) {
@@ -407,6 +654,26 @@ class Ejector {
   std::vector<int> left_from_;      // where each block was last taken off from, and when
   std::vector<long> left_at_;
   std::vector<std::pair<int, int>> changes_;
+  // The build's loop.
+  std::vector<int> todo_;
+  long max_steps_ = 0, half_spent_at_ = 0;  // the trial of chains has a budget of its own
+  size_t first_pass_ = 0;
+  std::vector<int> best_;  // with every block placed, the fewest hours below the day minimums
+  long best_short_ = -1, better_at_ = 0;
+  bool every_block_stood_ = false;
+  bool said_half_spent_ = false;
+  long turns_ = 0;
+  // Past the first pass, the fewest blocks left off, where and when.
+  long unplaced_ = 0;  // blocks with a domain and no start
+  std::vector<int> best_placed_;
+  long best_unplaced_ = 1L << 60, fewer_off_at_ = 0;
+  // The chains (a trial's).
+  bool tried_chains_ = false, chaining_ = false;
+  std::vector<long> chain_turns_;  // chains tried per block, for its next budget
+  int only_day_ = -1, not_day_ = -1;  // the day the first block of a chain must take, or leave
+  std::vector<std::pair<int, int>> trail_;  // (block, where it stood) for each move of a chain
+  std::vector<uint8_t> in_chain_;
+  long chain_left_ = 0;
 };
 
 }  // namespace

@@ -7,10 +7,22 @@
 // back where it just came from, and taking a block off from where it keeps being taken
 // off costs more, so the chains move on instead of circling.
 //
+// Where the ejections stall (no fewer blocks left off for as many steps as they took to
+// get there), a copy of the build tries chains of displacements searched with undo: a
+// block takes a start, the blocks in its way come off and are placed the same way in
+// turn, to a bounded depth, and the chain stands only where every block of it found a
+// place and no teacher's day fell further below its minimum; otherwise all it moved goes
+// back and the block ejects as above. Each block's budget for its chains grows by Luby's
+// sequence. When the chains stall too, the copy goes back to its best placement and gives
+// each block left over chains of its own. Where the copy placed every block, the build
+// goes on from it; where not, the copy is dropped and the ejections go on as before.
+//
 // Between steps the placed blocks keep every hard rule but the teachers' day minimums
 // (and kept hours that may stand in any block). The minimums weigh on each choice; once
-// every block stands, blocks of days below their minimum come off again, until none is
-// or the chains stop gaining. The local search sees to what is left.
+// every block stands, chains move blocks off or onto days below their minimum where the
+// chains placed blocks, kept only where the hours short fall; then blocks of such days
+// come off again, until none is or the chains stop gaining. The local search sees to
+// what is left.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
