@@ -33,10 +33,11 @@ namespace {
 // the complete method from the start; 6: with four threads and more, the chains' turns
 // far from a timetable as short, beside the solver's two tunings from the start; 7: on a
 // large school the chains' turns stay short while they stall close; 8: with two threads
-// and more the others start once the first construction has spent half its steps). It
+// and more the others start once the first construction has spent half its steps; 9: a
+// construction whose ejections stall tries chains of displacements on a copy of itself). It
 // goes up with every change that can change the engine's answers, so two builds that
 // answer alike report alike and two that may not, do not.
-constexpr const char* kEngineVersion = "1.0.16.8";
+constexpr const char* kEngineVersion = "1.0.16.9";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 
