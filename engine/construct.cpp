@@ -113,7 +113,10 @@ class Ejector {
             todo.clear();
             continue;
           }
-          if (!tried_chains_) {
+          // The partial mode's weeks are short of hours: its construction only gives the
+          // complete method a place to start from (search.cpp), and a trial would not place
+          // every block there.
+          if (!tried_chains_ && !m_.partial) {
             tried_chains_ = true;
             if (std::vector<int> built = built_by_chains(limits); !built.empty()) return built;
           }
