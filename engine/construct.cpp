@@ -184,8 +184,9 @@ class Ejector {
     return (limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline;
   }
 
-  // The ejections, and the chains that mend the short days, stall once their work since
-  // they last gained passes their work before it (and a round of the blocks besides).
+  // The ejections, the chains after them, and the chains that mend the short days stall
+  // once their work since they last gained passes their work before it (and a round of
+  // the blocks besides).
   bool stalled_since(long gained_at) const {
     return step_ - gained_at > std::max(long(m_.blocks.size()) + 1000, gained_at);
   }
@@ -195,8 +196,6 @@ class Ejector {
   bool chain(int b, long budget) {
     chain_left_ = budget;
     trail_.clear();
-    const long before = short_;
-    (void)before;
     if (place_by_chain(b, 0)) return true;
     undo_to(0);
     return false;
