@@ -17,6 +17,7 @@ constexpr int kChainDepth = 14;      // displacements a chain may nest
 constexpr size_t kChainBranch = 2;   // starts a displaced block tries
 constexpr long kChainTries = 32;     // a chain's first budget of blocks placed, times Luby's sequence
 constexpr long kPerBlockOff = 1024;  // a chain's start weighs first what it displaces
+constexpr long kNever = 1L << 60;
 
 // Two seats of one class may share an hour only as different groups of one division.
 bool clash(const Seat& a, const Seat& b) {
@@ -56,7 +57,9 @@ class Ejector {
     }
   }
 
-  std::vector<int> run(const ConstructLimits& limits) {
+  // A build from an empty grid within `steps`, paused at step `pause_at` (see go_on); the
+  // whole construction has spent half its steps once this build reaches `half_spent_at`.
+  std::vector<int> run(const ConstructLimits& limits, long steps, long half_spent_at, long pause_at = kNever) {
     // Most constrained first: fewest starts for what the block ties up.
     std::vector<int> order;
     for (size_t b = 0; b < m_.blocks.size(); ++b)
@@ -74,10 +77,38 @@ class Ejector {
     });
     todo_ = order;
     unplaced_ = long(todo_.size());
-    max_steps_ = limits.max_steps > 0 ? limits.max_steps : 400 * long(m_.blocks.size()) + 20000;
+    max_steps_ = steps;
     first_pass_ = todo_.size();
-    half_spent_at_ = max_steps_ / 2;
+    half_spent_at_ = half_spent_at;
+    pause_at_ = pause_at;
     return build(limits);
+  }
+
+  // A paused build goes on to the end of its steps as though it had never paused (but for
+  // saying again that half the steps are spent, where other builds have said it meanwhile).
+  std::vector<int> go_on(const ConstructLimits& limits, bool said_half_spent, long pause_at = kNever) {
+    pause_at_ = pause_at;
+    said_half_spent_ = said_half_spent_ || said_half_spent;
+    return build(limits);
+  }
+
+  long steps() const { return step_; }
+  bool spent() const { return step_ >= max_steps_; }
+  long fewest_short() const { return best_short_; }  // of a build that placed every block
+  long fewest_off() const { return best_unplaced_; }
+  bool said_half_spent() const { return said_half_spent_; }
+
+  // Luby's sequence (1 1 2 1 1 2 4 ...): budgets that keep doubling without giving up
+  // the short tries.
+  static long luby(long i) {
+    for (long k = 1;; ++k) {
+      if (i == (1L << k) - 1) return 1L << (k - 1);
+      if (i < (1L << k) - 1) return luby(i - (1L << (k - 1)) + 1);
+    }
+  }
+
+  static bool stopped(const ConstructLimits& limits) {
+    return (limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline;
   }
 
  private:
@@ -122,7 +153,7 @@ class Ejector {
           }
         }
       }
-      if (step_ >= max_steps_ || out_of_time(limits)) break;
+      if (step_ >= max_steps_ || (step_ >= pause_at_ && !every_block_stood_) || out_of_time(limits)) break;
       if (size_t(step_) >= first_pass_) first_pass_done_ = true;
       ++step_;
       if (step_ >= half_spent_at_) say_half_spent(limits);
@@ -158,8 +189,10 @@ class Ejector {
     trial.chaining_ = true;
     trial.fewer_off_at_ = step_;
     trial.max_steps_ = std::min(max_steps_, 2 * step_);
+    trial.pause_at_ = kNever;
     std::vector<int> built = trial.build(limits);
     said_half_spent_ = trial.said_half_spent_;
+    if (!built.empty()) best_short_ = trial.best_short_;
     return built;
   }
 
@@ -179,10 +212,6 @@ class Ejector {
   // Looked at every 256 turns of the loop, the first among them (a chain's steps count many
   // at once).
   bool out_of_time(const ConstructLimits& limits) { return (turns_++ & 255) == 0 && stopped(limits); }
-
-  bool stopped(const ConstructLimits& limits) const {
-    return (limits.stop && limits.stop->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= limits.deadline;
-  }
 
   // The ejections, the chains after them, and the chains that mend the short days stall
   // once their work since they last gained passes their work before it (and a round of
@@ -206,15 +235,6 @@ class Ejector {
       if (pos_[b] >= 0 && pos_[b] != best_placed_[b]) remove(int(b));
     for (size_t b = 0; b < pos_.size(); ++b)
       if (best_placed_[b] >= 0 && pos_[b] < 0) put(int(b), best_placed_[b]);
-  }
-
-  // Luby's sequence (1 1 2 1 1 2 4 ...): budgets that keep doubling without giving up
-  // the short tries.
-  static long luby(long i) {
-    for (long k = 1;; ++k) {
-      if (i == (1L << k) - 1) return 1L << (k - 1);
-      if (i < (1L << k) - 1) return luby(i - (1L << (k - 1)) + 1);
-    }
   }
 
   // Each block left off gets a chain of displacements: it goes to a start, the blocks in
@@ -659,6 +679,7 @@ class Ejector {
   // The build's loop.
   std::vector<int> todo_;
   long max_steps_ = 0, half_spent_at_ = 0;  // the trial of chains has a budget of its own
+  long pause_at_ = kNever;
   size_t first_pass_ = 0;
   std::vector<int> best_;  // with every block placed, the fewest hours below the day minimums
   long best_short_ = -1, better_at_ = 0;
@@ -678,10 +699,69 @@ class Ejector {
   long chain_left_ = 0;
 };
 
+// The steps a build takes to place every block vary widely with its draw: on the real
+// schools' weeks, over 26 draws, from a fiftieth of the median to thirteen times it, a
+// third of them past the whole budget, the last block or few taking most of them. So a
+// build that has come within a hundredth of its blocks in a first share of its steps
+// pauses there, and from then on builds from an empty grid on fresh draws take turns with
+// it, each turn a share of steps growing by Luby's sequence, until one of them places
+// every block: short builds find one sooner, the longer shares keep the slow draws within
+// reach, and a week whose one long build places every block still gets it, a little
+// later. The fresh draws have as many steps as the paused build had left; where none
+// places every block, the build ends where the paused one ends (or with the fresh draw
+// that placed them all with the fewest hours below the day minimums). A build still farther off
+// at the pause (a tight full week, where no draw places every block and the complete
+// method finds the timetable from the grid the build ends with) goes on at once, just as
+// though it had not paused.
+constexpr long kShareStepsPerBlock = 100;
+
 }  // namespace
 
 std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const ConstructLimits& limits) {
-  return Ejector(m, seed).run(limits);
+  const long blocks = long(m.blocks.size());
+  const long total = limits.max_steps > 0 ? limits.max_steps : 400 * blocks + 20000;
+  const long unit = kShareStepsPerBlock * blocks;
+  Ejector first(m, seed);
+  // The partial mode's weeks are short of hours: no build there places every block.
+  std::vector<int> built = first.run(limits, total, total / 2, m.partial ? kNever : unit);
+  auto whole = [&m](const std::vector<int>& starts) {
+    for (size_t b = 0; b < starts.size(); ++b)
+      if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;
+    return true;
+  };
+  if (whole(built) || first.steps() < unit || Ejector::stopped(limits)) return built;
+  if (first.fewest_off() > blocks / 100) return first.go_on(limits, false);
+  std::mt19937_64 draws(seed);
+  const long fresh_steps = total - first.steps();
+  long fresh_used = 0;
+  bool said_half_spent = first.said_half_spent();
+  // A fresh draw that places every block but leaves teachers' days below their minimum
+  // stands in for the paused build only where that one places no more.
+  std::vector<int> short_of_minimums;
+  long fewest_short = -1;
+  for (long k = 1; !Ejector::stopped(limits) && (fresh_used < fresh_steps || !first.spent()); ++k) {
+    if (fresh_used < fresh_steps) {
+      long share = std::min(unit * Ejector::luby(k), fresh_steps - fresh_used);
+      if (fresh_steps - fresh_used - share < unit) share = fresh_steps - fresh_used;  // none too short to build in
+      Ejector fresh(m, draws());
+      const long half_at = said_half_spent ? kNever : total / 2 - first.steps() - fresh_used;
+      std::vector<int> fresh_built = fresh.run(limits, share, half_at);
+      fresh_used += fresh.steps();
+      said_half_spent = said_half_spent || fresh.said_half_spent();
+      if (whole(fresh_built) && fresh.fewest_short() == 0) return fresh_built;
+      if (whole(fresh_built) && (fewest_short < 0 || fresh.fewest_short() < fewest_short)) {
+        short_of_minimums = std::move(fresh_built);
+        fewest_short = fresh.fewest_short();
+      }
+    }
+    if (!first.spent()) {
+      const long pause_at = fresh_used < fresh_steps ? first.steps() + unit * Ejector::luby(k) : kNever;
+      built = first.go_on(limits, said_half_spent, pause_at);
+      said_half_spent = said_half_spent || first.said_half_spent();
+      if (whole(built)) return built;
+    }
+  }
+  return whole(built) || short_of_minimums.empty() ? built : short_of_minimums;
 }
 
 std::string construction_note(const Model& m, const std::vector<int>& starts, const std::string& breakdown) {
