@@ -731,6 +731,7 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
   };
   if (whole(built) || first.steps() < unit || Ejector::stopped(limits)) return built;
   if (first.fewest_off() > blocks / 100) return first.go_on(limits, false);
+  if (limits.near) limits.near();
   std::mt19937_64 draws(seed);
   const long fresh_steps = total - first.steps();
   long fresh_used = 0;

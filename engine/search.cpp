@@ -383,6 +383,9 @@ struct Shared {
   std::condition_variable wake;
   std::vector<std::atomic<pid_t>> threads;  // each stream's thread, once it runs (see make_nicer)
   std::atomic<bool> yielded{false};
+  // Stream 0's first build paused near a timetable: stream 1 runs fresh chains of its own
+  // rather than the complete method.
+  std::atomic<bool> chains_near{false};
 
   explicit Shared(int streams) : threads(size_t(streams)) {}
 
@@ -582,7 +585,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       return;
     } else if (!current.empty()) {
       st.adopt(current);
-    } else if (runs_complete_method(m, opt, i)) {
+    } else if (runs_complete_method(m, opt, i) && !(i == 1 && shared.chains_near)) {
       if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
     } else {
       // A first construction that spends half its steps is mostly one that cannot place
@@ -594,6 +597,13 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
         first.half_spent = [&] {
           std::fprintf(stderr, "[engine] stream 0: half the construction's steps spent after %.3f s, the others start\n",
                        std::chrono::duration<double>(Clock::now() - began).count());
+          shared.start_others();
+        };
+      if (i == 0 && n > 1)
+        first.near = [&] {
+          std::fprintf(stderr, "[engine] stream 0: its build paused near a timetable after %.3f s, stream 1 builds too\n",
+                       std::chrono::duration<double>(Clock::now() - began).count());
+          shared.chains_near = true;
           shared.start_others();
         };
       st.construct(first);

@@ -12,7 +12,8 @@
 // next stall the solver goes on where it stopped, for as long as turns.h says (the
 // closer the chains came, the shorter). The odd streams run
 // that method from the start (with no bound), which also proves an
-// impossible school early. With the chains alone (no complete method), a stuck stream
+// impossible school early, but for stream 1 where stream 0's first build pauses near a
+// timetable (see construct.h): there fresh chains find it, and stream 1 builds too. With the chains alone (no complete method), a stuck stream
 // starts over from fresh chains. Compacting runs the complete method on stream 0 from the
 // current timetable; so does the partial mode, alone, from what the chains built, to
 // place as many hours as can be.

@@ -1,7 +1,8 @@
 // A build that comes near a timetable and stalls there gives its steps to fresh draws: on
 // a real school's week most draws place every block soon, and the one long build that
 // stalls a few blocks short would otherwise hand the rest to the local search and the
-// complete method, which took seconds there.
+// complete method, which took seconds there. For the same reason, the search's second
+// stream then builds too, rather than run the complete method.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,13 +21,18 @@ const std::filesystem::path kSchools = std::filesystem::path(ORVANTA_SOURCE_DIR)
 
 // Construction seeds 18, 21 and 23 of school-b take the same steps whatever the machine; one
 // long build left 10, 7 and 15 blocks off on them.
-TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock) {
-  const std::filesystem::path file = kSchools / "school-b.json";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "the real schools' weeks are not beside the checkout: " << file;
-  std::ifstream in(file);
+// School-b's week, or empty where the real schools are not beside the checkout.
+std::string school_b() {
+  std::ifstream in(kSchools / "school-b.json");
   std::stringstream text;
   text << in.rdbuf();
-  const engine::Model m = engine::build_model(engine::read_document(text.str()));
+  return text.str();
+}
+
+TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock) {
+  const std::string text = school_b();
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  const engine::Model m = engine::build_model(engine::read_document(text));
   const std::atomic<bool> go{false};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
   for (uint64_t seed : {18, 21, 23}) {
@@ -35,6 +41,20 @@ TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock)
     for (size_t b = 0; b < starts.size(); ++b) unplaced += starts[b] < 0 && !m.blocks[b].starts.empty();
     EXPECT_EQ(unplaced, 0) << "construction seed " << seed;
   }
+}
+
+// Solver seed 4 at two threads: stream 0's first build pauses near a timetable, and there
+// the complete method from the start had only taken stream 1's time (its solver found
+// nothing before stream 0's chains, 0.9 s against 0.25 s with stream 1 building).
+TEST(EngineFreshDraws, WhereTheFirstBuildPausesNearATimetableTheSecondStreamBuildsToo) {
+  const std::string text = school_b();
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  const engine_test::Run run =
+      engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", "4"}, {"SCHED_THREADS", "2"}}, true);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.answer()["status"], "ok");
+  EXPECT_NE(run.log.find("stream 0: its build paused near a timetable"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("stream 1: satisfiability"), std::string::npos) << run.log;
 }
 
 }  // namespace
