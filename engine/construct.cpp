@@ -54,7 +54,10 @@ class Ejector {
       minimum_teachers_.emplace_back();
       for (int t : u.teachers)
         if (m.teacher_limits[size_t(t)].daily_min > 0) minimum_teachers_.back().push_back(t);
+      any_minimum_ = any_minimum_ || !minimum_teachers_.back().empty();
+      any_kept_ = any_kept_ || !u.kept.empty();
     }
+    for (const Block& b : m.blocks) kept_block_.push_back(b.starts.size() == 1);
   }
 
   // A build from an empty grid within `steps`, paused at step `pause_at` (see go_on); the
@@ -410,6 +413,7 @@ class Ejector {
   // How much block b at s, with ejected_ taken off, changes the teachers' shortfall
   // below their day minimums.
   long shortfall_change(int b, int s) {
+    if (!any_minimum_) return 0;
     changes_.clear();
     auto note = [&](int block, int day, int hours) {
       for (int t : minimum_teachers_[size_t(m_.blocks[size_t(block)].unit)]) changes_.push_back({t * kDays + day, hours});
@@ -431,6 +435,7 @@ class Ejector {
   // How many more kept hours (those that may stand in any block of their unit) stay
   // uncovered with block b at s and the blocks in ejected_ taken off.
   long kept_change(int b, int s) {
+    if (!any_kept_) return 0;
     long change = 0;
     auto uncovered = [&](int unit, bool after) {
       const Unit& u = m_.units[size_t(unit)];
@@ -477,7 +482,7 @@ class Ejector {
 
   // Taking a block off costs more the more often it has been taken off from where it is.
   long cost_of(int e) {
-    if (m_.blocks[size_t(e)].starts.size() == 1) return kFixed;
+    if (kept_block_[size_t(e)]) return kFixed;
     return 1 + at_weight(e) + (step_ - placed_step_[size_t(e)] <= kTenure ? kHeldBack : 0);
   }
 
@@ -664,6 +669,10 @@ class Ejector {
   std::vector<long> weight_, placed_step_, offset_, at_weight_;
   std::vector<long> slot_;  // where each placed block's start is counted in at_weight_
   std::vector<std::vector<int>> minimum_teachers_;  // per unit, its teachers with a daily minimum
+  // Most weeks have no day minimum or no kept hours at all: a start's choice then skips
+  // weighing them, which took a sixth of a build's time on the real schools' weeks.
+  bool any_minimum_ = false, any_kept_ = false;
+  std::vector<uint8_t> kept_block_;  // a block with one start, never taken off
   std::vector<int> mark_;
   int stamp_ = 0;
   std::vector<int> ejected_, chosen_, there_;
