@@ -599,7 +599,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                        std::chrono::duration<double>(Clock::now() - began).count());
           shared.start_others();
         };
-      if (i == 0 && n > 1)
+      // Not on a small encoding: there the complete method from the start is what shows a
+      // week impossible, as eleven lessons pairwise sharing a teacher in ten hours beside
+      // twenty classes that fit, whose builds pause a block short.
+      if (i == 0 && n > 1 && large_encoding(starts_of(m)))
         first.near = [&] {
           std::fprintf(stderr, "[engine] stream 0: its build paused near a timetable after %.3f s, stream 1 builds too\n",
                        std::chrono::duration<double>(Clock::now() - began).count());

@@ -21,8 +21,10 @@ long distance_of(long hard) { return std::max(1L, hard / kHardPerStep); }
 }  // namespace
 
 bool TurnSchedule::close(long hard) const {
-  return distance_of(hard) < kFarSteps && placements_ >= kLargeEncoding;
+  return distance_of(hard) < kFarSteps && large_encoding(placements_);
 }
+
+bool large_encoding(long placements) { return placements >= kLargeEncoding; }
 
 Elimination TurnSchedule::elimination(long hard, bool alone) const {
   if (close(hard)) return Elimination::Off;

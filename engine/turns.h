@@ -30,6 +30,11 @@
 
 namespace engine {
 
+// Whether an encoding of this many placements is large (the real schools' shapes): on a
+// small one the complete method shows a week impossible soon, so its turns and its streams
+// stay as they are there (see close, and search.cpp).
+bool large_encoding(long placements);
+
 class TurnSchedule {
  public:
   // `placements`: the encoding's variables for a block at an hour it may start.

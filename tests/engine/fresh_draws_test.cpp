@@ -12,8 +12,10 @@
 #include <sstream>
 
 #include "engine/construct.h"
-#include "support/build_paths.h"
 #include "engine/document.h"
+#include "engine/engine_process.h"
+#include "engine/pigeon_week.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -55,6 +57,17 @@ TEST(EngineFreshDraws, WhereTheFirstBuildPausesNearATimetableTheSecondStreamBuil
   EXPECT_EQ(run.answer()["status"], "ok");
   EXPECT_NE(run.log.find("stream 0: its build paused near a timetable"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("stream 1: satisfiability"), std::string::npos) << run.log;
+}
+
+// Eleven lessons pairwise sharing a teacher in ten hours beside twenty classes that fit:
+// stream 0's builds pause a block short there too, and stream 1's complete method from the
+// start is what shows the week impossible (a quarter sooner than without it).
+TEST(EngineFreshDraws, OnASmallEncodingTheSecondStreamRunsTheCompleteMethodThoughTheBuildPausesNear) {
+  const engine_test::Run run = engine_test::solve(
+      engine_test::beside_single_hour_classes(engine_test::pigeon_week(11), 20, 10), {{"SCHED_SEED", "1"}}, true);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.answer()["status"], "no_solution") << run.out;
+  EXPECT_EQ(run.log.find("stream 1 builds too"), std::string::npos) << run.log;
 }
 
 }  // namespace
