@@ -732,7 +732,8 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
   const long unit = kShareStepsPerBlock * blocks;
   Ejector first(m, seed);
   // The partial mode's weeks are short of hours: no build there places every block.
-  std::vector<int> built = first.run(limits, total, total / 2, m.partial ? kNever : unit);
+  if (m.partial || !limits.fresh_draws) return first.run(limits, total, total / 2);
+  std::vector<int> built = first.run(limits, total, total / 2, unit);
   auto whole = [&m](const std::vector<int>& starts) {
     for (size_t b = 0; b < starts.size(); ++b)
       if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;

@@ -556,6 +556,11 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
     Stream& st = *streams[size_t(i)];
     ConstructLimits limits{deadline, &shared.stop};
+    // Not on a small encoding: there the complete method soon finds the timetable or shows
+    // there is none, and fresh draws only hold it up (eleven lessons pairwise sharing a
+    // teacher in ten hours beside twenty classes that fit, whose builds pause a block
+    // short: shown impossible a median 5-7 % later, at one thread and at two).
+    limits.fresh_draws = large_encoding(starts_of(m));
     if (!current.empty() && i == 0) {
       // Compacting: the complete method lowers the gaps step by step from the current
       // timetable until it proves no fewer are possible; only the time limit stops it.
@@ -599,10 +604,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                        std::chrono::duration<double>(Clock::now() - began).count());
           shared.start_others();
         };
-      // Not on a small encoding: there the complete method from the start is what shows a
-      // week impossible, as eleven lessons pairwise sharing a teacher in ten hours beside
-      // twenty classes that fit, whose builds pause a block short.
-      if (i == 0 && n > 1 && large_encoding(starts_of(m)))
+      if (i == 0 && n > 1)
         first.near = [&] {
           std::fprintf(stderr, "[engine] stream 0: its build paused near a timetable after %.3f s, stream 1 builds too\n",
                        std::chrono::duration<double>(Clock::now() - began).count());

@@ -31,8 +31,8 @@
 namespace engine {
 
 // Whether an encoding of this many placements is large (the real schools' shapes): on a
-// small one the complete method shows a week impossible soon, so its turns and its streams
-// stay as they are there (see close, and search.cpp).
+// small one the complete method soon finds the timetable or shows there is none, so its
+// turns stay as they are there (see close) and the construction takes no fresh draws.
 bool large_encoding(long placements);
 
 class TurnSchedule {

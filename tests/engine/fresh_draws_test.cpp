@@ -21,8 +21,6 @@ namespace {
 
 const std::filesystem::path kSchools = std::filesystem::path(ORVANTA_SOURCE_DIR) / ".." / "shared" / "schools";
 
-// Construction seeds 18, 21 and 23 of school-b take the same steps whatever the machine; one
-// long build left 10, 7 and 15 blocks off on them.
 // School-b's week, or empty where the real schools are not beside the checkout.
 std::string school_b() {
   std::ifstream in(kSchools / "school-b.json");
@@ -31,17 +29,39 @@ std::string school_b() {
   return text.str();
 }
 
+// The blocks a construction on `seed` leaves off.
+long blocks_left_off(const engine::Model& m, uint64_t seed, engine::ConstructLimits limits) {
+  const std::atomic<bool> go{false};
+  limits.deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  limits.stop = &go;
+  const std::vector<int> starts = engine::construct_by_ejection(m, seed, limits);
+  long unplaced = 0;
+  for (size_t b = 0; b < starts.size(); ++b) unplaced += starts[b] < 0 && !m.blocks[b].starts.empty();
+  return unplaced;
+}
+
+// Construction seeds 18, 21 and 23 of school-b take the same steps whatever the machine; one
+// long build left 10, 7 and 15 blocks off on them.
 TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock) {
   const std::string text = school_b();
   if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
-  const std::atomic<bool> go{false};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
-  for (uint64_t seed : {18, 21, 23}) {
-    const std::vector<int> starts = engine::construct_by_ejection(m, seed, {deadline, &go});
-    long unplaced = 0;
-    for (size_t b = 0; b < starts.size(); ++b) unplaced += starts[b] < 0 && !m.blocks[b].starts.empty();
-    EXPECT_EQ(unplaced, 0) << "construction seed " << seed;
+  for (uint64_t seed : {18, 21, 23}) EXPECT_EQ(blocks_left_off(m, seed, {}), 0) << "construction seed " << seed;
+}
+
+// Without fresh draws (the search's choice on a small encoding) the build is one long build,
+// as it was: construction seed 18 of school-b then leaves blocks off, and never pauses.
+TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
+  const std::string text = school_b();
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  const engine::Model m = engine::build_model(engine::read_document(text));
+  for (const bool fresh : {true, false}) {
+    int pauses = 0;
+    engine::ConstructLimits limits;
+    limits.fresh_draws = fresh;
+    limits.near = [&] { ++pauses; };
+    EXPECT_EQ(blocks_left_off(m, 18, limits) > 0, !fresh) << "fresh draws " << fresh;
+    EXPECT_EQ(pauses, fresh ? 1 : 0) << "fresh draws " << fresh;
   }
 }
 
@@ -60,9 +80,10 @@ TEST(EngineFreshDraws, WhereTheFirstBuildPausesNearATimetableTheSecondStreamBuil
 }
 
 // Eleven lessons pairwise sharing a teacher in ten hours beside twenty classes that fit:
-// stream 0's builds pause a block short there too, and stream 1's complete method from the
-// start is what shows the week impossible (a quarter sooner than without it).
-TEST(EngineFreshDraws, OnASmallEncodingTheSecondStreamRunsTheCompleteMethodThoughTheBuildPausesNear) {
+// the builds come a block short there too, but on so small an encoding the complete method
+// soon shows the week impossible, on stream 1 from the start or on stream 0 at its first
+// stall, and fresh draws only held both up.
+TEST(EngineFreshDraws, OnASmallEncodingTheSecondStreamRunsTheCompleteMethod) {
   const engine_test::Run run = engine_test::solve(
       engine_test::beside_single_hour_classes(engine_test::pigeon_week(11), 20, 10), {{"SCHED_SEED", "1"}}, true);
   ASSERT_EQ(run.exit_code, 0) << run.log;
