@@ -4,6 +4,7 @@
 // complete method, which took seconds there. For the same reason, the search's second
 // stream then builds too, rather than run the complete method.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -71,6 +72,10 @@ TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
 TEST(EngineFreshDraws, WhereTheFirstBuildPausesNearATimetableTheSecondStreamBuildsToo) {
   const std::string text = school_b();
   if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  // The engine runs no more streams than the cores it may run on.
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2) GTEST_SKIP() << "one core: one stream";
   const engine_test::Run run =
       engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", "4"}, {"SCHED_THREADS", "2"}}, true);
   ASSERT_EQ(run.exit_code, 0) << run.log;
