@@ -24,6 +24,32 @@ bool clash(const Seat& a, const Seat& b) {
   return !(a.group >= 0 && b.group >= 0 && a.division == b.division && a.group != b.group);
 }
 
+// Small integers that can be drawn from at random and taken out at once: the teacher days
+// below their day minimum, the teachers on fewer days than their fewest.
+class DrawableSet {
+ public:
+  explicit DrawableSet(size_t n = 0) : at_(n, -1) {}
+  void set(int x, bool in) {
+    int& at = at_[size_t(x)];
+    if (in == (at >= 0)) return;
+    if (in) {
+      at = int(items_.size());
+      items_.push_back(x);
+    } else {
+      at_[size_t(items_.back())] = at;
+      items_[size_t(at)] = items_.back();
+      items_.pop_back();
+      at = -1;
+    }
+  }
+  bool empty() const { return items_.empty(); }
+  size_t size() const { return items_.size(); }
+  int operator[](size_t i) const { return items_[i]; }
+
+ private:
+  std::vector<int> items_, at_;
+};
+
 class Ejector {
  public:
   Ejector(const Model& m, uint64_t seed) : m_(m), rng_(seed), pos_(m.blocks.size(), -1) {
@@ -37,7 +63,9 @@ class Ejector {
     room_occ_.assign(m.room_ids.size() * size_t(hours_), -1);
     teacher_day_.resize(m.teacher_ids.size() * kDays);
     teacher_hours_.assign(m.teacher_ids.size() * kDays, 0);
-    short_at_.assign(m.teacher_ids.size() * kDays, -1);
+    short_days_ = DrawableSet(m.teacher_ids.size() * kDays);
+    short_teachers_ = DrawableSet(m.teacher_ids.size());
+    teacher_days_.assign(m.teacher_ids.size(), 0);
     left_from_.assign(m.blocks.size(), -1);
     left_at_.assign(m.blocks.size(), 0);
     weight_.assign(m.blocks.size(), 1);
@@ -53,7 +81,8 @@ class Ejector {
     for (const Unit& u : m.units) {
       minimum_teachers_.emplace_back();
       for (int t : u.teachers)
-        if (m.teacher_limits[size_t(t)].daily_min > 0) minimum_teachers_.back().push_back(t);
+        if (m.teacher_limits[size_t(t)].daily_min > 0 || m.teacher_limits[size_t(t)].min_days > 0)
+          minimum_teachers_.back().push_back(t);
       any_minimum_ = any_minimum_ || !minimum_teachers_.back().empty();
       any_kept_ = any_kept_ || !u.kept.empty();
     }
@@ -121,9 +150,10 @@ class Ejector {
     std::vector<int>& todo = todo_;
     for (;;) {
       if (todo.empty()) {
-        // Chains place blocks without the ejections' give and take on the day minimums:
-        // their days below it get chains of their own first.
-        if (chaining_ && !every_block_stood_ && short_ > 0) mend_short_days(limits);
+        // The days below their minimum, and the teachers on fewer days than their fewest,
+        // get chains of their own first: the ejections' give and take alone left a few on
+        // most builds of weeks where every teacher has both rules.
+        if (!every_block_stood_ && short_ > 0) mend_short_days(limits);
         every_block_stood_ = true;
         if (best_short_ < 0 || short_ < best_short_) { best_short_ = short_; best_ = pos_; better_at_ = step_; }
         // The day minimums are the local search's too: the chains give up on them when
@@ -287,11 +317,20 @@ class Ejector {
       if (step_ >= max_steps_ || stopped(limits)) return;
       if (stalled_since(gained_at)) return;
       ++step_;
-      const int td = short_days_[rng_() % short_days_.size()];
-      const int t = td / kDays, day = td % kDays;
       // Half the time a block leaves the short day, half the time one of the teacher's
-      // blocks of another day joins it.
-      const bool leaves = rng_() % 2;
+      // blocks of another day joins it; a teacher short of days gets one on a day of its own.
+      const size_t r = rng_() % (short_days_.size() + short_teachers_.size());
+      int t = 0, day = 0;
+      bool leaves = false;
+      if (r < short_days_.size()) {
+        t = short_days_[r] / kDays;
+        day = short_days_[r] % kDays;
+        leaves = rng_() % 2;
+      } else {
+        t = short_teachers_[r - short_days_.size()];
+        day = used_day(t, false);
+        if (day < 0) continue;
+      }
       const int from = leaves ? day : int(rng_() % kDays);
       const auto& there = teacher_day_[size_t(t) * kDays + size_t(from)];
       if ((!leaves && from == day) || there.empty()) continue;
@@ -302,8 +341,11 @@ class Ejector {
       trail_.clear();
       chain_left_ = kChainTries * luby(attempt);
       move_logged(e, -1);
-      if (place_by_chain(e, 0) && short_ < before) gained_at = step_;
-      else undo_to(0);
+      // A chain that leaves the hours short as they were stands too: the days below their
+      // minimum are often only mended two moves on, past a grid no better than this one.
+      const bool placed = place_by_chain(e, 0);
+      if (placed && short_ < before) gained_at = step_;
+      else if (!placed || short_ > before) undo_to(0);
       only_day_ = not_day_ = -1;
     }
   }
@@ -385,29 +427,41 @@ class Ejector {
     return low > 0 && hours > 0 && hours < low ? low - hours : 0;
   }
 
-  // A block, not kept, of a teacher's day below its minimum, drawn at random; -1: none.
+  // A block, not kept, of a teacher's day below its minimum, or of a teacher on fewer days
+  // than its fewest, drawn at random; -1: none.
   int block_on_a_short_day() {
-    if (short_days_.empty()) return -1;
-    const auto& there = teacher_day_[size_t(short_days_[rng_() % short_days_.size()])];
+    const size_t shorts = short_days_.size() + short_teachers_.size();
+    if (shorts == 0) return -1;
+    const size_t r = rng_() % shorts;
+    int td = 0;
+    if (r < short_days_.size()) {
+      td = short_days_[r];
+    } else {
+      const int t = short_teachers_[r - short_days_.size()];
+      td = t * kDays + used_day(t);
+    }
+    const auto& there = teacher_day_[size_t(td)];
     std::vector<int> movable;
     for (int e : there)
       if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
     return movable.empty() ? -1 : movable[rng_() % movable.size()];
   }
 
-  // Keeps short_days_ the list of teacher days below their minimum.
-  void note_short(size_t td, bool is_short) {
-    int& at = short_at_[td];
-    if (is_short == (at >= 0)) return;
-    if (is_short) {
-      at = int(short_days_.size());
-      short_days_.push_back(int(td));
-    } else {
-      short_at_[size_t(short_days_.back())] = at;
-      short_days_[size_t(at)] = short_days_.back();
-      short_days_.pop_back();
-      at = -1;
-    }
+  // A day teacher t teaches on (`used`) or not, drawn at random; -1: none.
+  int used_day(int t, bool used = true) {
+    int days[kDays], n = 0;
+    for (int d = 0; d < kDays; ++d)
+      if ((teacher_hours_[size_t(t) * kDays + size_t(d)] > 0) == used) days[n++] = d;
+    return n ? days[rng_() % uint64_t(n)] : -1;
+  }
+
+  // A teacher on fewer days than its fewest is as far from it as the hours that would
+  // fill the days missing, so one of its blocks going to a day of its own is a gain even
+  // where that day is still below its day minimum.
+  long days_short(int t, int days) const {
+    const TeacherLimits& lim = m_.teacher_limits[size_t(t)];
+    return lim.min_days > 0 && days > 0 && days < lim.min_days ? long(lim.min_days - days) * std::max(1, lim.daily_min)
+                                                                : 0;
   }
 
   // How much block b at s, with ejected_ taken off, changes the teachers' shortfall
@@ -424,10 +478,20 @@ class Ejector {
     std::sort(changes_.begin(), changes_.end());
     long change = 0;
     for (size_t i = 0; i < changes_.size();) {
-      int td = changes_[i].first, delta = 0;
-      for (; i < changes_.size() && changes_[i].first == td; ++i) delta += changes_[i].second;
-      int before = teacher_hours_[size_t(td)];
-      change += shortfall(td / kDays, before + delta) - shortfall(td / kDays, before);
+      const int t = changes_[i].first / kDays;
+      int days_delta = 0;
+      while (i < changes_.size() && changes_[i].first / kDays == t) {
+        int td = changes_[i].first, delta = 0;
+        for (; i < changes_.size() && changes_[i].first == td; ++i) delta += changes_[i].second;
+        int before = teacher_hours_[size_t(td)];
+        change += shortfall(t, before + delta) - shortfall(t, before);
+        days_delta += (before + delta > 0) - (before > 0);
+      }
+      // The days short weigh only once every block stands: weighed from the first block
+      // on, they drew blocks onto days of their own, and the builds of weeks where every
+      // teacher has its fewest days left blocks off on a third of the draws.
+      if (days_delta && every_block_stood_)
+        change += days_short(t, teacher_days_[size_t(t)] + days_delta) - days_short(t, teacher_days_[size_t(t)]);
     }
     return change;
   }
@@ -644,11 +708,20 @@ class Ejector {
       auto& list = teacher_day_[td];
       if (on) list.push_back(b);
       else std::erase(list, b);
-      short_ -= shortfall(t, teacher_hours_[td]);
+      const int hours_before = teacher_hours_[td];
+      short_ -= shortfall(t, hours_before);
       teacher_hours_[td] += on ? blk.len : -blk.len;
       int now = shortfall(t, teacher_hours_[td]);
       short_ += now;
-      note_short(td, now > 0);
+      short_days_.set(int(td), now > 0);
+      if ((hours_before > 0) != (teacher_hours_[td] > 0)) {
+        int& days = teacher_days_[size_t(t)];
+        short_ -= days_short(t, days);
+        days += on ? 1 : -1;
+        const long days_now = days_short(t, days);
+        short_ += days_now;
+        short_teachers_.set(t, days_now > 0);
+      }
     }
   }
 
@@ -680,8 +753,9 @@ class Ejector {
   long step_ = 0;
   bool first_pass_done_ = false;
   std::vector<int> teacher_hours_;  // per teacher and day
-  long short_ = 0;                  // hours below the teachers' day minimums
-  std::vector<int> short_days_, short_at_;
+  std::vector<int> teacher_days_;   // per teacher, the days it teaches on
+  long short_ = 0;                  // hours below the teachers' day minimums, and days short (see days_short)
+  DrawableSet short_days_, short_teachers_;
   std::vector<int> left_from_;      // where each block was last taken off from, and when
   std::vector<long> left_at_;
   std::vector<std::pair<int, int>> changes_;

@@ -22,11 +22,12 @@
 // Luby's sequence, until one of them places every block (see construct_by_ejection).
 //
 // Between steps the placed blocks keep every hard rule but the teachers' day minimums
-// (and kept hours that may stand in any block). The minimums weigh on each choice; once
-// every block stands, chains move blocks off or onto days below their minimum where the
-// chains placed blocks, kept only where the hours short fall; then blocks of such days
-// come off again, until none is or the chains stop gaining. The local search sees to
-// what is left.
+// and fewest days (and kept hours that may stand in any block). The day minimums weigh
+// on each choice; once every block stands, the fewest days weigh too, and chains move
+// blocks off or onto days below their minimum, or onto a day of their own for a teacher
+// on fewer days than its fewest, kept where the hours short fall or stay as they were;
+// then blocks of such days come off again, until none is or the chains stop gaining.
+// The local search sees to what is left.
 #include <atomic>
 #include <chrono>
 #include <cstdint>

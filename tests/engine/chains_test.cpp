@@ -1,6 +1,7 @@
 // The construction's chains of displacements: a week whose ejections alone stall with
-// blocks left off on every seed is built whole on some, so the local search and the
-// complete method are not needed there.
+// blocks left off on every seed is built whole on some, and weeks where every teacher
+// has day rules are built keeping them on some, so the local search and the complete
+// method are not needed there.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,19 +29,43 @@ std::pair<long, long> build(const engine::Model& m, uint64_t seed) {
   return {unplaced, state.hard()};
 }
 
-// Construction seeds 1-8 take the same steps whatever the machine. The ejections alone
-// left 15 to 20 blocks off on each of them.
-TEST(EngineChains, AWeekWhoseEjectionsStallWithBlocksOffIsBuiltWholeOnSomeSeed) {
-  const engine::Model m = engine::build_model(engine::read_document(
-      orv::bench::full_week_school(
-          {.classes = 22, .periods = 6, .teacher_load = 36, .teacher_rules = true, .spare_hours = 3, .seed = 1})
-          .doc.dump()));
+// Of construction seeds 1-8 (which take the same steps whatever the machine), those whose
+// build places every block and breaks no hard rule.
+int seeds_built_whole(const engine::Model& m) {
   int whole = 0;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     const auto [unplaced, hard] = build(m, seed);
     whole += unplaced == 0 && hard == 0;
   }
-  EXPECT_GE(whole, 1);
+  return whole;
+}
+
+// The ejections alone left 15 to 20 blocks off on each seed.
+TEST(EngineChains, AWeekWhoseEjectionsStallWithBlocksOffIsBuiltWholeOnSomeSeed) {
+  const engine::Model m = engine::build_model(engine::read_document(
+      orv::bench::full_week_school(
+          {.classes = 22, .periods = 6, .teacher_load = 36, .teacher_rules = true, .spare_hours = 3, .seed = 1})
+          .doc.dump()));
+  EXPECT_GE(seeds_built_whole(m), 1);
+}
+
+// Every teacher with its fewest days and a daily minimum, as in the real school whose
+// builds left those rules to the complete method: the builds keep both on 5 and 3 of the
+// seeds (1 and none before the fewest days weighed and the days below a minimum got
+// chains on every build).
+TEST(EngineChains, WeeksWhereEveryTeacherHasDayRulesAreBuiltKeepingThemOnSomeSeeds) {
+  for (const auto& [classes, periods] : {std::pair{16, 5}, std::pair{20, 6}}) {
+    SCOPED_TRACE(classes);
+    const engine::Model m = engine::build_model(engine::read_document(
+        orv::bench::full_week_school({.classes = classes,
+                                      .periods = periods,
+                                      .teacher_rules = true,
+                                      .spare_hours = 3,
+                                      .day_rules_everywhere = true,
+                                      .seed = 1})
+            .doc.dump()));
+    EXPECT_GE(seeds_built_whole(m), 3);
+  }
 }
 
 }  // namespace
