@@ -66,6 +66,8 @@ class Ejector {
     short_days_ = DrawableSet(m.teacher_ids.size() * kDays);
     short_teachers_ = DrawableSet(m.teacher_ids.size());
     teacher_days_.assign(m.teacher_ids.size(), 0);
+    unit_uncovered_.assign(m.units.size(), 0);
+    for (size_t u = 0; u < m.units.size(); ++u) count_uncovered(int(u));
     left_from_.assign(m.blocks.size(), -1);
     left_at_.assign(m.blocks.size(), 0);
     weight_.assign(m.blocks.size(), 1);
@@ -337,15 +339,15 @@ class Ejector {
       const int e = there[rng_() % there.size()];
       if (m_.blocks[size_t(e)].starts.size() < 2) continue;
       (leaves ? not_day_ : only_day_) = day;
-      const long before = short_;
+      const long before = short_and_uncovered();
       trail_.clear();
       chain_left_ = kChainTries * luby(attempt);
       move_logged(e, -1);
       // A chain that leaves the hours short as they were stands too: the days below their
       // minimum are often only mended two moves on, past a grid no better than this one.
       const bool placed = place_by_chain(e, 0);
-      if (placed && short_ < before) gained_at = step_;
-      else if (!placed || short_ > before) undo_to(0);
+      if (placed && short_and_uncovered() < before) gained_at = step_;
+      else if (!placed || short_and_uncovered() > before) undo_to(0);
       only_day_ = not_day_ = -1;
     }
   }
@@ -515,14 +517,35 @@ class Ejector {
       return n;
     };
     int own = m_.blocks[size_t(b)].unit;
-    if (!m_.units[size_t(own)].kept.empty()) change += uncovered(own, true) - uncovered(own, false);
+    if (!m_.units[size_t(own)].kept.empty()) change += uncovered(own, true) - unit_uncovered_[size_t(own)];
     for (int e : ejected_) {
       int unit = m_.blocks[size_t(e)].unit;
       if (unit == own || m_.units[size_t(unit)].kept.empty()) continue;
-      change += uncovered(unit, true) - uncovered(unit, false);  // a unit with two ejected blocks counts twice: rare
+      change += uncovered(unit, true) - unit_uncovered_[size_t(unit)];  // a unit with two ejected blocks counts twice: rare
     }
     return change;
   }
+
+  // Keeps unit_uncovered_ and uncovered_ the kept hours no placed block covers.
+  void count_uncovered(int unit) {
+    const Unit& u = m_.units[size_t(unit)];
+    if (u.kept.empty()) return;
+    long n = 0;
+    for (int h : u.kept) {
+      bool covered = false;
+      for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
+        const int at = pos_[size_t(c)];
+        covered = at >= 0 && at <= h && h < at + m_.blocks[size_t(c)].len;
+      }
+      n += !covered;
+    }
+    uncovered_ += n - unit_uncovered_[size_t(unit)];
+    unit_uncovered_[size_t(unit)] = n;
+  }
+
+  // What the chains that mend the short days weigh, as a start's choice weighs it: a
+  // chain that keeps the hours short as they were may still leave kept hours uncovered.
+  long short_and_uncovered() const { return short_ + 2 * uncovered_; }
 
   // After the first pass (the stack's order), the most taken-off of a few drawn at random.
   int pick(std::vector<int>& todo) {
@@ -682,12 +705,14 @@ class Ejector {
     slot_[size_t(b)] = offset_[size_t(b)] + (std::lower_bound(st.begin(), st.end(), s) - st.begin());
     placed_step_[size_t(b)] = step_;
     occupy(b, s, true);
+    count_uncovered(m_.blocks[size_t(b)].unit);
   }
 
   void remove(int b) {
     occupy(b, pos_[size_t(b)], false);
     pos_[size_t(b)] = -1;
     ++unplaced_;
+    count_uncovered(m_.blocks[size_t(b)].unit);
   }
 
   void occupy(int b, int s, bool on) {
@@ -755,6 +780,8 @@ class Ejector {
   std::vector<int> teacher_hours_;  // per teacher and day
   std::vector<int> teacher_days_;   // per teacher, the days it teaches on
   long short_ = 0;                  // hours below the teachers' day minimums, and days short (see days_short)
+  std::vector<long> unit_uncovered_;  // per unit, its kept hours no placed block covers
+  long uncovered_ = 0;
   DrawableSet short_days_, short_teachers_;
   std::vector<int> left_from_;      // where each block was last taken off from, and when
   std::vector<long> left_at_;

@@ -25,7 +25,8 @@
 // and fewest days (and kept hours that may stand in any block). The day minimums weigh
 // on each choice; once every block stands, the fewest days weigh too, and chains move
 // blocks off or onto days below their minimum, or onto a day of their own for a teacher
-// on fewer days than its fewest, kept where the hours short fall or stay as they were;
+// on fewer days than its fewest, kept where the hours short (with the kept hours left
+// uncovered, weighed as a start's choice weighs them) fall or stay as they were;
 // then blocks of such days come off again, until none is or the chains stop gaining.
 // The local search sees to what is left.
 #include <atomic>

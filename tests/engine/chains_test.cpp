@@ -8,9 +8,12 @@
 #include <chrono>
 
 #include "bench/full_week_school.h"
+#include "bench/large_school.h"
+#include "core/solver/build_input.h"
 #include "engine/construct.h"
 #include "engine/document.h"
 #include "engine/state.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -66,6 +69,24 @@ TEST(EngineChains, WeeksWhereEveryTeacherHasDayRulesAreBuiltKeepingThemOnSomeSee
             .doc.dump()));
     EXPECT_GE(seeds_built_whole(m), 3);
   }
+}
+
+// The large school, whose lessons keep hours that may stand in any of their blocks: the
+// chains that mend the days below a minimum weigh those hours too, so the builds of
+// seeds 1-8 break 37 hard rules in all (46 while a chain that left the hours short as
+// they were stood even where it left a kept hour uncovered).
+TEST(EngineChains, MendingTheShortDaysWeighsTheKeptHoursToo) {
+  orv::test::TempDir dir;
+  auto school = orv::bench::generate_school(dir.path() / "data", orv::bench::SchoolSize::large());
+  ASSERT_TRUE(school.ok());
+  auto built = orv::solver::build_solver_input(*school->db.pool, school->schedule_id,
+                                               orv::solver::SolveScope::full(), true);
+  ASSERT_TRUE(built.ok());
+  const engine::Model m =
+      engine::build_model(engine::read_document(orv::solver::solver_input_to_json(built->input)));
+  long broken = 0;
+  for (uint64_t seed = 1; seed <= 8; ++seed) broken += build(m, seed).second;
+  EXPECT_LE(broken, 37);
 }
 
 }  // namespace
