@@ -499,29 +499,29 @@ class Ejector {
   }
 
   // How many more kept hours (those that may stand in any block of their unit) stay
-  // uncovered with block b at s and the blocks in ejected_ taken off.
+  // uncovered with block b at s and the blocks in ejected_ taken off than now.
   long kept_change(int b, int s) {
     if (!any_kept_) return 0;
     long change = 0;
-    auto uncovered = [&](int unit, bool after) {
+    auto uncovered_after = [&](int unit) {
       const Unit& u = m_.units[size_t(unit)];
       long n = 0;
       for (int h : u.kept) {
-        bool covered = after && m_.blocks[size_t(b)].unit == unit && s <= h && h < s + m_.blocks[size_t(b)].len;
+        bool covered = m_.blocks[size_t(b)].unit == unit && s <= h && h < s + m_.blocks[size_t(b)].len;
         for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
           int at = pos_[size_t(c)];
-          covered = at >= 0 && !(after && mark_[size_t(c)] == stamp_) && at <= h && h < at + m_.blocks[size_t(c)].len;
+          covered = at >= 0 && mark_[size_t(c)] != stamp_ && at <= h && h < at + m_.blocks[size_t(c)].len;
         }
         n += !covered;
       }
       return n;
     };
     int own = m_.blocks[size_t(b)].unit;
-    if (!m_.units[size_t(own)].kept.empty()) change += uncovered(own, true) - unit_uncovered_[size_t(own)];
+    if (!m_.units[size_t(own)].kept.empty()) change += uncovered_after(own) - unit_uncovered_[size_t(own)];
     for (int e : ejected_) {
       int unit = m_.blocks[size_t(e)].unit;
       if (unit == own || m_.units[size_t(unit)].kept.empty()) continue;
-      change += uncovered(unit, true) - unit_uncovered_[size_t(unit)];  // a unit with two ejected blocks counts twice: rare
+      change += uncovered_after(unit) - unit_uncovered_[size_t(unit)];  // a unit with two ejected blocks counts twice: rare
     }
     return change;
   }
