@@ -321,18 +321,9 @@ class Ejector {
       ++step_;
       // Half the time a block leaves the short day, half the time one of the teacher's
       // blocks of another day joins it; a teacher short of days gets one on a day of its own.
-      const size_t r = rng_() % (short_days_.size() + short_teachers_.size());
-      int t = 0, day = 0;
-      bool leaves = false;
-      if (r < short_days_.size()) {
-        t = short_days_[r] / kDays;
-        day = short_days_[r] % kDays;
-        leaves = rng_() % 2;
-      } else {
-        t = short_teachers_[r - short_days_.size()];
-        day = used_day(t, false);
-        if (day < 0) continue;
-      }
+      auto [t, day] = draw_short();
+      const bool leaves = day >= 0 && rng_() % 2;
+      if (day < 0 && (day = used_day(t, false)) < 0) continue;
       const int from = leaves ? day : int(rng_() % kDays);
       const auto& there = teacher_day_[size_t(t) * kDays + size_t(from)];
       if ((!leaves && from == day) || there.empty()) continue;
@@ -432,21 +423,22 @@ class Ejector {
   // A block, not kept, of a teacher's day below its minimum, or of a teacher on fewer days
   // than its fewest, drawn at random; -1: none.
   int block_on_a_short_day() {
-    const size_t shorts = short_days_.size() + short_teachers_.size();
-    if (shorts == 0) return -1;
-    const size_t r = rng_() % shorts;
-    int td = 0;
-    if (r < short_days_.size()) {
-      td = short_days_[r];
-    } else {
-      const int t = short_teachers_[r - short_days_.size()];
-      td = t * kDays + used_day(t);
-    }
-    const auto& there = teacher_day_[size_t(td)];
+    if (short_days_.empty() && short_teachers_.empty()) return -1;
+    auto [t, day] = draw_short();
+    if (day < 0) day = used_day(t);
+    const auto& there = teacher_day_[size_t(t) * kDays + size_t(day)];
     std::vector<int> movable;
     for (int e : there)
       if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
     return movable.empty() ? -1 : movable[rng_() % movable.size()];
+  }
+
+  // A teacher day below its minimum, or a teacher on fewer days than its fewest, drawn at
+  // random (there is one): the teacher, and the day (-1 for a teacher short of days).
+  std::pair<int, int> draw_short() {
+    const size_t r = rng_() % (short_days_.size() + short_teachers_.size());
+    if (r < short_days_.size()) return {short_days_[r] / kDays, short_days_[r] % kDays};
+    return {short_teachers_[r - short_days_.size()], -1};
   }
 
   // A day teacher t teaches on (`used`) or not, drawn at random; -1: none.
@@ -503,18 +495,9 @@ class Ejector {
   long kept_change(int b, int s) {
     if (!any_kept_) return 0;
     long change = 0;
+    // Block b at s, the blocks in ejected_ off the grid.
     auto uncovered_after = [&](int unit) {
-      const Unit& u = m_.units[size_t(unit)];
-      long n = 0;
-      for (int h : u.kept) {
-        bool covered = m_.blocks[size_t(b)].unit == unit && s <= h && h < s + m_.blocks[size_t(b)].len;
-        for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
-          int at = pos_[size_t(c)];
-          covered = at >= 0 && mark_[size_t(c)] != stamp_ && at <= h && h < at + m_.blocks[size_t(c)].len;
-        }
-        n += !covered;
-      }
-      return n;
+      return uncovered_of(unit, [&](int c) { return c == b ? s : mark_[size_t(c)] == stamp_ ? -1 : pos_[size_t(c)]; });
     };
     int own = m_.blocks[size_t(b)].unit;
     if (!m_.units[size_t(own)].kept.empty()) change += uncovered_after(own) - unit_uncovered_[size_t(own)];
@@ -526,19 +509,27 @@ class Ejector {
     return change;
   }
 
-  // Keeps unit_uncovered_ and uncovered_ the kept hours no placed block covers.
-  void count_uncovered(int unit) {
+  // The kept hours of `unit` that none of its blocks covers, each block c standing at
+  // start_of(c) (-1: off the grid).
+  template <class StartOf>
+  long uncovered_of(int unit, StartOf start_of) const {
     const Unit& u = m_.units[size_t(unit)];
-    if (u.kept.empty()) return;
     long n = 0;
     for (int h : u.kept) {
       bool covered = false;
       for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
-        const int at = pos_[size_t(c)];
+        const int at = start_of(c);
         covered = at >= 0 && at <= h && h < at + m_.blocks[size_t(c)].len;
       }
       n += !covered;
     }
+    return n;
+  }
+
+  // Keeps unit_uncovered_ and uncovered_ the kept hours no placed block covers.
+  void count_uncovered(int unit) {
+    if (m_.units[size_t(unit)].kept.empty()) return;
+    const long n = uncovered_of(unit, [&](int c) { return pos_[size_t(c)]; });
     uncovered_ += n - unit_uncovered_[size_t(unit)];
     unit_uncovered_[size_t(unit)] = n;
   }
