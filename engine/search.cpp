@@ -1,5 +1,6 @@
 #include "engine/search.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,11 +56,11 @@ class Stream {
     for (size_t b = 0; b < built.size(); ++b)
       if (built[b] >= 0) state_.relocate(int(b), built[b]);
     state_.refresh();
-    // Another stream has answered: placing the rest would only hold up the answer. The
-    // blocks left off break no rule of the state, so outside the partial mode a grid
-    // with blocks left off is not remembered: it would count as a timetable with nothing
-    // broken and win as a whole one.
-    if (limits.stop && *limits.stop) {
+    // Another stream has answered, or this build is given up (see search): placing the
+    // rest would only hold up what comes next. The blocks left off break no rule of the
+    // state, so outside the partial mode a grid with blocks left off is not remembered:
+    // it would count as a timetable with nothing broken and win as a whole one.
+    if ((limits.stop && *limits.stop) || (limits.abandon && *limits.abandon)) {
       if (m_.partial || every_block_stands()) remember();
       return;
     }
@@ -367,6 +368,20 @@ void make_nicer(pid_t thread) {
   if (errno == 0) setpriority(PRIO_PROCESS, id_t(thread), std::min(19, now + kNicer));
 }
 
+// Moves the calling thread off core `busy` where it may run on another, keeping the cores
+// it may run on as they were. A thread begins on the core of the thread that made it, and
+// Linux left a stream that builds at once there beside stream 0 for tens of milliseconds
+// (a build of a few hundredths of a second took twice as long); one that first waits is
+// woken on an idle core.
+void leave_core(int busy) {
+  cpu_set_t allowed;
+  if (busy < 0 || sched_getcpu() != busy || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  cpu_set_t elsewhere = allowed;
+  CPU_CLR(busy, &elsewhere);
+  if (CPU_COUNT(&elsewhere) > 0 && sched_setaffinity(0, sizeof elsewhere, &elsewhere) == 0)
+    sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
 // What the streams share: the best answer so far and when to stop.
 struct Shared {
   std::mutex lock;
@@ -386,6 +401,9 @@ struct Shared {
   // Stream 0's first build paused near a timetable: stream 1 runs fresh chains of its own
   // rather than the complete method.
   std::atomic<bool> chains_near{false};
+  // Stream 0 has called the others in but for a build near a timetable: stream 1 gives up
+  // the build it began beside stream 0 (see search).
+  std::atomic<bool> early_build_over{false};
 
   explicit Shared(int streams) : threads(size_t(streams)) {}
 
@@ -397,6 +415,7 @@ struct Shared {
   }
 
   void start_others() {
+    if (!chains_near) early_build_over = true;
     if (others_start.exchange(true)) return;
     std::lock_guard<std::mutex> guard(wake_lock);
     wake.notify_all();
@@ -543,18 +562,43 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // Streams 1 and 3 run the complete method from the start, in its two tunings (see
   // session_of).
   const bool both_tunings_from_start = n >= 4 && runs_complete_method(m, opt, 3);
+  int spawned_on = -1;  // the core the streams' threads were made on
   auto work = [&](int i) {
     shared.threads[size_t(i)] = gettid();
     if (i > 0 && !small_enough) make_nicer(gettid());
+    auto make_stream = [&] {
+      streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
+      return streams[size_t(i)].get();
+    };
+    // Stream 1 builds at once where the builds take fresh draws (a large encoding, as the
+    // real schools'): there a build on another draw is what finds most weeks, and one begun
+    // only once stream 0's build paused near a timetable came tenths of a second later, so
+    // that two threads often found the week no sooner than one. It gives that build up
+    // where stream 0 calls the others in but for a build near a timetable (its build far
+    // from one: the complete method's weeks), and takes its part as below.
+    const bool builds_early = i == 1 && current.empty() && !m.partial && opt.method != Method::Complete &&
+                              large_encoding(starts_of(m));
+    bool early_build_stands = false;
+    if (builds_early) {
+      leave_core(spawned_on);
+      Stream& early = *make_stream();
+      ConstructLimits early_limits{deadline, &shared.stop};
+      early_limits.abandon = &shared.early_build_over;
+      early.construct(early_limits);
+      early_build_stands = early.has_best() || !shared.early_build_over;
+      if (early_build_stands)
+        std::fprintf(stderr, "[engine] stream 1 built beside stream 0 after %.3f s, %s\n",
+                     std::chrono::duration<double>(Clock::now() - began).count(),
+                     construction_note(m, early.state().starts(), early.state().breakdown()).c_str());
+    }
     // The other streams start once stream 0 has built its first timetable and searched on
     // from it a while (as long as the building took, within bounds), or once its building
     // has spent half its steps (below): most schools are solved by then, and more streams
     // would only take its cores and memory bandwidth.
-    if (i > 0 && current.empty()) {
+    if (i > 0 && current.empty() && !(builds_early && streams[size_t(i)]->has_best())) {
       if (!shared.wait_for_start(deadline)) return;
     }
-    streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
-    Stream& st = *streams[size_t(i)];
+    Stream& st = builds_early && early_build_stands ? *streams[size_t(i)] : *make_stream();
     ConstructLimits limits{deadline, &shared.stop};
     // Not on a small encoding: there the complete method soon finds the timetable or shows
     // there is none, and fresh draws only hold it up (eleven lessons pairwise sharing a
@@ -590,8 +634,12 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       return;
     } else if (!current.empty()) {
       st.adopt(current);
+    } else if (st.has_best()) {
+      // Its early build found the timetable.
     } else if (runs_complete_method(m, opt, i) && !(i == 1 && shared.chains_near)) {
       if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
+    } else if (builds_early && early_build_stands) {
+      // Its early build is its construction.
     } else {
       // A first construction that spends half its steps is mostly one that cannot place
       // every block (a tight full week, a week without a timetable): the other streams, the
@@ -676,6 +724,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     }
   };
   std::vector<std::thread> threads;
+  spawned_on = sched_getcpu();
   for (int i = 1; i < n; ++i) threads.emplace_back(work, i);
   work(0);
   // Stream 0 ends only once the search is over, so streams still waiting to start need

@@ -5,16 +5,18 @@
 // stream with a complete answer ends a plain solve; while polishing, the streams share
 // the best answer, and a stream behind it now and then goes on from it. The model is
 // built once and read by every stream. Stream 0 runs alone until it has searched on from
-// its first timetable a while, so a school solved at once never starts the others. A
-// stream whose chains stay stuck hands the hard rules to a complete method (a
-// satisfiability solver, see sat_timetable.h) with its best placement as the first
-// guesses, for a turn: when the turn runs out it goes back to fresh chains, and at the
-// next stall the solver goes on where it stopped, for as long as turns.h says (the
-// closer the chains came, the shorter). The odd streams run
-// that method from the start (with no bound), which also proves an
-// impossible school early, but for stream 1 where stream 0's first build pauses near a
-// timetable (see construct.h): there fresh chains find it, and stream 1 builds too. With the chains alone (no complete method), a stuck stream
-// starts over from fresh chains. Compacting runs the complete method on stream 0 from the
+// its first timetable a while, so a school solved at once never starts the others, but
+// for stream 1 on a large encoding (the real schools'), which builds beside it from the
+// start: there a build on another draw finds most weeks. A stream whose chains stay stuck
+// hands the hard rules to a complete method (a satisfiability solver, see
+// sat_timetable.h) with its best placement as the first guesses, for a turn: when the
+// turn runs out it goes back to fresh chains, and at the next stall the solver goes on
+// where it stopped, for as long as turns.h says (the closer the chains came, the
+// shorter). The odd streams run that method from the start (with no bound), which also
+// proves an impossible school early, but for stream 1 where stream 0's first build pauses
+// near a timetable (see construct.h): there fresh chains find it, and stream 1 builds
+// too. With the chains alone (no complete method), a stuck stream starts over from fresh
+// chains. Compacting runs the complete method on stream 0 from the
 // current timetable; so does the partial mode, alone, from what the chains built, to
 // place as many hours as can be.
 //

@@ -2,7 +2,7 @@
 // a real school's week most draws place every block soon, and the one long build that
 // stalls a few blocks short would otherwise hand the rest to the local search and the
 // complete method, which took seconds there. For the same reason, the search's second
-// stream then builds too, rather than run the complete method.
+// stream builds too on such a week, rather than run the complete method.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/full_week_school.h"
 #include "engine/construct.h"
 #include "engine/document.h"
 #include "engine/engine_process.h"
@@ -66,22 +67,43 @@ TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
   }
 }
 
-// Solver seed 4 at two threads: stream 0's first build pauses near a timetable, and there
-// the complete method from the start had only taken stream 1's time (its solver found
-// nothing before stream 0's chains, 0.9 s against 0.25 s with stream 1 building).
-TEST(EngineFreshDraws, WhereTheFirstBuildPausesNearATimetableTheSecondStreamBuildsToo) {
-  const std::string text = school_b();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+bool two_cores() {
   // The engine runs no more streams than the cores it may run on.
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2) GTEST_SKIP() << "one core: one stream";
+  return sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) >= 2;
+}
+
+// At two threads the second stream builds beside the first from the start: a build on
+// another draw is what finds a real school's week, and one begun only once stream 0's
+// build paused near a timetable (0.13 s on solver seed 4) came later than stream 0's own
+// fresh draws as often as not, so two threads were no faster than one. The complete
+// method from the start had only taken stream 1's time there (its solver found nothing
+// before stream 0's chains, 0.9 s against 0.25 s with stream 1 building).
+TEST(EngineFreshDraws, OnARealSchoolsWeekTheSecondStreamBuildsFromTheStart) {
+  const std::string text = school_b();
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (!two_cores()) GTEST_SKIP() << "one core: one stream";
   const engine_test::Run run =
       engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", "4"}, {"SCHED_THREADS", "2"}}, true);
   ASSERT_EQ(run.exit_code, 0) << run.log;
   EXPECT_EQ(run.answer()["status"], "ok");
-  EXPECT_NE(run.log.find("stream 0: its build paused near a timetable"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("stream 1 built beside stream 0"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("stream 1: satisfiability"), std::string::npos) << run.log;
+}
+
+// A week of that size whose first build stays far from a timetable (22 classes in a
+// 30-hour week, teachers up to 36 hours) is the complete method's: once stream 0 calls the
+// others in, stream 1 gives its own build up and runs that method from the start.
+TEST(EngineFreshDraws, WhereTheFirstBuildStaysFarTheSecondStreamTurnsToTheCompleteMethod) {
+  if (!two_cores()) GTEST_SKIP() << "one core: one stream";
+  const nlohmann::json doc =
+      orv::bench::full_week_school({.classes = 22, .days = 5, .periods = 6, .teacher_load = 36}).doc;
+  const engine_test::Run run =
+      engine_test::solve(doc, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", "2"}, {"SCHED_BOOL_MAX_TIME", "2"}}, true);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_NE(run.log.find("stream 0: half the construction's steps spent"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("stream 1: satisfiability"), std::string::npos) << run.log;
 }
 
 // Eleven lessons pairwise sharing a teacher in ten hours beside twenty classes that fit:
