@@ -586,10 +586,12 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       early_limits.abandon = &shared.early_build_over;
       early.construct(early_limits);
       early_build_stands = early.has_best() || !shared.early_build_over;
+      const double at = std::chrono::duration<double>(Clock::now() - began).count();
       if (early_build_stands)
-        std::fprintf(stderr, "[engine] stream 1 built beside stream 0 after %.3f s, %s\n",
-                     std::chrono::duration<double>(Clock::now() - began).count(),
+        std::fprintf(stderr, "[engine] stream 1 built beside stream 0 after %.3f s, %s\n", at,
                      construction_note(m, early.state().starts(), early.state().breakdown()).c_str());
+      else
+        std::fprintf(stderr, "[engine] stream 1 gave up its build beside stream 0 after %.3f s\n", at);
     }
     // The other streams start once stream 0 has built its first timetable and searched on
     // from it a while (as long as the building took, within bounds), or once its building
@@ -637,6 +639,8 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     } else if (st.has_best()) {
       // Its early build found the timetable.
     } else if (runs_complete_method(m, opt, i) && !(i == 1 && shared.chains_near)) {
+      std::fprintf(stderr, "[engine] stream %d runs the complete method from the start after %.3f s\n", i,
+                   std::chrono::duration<double>(Clock::now() - began).count());
       if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
     } else if (builds_early && early_build_stands) {
       // Its early build is its construction.

@@ -5,6 +5,7 @@
 // stream builds too on such a week, rather than run the complete method.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "engine/engine_process.h"
 #include "engine/pigeon_week.h"
 #include "support/build_paths.h"
+#include "support/hang_guard.h"
 
 namespace {
 
@@ -93,17 +95,29 @@ TEST(EngineFreshDraws, OnARealSchoolsWeekTheSecondStreamBuildsFromTheStart) {
 }
 
 // A week of that size whose first build stays far from a timetable (22 classes in a
-// 30-hour week, teachers up to 36 hours) is the complete method's: once stream 0 calls the
-// others in, stream 1 gives its own build up and runs that method from the start.
+// 30-hour week, teachers up to 36 hours) is the complete method's: once stream 0's build
+// has spent half its steps, stream 1 runs that method from the start, its own build given
+// up. The engine runs until then, however long that takes here, and no longer.
 TEST(EngineFreshDraws, WhereTheFirstBuildStaysFarTheSecondStreamTurnsToTheCompleteMethod) {
   if (!two_cores()) GTEST_SKIP() << "one core: one stream";
-  const nlohmann::json doc =
-      orv::bench::full_week_school({.classes = 22, .days = 5, .periods = 6, .teacher_load = 36}).doc;
-  const engine_test::Run run =
-      engine_test::solve(doc, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", "2"}, {"SCHED_BOOL_MAX_TIME", "2"}}, true);
-  ASSERT_EQ(run.exit_code, 0) << run.log;
-  EXPECT_NE(run.log.find("stream 0: half the construction's steps spent"), std::string::npos) << run.log;
-  EXPECT_NE(run.log.find("stream 1: satisfiability"), std::string::npos) << run.log;
+  engine_test::TempFolder tmp;
+  const std::string doc = orv::bench::full_week_school({.classes = 22, .days = 5, .periods = 6, .teacher_load = 36}).doc.dump();
+  const std::string log_path = tmp.write("engine.log", "");
+  const engine_test::Started started = engine_test::start_engine(
+      {tmp.write("input.json", doc)}, {{"SCHED_SEED", "1"}, {"SCHED_THREADS", "2"}, {"SCHED_BOOL_MAX_TIME", "600"}},
+      log_path);
+  ASSERT_GT(started.pid, 0);
+  const std::string turned = "stream 1 runs the complete method from the start";
+  orv::test::eventually([&] {
+    std::ifstream in(log_path);
+    return std::string(std::istreambuf_iterator<char>(in), {}).find(turned) != std::string::npos;
+  });
+  kill(started.pid, SIGKILL);
+  const std::string log = engine_test::finish_engine(started).log;
+  const size_t half_spent = log.find("stream 0: half the construction's steps spent");
+  ASSERT_NE(half_spent, std::string::npos) << log;
+  ASSERT_NE(log.find(turned), std::string::npos) << log;
+  EXPECT_GT(log.find(turned), half_spent) << log;
 }
 
 // Eleven lessons pairwise sharing a teacher in ten hours beside twenty classes that fit:
