@@ -142,9 +142,7 @@ class Ejector {
   }
 
   static bool stopped(const ConstructLimits& limits) {
-    return (limits.stop && limits.stop->load(std::memory_order_relaxed)) ||
-           (limits.abandon && limits.abandon->load(std::memory_order_relaxed)) ||
-           std::chrono::steady_clock::now() >= limits.deadline;
+    return limits.called_off() || std::chrono::steady_clock::now() >= limits.deadline;
   }
 
  private:

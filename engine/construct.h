@@ -44,6 +44,9 @@ struct ConstructLimits {
   std::chrono::steady_clock::time_point deadline;
   const std::atomic<bool>* stop = nullptr;  // another stream has finished
   const std::atomic<bool>* abandon = nullptr;  // the build is no longer wanted (see search.cpp)
+  bool called_off() const {
+    return (stop && stop->load(std::memory_order_relaxed)) || (abandon && abandon->load(std::memory_order_relaxed));
+  }
   long max_steps = 0;                       // 0: a multiple of the block count
   // Called once half the steps are spent: a construction that places every block mostly
   // ends long before, one that cannot (a tight full week) always gets there.

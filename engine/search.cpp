@@ -60,7 +60,7 @@ class Stream {
     // rest would only hold up what comes next. The blocks left off break no rule of the
     // state, so outside the partial mode a grid with blocks left off is not remembered:
     // it would count as a timetable with nothing broken and win as a whole one.
-    if ((limits.stop && *limits.stop) || (limits.abandon && *limits.abandon)) {
+    if (limits.called_off()) {
       if (m_.partial || every_block_stands()) remember();
       return;
     }
@@ -578,29 +578,30 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     // from one: the complete method's weeks), and takes its part as below.
     const bool builds_early = i == 1 && current.empty() && !m.partial && opt.method != Method::Complete &&
                               large_encoding(starts_of(m));
-    bool early_build_stands = false;
+    Stream* built_early = nullptr;  // where that build stands
     if (builds_early) {
       leave_core(spawned_on);
       Stream& early = *make_stream();
       ConstructLimits early_limits{deadline, &shared.stop};
       early_limits.abandon = &shared.early_build_over;
       early.construct(early_limits);
-      early_build_stands = early.has_best() || !shared.early_build_over;
       const double at = std::chrono::duration<double>(Clock::now() - began).count();
-      if (early_build_stands)
+      if (early.has_best() || !shared.early_build_over) {
+        built_early = &early;
         std::fprintf(stderr, "[engine] stream 1 built beside stream 0 after %.3f s, %s\n", at,
                      construction_note(m, early.state().starts(), early.state().breakdown()).c_str());
-      else
+      } else {
         std::fprintf(stderr, "[engine] stream 1 gave up its build beside stream 0 after %.3f s\n", at);
+      }
     }
     // The other streams start once stream 0 has built its first timetable and searched on
     // from it a while (as long as the building took, within bounds), or once its building
     // has spent half its steps (below): most schools are solved by then, and more streams
     // would only take its cores and memory bandwidth.
-    if (i > 0 && current.empty() && !(builds_early && streams[size_t(i)]->has_best())) {
+    if (i > 0 && current.empty() && !(built_early && built_early->has_best())) {
       if (!shared.wait_for_start(deadline)) return;
     }
-    Stream& st = builds_early && early_build_stands ? *streams[size_t(i)] : *make_stream();
+    Stream& st = built_early ? *built_early : *make_stream();
     ConstructLimits limits{deadline, &shared.stop};
     // Not on a small encoding: there the complete method soon finds the timetable or shows
     // there is none, and fresh draws only hold it up (eleven lessons pairwise sharing a
@@ -642,7 +643,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       std::fprintf(stderr, "[engine] stream %d runs the complete method from the start after %.3f s\n", i,
                    std::chrono::duration<double>(Clock::now() - began).count());
       if (complete(st, i, *session_of(i, Elimination::Full), given_starts(m), -1) != SatOutcome::Found) return;
-    } else if (builds_early && early_build_stands) {
+    } else if (built_early) {
       // Its early build is its construction.
     } else {
       // A first construction that spends half its steps is mostly one that cannot place

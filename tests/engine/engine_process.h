@@ -2,10 +2,12 @@
 // The built engine run as a real child process: the input document goes to a file in a
 // temporary folder, the answer is read from its standard output.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +21,15 @@
 extern char** environ;
 
 namespace engine_test {
+
+// How many streams the engine runs when asked for `asked`: no more than the cores that this
+// process, and so the engine it starts, may run on.
+inline int streams_when_asked_for(int asked) {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  return std::clamp(asked, 1, std::max(1, cores));
+}
 
 struct Run {
   int exit_code = -1;

@@ -4,7 +4,6 @@
 // complete method, which took seconds there. For the same reason, the search's second
 // stream builds too on such a week, rather than run the complete method.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
@@ -69,13 +68,6 @@ TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
   }
 }
 
-bool two_cores() {
-  // The engine runs no more streams than the cores it may run on.
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  return sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) >= 2;
-}
-
 // At two threads the second stream builds beside the first from the start: a build on
 // another draw is what finds a real school's week, and one begun only once stream 0's
 // build paused near a timetable (0.13 s on solver seed 4) came later than stream 0's own
@@ -85,7 +77,7 @@ bool two_cores() {
 TEST(EngineFreshDraws, OnARealSchoolsWeekTheSecondStreamBuildsFromTheStart) {
   const std::string text = school_b();
   if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
-  if (!two_cores()) GTEST_SKIP() << "one core: one stream";
+  if (engine_test::streams_when_asked_for(2) < 2) GTEST_SKIP() << "one core: one stream";
   const engine_test::Run run =
       engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", "4"}, {"SCHED_THREADS", "2"}}, true);
   ASSERT_EQ(run.exit_code, 0) << run.log;
@@ -99,7 +91,7 @@ TEST(EngineFreshDraws, OnARealSchoolsWeekTheSecondStreamBuildsFromTheStart) {
 // has spent half its steps, stream 1 runs that method from the start, its own build given
 // up. The engine runs until then, however long that takes here, and no longer.
 TEST(EngineFreshDraws, WhereTheFirstBuildStaysFarTheSecondStreamTurnsToTheCompleteMethod) {
-  if (!two_cores()) GTEST_SKIP() << "one core: one stream";
+  if (engine_test::streams_when_asked_for(2) < 2) GTEST_SKIP() << "one core: one stream";
   engine_test::TempFolder tmp;
   const std::string doc = orv::bench::full_week_school({.classes = 22, .days = 5, .periods = 6, .teacher_load = 36}).doc.dump();
   const std::string log_path = tmp.write("engine.log", "");

@@ -1,6 +1,5 @@
 // The engine's command line and result documents for every input variant.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -24,6 +23,7 @@ using engine_test::beside_single_hour_classes;
 using engine_test::lesson;
 using engine_test::run_engine;
 using engine_test::solve;
+using engine_test::streams_when_asked_for;
 using engine_test::TempFolder;
 using nlohmann::json;
 
@@ -273,15 +273,6 @@ std::map<std::string, int> thread_niceness(pid_t pid) {
     out[task.path().filename().string()] = std::stoi(field);
   }
   return out;
-}
-
-// How many streams the engine runs when asked for `asked`: no more than the cores that this
-// process, and so the engine it starts, may run on.
-int streams_when_asked_for(int asked) {
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-  return std::clamp(asked, 1, std::max(1, cores));
 }
 
 // The niceness of every thread of an engine solving `doc` with three threads (as many as
