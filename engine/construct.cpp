@@ -1,8 +1,10 @@
 #include "engine/construct.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
+#include <span>
 
 namespace engine {
 namespace {
@@ -344,16 +346,17 @@ class Ejector {
   }
 
   // Places unplaced block b by a chain (see repair); false, with what it moved still
-  // moved, when none was found within the tries left.
-  bool place_by_chain(int b, int depth) {
+  // moved, when none was found within the tries left. Compiled with what it calls in line,
+  // as choose_start.
+  [[gnu::flatten]] bool place_by_chain(int b, int depth) {
     if (chain_left_-- <= 0) return false;
     ++step_;
-    struct Option {
-      long score;
-      int s;
-      std::vector<int> off;
-    };
-    std::vector<Option> options;
+    // This depth's starts and what each displaces, kept from call to call: a chain tries
+    // many blocks, and allocating their lists anew took a tenth of a build's work.
+    std::vector<ChainOption>& options = chain_options_[size_t(depth)];
+    std::vector<int>& displaced = chain_displaced_[size_t(depth)];
+    options.clear();
+    displaced.clear();
     const Block& blk = m_.blocks[size_t(b)];
     const Unit& u = m_.units[size_t(blk.unit)];
     const size_t n = blk.starts.size(), offset = size_t(rng_() % n);
@@ -378,22 +381,25 @@ class Ejector {
       // Fewest blocks off first, then as the ejections weigh a start.
       long score = long(ejected_.size()) * kPerBlockOff + c * 16 + kShortWeight * short_change + 4 * new_days +
                    long(rng_() % 8);
-      options.push_back({score, s, ejected_});
+      options.push_back({score, s, displaced.size(), ejected_.size()});
+      displaced.insert(displaced.end(), ejected_.begin(), ejected_.end());
     }
-    std::sort(options.begin(), options.end(), [](const Option& x, const Option& y) { return x.score < y.score; });
+    std::sort(options.begin(), options.end(),
+              [](const ChainOption& x, const ChainOption& y) { return x.score < y.score; });
     in_chain_[size_t(b)] = 1;
     // The first block of a chain tries every start; the blocks it displaces, the best few.
     size_t tried = 0;
-    for (const Option& o : options) {
+    for (const ChainOption& o : options) {
       if (depth > 0 && tried++ == kChainBranch) break;
+      const std::span<const int> off(displaced.data() + o.first_off, o.offs);
       const size_t mark = trail_.size();
-      for (int e : o.off) {
+      for (int e : off) {
         ++at_weight(e);
         move_logged(e, -1);
       }
       move_logged(b, o.s);
       bool placed = true;
-      for (int e : o.off)
+      for (int e : off)
         if (!(placed = place_by_chain(e, depth + 1))) break;
       if (placed) {
         in_chain_[size_t(b)] = 0;
@@ -590,10 +596,27 @@ class Ejector {
         if (int e = room_occ_[size_t(r) * size_t(hours_) + hi]; e >= 0) eject(e);
     }
     if (!u.free_days)
-      for (int c = u.first_block; c < u.first_block + u.block_count; ++c)
-        if (c != b && pos_[size_t(c)] >= 0 && std::abs(pos_[size_t(c)] / 100 - day) <= u.min_gap) eject(c);
+      for (int c : siblings_too_near(b)[size_t(day)]) eject(c);
     for (int t : u.teachers) make_room_for_teacher(t, day, blk.len);
     return ejected_cost_;
+  }
+
+  // Per day, the placed blocks of b's unit that a start of b on that day would stand too
+  // near, in the order of the blocks. A start's choice weighs every start of b against the
+  // same grid, and a unit may have many blocks, so they are found once a grid.
+  const std::array<std::vector<int>, kDays>& siblings_too_near(int b) {
+    if (near_of_ == b && near_at_move_ == moves_) return too_near_;
+    near_of_ = b;
+    near_at_move_ = moves_;
+    for (auto& on_day : too_near_) on_day.clear();
+    const Unit& u = m_.units[size_t(m_.blocks[size_t(b)].unit)];
+    for (int c = u.first_block; c < u.first_block + u.block_count; ++c) {
+      if (c == b || pos_[size_t(c)] < 0) continue;
+      const int day = pos_[size_t(c)] / 100;
+      for (int d = std::max(0, day - u.min_gap); d <= std::min(kDays - 1, day + u.min_gap); ++d)
+        too_near_[size_t(d)].push_back(c);
+    }
+    return too_near_;
   }
 
   // Takes off what the teacher's day and week rules need gone for `len` more hours on `day`.
@@ -655,7 +678,9 @@ class Ejector {
 
   // The start of least cost (ties by chance, then the one sparing the teachers a new
   // day); -1 when every start would take off a kept block. Leaves its blocks in chosen_.
-  int choose_start(int b) {
+  // Most of a build's time goes here: compiled with what it calls in line (the weighing of
+  // each start, the draws for its ties), it took a tenth less on the real schools.
+  [[gnu::flatten]] int choose_start(int b) {
     const Block& blk = m_.blocks[size_t(b)];
     const Unit& u = m_.units[size_t(blk.unit)];
     int given = blk.initial >= 0 ? blk.initial : blk.hint;
@@ -707,6 +732,7 @@ class Ejector {
   }
 
   void occupy(int b, int s, bool on) {
+    ++moves_;
     const Block& blk = m_.blocks[size_t(b)];
     const Unit& u = m_.units[size_t(blk.unit)];
     for (int h = s; h < s + blk.len; ++h) {
@@ -765,6 +791,10 @@ class Ejector {
   std::vector<int> mark_;
   int stamp_ = 0;
   std::vector<int> ejected_, chosen_, there_;
+  long moves_ = 0;  // blocks put on the grid or taken off it so far
+  std::array<std::vector<int>, kDays> too_near_;  // see siblings_too_near
+  int near_of_ = -1;
+  long near_at_move_ = -1;
   long ejected_cost_ = 0;
   long step_ = 0;
   bool first_pass_done_ = false;
@@ -796,6 +826,13 @@ class Ejector {
   std::vector<long> chain_turns_;  // chains tried per block, for its next budget
   int only_day_ = -1, not_day_ = -1;  // the day the first block of a chain must take, or leave
   std::vector<std::pair<int, int>> trail_;  // (block, where it stood) for each move of a chain
+  struct ChainOption {
+    long score;
+    int s;
+    size_t first_off, offs;  // the blocks it displaces, in chain_displaced_ of its depth
+  };
+  std::array<std::vector<ChainOption>, kChainDepth + 1> chain_options_;  // per depth of a chain
+  std::array<std::vector<int>, kChainDepth + 1> chain_displaced_;
   std::vector<uint8_t> in_chain_;
   long chain_left_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/bounds.h"
+#include "engine/spaced_days.h"
 
 namespace engine {
 namespace {
@@ -172,41 +173,20 @@ void make_blocks(Model& m, Unit& u, UnitDraft& draft, int duration) {
   }
 }
 
-// The blocks of a unit go on different days, any two more than min_gap apart. Every way
-// of giving the blocks such days within their own domains is tried (a unit has a few
-// blocks, the week seven days); a start on a day no such way uses is dropped, since no
-// timetable can hold it, and a unit with no way at all has no timetable.
+// The blocks of a unit go on different days, any two more than min_gap apart: a start on
+// a day that no such spacing gives its block is dropped, since no timetable can hold it,
+// and a unit with no spacing at all has no timetable.
 void narrow_to_spaced_days(Model& m, const Unit& u) {
   if (u.free_days || u.block_count < 2) return;
-  std::vector<std::array<bool, kDays>> usable(u.block_count), used(u.block_count);
+  std::vector<DaySet> usable(size_t(u.block_count));
   for (int i = 0; i < u.block_count; ++i) {
-    usable[i].fill(false);
-    used[i].fill(false);
-    for (int s : m.blocks[u.first_block + i].starts) usable[i][s / 100] = true;
+    usable[size_t(i)].fill(false);
+    for (int s : m.blocks[u.first_block + i].starts) usable[size_t(i)][size_t(s / 100)] = true;
   }
-  std::vector<int> day(u.block_count, -1);
-  bool any = false;
-  auto assign = [&](auto& self, int i) -> void {
-    if (i == u.block_count) {
-      any = true;
-      for (int k = 0; k < u.block_count; ++k) used[k][day[k]] = true;
-      return;
-    }
-    for (int d = 0; d < kDays; ++d) {
-      if (!usable[i][d]) continue;
-      bool spaced = true;
-      for (int k = 0; k < i; ++k) spaced = spaced && std::abs(d - day[k]) > u.min_gap;
-      if (!spaced) continue;
-      day[i] = d;
-      self(self, i + 1);
-    }
-  };
-  assign(assign, 0);
-  if (!any) throw NoSolution("pattern_days_exceeded");
-  for (int i = 0; i < u.block_count; ++i) {
-    auto& starts = m.blocks[u.first_block + i].starts;
-    std::erase_if(starts, [&](int s) { return !used[i][s / 100]; });
-  }
+  const auto days = spaced_days(usable, u.min_gap);
+  if (!days) throw NoSolution("pattern_days_exceeded");
+  for (int i = 0; i < u.block_count; ++i)
+    std::erase_if(m.blocks[u.first_block + i].starts, [&](int s) { return !(*days)[size_t(i)][size_t(s / 100)]; });
 }
 
 // Every kept hour needs a block whose starts can still cover it.
