@@ -141,14 +141,22 @@ void make_blocks(Model& m, Unit& u, UnitDraft& draft, int duration) {
         for (size_t j = 0; j < lens.size(); ++j)
           if (cover[i].second > 0 && lens[j] != lens[i] && lens[j] >= cover[i].second) flexible = true;
     bool empty_domain = false;
+    // The blocks of one length that cover no kept hour share their starts.
+    std::map<int, std::vector<int>> free_domain;
+    auto uncovered_domain = [&](int len) -> const std::vector<int>& {
+      auto it = free_domain.find(len);
+      if (it == free_domain.end()) it = free_domain.emplace(len, domain(len, draft.allowed, draft.nosplit, 0, 0)).first;
+      return it->second;
+    };
     if (fits)
       for (size_t i = 0; i < lens.size(); ++i) {
         Block b;
         b.len = lens[i];
-        b.starts = domain(lens[i], draft.allowed, draft.nosplit, cover[i].first, cover[i].second);
+        b.starts = cover[i].second > 0 ? domain(lens[i], draft.allowed, draft.nosplit, cover[i].first, cover[i].second)
+                                       : uncovered_domain(lens[i]);
         if (flexible) {
           if (!b.starts.empty() && cover[i].second > 0) b.hint = b.starts[0];
-          b.starts = domain(lens[i], draft.allowed, draft.nosplit, 0, 0);
+          b.starts = uncovered_domain(lens[i]);
         }
         if (b.starts.empty()) empty_domain = true;
         made.push_back(std::move(b));

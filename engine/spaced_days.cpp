@@ -1,5 +1,6 @@
 #include "engine/spaced_days.h"
 
+#include <bitset>
 #include <cstdlib>
 
 namespace engine {
@@ -20,14 +21,14 @@ std::optional<std::vector<DaySet>> spaced_days(const std::vector<DaySet>& usable
   auto can_take = [&](size_t i, unsigned taken, int d) { return usable[i][size_t(d)] && !(taken & near[size_t(d)]); };
   // reached[i][set]: blocks before i can be spaced on exactly those days; rest[i][set]:
   // blocks i on can be spaced beside blocks on those days.
-  std::vector<std::vector<bool>> reached(n + 1, std::vector<bool>(kSets)), rest(n + 1, std::vector<bool>(kSets));
+  std::vector<std::bitset<kSets>> reached(n + 1), rest(n + 1);
   reached[0][0] = true;
   for (size_t i = 0; i < n; ++i)
     for (unsigned taken = 0; taken < kSets; ++taken)
       if (reached[i][taken])
         for (int d = 0; d < kDays; ++d)
           if (can_take(i, taken, d)) reached[i + 1][taken | 1u << d] = true;
-  rest[n].assign(kSets, true);
+  rest[n].set();
   for (size_t i = n; i-- > 0;)
     for (unsigned taken = 0; taken < kSets; ++taken)
       for (int d = 0; d < kDays && !rest[i][taken]; ++d) rest[i][taken] = can_take(i, taken, d) && rest[i + 1][taken | 1u << d];
