@@ -84,7 +84,9 @@ std::vector<int> domain(int len, const HourSet& allowed, const std::vector<int>&
                         int cover_len) {
   std::vector<int> out;
   if (cover_len == len) return {cover_from};
-  for (int s = 0; s < kHours; ++s) {
+  // Only an allowed hour can start a block: most of the week's hours are not a school's.
+  for (size_t at = allowed._Find_first(); at < allowed.size(); at = allowed._Find_next(at)) {
+    const int s = int(at);
     if (cover_len > 0 && !(s <= cover_from && s + len >= cover_from + cover_len)) continue;
     if (valid_start(s, len, allowed, nosplit)) out.push_back(s);
   }

@@ -19,27 +19,29 @@ std::optional<std::vector<DaySet>> spaced_days(const std::vector<DaySet>& usable
     for (int k = 0; k < kDays; ++k)
       if (std::abs(d - k) <= min_gap) near[size_t(d)] |= 1u << k;
   auto can_take = [&](size_t i, unsigned taken, int d) { return usable[i][size_t(d)] && !(taken & near[size_t(d)]); };
-  // reached[i][set]: blocks before i can be spaced on exactly those days; rest[i][set]:
-  // blocks i on can be spaced beside blocks on those days.
-  std::vector<std::bitset<kSets>> reached(n + 1), rest(n + 1);
-  reached[0][0] = true;
+  // reached[i]: the sets of days blocks before i can be spaced on, each once; rest[i][set],
+  // for those sets only: blocks i on can be spaced beside blocks on those days.
+  std::vector<std::vector<unsigned>> reached(n + 1);
+  std::vector<std::bitset<kSets>> is_reached(n + 1), rest(n + 1);
+  reached[0] = {0};
   for (size_t i = 0; i < n; ++i)
-    for (unsigned taken = 0; taken < kSets; ++taken)
-      if (reached[i][taken])
-        for (int d = 0; d < kDays; ++d)
-          if (can_take(i, taken, d)) reached[i + 1][taken | 1u << d] = true;
+    for (unsigned taken : reached[i])
+      for (int d = 0; d < kDays; ++d)
+        if (const unsigned next = taken | 1u << d; can_take(i, taken, d) && !is_reached[i + 1][next]) {
+          is_reached[i + 1][next] = true;
+          reached[i + 1].push_back(next);
+        }
   rest[n].set();
   for (size_t i = n; i-- > 0;)
-    for (unsigned taken = 0; taken < kSets; ++taken)
+    for (unsigned taken : reached[i])
       for (int d = 0; d < kDays && !rest[i][taken]; ++d) rest[i][taken] = can_take(i, taken, d) && rest[i + 1][taken | 1u << d];
   if (!rest[0][0]) return std::nullopt;
   std::vector<DaySet> days(n);
   for (size_t i = 0; i < n; ++i) {
     days[i].fill(false);
-    for (unsigned taken = 0; taken < kSets; ++taken)
-      if (reached[i][taken])
-        for (int d = 0; d < kDays; ++d)
-          if (can_take(i, taken, d) && rest[i + 1][taken | 1u << d]) days[i][size_t(d)] = true;
+    for (unsigned taken : reached[i])
+      for (int d = 0; d < kDays; ++d)
+        if (can_take(i, taken, d) && rest[i + 1][taken | 1u << d]) days[i][size_t(d)] = true;
   }
   return days;
 }
