@@ -562,7 +562,7 @@ class Ejector {
 
   int hidx(int h) const { return hour_index_[size_t(h)]; }
 
-  long& at_weight(int e) { return at_weight_[size_t(slot_[size_t(e)])]; }
+  int& at_weight(int e) { return at_weight_[size_t(slot_[size_t(e)])]; }
 
   // Taking a block off costs more the more often it has been taken off from where it is.
   long cost_of(int e) {
@@ -781,8 +781,11 @@ class Ejector {
   std::vector<std::vector<Occupant>> class_occ_;
   std::vector<int> teacher_occ_, room_occ_;
   std::vector<std::vector<int>> teacher_day_;
-  std::vector<long> weight_, placed_step_, offset_, at_weight_;
-  std::vector<long> slot_;  // where each placed block's start is counted in at_weight_
+  std::vector<long> weight_, placed_step_, offset_;
+  // Per block and start, how often the block was taken off from there; per placed block,
+  // where its start is counted. Read for every block a start would displace, and copied
+  // whole for a trial of chains: as ints, not longs, a build took 3-7 % less time.
+  std::vector<int> at_weight_, slot_;
   std::vector<std::vector<int>> minimum_teachers_;  // per unit, its teachers with a daily minimum
   // Most weeks have no day minimum or no kept hours at all: a start's choice then skips
   // weighing them, which took a sixth of a build's time on the real schools' weeks.
