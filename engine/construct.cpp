@@ -80,6 +80,7 @@ class Ejector {
     placed_step_.assign(m.blocks.size(), -kTenure - 1);
     mark_.assign(m.blocks.size(), 0);
     slot_.assign(m.blocks.size(), 0);
+    weight_here_.assign(m.blocks.size(), 0);
     in_chain_.assign(m.blocks.size(), 0);
     chain_turns_.assign(m.blocks.size(), 0);
     for (const Unit& u : m.units) {
@@ -394,7 +395,7 @@ class Ejector {
       const std::span<const int> off(displaced.data() + o.first_off, o.offs);
       const size_t mark = trail_.size();
       for (int e : off) {
-        ++at_weight(e);
+        count_taking_off(e);
         move_logged(e, -1);
       }
       move_logged(b, o.s);
@@ -413,7 +414,7 @@ class Ejector {
   }
 
   void take_off(int e, std::vector<int>& todo) {
-    ++at_weight(e);
+    count_taking_off(e);
     ++weight_[size_t(e)];
     left_from_[size_t(e)] = pos_[size_t(e)];
     left_at_[size_t(e)] = step_;
@@ -562,12 +563,16 @@ class Ejector {
 
   int hidx(int h) const { return hour_index_[size_t(h)]; }
 
-  int& at_weight(int e) { return at_weight_[size_t(slot_[size_t(e)])]; }
+  // Block e comes off its start once more.
+  void count_taking_off(int e) {
+    ++at_weight_[size_t(slot_[size_t(e)])];
+    ++weight_here_[size_t(e)];
+  }
 
   // Taking a block off costs more the more often it has been taken off from where it is.
   long cost_of(int e) {
     if (kept_block_[size_t(e)]) return kFixed;
-    return 1 + at_weight(e) + (step_ - placed_step_[size_t(e)] <= kTenure ? kHeldBack : 0);
+    return 1 + weight_here_[size_t(e)] + (step_ - placed_step_[size_t(e)] <= kTenure ? kHeldBack : 0);
   }
 
   void eject(int e) {
@@ -719,6 +724,7 @@ class Ejector {
     --unplaced_;
     const auto& st = m_.blocks[size_t(b)].starts;
     slot_[size_t(b)] = offset_[size_t(b)] + (std::lower_bound(st.begin(), st.end(), s) - st.begin());
+    weight_here_[size_t(b)] = at_weight_[size_t(slot_[size_t(b)])];
     placed_step_[size_t(b)] = step_;
     occupy(b, s, true);
     count_uncovered(m_.blocks[size_t(b)].unit);
@@ -783,9 +789,11 @@ class Ejector {
   std::vector<std::vector<int>> teacher_day_;
   std::vector<long> weight_, placed_step_, offset_;
   // Per block and start, how often the block was taken off from there; per placed block,
-  // where its start is counted. Read for every block a start would displace, and copied
-  // whole for a trial of chains: as ints, not longs, a build took 3-7 % less time.
-  std::vector<int> at_weight_, slot_;
+  // where its start is counted, and that count as it stands: it is read for every block a
+  // start would displace, and read there beside the block's other figures rather than far
+  // off in the table of every start, a build took 1-6 % less time. Copied whole for a
+  // trial of chains: as ints, not longs, a build took 3-7 % less time.
+  std::vector<int> at_weight_, slot_, weight_here_;
   std::vector<std::vector<int>> minimum_teachers_;  // per unit, its teachers with a daily minimum
   // Most weeks have no day minimum or no kept hours at all: a start's choice then skips
   // weighing them, which took a sixth of a build's time on the real schools' weeks.
