@@ -122,9 +122,12 @@ class Ejector {
   }
 
   // A paused build goes on to the end of its steps as though it had never paused (but for
-  // saying again that half the steps are spent, where other builds have said it meanwhile).
-  std::vector<int> go_on(const ConstructLimits& limits, bool said_half_spent, long pause_at = kNever) {
+  // saying again that half the steps are spent, where other builds have said it meanwhile),
+  // pausing again at step `pause_at` or once it leaves no more than `pause_within` blocks off.
+  std::vector<int> go_on(const ConstructLimits& limits, bool said_half_spent, long pause_at = kNever,
+                         long pause_within = -1) {
     pause_at_ = pause_at;
+    pause_within_ = pause_within;
     said_half_spent_ = said_half_spent_ || said_half_spent;
     return build(limits);
   }
@@ -191,7 +194,9 @@ class Ejector {
           }
         }
       }
-      if (step_ >= max_steps_ || (step_ >= pause_at_ && !every_block_stood_) || out_of_time(limits)) break;
+      if (step_ >= max_steps_ || (!every_block_stood_ && (step_ >= pause_at_ || best_unplaced_ <= pause_within_)) ||
+          out_of_time(limits))
+        break;
       if (size_t(step_) >= first_pass_) first_pass_done_ = true;
       ++step_;
       if (step_ >= half_spent_at_) say_half_spent(limits);
@@ -228,6 +233,7 @@ class Ejector {
     trial.fewer_off_at_ = step_;
     trial.max_steps_ = std::min(max_steps_, 2 * step_);
     trial.pause_at_ = kNever;
+    trial.pause_within_ = -1;
     std::vector<int> built = trial.build(limits);
     said_half_spent_ = trial.said_half_spent_;
     if (!built.empty()) best_short_ = trial.best_short_;
@@ -822,6 +828,7 @@ class Ejector {
   std::vector<int> todo_;
   long max_steps_ = 0, half_spent_at_ = 0;  // the trial of chains has a budget of its own
   long pause_at_ = kNever;
+  long pause_within_ = -1;
   size_t first_pass_ = 0;
   std::vector<int> best_;  // with every block placed, the fewest hours below the day minimums
   long best_short_ = -1, better_at_ = 0;
@@ -852,16 +859,20 @@ class Ejector {
 // schools' weeks, over 26 draws, from a fiftieth of the median to thirteen times it, a
 // third of them past the whole budget, the last block or few taking most of them. So a
 // build that has come within a hundredth of its blocks in a first share of its steps
-// pauses there, and from then on builds from an empty grid on fresh draws take turns with
-// it, each turn a share of steps growing by Luby's sequence, until one of them places
-// every block: short builds find one sooner, the longer shares keep the slow draws within
-// reach, and a week whose one long build places every block still gets it, a little
-// later. The fresh draws have as many steps as the paused build had left; where none
-// places every block, the build ends where the paused one ends (or with the fresh draw
-// that placed them all with the fewest hours below the day minimums). A build still farther off
-// at the pause (a tight full week, where no draw places every block and the complete
-// method finds the timetable from the grid the build ends with) goes on at once, just as
-// though it had not paused.
+// pauses there (or later, once it comes that near), and from then on builds from an empty
+// grid on fresh draws take turns with it, each turn a share of steps growing by Luby's
+// sequence, until one of them places every block: short builds find one sooner, the
+// longer shares keep the slow draws within reach, and a week whose one long build places
+// every block still gets it, a little later. The fresh draws have as many steps as the
+// paused build had left; where none places every block, the build ends where the paused
+// one ends (or with the fresh draw that placed them all with the fewest hours below the
+// day minimums). A build still farther off at the first share (a tight full week, where
+// no draw places every block and the complete method finds the timetable from the grid
+// the build ends with) goes on at once, just as though it had not paused, until it comes
+// that near, if ever: on a real school's week, one that got there only late went on alone
+// to the end of its steps and left 8 blocks off, and the complete method's turn that
+// followed took 4 s, where pausing then for fresh draws gave the timetable in 0.2 s in
+// all.
 constexpr long kShareStepsPerBlock = 100;
 
 }  // namespace
@@ -880,7 +891,10 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
     return true;
   };
   if (whole(built) || first.steps() < unit || Ejector::stopped(limits)) return built;
-  if (first.fewest_off() > blocks / 100) return first.go_on(limits, false);
+  if (first.fewest_off() > blocks / 100) {
+    built = first.go_on(limits, false, kNever, blocks / 100);
+    if (whole(built) || first.spent() || Ejector::stopped(limits)) return built;
+  }
   if (limits.near) limits.near();
   std::mt19937_64 draws(seed);
   const long fresh_steps = total - first.steps();

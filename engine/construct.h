@@ -17,9 +17,10 @@
 // each block left over chains of its own. Where the copy placed every block, the build
 // goes on from it; where not, the copy is dropped and the ejections go on as before.
 //
-// A build that comes within a hundredth of its blocks early on and has not placed them
-// all pauses, and takes turns with builds on fresh draws, in shares of steps growing by
-// Luby's sequence, until one of them places every block (see construct_by_ejection).
+// A build that comes within a hundredth of its blocks and has not placed them all pauses
+// (after a first share of its steps at the earliest), and takes turns with builds on
+// fresh draws, in shares of steps growing by Luby's sequence, until one of them places
+// every block (see construct_by_ejection).
 //
 // Between steps the placed blocks keep every hard rule but the teachers' day minimums
 // and fewest days (and kept hours that may stand in any block). The day minimums weigh

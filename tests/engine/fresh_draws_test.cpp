@@ -52,6 +52,20 @@ TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock)
   for (uint64_t seed : {18, 21, 23}) EXPECT_EQ(blocks_left_off(m, seed, {}), 0) << "construction seed " << seed;
 }
 
+// A build still farther off after its first share goes on alone, but pauses for fresh
+// draws once it comes that near: construction seed 210 of school-b gets there only late,
+// and going on alone to the end of its steps it left 15 blocks off.
+TEST(EngineFreshDraws, ABuildThatComesNearOnlyLateThenPausesForFreshDraws) {
+  const std::string text = school_b();
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  const engine::Model m = engine::build_model(engine::read_document(text));
+  int pauses = 0;
+  engine::ConstructLimits limits;
+  limits.near = [&] { ++pauses; };
+  EXPECT_EQ(blocks_left_off(m, 210, limits), 0);
+  EXPECT_EQ(pauses, 1);
+}
+
 // Without fresh draws (the search's choice on a small encoding) the build is one long build,
 // as it was: construction seed 18 of school-b then leaves blocks off, and never pauses.
 TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
