@@ -136,6 +136,7 @@ class Ejector {
   bool spent() const { return step_ >= max_steps_; }
   long fewest_short() const { return best_short_; }  // of a build that placed every block
   long fewest_off() const { return best_unplaced_; }
+  const std::vector<int>& fewest_off_placement() const { return best_placed_; }
   bool said_half_spent() const { return said_half_spent_; }
 
   // Luby's sequence (1 1 2 1 1 2 4 ...): budgets that keep doubling without giving up
@@ -864,15 +865,16 @@ class Ejector {
 // sequence, until one of them places every block: short builds find one sooner, the
 // longer shares keep the slow draws within reach, and a week whose one long build places
 // every block still gets it, a little later. The fresh draws have as many steps as the
-// paused build had left; where none places every block, the build ends where the paused
-// one ends (or with the fresh draw that placed them all with the fewest hours below the
-// day minimums). A build still farther off at the first share (a tight full week, where
-// no draw places every block and the complete method finds the timetable from the grid
-// the build ends with) goes on at once, just as though it had not paused, until it comes
-// that near, if ever: on a real school's week, one that got there only late went on alone
-// to the end of its steps and left 8 blocks off, and the complete method's turn that
-// followed took 4 s, where pausing then for fresh draws gave the timetable in 0.2 s in
-// all.
+// paused build had left; where none places every block, the build ends at the paused
+// one's placement with the fewest blocks off, not where it ended (or with the fresh draw
+// that placed them all with the fewest hours below the day minimums): the local search
+// and the complete method start from there. A build still farther off at the first share
+// (a tight full week, where no draw places every block and the complete method finds the
+// timetable from the grid the build ends with) goes on at once, just as though it had not
+// paused, until it comes that near, if ever: on a real school's week, one that got there
+// only late went on alone to the end of its steps and left 8 blocks off, and the complete
+// method's turn that followed took 4 s, where pausing then for fresh draws gave the
+// timetable in 0.2 s in all.
 constexpr long kShareStepsPerBlock = 100;
 
 }  // namespace
@@ -926,7 +928,8 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       if (whole(built)) return built;
     }
   }
-  return whole(built) || short_of_minimums.empty() ? built : short_of_minimums;
+  if (whole(built)) return built;
+  return short_of_minimums.empty() ? first.fewest_off_placement() : short_of_minimums;
 }
 
 std::string construction_note(const Model& m, const std::vector<int>& starts, const std::string& breakdown) {

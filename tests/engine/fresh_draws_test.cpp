@@ -66,6 +66,18 @@ TEST(EngineFreshDraws, ABuildThatComesNearOnlyLateThenPausesForFreshDraws) {
   EXPECT_EQ(pauses, 1);
 }
 
+// Where no fresh draw places every block either, the build ends at the paused one's
+// placement with the fewest blocks off: construction seed 77 of school-b came within 5
+// blocks, and ended 7 off where it ended its steps.
+TEST(EngineFreshDraws, ABuildThatPausedNearATimetableEndsAtItsFewestBlocksOff) {
+  const std::string text = school_b();
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  const engine::Model m = engine::build_model(engine::read_document(text));
+  const long left_off = blocks_left_off(m, 77, {});
+  EXPECT_GT(left_off, 0);
+  EXPECT_LE(left_off, long(m.blocks.size()) / 100);
+}
+
 // Without fresh draws (the search's choice on a small encoding) the build is one long build,
 // as it was: construction seed 18 of school-b then leaves blocks off, and never pauses.
 TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
