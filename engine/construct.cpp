@@ -893,8 +893,9 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
     return true;
   };
   if (whole(built) || first.steps() < unit || Ejector::stopped(limits)) return built;
-  if (first.fewest_off() > blocks / 100) {
-    built = first.go_on(limits, false, kNever, blocks / 100);
+  const long near_off = blocks / 100;  // blocks off within a hundredth of a timetable
+  if (first.fewest_off() > near_off) {
+    built = first.go_on(limits, false, kNever, near_off);
     if (whole(built) || first.spent() || Ejector::stopped(limits)) return built;
   }
   if (limits.near) limits.near();
