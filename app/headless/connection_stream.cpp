@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "app/headless/connections.h"
+#include "app/platform/heap.h"
 
 namespace orv::headless {
 namespace {
@@ -30,9 +31,14 @@ constexpr std::string_view kHeadTooLarge =
 // Said in place of the library's answer to a request whose framing is at fault: the
 // library's would offer to keep the connection.
 constexpr std::string_view kBadFraming = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+// Said to a connection whose head would take more than the read buffers have left.
+constexpr std::string_view kBusy =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 // What the answers held for their clients come to, over all connections.
 std::atomic<std::size_t> g_held{0};
+// What the connections' read buffers come to, over all connections.
+std::atomic<std::size_t> g_buffered{0};
 
 // Polls one socket, retrying on EINTR: true when it became ready in time.
 bool wait_for(socket_t sock, short events, milliseconds timeout) {
@@ -64,6 +70,8 @@ ConnectionStream::ConnectionStream(socket_t sock) : sock_(sock), idle_since_(Clo
 
 ConnectionStream::~ConnectionStream() {
   release_held();
+  std::string().swap(in_);
+  count_buffer();
   ::shutdown(sock_, SHUT_RDWR);
   ::close(sock_);
 }
@@ -73,19 +81,26 @@ ConnectionStream::~ConnectionStream() {
 void ConnectionStream::await_request() {
   in_.erase(0, in_pos_);
   in_pos_ = 0;
-  scanned_ = 0;
+  // A head that grew the buffer is over; what came after it fits the usual size.
+  if (in_.capacity() > kReadBuffer && in_.size() <= kReadBuffer) {
+    in_.shrink_to_fit();
+    count_buffer();
+  }
+  begin_head();
   idle_since_ = Clock::now();
   if (!in_.empty()) head_started_ = idle_since_;
 }
 
+// Received into a block of its own and then buffered, so that the buffer takes only what
+// came: a connection that sent a byte holds no more.
 void ConnectionStream::receive_available() {
+  char block[kReadBuffer];
   while (!closed_ && in_.size() - in_pos_ < kMaxRequestHead) {
-    const std::size_t had = in_.size();
-    in_.resize(had + kReadBuffer);
-    const ssize_t n = ::recv(sock_, in_.data() + had, kReadBuffer, MSG_DONTWAIT);
-    in_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    const ssize_t n = ::recv(sock_, block, sizeof block, MSG_DONTWAIT);
     if (n > 0) {
-      if (had == in_pos_) head_started_ = Clock::now();
+      if (!make_room(static_cast<std::size_t>(n))) return turn_away();
+      if (in_.size() == in_pos_) head_started_ = Clock::now();
+      in_.append(block, static_cast<std::size_t>(n));
       if (static_cast<std::size_t>(n) < kReadBuffer) return;
     } else if (n < 0 && errno == EINTR) {
       continue;
@@ -97,15 +112,74 @@ void ConnectionStream::receive_available() {
   }
 }
 
+bool ConnectionStream::make_room(std::size_t more) {
+  const std::size_t had = in_.capacity();
+  const std::size_t needed = in_.size() + more;
+  if (needed <= had) return true;
+  const std::size_t grown = std::max(needed, std::min(2 * had, kMaxRequestHead + kReadBuffer));
+  if (g_buffered.load() + (grown - had) > kMaxReadBuffers) return false;
+  in_.reserve(grown);
+  count_buffer();
+  return true;
+}
+
+void ConnectionStream::count_buffer() {
+  const std::size_t now = in_.capacity();
+  if (now == in_counted_) return;
+  if (now > in_counted_) {
+    g_buffered.fetch_add(now - in_counted_);
+  } else {
+    g_buffered.fetch_sub(in_counted_ - now);
+    platform::count_freed(in_counted_ - now);
+  }
+  in_counted_ = now;
+}
+
+// The client may take the answer or not: the connection ends either way, its buffer freed
+// at once.
+void ConnectionStream::turn_away() {
+  (void)!::send(sock_, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(sock_, SHUT_RDWR);
+  std::string().swap(in_);
+  in_pos_ = 0;
+  count_buffer();
+  begin_head();
+  closed_ = true;
+}
+
 bool ConnectionStream::head_arrived() {
-  const std::string_view rest = std::string_view(in_).substr(in_pos_);
-  if (rest.empty()) return false;
-  if (closed_ || rest.size() >= kMaxRequestHead || rest.starts_with("\r\n")) return true;
-  // A line of its own that is a bare line end: a line the library skips ends in one too.
-  const std::size_t end = rest.find("\n\r\n", scanned_ > 2 ? scanned_ - 2 : 0);
-  if (end != std::string_view::npos) return true;
-  scanned_ = rest.size();
-  return false;
+  if (in_pos_ == in_.size()) return false;
+  check_head();
+  return head_ != Head::Partial || closed_;
+}
+
+void ConnectionStream::begin_head() {
+  framing_.start();
+  head_ = Head::Partial;
+  head_unread_ = head_checked_ = head_scanned_ = 0;
+}
+
+// Each line is found with one search of the bytes that came since the last, and taken by
+// the framing whole.
+void ConnectionStream::check_head() {
+  while (head_ == Head::Partial) {
+    const std::size_t room = kMaxRequestHead - head_checked_;
+    const std::string_view rest = std::string_view(in_).substr(in_pos_ + head_unread_, room);
+    const std::size_t end = rest.find('\n', head_scanned_);
+    if (end == std::string_view::npos) {
+      head_scanned_ = rest.size();
+      if (rest.size() == room) head_ = Head::TooLarge;
+      return;
+    }
+    if (!framing_.take_head_line(rest.substr(0, end + 1))) {
+      head_ = Head::Fault;
+      return;
+    }
+    head_unread_ += end + 1;
+    head_checked_ += end + 1;
+    head_scanned_ = 0;
+    if (framing_.head_over()) head_ = Head::Whole;
+  }
 }
 
 ConnectionStream::Clock::time_point ConnectionStream::wait_limit() const {
@@ -118,8 +192,6 @@ bool ConnectionStream::wait_readable(milliseconds timeout) const { return wait_f
 
 void ConnectionStream::start_request() {
   deadline_ = (in_pos_ < in_.size() ? head_started_ : Clock::now()) + kReceiveLimit;
-  head_left_ = kMaxRequestHead;
-  framing_.start();
   wrote_ = false;
   refusal_ = {};
 }
@@ -134,8 +206,9 @@ bool ConnectionStream::is_readable() const {
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
+  if (head_unread_ > 0) return give_head(ptr, size);  // the library reads a head a byte at a time
   if (refused()) return -1;
-  if (!framing_.head_over()) return read_head(ptr, size);
+  if (head_ != Head::Whole) return read_head(ptr, size);
   const std::size_t room = framing_.body_room(size);
   if (room == 0) return 0;  // the body is over
   const ssize_t n = read_buffered(ptr, room);
@@ -143,14 +216,29 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   return n;
 }
 
-// The library reads a head a byte at a time.
+ssize_t ConnectionStream::give_head(char* ptr, std::size_t size) {
+  const std::size_t n = std::min(size, head_unread_);
+  std::memcpy(ptr, in_.data() + in_pos_, n);
+  in_pos_ += n;
+  head_unread_ -= n;
+  return static_cast<ssize_t>(n);
+}
+
+// The checked lines are read: the head is at fault or past its bound, or it was taken
+// before it came whole (its client ended it part-way), and what else comes is checked here.
 ssize_t ConnectionStream::read_head(char* ptr, std::size_t size) {
-  if (head_left_ == 0) return refuse(kHeadTooLarge);
-  const ssize_t n = read_buffered(ptr, std::min(size, head_left_));
-  for (ssize_t i = 0; i < n; ++i)
-    if (!framing_.take_head(ptr[i])) return refuse(kBadFraming);
-  if (n > 0) head_left_ -= static_cast<std::size_t>(n);
-  return n;
+  for (;;) {
+    if (head_ == Head::Fault) return refuse(kBadFraming);
+    if (head_ == Head::TooLarge) return refuse(kHeadTooLarge);
+    const std::size_t had = in_.size();
+    in_.resize(had + kReadBuffer);
+    const ssize_t n = receive(in_.data() + had, kReadBuffer);
+    in_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    count_buffer();
+    if (n <= 0) return n;
+    check_head();
+    if (head_unread_ > 0) return give_head(ptr, size);
+  }
 }
 
 // Nothing more of the request is read, and `answer` is its answer.
@@ -171,6 +259,7 @@ ssize_t ConnectionStream::read_buffered(char* ptr, std::size_t size) {
     in_.resize(kReadBuffer);
     const ssize_t n = receive(in_.data(), kReadBuffer);
     in_.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    count_buffer();
     if (n <= 0) return n;
   }
   const std::size_t n = std::min(size, in_.size() - in_pos_);

@@ -3,7 +3,11 @@
 // answers, and as it passes between a worker and the watcher (see arrivals.h):
 //  - what comes is read into a buffer, so that a head can be seen whole before a worker
 //    takes it, and a request costs one receive instead of the library's byte-at-a-time
-//    reads of its head;
+//    reads of its head; the buffers of all connections come to kMaxReadBuffers at most,
+//    past which a connection whose head needs more is answered 503 and closed, and what
+//    a buffer that grew held counts towards the heap's give-back once it is freed;
+//  - a head's lines are checked as they come, each whole, by the framing (framing.h), and
+//    the library's byte-at-a-time reads of the head only take what was checked;
 //  - a request is read within kReceiveLimit of its head's first byte, up to
 //    kMaxRequestHead bytes of head, and only up to its end as its framing says;
 //  - an answer's head and body come as separate writes: they are held while small and go
@@ -41,8 +45,8 @@ class ConnectionStream final : public httplib::Stream {
   void await_request();
   // Reads what has come, without waiting.
   void receive_available();
-  // The head has come whole (or more than its bound, or the client ended it part-way): a
-  // worker can read it without waiting.
+  // The head has come whole (or up to a fault in its framing, or more than its bound, or
+  // the client ended it part-way): a worker can read it without waiting.
   bool head_arrived();
   // The client has gone, with nothing of a next request sent.
   bool ended() const { return closed_ && in_pos_ == in_.size(); }
@@ -58,7 +62,7 @@ class ConnectionStream final : public httplib::Stream {
   // read on: the connection must end instead.
   bool timed_out() const { return timed_out_; }
   // The request was read to its end: only then may the connection go on to another.
-  bool request_over() const { return framing_.over(); }
+  bool request_over() const { return framing_.over() && head_unread_ == 0; }
   // The head was longer than kMaxRequestHead (answered 431), or the request's framing is
   // at fault (answered 400): the connection ends after that answer, which takes the place
   // of whatever the library answered (nothing of that went out).
@@ -66,7 +70,7 @@ class ConnectionStream final : public httplib::Stream {
   // The library stopped reading the head part-way and answered: it does so only to
   // refuse the head (a line it cannot read, a request line it does not take) with 400,
   // and would offer to keep the connection, reading the rest as a further request.
-  bool head_cut_short() const { return wrote_ && !framing_.head_over(); }
+  bool head_cut_short() const { return wrote_ && !(head_ == Head::Whole && head_unread_ == 0); }
   // Answers a refusal, or a head cut short, in place of the library's answer.
   void answer_refusal();
 
@@ -104,10 +108,25 @@ class ConnectionStream final : public httplib::Stream {
   using Address = std::pair<std::string, int>;
   Address address(int (*lookup)(int, sockaddr*, socklen_t*)) const;
 
+  // What the checks of the head's lines found so far.
+  enum class Head { Partial, Whole, Fault, TooLarge };
+  // A new request's head begins with the next byte.
+  void begin_head();
+  // Checks the lines of the head that came whole since the last check.
+  void check_head();
+  ssize_t give_head(char* ptr, std::size_t size);
   ssize_t read_head(char* ptr, std::size_t size);
   ssize_t refuse(std::string_view answer);
   ssize_t read_buffered(char* ptr, std::size_t size);
   ssize_t receive(char* ptr, std::size_t size);
+  // Makes room in the buffer for `more` bytes besides those it holds: false when the
+  // buffers of all connections would pass kMaxReadBuffers.
+  bool make_room(std::size_t more);
+  // Counts what the buffer holds now towards kMaxReadBuffers; what it gave up towards the
+  // heap's give-back.
+  void count_buffer();
+  // Answers 503 and ends the connection: its head would take more than the buffers have.
+  void turn_away();
   std::chrono::milliseconds read_timeout() const;
 
   std::string_view unsent() const { return std::string_view(held_).substr(held_from_); }
@@ -126,11 +145,16 @@ class ConnectionStream final : public httplib::Stream {
   std::string_view refusal_;
   bool wrote_ = false;  // of the answer to the request being read
   RequestFraming framing_;
-  std::size_t head_left_ = 0;
+  Head head_ = Head::Partial;
+  // Of the head's bytes checked, those the library has not read: the first of them at
+  // in_pos_, and the next line to check right after them.
+  std::size_t head_unread_ = 0;
+  std::size_t head_checked_ = 0;  // of the head's bytes, in all
+  std::size_t head_scanned_ = 0;  // of the bytes after those checked, found to end no line
   Clock::time_point idle_since_, head_started_, deadline_;
   std::string in_;
   std::size_t in_pos_ = 0;
-  std::size_t scanned_ = 0;  // of what is buffered, searched for the head's end
+  std::size_t in_counted_ = 0;  // towards kMaxReadBuffers
   std::string held_;
   std::size_t held_from_ = 0;  // what of held_ went out
   bool holding_ = false;       // the rest of the answer waits for the client

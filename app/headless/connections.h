@@ -6,7 +6,8 @@
 //  - a request's head (its line and header lines) is read up to kMaxRequestHead bytes and
 //    within kReceiveLimit even while its bytes keep coming: the library keeps every header
 //    line it reads, with no bound on their number; a head past the size is answered 431
-//    and its connection closed;
+//    and its connection closed; what the heads that wait for their end hold comes to
+//    kMaxReadBuffers over all connections;
 //  - a request is read only up to its end as its framing says (see framing.h): a fault in
 //    the framing is answered 400, and the connection goes on to a next request only when
 //    the one before was read to its end;
@@ -68,6 +69,11 @@ inline constexpr std::size_t kMaxCallBody = 64u << 20;
 // connections: several of the largest answers at once. Past it a worker sends its answer
 // itself, as its client takes it.
 inline constexpr std::size_t kMaxHeldAnswers = 256u << 20;
+// The most that the connections' read buffers may come to, over all connections: hundreds
+// of heads of the largest size at once, or thousands of ordinary ones. Past it a
+// connection whose head needs more is answered 503 and closed, so that heads that never
+// end hold no more of the program than this.
+inline constexpr std::size_t kMaxReadBuffers = 32u << 20;
 
 class ConnectionQueue;
 class ConnectionStream;

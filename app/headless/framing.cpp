@@ -42,26 +42,24 @@ std::string_view trimmed(std::string_view s) {
 
 void RequestFraming::start() { *this = RequestFraming(); }
 
-bool RequestFraming::take_head(char c) {
+bool RequestFraming::take_head_line(std::string_view line) {
   if (fault_ || head_over_) return failed();
-  line_ += c;
-  if (c != '\n') return true;
-  const bool crlf = line_.size() >= 2 && line_[line_.size() - 2] == '\r';
+  if (!line.ends_with("\r\n")) return failed();
+  line.remove_suffix(2);
   bool ok = true;
   if (request_line_) {
-    request_line_ = false;  // the library's to read
-  } else if (line_ == "\r\n") {
+    request_line_ = false;  // the library's to read, once it is a line
+    ok = !line.empty();
+  } else if (line.empty()) {
     head_over_ = true;
     ok = decide_body();
-  } else if (crlf) {
-    ok = field_line();
+  } else {
+    ok = field_line(line);
   }
-  line_.clear();
   return ok || failed();
 }
 
-bool RequestFraming::field_line() {
-  const std::string_view line(line_.data(), line_.size() - 2);
+bool RequestFraming::field_line(std::string_view line) {
   const auto colon = line.find(':');
   if (colon == 0 || colon == std::string_view::npos) return false;
   const std::string_view name = line.substr(0, colon);

@@ -1,9 +1,11 @@
 #pragma once
 // Where one request ends, decided from its bytes as they are read (RFC 9112, 6.3), so
 // that no byte of it is ever taken for the next request on its connection.
-//  - Its head's field lines: a line that is no field (no name, or blanks or other
-//    characters in the name) is a fault; the library would drop it and read on. A line
-//    that ends in a bare line feed is skipped, as the library skips it.
+//  - Its head's lines, each taken whole: a line that ends in a bare line feed is a fault
+//    (the library would skip it, and a client that ends its lines so would wait for an
+//    answer to a head that never ended), as is an empty request line or a field line that
+//    is no field (no name, or blanks or other characters in the name), which the library
+//    would drop and read on.
 //  - At the head's end, its body's length: two length headers, two transfer codings, a
 //    length beside a transfer coding, a coding other than chunked, or a length that is
 //    not a number are faults; the library would take the first of two and read the rest
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orv::headless {
 
@@ -29,9 +32,9 @@ class RequestFraming {
   // A new request begins with its request line.
   void start();
 
-  // Takes a byte of the head; false at a fault. The last byte of the head decides the
-  // body's length.
-  bool take_head(char c);
+  // Takes a line of the head, up to and with its line feed; false at a fault. The head's
+  // last line decides the body's length.
+  bool take_head_line(std::string_view line);
   // The head was read to its end, and the body is read from here on.
   bool head_over() const { return head_over_; }
 
@@ -49,7 +52,7 @@ class RequestFraming {
   // The states of a chunked body's coding, in their order.
   enum class Chunk { Size, SizeBlank, Extension, SizeEnd, Data, DataCr, DataLf, LastCr, LastLf, Done };
 
-  bool field_line();
+  bool field_line(std::string_view line);
   bool decide_body();
   bool take_chunk_byte(char c);
   bool failed() {
@@ -60,7 +63,6 @@ class RequestFraming {
   bool fault_ = false;
   bool head_over_ = false;
   bool request_line_ = true;
-  std::string line_;  // the head's line being read
   int lengths_ = 0, codings_ = 0;
   std::string length_, coding_;
 

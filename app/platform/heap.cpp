@@ -47,6 +47,8 @@ std::atomic<long> pages_since_give_back{0};
 // A give-back came while other pieces of work ran: the memory they still held stayed, and
 // is freed once they end, when the count has started again.
 std::atomic<bool> held_at_give_back{false};
+// What was freed outside any piece of work since the last give-back (see count_freed).
+std::atomic<std::size_t> freed_since_give_back{0};
 
 // The last piece of work to end gives back what the work spread over threads made, and
 // what a give-back while it ran left in place.
@@ -146,8 +148,17 @@ HeapWorkGoesOn::~HeapWorkGoesOn() {
   leave_running();
 }
 
+void count_freed(std::size_t bytes) {
+  if (freed_since_give_back.fetch_add(bytes) + bytes < kFreedGiveBack) return;
+  if (works_running.load() == 0)
+    give_back_heap();
+  else
+    held_at_give_back = true;
+}
+
 void give_back_heap() {
   pages_since_give_back.store(0);
+  freed_since_give_back.store(0);
   // Called by a piece of work that still counts as running, or by the last one, ended.
   if (works_running.load() > 1) held_at_give_back = true;
 #if defined(__GLIBC__)

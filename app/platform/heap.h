@@ -99,6 +99,14 @@ class HeapWorkGoesOn {
   long held_pages_;
 };
 
+// Memory that no piece of work held has been freed, `bytes` of it: the read buffers of
+// connections, filled while they waited for their requests on threads that do no work of
+// their own, so that no faults of a piece of work count them. Once such frees come to
+// kFreedGiveBack since the last give-back, the heap's free memory goes back to the system,
+// at once when no piece of work runs, else when the last one running ends.
+inline constexpr std::size_t kFreedGiveBack = 4u << 20;
+void count_freed(std::size_t bytes);
+
 // Gives the heap's free memory back now (a walk over the whole heap), for work that knows
 // it was huge; the count towards the next give-back starts again.
 void give_back_heap();

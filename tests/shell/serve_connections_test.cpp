@@ -180,9 +180,9 @@ std::string first_answer(int port, const std::string& bytes, bool in_pieces) {
 }
 
 // One reader reads every request: the same bytes get the same answer whether their head
-// arrives whole or in pieces, also where a head line ends in a bare line feed, which the
-// reader skips, and so hides nothing in the line before it: a coding or a length after
-// it stands beside the other length, and is refused as any second framing header is.
+// arrives whole or in pieces. A head line that ends in a bare line feed is refused with 400
+// at once, so that it hides nothing in the line after it and a head whose every line ends
+// so is answered, not left waiting for an end the reader never sees.
 TEST_F(ServeConnectionsTest, TheSameBytesGetTheSameAnswerWholeOrInPieces) {
   const std::string port = std::to_string(at.port);
   const std::string who = "Host: 127.0.0.1:" + port + "\r\nX-Orvanta-Token: " + at.token + "\r\n";
@@ -197,7 +197,18 @@ TEST_F(ServeConnectionsTest, TheSameBytesGetTheSameAnswerWholeOrInPieces) {
       {"a hidden Host before the real one",
        "POST /invoke/create_teacher HTTP/1.1\r\nX-A: a\nHost: evil.example\r\n" + who +
            "Content-Length: " + std::to_string(teacher.size()) + "\r\n\r\n" + teacher,
-       R"(HTTP/1.1 403 Forbidden "forbidden")"},
+       "HTTP/1.1 400 Bad Request "},
+      {"a call whose every line ends in a bare line feed",
+       "POST /invoke/create_teacher HTTP/1.1\nHost: 127.0.0.1:" + port + "\nX-Orvanta-Token: " + at.token +
+           "\nContent-Length: " + std::to_string(teacher.size()) + "\n\n" + teacher,
+       "HTTP/1.1 400 Bad Request "},
+      {"a page whose every line ends in a bare line feed", "GET / HTTP/1.1\nHost: 127.0.0.1:" + port + "\n\n",
+       "HTTP/1.1 400 Bad Request "},
+      {"a request line ending in a bare line feed", "GET / HTTP/1.1\n" + who + "\r\n",
+       "HTTP/1.1 400 Bad Request "},
+      {"a bare line feed ending the head", "POST /invoke/list_teachers HTTP/1.1\r\n" + who +
+           "Content-Length: 2\r\n\n{}",
+       "HTTP/1.1 400 Bad Request "},
       {"a hidden chunked coding",
        "POST /invoke/get_consent HTTP/1.1\r\nX-A: a\nTransfer-Encoding: chunked\r\n" + who +
            "Content-Length: " + std::to_string(chunked.size()) + "\r\n\r\n" + chunked,

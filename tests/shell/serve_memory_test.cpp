@@ -2,15 +2,22 @@
 // took stays for the next one, a huge call gives its memory back when it ends, its body's
 // included, as does a burst of concurrent calls that are huge only together, and a body's
 // announced length takes none.
+// Heads that never end hold no more than the read buffers' bound, and give their memory
+// back as their connections go.
 // Only resident sizes are compared, so a busy machine does not change the outcome.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +199,98 @@ TEST(ServeMemory, ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswere
   ASSERT_GE(held - idle, static_cast<long>(kCalls / 2 * answer / 1024)) << "the calls were not held together";
   EXPECT_LE(after - idle, 32 * 1024) << "resident while idle: " << idle << " KiB before the burst, " << held
                                      << " KiB during it, " << after << " KiB after it";
+}
+
+// The program's sockets on `port` holding bytes it has not read: those of connections it
+// took, and of those still in its listen queue.
+int sockets_with_unread_bytes(int port) {
+  std::ifstream in("/proc/net/tcp");
+  std::string line;
+  std::getline(in, line);  // the titles
+  int unread = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    fields >> slot >> local >> remote >> state >> queues;
+    const auto colon = local.find(':'), queue_colon = queues.find(':');
+    if (colon == std::string::npos || queue_colon == std::string::npos || state == "0A") continue;  // listening
+    if (std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
+    unread += std::stoul(queues.substr(queue_colon + 1), nullptr, 16) > 0;
+  }
+  return unread;
+}
+
+std::size_t open_descriptors(pid_t pid) {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
+// Waits up to the hang guard for `done`.
+template <class Done>
+bool eventually(Done done) {
+  for (auto end = std::chrono::steady_clock::now() + test::kHangGuard; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Many connections each send most of a head's bound and never end it (no token needed):
+// while they wait, what the program holds of them stays within kMaxReadBuffers, past which
+// it turns them away, and once they have gone the heap has given that memory back.
+TEST(ServeMemory, HeadsThatNeverEndHoldNoMoreThanTheBuffersBoundAndGiveItBack) {
+  constexpr int kConnections = 1500;
+  constexpr std::size_t kHeadBytes = 60u << 10;
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = files.rlim_max;
+  if (::setrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur < 2 * kConnections)
+    GTEST_SKIP() << "too few descriptors allowed: " << files.rlim_cur;
+  test::TempDir xdg;
+  test::ServedProgram program{xdg.path()};
+  auto at = program.endpoint();
+  ASSERT_TRUE(at);
+  ASSERT_EQ(test::invoke(*at, "list_teachers").status, 200);
+  const std::size_t descriptors = open_descriptors(program.pid());
+
+  std::string head = "POST /invoke/list_teachers HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(at->port) + "\r\n";
+  while (head.size() < kHeadBytes) head += "X-Waiting: a header of a head that never ends\r\n";
+  // `n` connections send the head, and once the program has read what it takes of them
+  // they end: what the program held meanwhile.
+  auto waiting_heads = [&](int n) {
+    std::vector<int> open;
+    for (int i = 0; i < n; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(static_cast<std::uint16_t>(at->port));
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE() << "connection " << i;
+      open.push_back(fd);
+      (void)::send(fd, head.data(), head.size(), MSG_NOSIGNAL);  // turned away part-way, or not
+    }
+    EXPECT_TRUE(eventually([&] { return sockets_with_unread_bytes(at->port) == 0; })) << "the program read not all";
+    const long held = status_figure(program.pid(), "VmRSS");
+    for (int fd : open) ::close(fd);
+    EXPECT_TRUE(eventually([&] { return open_descriptors(program.pid()) <= descriptors; })) << "connections stayed";
+    return held;
+  };
+  // A few first: the program's workers, each taking one as it ends, have all started.
+  waiting_heads(2 * static_cast<int>(headless::kWorkers));
+  const long idle = status_figure(program.pid(), "VmRSS");
+  ASSERT_GT(idle, 0);
+  const long held = waiting_heads(kConnections);
+  const long after = status_figure(program.pid(), "VmRSS");
+
+  EXPECT_LE(held - idle, static_cast<long>(headless::kMaxReadBuffers / 1024 + 16 * 1024))
+      << "KiB held by " << kConnections << " heads of " << (kHeadBytes >> 10) << " KiB";
+  EXPECT_LE(after - idle, 8 * 1024) << "KiB kept once they went: " << idle << " KiB before, " << held
+                                    << " KiB while they waited";
+  EXPECT_EQ(test::invoke(*at, "list_teachers").status, 200);
 }
 
 // A connection that announces a body of the largest size a call may have, sends its first
