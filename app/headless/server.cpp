@@ -31,6 +31,10 @@ constexpr const char* kNotJson = "the request body is not JSON";
 // command's work took: many times what the interface sends. Past it, the call gives the
 // heap's free memory back when it ends.
 constexpr std::size_t kKeptBody = 1u << 20;
+// A body whose value cannot come to much of the heap however it is made: what the
+// interface sends but for bulk imports. A larger one's decoding is watched (HeapScratch):
+// some hundred KiB of small arrays decode to tens of MiB.
+constexpr std::size_t kSmallBody = 16u << 10;
 
 struct Outcome {
   enum Kind { Resolved, Rejected, Unanswered } kind = Unanswered;
@@ -142,6 +146,8 @@ std::pair<int, std::string> answer_call(App& app, const dispatch::Dispatcher& di
                                         std::string body) {
   Json args = Json::object();
   if (!body.empty()) {
+    std::optional<platform::HeapScratch> decoding;
+    if (body.size() > kSmallBody) decoding.emplace();
     std::optional<Json> parsed = codec::parse_value(body);
     if (!parsed) return {400, dump(OJson(kNotJson))};
     args = std::move(*parsed);

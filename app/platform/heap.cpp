@@ -130,6 +130,13 @@ void give_back_when_work_ends() {
   if (work_depth > 0) give_back_at_end = true;
 }
 
+HeapScratch::HeapScratch() : faults_at_start_(thread_minor_faults()) {}
+
+HeapScratch::~HeapScratch() {
+  static const long kept_pages = static_cast<long>(kKeptScratch / static_cast<unsigned long>(sysconf(_SC_PAGESIZE)));
+  if (thread_minor_faults() - faults_at_start_ > kept_pages) give_back_when_work_ends();
+}
+
 HeapWait::HeapWait() : counted_(work_depth > 0) {
   if (counted_) leave_running();
 }

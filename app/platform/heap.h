@@ -68,6 +68,23 @@ class HeapWork {
 // the body uncounted, and the heap it left would be kept for good.
 void give_back_when_work_ends();
 
+// Inside a HeapWork, a stretch whose memory nothing after it reuses once it is freed (a
+// call's arguments, decoded into small blocks from a body of some hundred KiB): when it
+// made more than kKeptScratch newly resident on its thread, the piece of work gives the
+// heap's free memory back when it ends, as give_back_when_work_ends() has it. The work
+// after it would leave those pages uncounted, and a huge call's count is far above them.
+inline constexpr unsigned long kKeptScratch = 1ul << 20;
+class HeapScratch {
+ public:
+  HeapScratch();
+  ~HeapScratch();
+  HeapScratch(const HeapScratch&) = delete;
+  HeapScratch& operator=(const HeapScratch&) = delete;
+
+ private:
+  long faults_at_start_;
+};
+
 // Inside a HeapWork, a stretch in which the thread only waits for work done elsewhere (a
 // solve's answer, on a thread of its own): meanwhile it does not count as running, so
 // that the work that ended before can give its memory back.

@@ -48,11 +48,18 @@ TEST(ServeMemory, AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack) {
   auto at = program.endpoint();
   ASSERT_TRUE(at);
   ASSERT_EQ(test::invoke(*at, "get_teacher", R"({"id":1})").status, 400);  // no such teacher
+  {
+    auto db = db::Connection::open(xdg.path() / "brenu-orvanta" / "brenu-orvanta.db");
+    ASSERT_TRUE(db.ok());
+    ASSERT_TRUE(db->exec_batch("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000)\n"
+                               "INSERT INTO duty_locations (name, code) SELECT 'Location ' || i, 'L' || i FROM n")
+                    .ok());
+  }
   const long idle = status_figure(program.pid(), "VmRSS");
   ASSERT_GT(idle, 0);
 
-  // About 10 MiB of small blocks, freed when the call ends.
-  ASSERT_NE(test::invoke(*at, "get_teacher", arguments_of_small_blocks(150'000)).status, 0);
+  // An answer of some MiB, its rows and text freed when the call ends.
+  ASSERT_EQ(test::invoke(*at, "list_duty_locations").status, 200);
   const long after_ordinary = status_figure(program.pid(), "VmRSS");
   EXPECT_GE(after_ordinary - idle, 4 * 1024) << "the heap of an ordinary call is kept for the next one";
 
@@ -61,13 +68,13 @@ TEST(ServeMemory, AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack) {
   const long peak = status_figure(program.pid(), "VmHWM");
   const long after_huge = status_figure(program.pid(), "VmRSS");
   ASSERT_GE(peak - after_ordinary, 200 * 1024) << "the call was not huge";
-  EXPECT_LE(after_huge - after_ordinary, 16 * 1024) << "a huge call gives its memory back; peak " << peak << " KiB";
+  EXPECT_LE(after_huge - after_ordinary, 8 * 1024) << "a huge call gives its memory back; peak " << peak << " KiB";
 }
 
 // A large body makes the call huge, whatever the command does with it: the command ends
 // with the body's memory given back, whether it ran or refused its input, also where the
 // body and its decoding made less resident than a huge call does (the work after them
-// reuses their pages).
+// reuses their pages), and where a body of some hundred KiB decoded to tens of MiB.
 TEST(ServeMemory, ACallWithALargeBodyGivesItsMemoryBack) {
   test::TempDir xdg;
   test::ServedProgram program{xdg.path()};
@@ -81,6 +88,8 @@ TEST(ServeMemory, ACallWithALargeBodyGivesItsMemoryBack) {
   };
   const Case cases[] = {
       {"2 MiB of small blocks", "get_teacher", arguments_of_small_blocks(500'000), 400},
+      {"256 KiB of small blocks", "get_teacher", arguments_of_small_blocks(64'000), 400},
+      {"900 KiB of small blocks", "get_teacher", arguments_of_small_blocks(225'000), 400},
       {"an unused argument of 4 MiB", "list_teachers", R"({"unused":")" + std::string(4u << 20, 'a') + R"("})", 200},
       {"an unused argument of 10 MiB", "list_teachers", R"({"unused":")" + std::string(10u << 20, 'a') + R"("})", 200},
       {"an unused argument", "list_teachers", R"({"unused":")" + std::string(30u << 20, 'a') + R"("})", 200},
