@@ -248,7 +248,7 @@ ssize_t ConnectionStream::refuse(std::string_view answer) {
 }
 
 ssize_t ConnectionStream::read_buffered(char* ptr, std::size_t size) {
-  if (size == 1 && in_pos_ < in_.size()) {  // how the library reads a request's head
+  if (size == 1 && in_pos_ < in_.size()) {  // how the library reads a chunked body's framing
     *ptr = in_[in_pos_++];
     return 1;
   }
