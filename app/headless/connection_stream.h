@@ -5,7 +5,7 @@
 //    takes it, and a request costs one receive instead of the library's byte-at-a-time
 //    reads of its head; the buffers of all connections come to kMaxReadBuffers at most,
 //    past which a connection whose head needs more is answered 503 and closed, and what
-//    a buffer that grew held counts towards the heap's give-back once it is freed;
+//    a buffer gives up counts towards the heap's give-back (see count_freed in heap.h);
 //  - a head's lines are checked as they come, each whole, by the framing (framing.h), and
 //    the library's byte-at-a-time reads of the head only take what was checked;
 //  - a request is read within kReceiveLimit of its head's first byte, up to
