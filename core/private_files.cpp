@@ -18,39 +18,41 @@ AppError errno_error(const std::string& what, const fs::path& p) {
   return AppError::io(std::error_code(errno, std::generic_category()), what + " " + p.string());
 }
 
-// Opens an entry for its mode alone, never through a link. Non-blocking, so that a fifo
-// put in its place meanwhile does not hold the start.
-int open_entry(int dir_fd, const char* name, int flags) {
-  return ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
+// Whether an entry is one whose mode is to be closed: the user's own, not a link, open to
+// others, and, for a file, one that the folder holds the only name of.
+bool to_close(const struct stat& st) {
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) == 0) return false;
+  return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1);
 }
 
-// The opened entry's mode less the group's and others' bits, when it is the user's own
-// and, for a file, the folder holds its only name.
-void close_opened(int fd, const struct stat& st) {
-  if (st.st_uid != ::geteuid() || (S_ISREG(st.st_mode) && st.st_nlink != 1)) return;
-  if ((st.st_mode & 077) != 0) (void)::fchmod(fd, st.st_mode & 07700);
-}
-
-// Closes the opened folder and everything below it; takes `dir_fd` over.
+// Closes the opened folder and everything below it; takes `dir_fd` over. The folder is
+// closed before its entries are read: from then on nobody but its user can put a link in
+// place of an entry that was looked at, so a file is changed by its name there. An
+// entry already closed is only looked at. A folder that is not the user's own is left
+// with all it holds.
 void close_folder(int dir_fd) {
   struct stat st {};
-  if (::fstat(dir_fd, &st) == 0) close_opened(dir_fd, st);
+  if (::fstat(dir_fd, &st) != 0 || st.st_uid != ::geteuid() || !S_ISDIR(st.st_mode) ||
+      (to_close(st) && ::fchmod(dir_fd, st.st_mode & 07700) != 0)) {
+    ::close(dir_fd);
+    return;
+  }
   DIR* dir = ::fdopendir(dir_fd);
   if (!dir) {
     ::close(dir_fd);
     return;
   }
+  const int fd = ::dirfd(dir);
   while (const dirent* e = ::readdir(dir)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     if (e->d_type != DT_DIR && e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
-    const int fd = open_entry(::dirfd(dir), e->d_name, 0);
-    if (fd < 0) continue;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      close_folder(fd);
-      continue;
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      const int sub = ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) close_folder(sub);
+    } else if (S_ISREG(st.st_mode) && to_close(st)) {
+      (void)::fchmodat(fd, e->d_name, st.st_mode & 07700, 0);
     }
-    if (S_ISREG(st.st_mode)) close_opened(fd, st);
-    ::close(fd);
   }
   ::closedir(dir);
 }
@@ -90,7 +92,7 @@ Status create_private_file(const fs::path& file) {
 }
 
 void close_to_others(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) close_folder(fd);
 }
 
