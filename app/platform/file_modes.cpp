@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace orv::platform {
 namespace {
@@ -24,9 +27,11 @@ void keep_created_files_private() {
 mode_t session_umask() {
   const int kept = g_session_umask.load();
   if (kept >= 0) return static_cast<mode_t>(kept);
-  const mode_t current = ::umask(0);
-  ::umask(current);
-  return current;
+  // Read, not set and set back: meanwhile another thread would create with no umask.
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  return kOwnerOnly;
 }
 
 }  // namespace orv::platform
