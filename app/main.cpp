@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless/headless_shell.h"
+#include "app/platform/file_modes.h"
 #include "app/platform/heap.h"
 #include "app/platform/system.h"
 #include "app/version.h"
@@ -30,6 +31,7 @@ bool parse_port(std::string_view text, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv::platform::keep_created_files_private();
   orv::platform::set_up_heap();
   // Recorded before anything can rename the executable (an update), for the restart.
   orv::platform::program_file();

@@ -7,11 +7,18 @@
 // program started with glibc's trim and mmap thresholds raised in its environment (a heap
 // that glibc itself keeps across calls), both asked the same large reads over HTTP,
 // interleaved: the medians, their ratio (target 1.2x), the pages each call faulted in, and
-// the resident memory when idle and after the heaviest call. There is no pass or fail.
+// the resident memory when idle and after the heaviest call. Beside them, the first answer
+// on a copy of the large school's folder that holds many small files more (WebKit's caches
+// of a window, left open by an earlier build), next to the large school's own: the
+// start's cost must not grow with the files kept in the folder (target 1.1x); the first
+// start on that copy, which closes the earlier build's modes once, is shown on its own.
+// There is no pass or fail.
 //
-//   ./build/bench/startup_bench [runs] [program]   (another build of the program, to compare)
+//   ./build/bench/startup_bench [runs] [program] [files]
+//   (another build of the program, to compare; the count of small files, 100000 unless given)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +37,7 @@
 #include "bench/large_school.h"
 #include "bench/loopback_client.h"
 #include "core/db/paths.h"
+#include "core/private_files.h"
 
 extern char** environ;
 
@@ -39,6 +47,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string g_program = ORVANTA_EXE;
+
+constexpr int kFilesPerFolder = 1000;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -231,7 +241,31 @@ void fresh_heap(const std::filesystem::path& xdg, std::int64_t schedule_id, cons
   std::filesystem::remove_all(kept_xdg, ec);
 }
 
-int run(int runs) {
+// A copy of the data folder of `xdg` with `count` small files more, as WebKit keeps its
+// caches, each 0644 as an earlier build left them, and no mark of a closing.
+std::filesystem::path crowded_copy(const std::filesystem::path& xdg, int count) {
+  const std::filesystem::path crowded = xdg.string() + "-crowded";
+  const std::filesystem::path folder = crowded / db::kAppFolderName;
+  std::filesystem::create_directories(crowded);
+  std::filesystem::copy(xdg / db::kAppFolderName, folder, std::filesystem::copy_options::recursive);
+  std::error_code ec;
+  std::filesystem::remove(folder / files::kClosedToOthersMark, ec);
+  const std::filesystem::path records = folder / "webview" / "cache" / "WebKitCache" / "Version 17" / "Records";
+  for (int i = 0; i < count; ++i) {
+    const std::filesystem::path sub = records / std::to_string(i / kFilesPerFolder);
+    if (i % kFilesPerFolder == 0) std::filesystem::create_directories(sub);
+    const std::string file = (sub / std::to_string(i)).string();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, "cached", 6) != 6 || ::fchmod(fd, 0644) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", file.c_str());
+      std::exit(1);
+    }
+    ::close(fd);
+  }
+  return crowded;
+}
+
+int run(int runs, int extra_files) {
   char tmpl[] = "/tmp/orvanta-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path xdg = tmpl;
@@ -279,7 +313,15 @@ int run(int runs) {
     return true;
   };
 
+  const std::filesystem::path crowded = crowded_copy(xdg, extra_files);
+  std::vector<double> first_crowded_ms, crowded_ms, beside_crowded_ms;
+  if (!serve_once(crowded, first_crowded_ms, nullptr, nullptr)) return 1;
+
   for (int i = 0; i < runs; ++i) {
+    // In turns, so that the machine's state weighs on both alike.
+    if (!serve_once(xdg, beside_crowded_ms, nullptr, nullptr)) return 1;
+    if (!serve_once(crowded, crowded_ms, nullptr, nullptr)) return 1;
+
     auto start = Clock::now();
     Child tool = spawn({"/usr/bin/sqlite3", db_file.string(), "SELECT 1"}, xdg, false);
     if (wait_exit(tool.pid) != 0) return 1;
@@ -309,8 +351,13 @@ int run(int runs) {
   std::printf("--version to its exit                  %8.2f ms   %5.2fx raw\n", version, version / tool);
   std::printf("--serve idle resident memory           %8.1f MiB  (target under 20 MiB)\n", median(rss_mib));
   std::printf("--serve idle threads                   %8.0f\n", median(threads));
-  fresh_heap(xdg, schedule_id, every_lesson, runs);
+  const double crowded_median = median(crowded_ms), beside = median(beside_crowded_ms);
+  std::printf("--serve with %d files more in the folder  %8.2f ms   beside %8.2f ms without   %5.2fx (target 1.1x)\n",
+              extra_files, crowded_median, beside, crowded_median / beside);
+  std::printf("--serve first start on them (an earlier build's folder)  %8.2f ms\n", first_crowded_ms.front());
   std::error_code ec;
+  std::filesystem::remove_all(crowded, ec);
+  fresh_heap(xdg, schedule_id, every_lesson, runs);
   std::filesystem::remove_all(xdg, ec);
   return 0;
 }
@@ -320,6 +367,7 @@ int run(int runs) {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 15;
-  if (argc > 2) orv::g_program = argv[2];
-  return orv::run(runs < 1 ? 1 : runs);
+  if (argc > 2 && argv[2][0] != '\0') orv::g_program = argv[2];
+  const int extra_files = argc > 3 ? std::atoi(argv[3]) : 100000;
+  return orv::run(runs < 1 ? 1 : runs, extra_files < 0 ? 0 : extra_files);
 }

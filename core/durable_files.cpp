@@ -51,7 +51,9 @@ void sync_folder(const fs::path& folder) {
 }
 
 Status write_file_synced(const fs::path& file, std::string_view content, std::optional<unsigned> mode) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? static_cast<mode_t>(*mode) : 0644);
+  // With a mode, never through a link: the mode is that of the file written here.
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (mode ? O_NOFOLLOW : 0);
+  int fd = ::open(file.c_str(), flags, mode ? static_cast<mode_t>(*mode) : 0644);
   if (fd < 0) return errno_error(errno, "creating", file);
   // An existing file keeps its mode through open(2): it is set before the first byte.
   if (mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) {
@@ -79,10 +81,18 @@ Status write_file_durably(const fs::path& target, const fs::path& temporary, std
 
 Status copy_file_durably(const fs::path& from, const fs::path& to, std::optional<unsigned> mode) {
   std::error_code ec;
+  // A new file, not one that a link or a second name at `to` leads to.
+  fs::remove(to, ec);
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) return AppError::io(ec, "copying " + from.string() + " to " + to.string());
-  if (mode && ::chmod(to.c_str(), static_cast<mode_t>(*mode)) != 0) return errno_error(errno, "setting the mode of", to);
-  return sync_file(to);
+  if (!mode) return sync_file(to);
+  const int fd = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno_error(errno, "opening for flush", to);
+  Status done;
+  if (::fchmod(fd, static_cast<mode_t>(*mode)) != 0) done = errno_error(errno, "setting the mode of", to);
+  else if (::fsync(fd) != 0) done = errno_error(errno, "flushing", to);
+  ::close(fd);
+  return done;
 }
 
 Status rename_no_replace(const fs::path& from, const fs::path& to) {

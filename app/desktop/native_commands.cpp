@@ -9,6 +9,7 @@
 #include "app/desktop/automation.h"
 #include "app/desktop/pdf_print.h"
 #include "app/engine/child_process.h"
+#include "app/platform/file_modes.h"
 #include "core/durable_files.h"
 
 namespace orv::desktop {
@@ -180,7 +181,9 @@ void NativeCommands::write_file(const std::string& path, std::string_view bytes,
     return;
   }
   // Written beside the target and moved over it, so a failed write leaves the old file.
-  if (!files::write_file_durably(path, path + ".orvanta-tmp", bytes).ok()) {
+  // The user's own file, not the program's: the mode the session gives a new file.
+  const unsigned mode = 0666 & ~platform::session_umask();
+  if (!files::write_file_durably(path, path + ".orvanta-tmp", bytes, mode).ok()) {
     reply(false, OJson(fmt::format("cannot write `{}`", path)));
     return;
   }

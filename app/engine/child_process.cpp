@@ -21,6 +21,7 @@
 
 #include "app/engine/process_tree.h"
 #include "app/platform/descriptors.h"
+#include "app/platform/file_modes.h"
 
 extern char** environ;
 
@@ -116,6 +117,8 @@ struct SpawnPlan {
   int stdout_fd = -1;
   bool discard_stderr = false;
   int nice = 0;
+  // For a child that runs on by itself: it works for the user, not in the data folder.
+  mode_t session_umask = 022;
   pid_t parent = 0;
   int error = 0;  // set by the child when a step fails, read by the parent after the exec
 };
@@ -171,6 +174,7 @@ __attribute__((no_sanitize("address", "undefined"))) int child_main(void* arg) {
     if (plan.stdout_fd == 1 ? ::fcntl(1, F_SETFD, 0) != 0 : ::dup2(plan.stdout_fd, 1) < 0) fail_in_child(plan);
     if (!open_null_onto(0, O_RDONLY)) fail_in_child(plan);
   }
+  if (!plan.bound_to_run) ::umask(plan.session_umask);
   if (plan.discard_stderr && !open_null_onto(2, O_WRONLY)) fail_in_child(plan);
   // The child gets its three streams and nothing else of the program's.
   platform::close_descriptors_from(3);
@@ -218,6 +222,7 @@ int spawn(const ChildCommand& command, int stdout_write, pid_t& pid) {
   plan.stdout_fd = stdout_write;
   plan.discard_stderr = command.discard_stderr;
   plan.nice = command.nice;
+  plan.session_umask = platform::session_umask();
   plan.parent = ::getpid();
 
   std::unique_ptr<char[]> stack(new char[kSpawnStackSize]);

@@ -1,11 +1,14 @@
 #include "app/platform/system.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "app/platform/file_modes.h"
 
 namespace orv::platform {
 
@@ -48,7 +51,12 @@ Status restart_process(const std::vector<std::string>& argv) {
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   const std::string file = program_file().empty() ? std::string("/proc/self/exe") : program_file().string();
+  // The new run takes the session's umask for its own, as the first run did.
+  const mode_t private_umask = ::umask(session_umask());
   ::execv(file.c_str(), args.data());
+  const int failure = errno;
+  ::umask(private_umask);
+  errno = failure;
   return AppError::io(std::error_code(errno, std::generic_category()), "restarting " + file);
 }
 

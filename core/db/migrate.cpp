@@ -30,6 +30,10 @@
 //   - a failing execution-time update: the migration is committed and recorded with
 //     execution_time -1, and the run still fails.
 //
+// A migration can tell the migrations of its own run from those of earlier runs: the
+// connection's temporary table kThisRunTable holds the version of each one applied in
+// this run before it (its own too), which no clock can move.
+//
 // Foreign keys stay enforced while a migration runs (SQLite ignores PRAGMA foreign_keys
 // inside a transaction); the texts are written for that and never switch them off.
 
@@ -86,6 +90,9 @@ int exec_all(sqlite3* db, std::string_view sql) {
   }
   return SQLITE_OK;
 }
+
+// Not in the file: on the connection alone, for the length of one run.
+constexpr std::string_view kThisRunTable = "temp.migrations_of_this_run";
 
 std::string table_sql(std::string_view format) {
   return fmt::format(fmt::runtime(format), kMigrationsTable);
@@ -210,6 +217,17 @@ Status apply_one(sqlite3* db, const EmbeddedMigration& m, bool create_table, std
     if (Status timed = record_timing(db, *previous); !timed.ok()) return fail(db, std::move(timed).error(), previous);
   }
 
+  // Made with the run's first migration, in its transaction: a run that applies nothing
+  // commits nothing.
+  if (exec_all(db, fmt::format("CREATE TABLE IF NOT EXISTS {} (version INTEGER PRIMARY KEY)", kThisRunTable)) !=
+      SQLITE_OK)
+    return fail(db, engine_error(db, name + " could not be noted"), previous);
+  auto in_this_run = prepare(db, fmt::format("INSERT INTO {} (version) VALUES (?1)", kThisRunTable));
+  if (!in_this_run) return fail(db, std::move(in_this_run).error(), previous);
+  sqlite3_bind_int64(in_this_run->get(), 1, m.version);
+  if (sqlite3_step(in_this_run->get()) != SQLITE_DONE)
+    return fail(db, engine_error(db, name + " could not be noted"), previous);
+  in_this_run->reset();
   if (exec_all(db, m.sql) != SQLITE_OK) return fail(db, engine_error(db, name + " failed"), previous);
 
   auto record = prepare(db, table_sql("INSERT INTO {} (version, description, success, checksum, execution_time) "
@@ -242,6 +260,8 @@ Status finish(sqlite3* db, bool table_made, const std::optional<Timing>& previou
   Status done = [&]() -> Status {
     if (!table_made) ORV_CHECK(ensure_table(db));
     if (previous) ORV_CHECK(record_timing(db, *previous));
+    if (exec_all(db, fmt::format("DROP TABLE IF EXISTS {}", kThisRunTable)) != SQLITE_OK)
+      return engine_error(db, "the migrations could not be closed");
     return mend_seeded_data(db);
   }();
   if (done.ok() && exec_all(db, "COMMIT") != SQLITE_OK) done = engine_error(db, "the migrations could not be closed");
@@ -259,6 +279,9 @@ Status run(sqlite3* db, std::int64_t last_version) {
     ORV_CHECK(validate(applied));
   }
 
+  // A run that failed on this connection may have left its table.
+  if (exec_all(db, fmt::format("DROP TABLE IF EXISTS {}", kThisRunTable)) != SQLITE_OK)
+    return engine_error(db, "clearing the migrations of an earlier run");
   std::optional<Timing> previous;
   for (const auto& m : embedded_migrations()) {
     if (m.version > last_version) break;

@@ -42,7 +42,7 @@ Status seed_school_period_times(db::DbPool& pool) {
 Result<OpenedDatabase> open_database(const std::filesystem::path& data_dir, OpenOptions options) {
   ORV_TRY(db::InstanceLock lock, db::InstanceLock::acquire(data_dir, options.instance_wait));
   // Earlier builds left the folder and its files readable by every local user.
-  files::close_to_others(data_dir);
+  files::close_to_others_once(data_dir);
   db::apply_pending_restore(data_dir);
   const std::filesystem::path db_path = db::database_path(data_dir);
   std::error_code ec;

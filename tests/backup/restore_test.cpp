@@ -94,7 +94,7 @@ TEST_F(RestoreTest, ABackupThatWouldNotOpenIsRefusedAndNothingChanges) {
        [](DataFolder& d, const fs::path& f) {
          backup_with(d, f.stem().string(),
                      "INSERT INTO schema_migrations (version, description, success, checksum, execution_time)"
-                     " VALUES (30, 'future', 1, x'00', 1)");
+                     " VALUES (31, 'future', 1, x'00', 1)");
        },
        "BACKUP_FROM_NEWER_VERSION", ""},
       {"newer and partly applied",

@@ -58,7 +58,7 @@ TEST(Startup, FreshInstallMigratesAndSeedsWithoutSafetyCopy) {
   db::DbPool& pool = *opened->pool;
 
   EXPECT_EQ(count(pool, "SELECT MAX(version) FROM schema_migrations"), latest_migration_version());
-  EXPECT_EQ(latest_migration_version(), 29);
+  EXPECT_EQ(latest_migration_version(), 30);
   auto hours = pool.query_all<std::int64_t>("SELECT hour FROM school_hours ORDER BY rowid");
   ASSERT_TRUE(hours.ok());
   std::vector<std::int64_t> expected;
@@ -179,7 +179,7 @@ TEST(SafetyCopy, UpgradeFromVersion13CopiesOnceThenMigratesWithRowsCarriedOver) 
   }
   // The live database went on to 25 and kept its rows and links.
   db::DbPool& pool = *(*opened)->pool;
-  EXPECT_EQ(count(pool, "SELECT MAX(version) FROM schema_migrations"), 29);
+  EXPECT_EQ(count(pool, "SELECT MAX(version) FROM schema_migrations"), 30);
   auto lessons = pool.query_all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
       "SELECT id, class_id, subject_id FROM class_subjects ORDER BY id");
   ASSERT_TRUE(lessons.ok());

@@ -1,6 +1,7 @@
 // The program run from the build folder, its window as task bars and window lists see it
 // on the X server: with the program's own icon (the property they read, _NET_WM_ICON), not
-// the toolkit's generic one; and the socket a second start calls it by kept from others.
+// the toolkit's generic one; and its data folder kept from others from the first run on,
+// the socket a second start calls it by and what WebKit writes there included.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,6 +21,7 @@
 #include "desktop/window_run.h"
 #include "support/app_fixture.h"
 #include "support/hang_guard.h"
+#include "support/private_modes.h"
 
 namespace orv {
 namespace {
@@ -120,26 +122,26 @@ Icon built_icon(int size) {
   return icon;
 }
 
-unsigned mode_of(const fs::path& p) {
-  struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-TEST(WindowIcon, TheWindowShowsTheProgramsOwnIconAndKeepsItsSocketFromOthers) {
+TEST(WindowIcon, TheWindowShowsTheProgramsOwnIconAndKeepsItsDataFromOthers) {
   ASSERT_FALSE(test::shared_display().name().empty()) << "Xvfb did not start";
   Display* x = XOpenDisplay(test::shared_display().name().c_str());
   ASSERT_NE(x, nullptr);
   const XErrorHandler handler_before = XSetErrorHandler(ignore_errors);
   test::TempDir dir;
-  const mode_t umask_before = ::umask(022);
-  const pid_t pid = test::start_program(test::shared_display().name(), dir.path());
-  ::umask(umask_before);
+  pid_t pid = 0;
+  {
+    test::UsualUmask umask;
+    pid = test::start_program(test::shared_display().name(), dir.path());
+  }
   ASSERT_GT(pid, 0);
   std::optional<Window> window;
   EXPECT_TRUE(test::eventually([&] { return (window = shown_window_of(x, pid)).has_value(); }));
   std::vector<Icon> icons = window ? icons_of(x, *window) : std::vector<Icon>{};
   const fs::path folder = dir.path() / db::kAppFolderName;
-  const unsigned socket_mode = mode_of(folder / "window.socket"), folder_mode = mode_of(folder);
+  // WebKit's own files of a first run, made after the program had opened its database.
+  EXPECT_TRUE(test::eventually([&] { return fs::exists(folder / "webview" / "cache" / "hsts-storage.sqlite"); }));
+  const unsigned socket_mode = test::mode_of(folder / "window.socket");
+  const std::vector<std::string> open = test::not_private(folder);
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -147,7 +149,7 @@ TEST(WindowIcon, TheWindowShowsTheProgramsOwnIconAndKeepsItsSocketFromOthers) {
   XSetErrorHandler(handler_before);
 
   EXPECT_EQ(socket_mode, 0600u);
-  EXPECT_EQ(folder_mode, 0700u);
+  EXPECT_EQ(open, std::vector<std::string>{});
   std::vector<std::string> sizes;
   for (const Icon& icon : icons) sizes.push_back(std::to_string(icon.width) + "x" + std::to_string(icon.height));
   ASSERT_FALSE(icons.empty()) << "the window names no icon";

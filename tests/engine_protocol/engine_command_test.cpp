@@ -7,15 +7,20 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <thread>
 
 #include "app/engine/child_process.h"
 #include "app/platform/descriptors.h"
+#include "app/platform/file_modes.h"
 #include "fake_engine.h"
+#include "support/app_fixture.h"
 #include "support/coded.h"
 #include "support/hang_guard.h"
 #include "support/inheritable_connection.h"
+#include "support/private_modes.h"
 
 namespace orv::test {
 namespace {
@@ -133,6 +138,28 @@ TEST(ChildProcess, BoundsEndTheWholeGroupAndReapTheChild) {
 
   // No child is left unreaped: waitpid finds none.
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// The program makes what it writes private from the start of main; the engine it runs
+// writes into the data folder as the program does, while a program started for the user
+// (the browser of a link) makes the user's files as the session would.
+TEST(ChildProcess, AnEngineRunKeepsThePrivateUmaskAndAProgramStartedForTheUserTheSessions) {
+  TempDir dir;
+  const std::filesystem::path detached_umask = dir.path() / "umask";
+  UsualUmask session;
+  platform::keep_created_files_private();
+  const engine::ChildCommand engine_run{"/bin/sh", {"-c", "umask"}, std::nullopt, {}, false};
+  const engine::ChildOutcome run = engine::run_child(engine_run, {std::nullopt, engine::kEngineOutputCap, -1});
+  const std::optional<pid_t> detached =
+      engine::start_detached("/bin/sh", {"-c", "umask > '" + detached_umask.string() + "'"});
+  ASSERT_TRUE(detached.has_value());
+  int status = 0;
+  ASSERT_EQ(::waitpid(*detached, &status, 0), *detached);
+  std::stringstream written;
+  written << std::ifstream(detached_umask).rdbuf();
+
+  EXPECT_EQ(run.output, "0077\n");
+  EXPECT_EQ(written.str(), "0022\n");
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ const Released kReleased[] = {
     {"027_substitute_gave.sql", "substitute gave", "742679f3c78a3c44d533c450c3ed96312cc694d7b2cd9f246bb7bdef18501406810f81d2d6f010c97fa3dedda78ead78"},
     {"028_given_substitutions_index.sql", "given substitutions index", "451a199ece6516f0cf2d6d7a3c405ca8df5b9dcb1dafb4e77842bc7d904dcbc7b5fb15180f912918c2d742d6ea6e4ea7"},
     {"029_absence_gave_slots.sql", "absence gave slots", "dfccde3802d8c536f849ceb1148f89d09c9a4e53851671646be3d81003344de179e2b610cdb6cb3c1a75ae77ab4f2b22"},
+    {"030_absences_before_the_mark.sql", "absences before the mark", "595a51807f1f95af0766a8360f44524ad6c8ed3fd9416d3eec7c8025a58db0136e3a244f10416f12c6fc957589ecf70c"},
 };
 
 std::string hex(const std::vector<unsigned char>& bytes) {
@@ -101,7 +102,7 @@ TEST(MigrationTexts, EmbeddedTextsAreTheReleasedFilesByteForByte) {
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << "line ends must stay LF";
     EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n');
   }
-  EXPECT_EQ(latest_migration_version(), 29);
+  EXPECT_EQ(latest_migration_version(), 30);
 }
 
 int count_commit(void* commits) {
@@ -135,7 +136,7 @@ TEST(MigrationRun, FreshDatabaseRecordsEveryMigrationOnceAndASecondRunOnlyReads)
     EXPECT_GE(row.execution_time, 0);
     EXPECT_TRUE(std::regex_match(row.installed_on, stamp)) << row.installed_on;
   }
-  EXPECT_EQ(max_applied_version(f.db()), 29);
+  EXPECT_EQ(max_applied_version(f.db()), 30);
   EXPECT_EQ(f.value("PRAGMA integrity_check"), "ok");
   EXPECT_EQ(f.rows("PRAGMA foreign_key_check"), std::vector<std::string>{});
 
@@ -159,7 +160,7 @@ TEST(MigrationRun, UpToAVersionStopsThereAndTheRestFollowsLater) {
   const auto first_thirteen = bookkeeping(f);
 
   ASSERT_EQ(error_text(run_migrations(f.db())), "");
-  EXPECT_EQ(max_applied_version(f.db()), 29);
+  EXPECT_EQ(max_applied_version(f.db()), 30);
   auto all = bookkeeping(f);
   all.resize(13);
   EXPECT_EQ(all, first_thirteen) << "rows of applied migrations stay untouched";
@@ -168,7 +169,7 @@ TEST(MigrationRun, UpToAVersionStopsThereAndTheRestFollowsLater) {
 TEST(MigrationRun, AnUnrecordedVersionBelowTheLargestIsApplied) {
   DbFile f;
   ASSERT_EQ(error_text(run_migrations_up_to(f.db(), 2)), "");
-  // Record 4..29 without their effects: only 3 is missing from the table.
+  // Record 4..30 without their effects: only 3 is missing from the table.
   sqlite3_stmt* stmt = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(f.db(),
                                "INSERT INTO schema_migrations (version, description, installed_on, success, "
@@ -191,7 +192,7 @@ TEST(MigrationRun, AnUnrecordedVersionBelowTheLargestIsApplied) {
   EXPECT_EQ(f.value("SELECT description FROM schema_migrations WHERE version = 3"), "duty");
   EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE installed_on = '2000-01-01 00:00:00' "
                     "AND execution_time = 7"),
-            "26");
+            "27");
 }
 
 // Each case prepares a database at some version, tampers with its bookkeeping, and
@@ -209,8 +210,8 @@ const RefusalCase kRefusals[] = {
      "migration 3 was previously applied but has been modified"},
     {"version from a newer program", 5,
      "INSERT INTO schema_migrations (version, description, success, checksum, execution_time) "
-     "VALUES (30, 'from the future', TRUE, zeroblob(48), 1)",
-     "migration 30 was applied to this database but is unknown to this program; the database was written by a "
+     "VALUES (31, 'from the future', TRUE, zeroblob(48), 1)",
+     "migration 31 was applied to this database but is unknown to this program; the database was written by a "
      "newer version"},
     {"partly applied", 5, "UPDATE schema_migrations SET success = FALSE WHERE version = 4",
      "migration 4 is partially applied; repair the database and remove its row from the schema_migrations table"},
@@ -322,7 +323,7 @@ TEST(MigrationRun, AnInterruptedRunLeavesWholeMigrationsAndTheNextRunFinishes) {
     f.reopen();
     ASSERT_EQ(error_text(run_migrations(f.db())), "");
     EXPECT_EQ(f.rows(kSchema), reference);
-    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE success AND execution_time >= -1"), "29");
+    EXPECT_EQ(f.value("SELECT COUNT(*) FROM schema_migrations WHERE success AND execution_time >= -1"), "30");
   }
 }
 

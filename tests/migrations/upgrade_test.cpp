@@ -250,7 +250,7 @@ TEST(Upgrade, TheNineteenthOfMaySeededUnderAWrongNameGetsItsOfficialName) {
                   "2029-05-19|Dorvük'ü Anma, Gençlik ve Spor Bayramı|school"}));
   EXPECT_EQ(f.rows("SELECT snapshot FROM puantaj_locks"),
             (Rows{snapshot + official + R"(","schedule_id":null}]})"}));
-  EXPECT_EQ(f.rows("SELECT MAX(version), COUNT(*) FROM schema_migrations"), (Rows{"29|29"}));
+  EXPECT_EQ(f.rows("SELECT MAX(version), COUNT(*) FROM schema_migrations"), (Rows{"30|30"}));
   EXPECT_EQ(f.rows("SELECT version, checksum FROM schema_migrations WHERE version <= 19 ORDER BY version"), bookkeeping);
 
   // Every later start finds nothing left to mend.

@@ -70,9 +70,12 @@ const std::string kAyseSlot =
 const std::string kCem = "(3, 3, 'Cem', '2026-09-15', '2026-09-15', 'R', NULL, NULL, NULL, NULL, " + kThen + ")";
 const std::string kCemSlot =
     "(2, 3, '2026-09-15', 102, 1, 4, 1, 4, 'assigned', '9-B', 'Fizik', 'Cem', 'Deniz', " + kThen + ")";
-std::string deniz(int id, const std::string& periods, const std::string& recorded) {
+// Written by a clock that was ahead of every upgrade's, and set right since.
+const std::string kClockAhead = "'2099-09-16 07:00:00', '2099-09-16 07:00:00'";
+std::string deniz(int id, const std::string& periods, const std::string& recorded,
+                  const std::string& written = kThen) {
   return "(" + std::to_string(id) + ", 4, 'Deniz', '2026-09-15', '2026-09-15', 'R', " + periods + ", " + recorded +
-         ", " + kThen + ")";
+         ", " + written + ")";
 }
 
 TEST(OldFolders, ReadTheSameAfterTheUpgrade) {
@@ -102,6 +105,9 @@ TEST(OldFolders, ReadTheSameAfterTheUpgrade) {
        item_one_digest},
       {"a sick report brought the next morning", absences(kAyse + ", " + deniz(2, "NULL, NULL", "'2026-09-16', 0")) +
                                                      slots(kAyseSlot),
+       given_digest},
+      {"the same, written while the clock was ahead",
+       absences(kAyse + ", " + deniz(2, "NULL, NULL", "'2026-09-16', 0", kClockAhead)) + slots(kAyseSlot),
        given_digest},
       {"away at period 2 told at period 4, then at period 3 told the next morning",
        absences(kAyse + ", " + deniz(2, "2, 2", "'2026-09-15', 4") + ", " + deniz(3, "3, 3", "'2026-09-16', 0")) +
@@ -149,6 +155,18 @@ TEST(OldFolders, AbsencesWrittenUnderTheSlotsMarkKeepWhatItSaid) {
                 "UPDATE substitutions SET substitute_gave = " + std::to_string(c.gave) + ";\n");
     EXPECT_EQ(digest(school), c.digest);
   }
+}
+
+// A folder upgraded before the order of the runs decided it keeps each word the upgrade
+// gave, even where the clock misled it: the report written while the clock was ahead
+// took the slot's mark (nothing given), and still says so.
+TEST(OldFolders, AFolderUpgradedBeforeKeepsEachWord) {
+  TimesheetSchool school(29, kLessons + absences(kAyse + ", " + deniz(2, "NULL, NULL", "'2026-09-16', 0", kClockAhead)) +
+                                 slots(kAyseSlot));
+  EXPECT_EQ(digest(school),
+            "day 2026-09-01: 102/1 pending null [2,5,] counts\n"
+            "day 2026-09-16: 102/1 pending null [] counts\n"
+            "month: 1:0/0 2:0/0 3:0/0 4:0/0 5:0/0\n");
 }
 
 }  // namespace
