@@ -27,14 +27,13 @@ import {
   type AbsenceReason,
   type TeacherAbsence,
 } from "@/lib/api/substitutions";
-import { formatDayMonth } from "@/lib/dateText";
+import { formatDayMonth, shortDay, shortWeekday } from "@/lib/dateText";
 import { currentLanguage } from "@/lib/i18n";
 import { datesBetween } from "@/lib/schoolDays";
 import { sortByName } from "@/lib/sorting";
 import { blankToNull, todayIso } from "@/lib/text";
 import { absenceParts } from "./absenceParts";
 import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./DateRange";
-import { shortDay, shortWeekday } from "./dayText";
 import { ClashNotice } from "./ClashNotice";
 import { PartlyStored, storedDays, type PartlyStoredAbsence } from "./PartlyStored";
 import { ALL_PERIODS_OVER, blockOver, usePeriodClock } from "./periodClock";
@@ -378,7 +377,9 @@ export function AbsenceDialog({
                 {period(periods.from, (from) => setPeriods({ ...periods, from }), t("pages.substitutions.fromPeriod"))}
                 <span>–</span>
                 {period(periods.to, (to) => setPeriods({ ...periods, to }), t("pages.substitutions.toPeriod"))}
-                <span>{t("pages.substitutions.periodSuffix")}</span>
+                <span className="whitespace-nowrap" data-period-suffix>
+                  {t("pages.substitutions.periodSuffix")}
+                </span>
               </div>
             )}
           </div>
