@@ -247,13 +247,17 @@ for (const [lang, texts] of [
     const kinds = (await command(page, "list_backups")).map((b) => b.kind);
     expectEqual(kinds.filter((k) => k === "auto").length, 1, "the automatic backup beside the chosen ones");
     // Named in the screen's language, its moment written as every other date of it is:
-    // "25.12.2026 23:46", "12/25/2026, 23:46".
+    // "25.12.2026 23:46", "12/25/2026, 11:46 PM".
     await page.locator('[data-backup-row="auto"]', { hasText: texts.autoName }).waitFor();
     const at = new Date((await command(page, "list_backups")).find((b) => b.kind === "auto").created_at);
     const two = (n) => String(n).padStart(2, "0");
-    const [day, month, clock] = [two(at.getDate()), two(at.getMonth() + 1), `${two(at.getHours())}:${two(at.getMinutes())}`];
-    const written = lang === "tr" ? `${day}.${month}.${at.getFullYear()} ${clock}` : `${month}/${day}/${at.getFullYear()}, ${clock}`;
-    await page.locator("tr", { has: page.locator('[data-backup-row="auto"]') }).getByText(written, { exact: true }).waitFor();
+    const [day, month, minute] = [two(at.getDate()), two(at.getMonth() + 1), two(at.getMinutes())];
+    const [hour, noon] = [at.getHours(), at.getHours() < 12 ? "AM" : "PM"];
+    const written =
+      lang === "tr"
+        ? new RegExp(`^${day}\\.${month}\\.${at.getFullYear()} ${two(hour)}:${minute}$`)
+        : new RegExp(`^${month}/${day}/${at.getFullYear()}, ${two(hour % 12 || 12)}:${minute}\\s${noon}$`);
+    await page.locator("tr", { has: page.locator('[data-backup-row="auto"]') }).getByText(written).waitFor();
     await namedShotsAtSizes(page, shots, `backup-after-restore-${lang}`);
   });
 }

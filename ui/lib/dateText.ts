@@ -1,9 +1,8 @@
 // Every date and time the interface shows, written the one way of each language: Turkish
 // as "tr-TR" writes it, English as "en-US" does. The numeric forms ("25.12.2026",
-// "12/25/2026", "24.12" / "12/24") and the clock ("23:46") are made from the date's parts,
-// since the engines' locale data write them differently (the window's ICU writes even
-// Canadian English month first); Intl only names months and weekdays and counts back in
-// time. A calendar day comes as its stored form "YYYY-MM-DD" (a month as "YYYY-MM"), a
+// "12/25/2026", "24.12" / "12/24") are made from the date's parts, since the engines'
+// locale data write them differently (the window's ICU writes even Canadian English month
+// first); Intl only names months and weekdays, writes the clock and counts back in time. A calendar day comes as its stored form "YYYY-MM-DD" (a month as "YYYY-MM"), a
 // moment as an ISO instant or a Date, shown on the local clock.
 import { todayIso } from "./text";
 
@@ -131,11 +130,10 @@ export function shortDay(iso: string, lang: Lang): string {
 const asMoment = (at: string | Date) => (typeof at === "string" ? new Date(at) : at);
 const valid = (d: Date) => !Number.isNaN(d.getTime());
 
-// The hour and minute of a moment on the local clock, in both languages as the school's
-// bells are written: "08:05", "23:46".
-export function formatClock(at: string | Date): string {
+// The hour and minute of a moment on the local clock: "08:05", "23:46" / "08:05 AM", "11:46 PM".
+export function formatClock(at: string | Date, lang: Lang): string {
   const d = asMoment(at);
-  return valid(d) ? `${pad(d.getHours())}:${pad(d.getMinutes())}` : "";
+  return valid(d) ? new Intl.DateTimeFormat(locale(lang), { hour: "2-digit", minute: "2-digit" }).format(d) : "";
 }
 
 // The local day of a moment, in a style above.
@@ -144,11 +142,11 @@ export function formatMomentDay(at: string | Date, lang: Lang, style: DateStyle)
   return valid(d) ? formatDate(todayIso(d), lang, style) : "";
 }
 
-// A moment as a numeric day and the clock: "25.12.2026 23:46" / "12/25/2026, 23:46".
+// A moment as a numeric day and the clock: "25.12.2026 23:46" / "12/25/2026, 11:46 PM".
 export function formatDateTime(at: string | Date, lang: Lang): string {
   const d = asMoment(at);
   if (!valid(d)) return typeof at === "string" ? at : "";
-  return `${formatMomentDay(d, lang, "numeric")}${lang === "tr" ? " " : ", "}${formatClock(d)}`;
+  return `${formatMomentDay(d, lang, "numeric")}${lang === "tr" ? " " : ", "}${formatClock(d, lang)}`;
 }
 
 // How long ago a moment was, within a week ("5 dakika önce" / "5 minutes ago"); older, its

@@ -70,13 +70,13 @@ describe("a typed day written out", () => {
 describe("the dates and times the interface shows", () => {
   const moment = new Date(2026, 11, 25, 23, 46);
   it.each([
-    ["tr", "25.12.2026", "25.12.2026 23:46", "25.12", "25.12 Cum", "25 Aralık 2026", "Aralık 2026"],
-    ["en", "12/25/2026", "12/25/2026, 23:46", "12/25", "Fri, 12/25", "December 25, 2026", "December 2026"],
+    ["tr", "25.12.2026", /^25\.12\.2026 23:46$/, "25.12", "25.12 Cum", "25 Aralık 2026", "Aralık 2026"],
+    ["en", "12/25/2026", /^12\/25\/2026, 11:46\sPM$/, "12/25", "Fri, 12/25", "December 25, 2026", "December 2026"],
   ] as const)("in %s", (lang, numeric, stamp, dayMonth, short, named, month) => {
     expect(formatDateField("2026-12-25", lang)).toBe(numeric);
     expect(formatDate("2026-12-25", lang, "numeric")).toBe(numeric);
     expect(formatMomentDay(moment, lang, "numeric")).toBe(numeric);
-    expect(formatDateTime(moment.toISOString(), lang)).toBe(stamp);
+    expect(formatDateTime(moment.toISOString(), lang)).toMatch(stamp);
     expect(formatDayMonth("2026-12-25", lang)).toBe(dayMonth);
     expect(shortDay("2026-12-25", lang)).toBe(short);
     expect(formatDate("2026-12-25", lang, "dayMonthNameYear")).toBe(named);
@@ -84,10 +84,11 @@ describe("the dates and times the interface shows", () => {
   });
 
   it.each([
-    [new Date(2026, 2, 16, 8, 5), "08:05"],
-    [new Date(2026, 2, 16, 0, 0), "00:00"],
-    ["not a moment", ""],
-  ] as const)("writes the clock of %s as %s", (at, shown) => expect(formatClock(at)).toBe(shown));
+    [new Date(2026, 2, 16, 8, 5), "tr", /^08:05$/],
+    [new Date(2026, 2, 16, 0, 0), "tr", /^00:00$/],
+    [new Date(2026, 2, 16, 13, 40), "en", /^01:40\sPM$/],
+    ["not a moment", "en", /^$/],
+  ] as const)("writes the clock of %s in %s", (at, lang, shown) => expect(formatClock(at, lang)).toMatch(shown));
 
   it("leaves a text that is no moment as it came", () => expect(formatDateTime("soon", "en")).toBe("soon"));
 });

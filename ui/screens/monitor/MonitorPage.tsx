@@ -152,7 +152,7 @@ export default function MonitorPage() {
     return null;
   };
 
-  const clock = formatClock(now);
+  const clock = formatClock(now, lang);
   const weekdayName = longWeekday(todayIso(now), lang);
   const periodText = current
     ? `${t("pages.monitor.periodOrdinal", { n: current.period + 1 })}${current.startText ? ` ${current.startText}–${current.endText ?? ""}` : ""}`
