@@ -257,7 +257,10 @@ for (const [lang, texts] of [
       lang === "tr"
         ? new RegExp(`^${day}\\.${month}\\.${at.getFullYear()} ${two(hour)}:${minute}$`)
         : new RegExp(`^${month}/${day}/${at.getFullYear()}, ${two(hour % 12 || 12)}:${minute}\\s${noon}$`);
-    await page.locator("tr", { has: page.locator('[data-backup-row="auto"]') }).getByText(written).waitFor();
+    for (const [width, height] of [[1366, 768], [800, 640]]) {
+      await page.setViewportSize({ width, height });
+      await page.locator("tr", { has: page.locator('[data-backup-row="auto"]') }).getByText(written).waitFor();
+    }
     await namedShotsAtSizes(page, shots, `backup-after-restore-${lang}`);
   });
 }

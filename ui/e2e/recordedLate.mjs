@@ -265,8 +265,11 @@ t.check("a report for a day past asks about a lesson another absence of its subs
     await dialog.getByLabel(lang === "en" ? "First lesson" : "İlk ders").fill("2");
     await dialog.getByLabel(lang === "en" ? "Last lesson" : "Son ders").fill("2");
     const past = dialog.locator("[data-past-blocks]");
-    await past.getByText(lesson).waitFor();
-    await dialog.locator("[data-held-warning]", { hasText: warning }).waitFor();
+    for (const width of [1366, 800]) {
+      await page.setViewportSize({ width, height: width === 1366 ? 768 : 640 });
+      await past.getByText(lesson).waitFor();
+      await dialog.locator("[data-held-warning]", { hasText: warning }).waitFor();
+    }
     await namedShotsAtSizes(page, shots, `absence-past-left-by-another-${lang}`);
     await past.getByRole("checkbox").check();
     await dialog.locator("[data-held-warning]").waitFor({ state: "detached" });
