@@ -9,7 +9,7 @@ import { cn } from "@/components/ui/cn";
 import { useDutySchedules } from "@/lib/api/dutySchedules";
 import { useInForce, useSchedules, type ValidityRef } from "@/lib/api/schedules";
 import { currentLanguage } from "@/lib/i18n";
-import { formatDate } from "@/lib/text";
+import { formatDate } from "@/lib/dateText";
 import { useToday } from "@/lib/useToday";
 import { Routes } from "./paths";
 

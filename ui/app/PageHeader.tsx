@@ -1,5 +1,5 @@
 // The top of every screen in the shell: a title with an optional muted side text, an
-// optional one-line description, the screen's actions and, with a help key, the help button.
+// optional description, the screen's actions and, with a help key, the help button.
 import type { ReactNode } from "react";
 import { shellParts } from "./shellUi";
 
@@ -29,9 +29,9 @@ export function PageHeader({
           )}
           {helpKey && Help && <Help helpKey={helpKey} />}
         </div>
-        {/* One line: a description the window cuts short is whole in its tooltip. */}
+        {/* Wrapped where the window is narrow: a description cut short says half of what it means. */}
         {description && (
-          <p className="mt-0.5 truncate text-sm text-muted-foreground" title={description}>
+          <p className="mt-0.5 text-sm break-words text-muted-foreground" data-page-description>
             {description}
           </p>
         )}

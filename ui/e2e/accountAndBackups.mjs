@@ -7,7 +7,7 @@
 //   FAKE_SERVERS_EXE   the stand-in (default: ../build/tools/fake_servers/fake-servers)
 //   ORVANTA_ARTIFACTS  where the screenshots go (default: ../build/artifacts)
 import { resolve } from "node:path";
-import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, openScreen, runAgainstProgram, runner, runStandIn, setLanguage, splashGone } from "./harness.mjs";
+import { artifactsDir, command, expect, expectEqual, HANG_LIMIT, namedShotsAtSizes, openScreen, runAgainstProgram, runner, runStandIn, setLanguage, splashGone } from "./harness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -208,8 +208,8 @@ check("the backup screen lists, creates and deletes local backups (en)", async (
 // same address with the same token, and the page, once the new run answers, shows the
 // restored data. Twice, so that a restarted run hands its address on as well.
 for (const [lang, texts] of [
-  ["tr", { title: "Yedekleme", name: "Yedek adı", question: "Yedeğe geri dön", asks: "\"Boş okul\" yedeği alacak", restoring: "Geri yükleniyor" }],
-  ["en", { title: "Backup", name: "Backup name", question: "Go back to a backup", asks: "The backup \"Boş okul\" will replace", restoring: "Restoring, the program is restarting" }],
+  ["tr", { title: "Yedekleme", name: "Yedek adı", question: "Yedeğe geri dön", asks: "\"Boş okul\" yedeği alacak", restoring: "Geri yükleniyor", autoName: "Otomatik Yedek" }],
+  ["en", { title: "Backup", name: "Backup name", question: "Go back to a backup", asks: "The backup \"Boş okul\" will replace", restoring: "Restoring, the program is restarting", autoName: "Automatic backup" }],
 ]) {
   check(`going back to a backup restarts the program on its data, and the page comes back (${lang})`, async ({ server, page }) => {
     await setLanguage(page, server, lang);
@@ -246,8 +246,22 @@ for (const [lang, texts] of [
     // The data before the restore was backed up automatically.
     const kinds = (await command(page, "list_backups")).map((b) => b.kind);
     expectEqual(kinds.filter((k) => k === "auto").length, 1, "the automatic backup beside the chosen ones");
-    await page.locator('[data-backup-row="auto"]').waitFor();
-    await shot(page, `backup-after-restore-${lang}`);
+    // Named in the screen's language, its moment written as every other date of it is:
+    // "25.12.2026 23:46", "12/25/2026, 11:46 PM".
+    await page.locator('[data-backup-row="auto"]', { hasText: texts.autoName }).waitFor();
+    const at = new Date((await command(page, "list_backups")).find((b) => b.kind === "auto").created_at);
+    const two = (n) => String(n).padStart(2, "0");
+    const [day, month, minute] = [two(at.getDate()), two(at.getMonth() + 1), two(at.getMinutes())];
+    const [hour, noon] = [at.getHours(), at.getHours() < 12 ? "AM" : "PM"];
+    const written =
+      lang === "tr"
+        ? new RegExp(`^${day}\\.${month}\\.${at.getFullYear()} ${two(hour)}:${minute}$`)
+        : new RegExp(`^${month}/${day}/${at.getFullYear()}, ${two(hour % 12 || 12)}:${minute}\\s${noon}$`);
+    for (const [width, height] of [[1366, 768], [800, 640]]) {
+      await page.setViewportSize({ width, height });
+      await page.locator("tr", { has: page.locator('[data-backup-row="auto"]') }).getByText(written).waitFor();
+    }
+    await namedShotsAtSizes(page, shots, `backup-after-restore-${lang}`);
   });
 }
 

@@ -59,10 +59,10 @@ async function seed(page) {
   return school;
 }
 
-// The cell of a teacher on Monday in March's timesheet.
-async function mondayCell(page, teacher, today) {
+// The cell of a teacher on a day (Monday unless told) in March's timesheet.
+async function mondayCell(page, teacher, today, date = MONDAY) {
   const month = await command(page, "get_puantaj_month", { month: "2026-03", today });
-  const day = month.days.findIndex((d) => d.date === MONDAY);
+  const day = month.days.findIndex((d) => d.date === date);
   return month.teachers.find((r) => r.teacher_id === teacher.id).cells[day];
 }
 
@@ -235,6 +235,71 @@ t.check("an absence of several days partly stored says what it stored, and its r
   }
   const week = [[WEDNESDAY, WEDNESDAY, 6, 7], [THURSDAY, THURSDAY, null, null], [FRIDAY, FRIDAY, null, null]];
   expectEqual(stored, [week, week], "today from period 7, Thursday as it was, Friday stored by the retry");
+});
+
+// The next Monday Banu is away again and Cem covers her block of periods 1-2. At 13:30 he
+// is recorded away for period 1, over by then: he keeps the block. His report for Monday's
+// period 2, brought on Tuesday morning, would take the block all the same: it is asked
+// about, and counted in the warning until ticked, in the new absence's dialog and in its edit.
+t.check("a report for a day past asks about a lesson another absence of its substitute left him", async ({ server, page }) => {
+  const [monday, tuesday] = ["2026-03-23", "2026-03-24"];
+  await openOnDay(page, server, `/substitutions?date=${monday}`, { day: monday, time: "07:35" });
+  const s = await seed(page);
+  const [banuAway] = await command(page, "create_teacher_absence", absence(s.banu, monday));
+  const cs = (await command(page, "get_substitution_day", { date: monday, today: monday })).rows.find((r) => r.hour === 0).class_subject_id;
+  await command(page, "set_substitution", {
+    input: { absence_id: banuAway.id, date: monday, hour: 0, class_subject_id: cs, status: "assigned", substitute_teacher_id: s.cem.id, today: monday },
+  });
+  await command(page, "create_teacher_absence", { ...absence(s.cem, monday, { from_period: 0, to_period: 0 }), today: monday, currentPeriod: 6 });
+  expectEqual((await mondayCell(page, s.cem, tuesday, monday)).sub, 2, "Cem keeps the block he gave");
+
+  for (const [lang, add, only, lesson, warning, create] of [
+    ["en", "Add absence", "Only some lessons", "Mon, 03/23 · Lessons 1-2 · 10-A Matematik · given", "CK was chosen as substitute for 1 lesson on past days", null],
+    ["tr", "Devamsızlık ekle", "Yalnız belirli dersler", "23.03 Pzt · 1-2. ders · 10-A Matematik · verdi", "CK geçmiş günlerde 1 derse vekil seçilmişti", "Oluştur"],
+  ]) {
+    await openOnDay(page, server, `/substitutions?date=${monday}`, { day: tuesday, time: "08:00", lang });
+    await page.getByRole("button", { name: add }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.locator("select").selectOption(String(s.cem.id));
+    await dialog.getByText(only).click();
+    await dialog.getByLabel(lang === "en" ? "First lesson" : "İlk ders").fill("2");
+    await dialog.getByLabel(lang === "en" ? "Last lesson" : "Son ders").fill("2");
+    const past = dialog.locator("[data-past-blocks]");
+    for (const width of [1366, 800]) {
+      await page.setViewportSize({ width, height: width === 1366 ? 768 : 640 });
+      await past.getByText(lesson).waitFor();
+      await dialog.locator("[data-held-warning]", { hasText: warning }).waitFor();
+    }
+    await namedShotsAtSizes(page, shots, `absence-past-left-by-another-${lang}`);
+    await past.getByRole("checkbox").check();
+    await dialog.locator("[data-held-warning]").waitFor({ state: "detached" });
+    if (!create) {
+      await page.keyboard.press("Escape");
+      continue;
+    }
+    await dialog.getByRole("button", { name: create }).click();
+    await dialog.waitFor({ state: "detached" });
+  }
+  await page.locator('[data-row="0"][data-status="assigned"]').getByText("Cem Koç").waitFor();
+  expectEqual((await mondayCell(page, s.cem, tuesday, monday)).sub, 2, "Cem is still paid the block he gave");
+
+  // Its edit: the lesson shows ticked, and unticked it is warned of as in a new absence.
+  const report = (await command(page, "list_teacher_absences", { from: monday, to: monday })).find((a) => a.teacher_id === s.cem.id && a.from_period === 1);
+  for (const [lang, edit, warning] of [
+    ["en", "Edit: Cem Koç", "CK was chosen as substitute for 1 lesson on past days"],
+    ["tr", "Düzenle: Cem Koç", "CK geçmiş günlerde 1 derse vekil seçilmişti"],
+  ]) {
+    await openOnDay(page, server, `/substitutions?date=${monday}`, { day: tuesday, time: "08:00", lang });
+    await page.locator(`[data-absence="${report.id}"]`).getByRole("button", { name: edit }).click();
+    const dialog = page.getByRole("dialog");
+    const box = dialog.locator("[data-past-blocks]").getByRole("checkbox");
+    await dialog.locator("[data-past-blocks] input[type=checkbox]:checked").waitFor();
+    expectEqual(await dialog.locator("[data-held-warning]").count(), 0, `${lang}: nothing lost while ticked`);
+    await box.uncheck();
+    await dialog.locator("[data-held-warning]", { hasText: warning }).waitFor();
+    await namedShotsAtSizes(page, shots, `absence-edit-past-unticked-${lang}`);
+    await page.keyboard.press("Escape");
+  }
 });
 
 await runAgainstProgram(exe, t);

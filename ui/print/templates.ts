@@ -3,6 +3,7 @@
 // malformed field takes its default, numbers are held to the ranges the editor offers and
 // the formatted text is sanitised again.
 import type { TFunction } from "i18next";
+import { formatMomentDay } from "@/lib/dateText";
 import { prefs } from "@/lib/prefs";
 import { sanitizeRichText } from "./richText";
 import type { DocKind, EntityType } from "./printData";
@@ -66,14 +67,12 @@ export function newRowId(): string {
   return Math.random().toString(36).slice(2) + Math.random().toString(36).slice(2);
 }
 
-const pad = (n: number) => String(n).padStart(2, "0");
-
-// The date and school year a new template names: today's, not fixed texts. A school year
-// runs from September to the next summer.
-export function dateTexts(today: Date): { date: string; yearFrom: number; yearTo: number } {
+// The date and school year a new template names: today's, not fixed texts, the date as the
+// template's language writes it. A school year runs from September to the next summer.
+export function dateTexts(today: Date, lang: TemplateLanguage = "tr"): { date: string; yearFrom: number; yearTo: number } {
   const y = today.getFullYear();
   const from = today.getMonth() >= 8 ? y : y - 1;
-  return { date: `${pad(today.getDate())}.${pad(today.getMonth() + 1)}.${y}`, yearFrom: from, yearTo: from + 1 };
+  return { date: formatMomentDay(today, lang, "numeric"), yearFrom: from, yearTo: from + 1 };
 }
 
 export function templateLanguage(lang: string): TemplateLanguage {
@@ -84,8 +83,14 @@ export function templateKey(lang: string, kind: DocKind, type: EntityType): stri
   return `${templateLanguage(lang)}:${kind}:${type}`;
 }
 
-export function defaultTemplate(kind: DocKind, type: EntityType, t: TFunction, today: Date = new Date()): PrintTemplate {
-  const d = dateTexts(today);
+export function defaultTemplate(
+  kind: DocKind,
+  type: EntityType,
+  t: TFunction,
+  today: Date = new Date(),
+  lang: TemplateLanguage = "tr",
+): PrintTemplate {
+  const d = dateTexts(today, lang);
   const hand = kind === "hand";
   return {
     titles: [

@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { dateTextFinished, formatDateField, formatDayMonth, parseDateField } from "@/lib/dateText";
-import { shortDay } from "@/screens/days/dayText";
+import {
+  dateTextFinished,
+  formatClock,
+  formatDate,
+  formatDateField,
+  formatDateTime,
+  formatDayMonth,
+  formatMomentDay,
+  parseDateField,
+  shortDay,
+} from "@/lib/dateText";
 
 describe("a day in a date field", () => {
   it.each([
@@ -53,4 +62,33 @@ describe("a typed day written out", () => {
     ["", false],
     ["  ", false],
   ])("%j: %s", (text, finished) => expect(dateTextFinished(text)).toBe(finished));
+});
+
+// One way of writing per language wherever a date shows: the numeric day of the fields,
+// the backup list's moments, the timesheet's lock and the dialogs' days agree, made from
+// the date's parts (local time for a moment).
+describe("the dates and times the interface shows", () => {
+  const moment = new Date(2026, 11, 25, 23, 46);
+  it.each([
+    ["tr", "25.12.2026", /^25\.12\.2026 23:46$/, "25.12", "25.12 Cum", "25 Aralık 2026", "Aralık 2026"],
+    ["en", "12/25/2026", /^12\/25\/2026, 11:46\sPM$/, "12/25", "Fri, 12/25", "December 25, 2026", "December 2026"],
+  ] as const)("in %s", (lang, numeric, stamp, dayMonth, short, named, month) => {
+    expect(formatDateField("2026-12-25", lang)).toBe(numeric);
+    expect(formatDate("2026-12-25", lang, "numeric")).toBe(numeric);
+    expect(formatMomentDay(moment, lang, "numeric")).toBe(numeric);
+    expect(formatDateTime(moment.toISOString(), lang)).toMatch(stamp);
+    expect(formatDayMonth("2026-12-25", lang)).toBe(dayMonth);
+    expect(shortDay("2026-12-25", lang)).toBe(short);
+    expect(formatDate("2026-12-25", lang, "dayMonthNameYear")).toBe(named);
+    expect(formatDate("2026-12", lang, "monthYear")).toBe(month);
+  });
+
+  it.each([
+    [new Date(2026, 2, 16, 8, 5), "tr", /^08:05$/],
+    [new Date(2026, 2, 16, 0, 0), "tr", /^00:00$/],
+    [new Date(2026, 2, 16, 13, 40), "en", /^01:40\sPM$/],
+    ["not a moment", "en", /^$/],
+  ] as const)("writes the clock of %s in %s", (at, lang, shown) => expect(formatClock(at, lang)).toMatch(shown));
+
+  it("leaves a text that is no moment as it came", () => expect(formatDateTime("soon", "en")).toBe("soon"));
 });

@@ -4,13 +4,12 @@
 // "2026-12-19". Here every locale writes every numeric date month first, and every answer
 // built on today must still be the one Chromium gives.
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import { formatDateField, parseDateField } from "@/lib/dateText";
+import { formatDateField, longDate, parseDateField } from "@/lib/dateText";
 import { isMonth } from "@/lib/api/puantaj";
 import { datesBetween, monthCells, schoolYearMonths, schoolYearOf, weekdayOf } from "@/lib/schoolDays";
 import { todayIso } from "@/lib/text";
 import { checkValidity, validityState } from "@/lib/validity";
 import { unlockedMonths } from "@/screens/backup/newYearModel";
-import { longDate } from "@/screens/days/dayText";
 import { shiftMonth } from "@/screens/timesheet/puantajModel";
 
 const RealDateTimeFormat = Intl.DateTimeFormat;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { pngAddress } from "@/lib/api/feedback";
 import { targetSize } from "@/screens/feedback/capture";
-import { relativeTime } from "@/screens/feedback/FeedbackPanel";
+import { relativeTime } from "@/lib/dateText";
 
 describe("feedback panel rules", () => {
   it("shows an attachment only when its bytes are a PNG", () => {
@@ -27,6 +27,6 @@ describe("feedback panel rules", () => {
     expect(relativeTime("2026-05-10T11:15:00Z", "en", now)).toBe("45 minutes ago");
     expect(relativeTime("2026-05-10T07:00:00Z", "en", now)).toBe("5 hours ago");
     expect(relativeTime("2026-05-08T12:00:00Z", "en", now)).toBe("2 days ago");
-    expect(relativeTime("2026-04-01T12:00:00Z", "en", now)).toBe("1 Apr 2026");
+    expect(relativeTime("2026-04-01T12:00:00Z", "en", now)).toBe("Apr 1, 2026");
   });
 });

@@ -59,6 +59,8 @@ describe("stored templates", () => {
   it("date a new template today, in today's school year", () => {
     expect(dateTexts(new Date(2031, 9, 3))).toEqual({ date: "03.10.2031", yearFrom: 2031, yearTo: 2032 });
     expect(dateTexts(new Date(2031, 5, 26))).toEqual({ date: "26.06.2031", yearFrom: 2030, yearTo: 2031 });
+    expect(dateTexts(new Date(2031, 9, 3), "en")).toEqual({ date: "10/03/2031", yearFrom: 2031, yearTo: 2032 });
+    expect(defaultTemplate("hand", "teacher", en, new Date(2031, 9, 3), "en").keyValues[1].value).toBe("10/03/2031");
     const tpl = defaultTemplate("hand", "teacher", tr, new Date(2031, 9, 3));
     expect(tpl.keyValues[1].value).toBe("03.10.2031");
     expect(tpl.bodyHtml).toContain("2031 - 2032 Öğretim Yılı, 03.10.2031 tarihinden");

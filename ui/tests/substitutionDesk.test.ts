@@ -118,6 +118,34 @@ describe("substitution desk", () => {
     expect(blocksToConfirm(SLOTS, 4, next, others, today).map((s) => `${s.date}@${s.hour}`)).toEqual(asked);
   });
 
+  // Recorded at 13:30 on the 16th for the block's first period, over by then, absence 9 left
+  // him that block: it says he gave it. A report of the 18th for the 16th, the whole day or
+  // the block's last period, takes it all the same, so it is asked about and counted until
+  // ticked; absence 9 took nothing on the 17th, absence 8 took the 17th's lesson from him.
+  const WORDED = SLOTS.map((s) => (s.id === 2 ? { ...s, said_given_by: [9] } : s));
+  const firstPeriod = { ...reach(["2026-03-16"], { from: 2, to: 2 }), id: 9 };
+  it.each([
+    ["the whole of the 16th", reach(["2026-03-16"]), [firstPeriod], [], ["2026-03-16@2"], 1],
+    ["the block's last period", reach(["2026-03-16"], { from: 3, to: 3 }), [firstPeriod], [], ["2026-03-16@2"], 1],
+    ["the 16th, the block said given", reach(["2026-03-16"]), [firstPeriod], [2], ["2026-03-16@2"], 0],
+    ["both days, the 17th's taken by absence 8", reach(["2026-03-16", "2026-03-17"]), [firstPeriod, { ...reach(["2026-03-17"]), id: 8 }], [], ["2026-03-16@2"], 1],
+    ["the 16th, absence 9 saying nothing of the block", reach(["2026-03-16"]), [{ ...firstPeriod, id: 7 }], [], [], 0],
+  ])("a report over %s beside an absence that left him the block", (_, next, others, given, asked, past) => {
+    expect(blocksToConfirm(WORDED, 4, next, others, "2026-03-18").map((s) => `${s.date}@${s.hour}`)).toEqual(asked);
+    const over = (s: StoredSubstitution) => given.includes(s.id);
+    expect(substitutionsLost(WORDED, 4, next, null, "2026-03-18", { others, over })).toEqual({ past, coming: 0 });
+  });
+
+  // An edit of the report that already reached the 16th: what it said before no longer
+  // counts for a day past, so its lesson unticked is counted as lost.
+  it.each([
+    ["unticked", [], 1],
+    ["ticked", [2], 0],
+  ])("an edited absence with the day past's lesson %s", (_, given, past) => {
+    const over = (s: StoredSubstitution) => given.includes(s.id);
+    expect(substitutionsLost(SLOTS, 4, reach(["2026-03-16"]), reach(["2026-03-16"]), "2026-03-18", { over })).toEqual({ past, coming: 0 });
+  });
+
   it.each([
     ["before the day began", { current: 0, began: false }, "2026-03-16", 2],
     ["after the block's last period", { current: 4, began: true }, "2026-03-16", 1],

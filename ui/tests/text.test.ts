@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { compareTr, formatDate, formatDayMonthRange, lowerTr, todayIso } from "@/lib/text";
+import { formatDate, formatDayMonthRange } from "@/lib/dateText";
+import { compareTr, lowerTr, todayIso } from "@/lib/text";
 
 describe("Turkish text rules", () => {
   it.each([

@@ -11,7 +11,7 @@ import { useNewYearUi } from "@/app/shellUi";
 import { call } from "@/lib/command";
 import { currentLanguage } from "@/lib/i18n";
 import { QueryKeys } from "@/lib/queryKeys";
-import { formatDate } from "@/lib/text";
+import { formatDate } from "@/lib/dateText";
 import type { ScheduleLocksInfo } from "@/lib/api/schedules";
 
 export type HistoryKind = "schedule" | "duty";

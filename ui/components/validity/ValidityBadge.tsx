@@ -4,7 +4,7 @@ import { useTranslation } from "react-i18next";
 import { Lock } from "lucide-react";
 import { cn } from "@/components/ui/cn";
 import { currentLanguage } from "@/lib/i18n";
-import { formatDate } from "@/lib/text";
+import { formatDate } from "@/lib/dateText";
 import type { ValidityState } from "@/lib/validity";
 
 const LOOK: Record<ValidityState["state"], string> = {

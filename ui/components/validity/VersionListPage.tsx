@@ -15,7 +15,8 @@ import { ValidityBadge } from "@/components/validity/ValidityBadge";
 import { ValidityFields, type ValidityKind } from "@/components/validity/ValidityFields";
 import type { ScheduleInput } from "@/lib/api/schedules";
 import { currentLanguage } from "@/lib/i18n";
-import { blankToNull, formatDate } from "@/lib/text";
+import { formatDate } from "@/lib/dateText";
+import { blankToNull } from "@/lib/text";
 import { useToday } from "@/lib/useToday";
 import { checkValidity, sortByValidity, validityState } from "@/lib/validity";
 

@@ -204,7 +204,9 @@ export function useFillSubstitutionDay() {
     success: (r) =>
       r.pending > 0
         ? toastText("toasts.dayFilledPartial", { assigned: r.assigned, pending: r.pending })
-        : toastText("toasts.dayFilled", { count: r.assigned }),
+        : r.assigned > 0
+          ? toastText("toasts.dayFilled", { count: r.assigned })
+          : toastText("toasts.dayFilledNone"),
   });
 }
 

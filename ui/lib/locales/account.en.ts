@@ -64,6 +64,7 @@ export const backupPage = {
     "The backup \"{{name}}\" will replace all your current data. For safety the current data is backed up automatically first, then the program restarts.",
   restoring: "Restoring, the program is restarting…",
   auto: "Automatic",
+  autoName: "Automatic backup",
   cloud: {
     title: "Cloud",
     loginHint: "Sign in with the e-mail and password you use in the web version.",

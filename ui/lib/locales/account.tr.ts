@@ -64,6 +64,7 @@ export const backupPage = {
     "Şu anki tüm verilerinizin yerini \"{{name}}\" yedeği alacak. Güvenlik için mevcut veriler önce otomatik yedeklenir, ardından uygulama yeniden başlatılır.",
   restoring: "Geri yükleniyor, uygulama yeniden başlatılıyor…",
   auto: "Otomatik",
+  autoName: "Otomatik Yedek",
   cloud: {
     title: "Bulut",
     loginHint: "Web sürümünde kullandığınız e-posta ve parolayla giriş yapın.",

@@ -230,6 +230,7 @@ export const toasts = {
   dayFilledPartial: "Substitutes assigned to {{assigned}} lessons, {{pending}} left open.",
   dayFilled_other: "Substitutes assigned to {{count}} lessons.",
   dayFilled_one: "A substitute assigned to {{count}} lesson.",
+  dayFilledNone: "No lesson was waiting for a substitute; there was nothing to fill.",
   officialAdded_other: "{{count}} official holidays added.",
   officialAdded_one: "{{count}} official holiday added.",
   calendarRemoved_other: "{{count}} days removed.",

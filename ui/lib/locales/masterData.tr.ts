@@ -217,6 +217,7 @@ export const toasts = {
   classHoursSaved: "Sınıfın ders saatleri kaydedildi.",
   dayFilledPartial: "{{assigned}} derse vekil atandı, {{pending}} ders boş kaldı.",
   dayFilled: "{{count}} derse vekil atandı.",
+  dayFilledNone: "Vekil bekleyen ders yoktu; atanacak bir şey kalmamıştı.",
   officialAdded: "{{count}} resmi tatil eklendi.",
   calendarRemoved: "{{count}} gün kaldırıldı.",
   calendarAdded: "{{count}} gün takvime eklendi.",

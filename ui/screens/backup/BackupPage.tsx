@@ -16,10 +16,11 @@ import { useBridgeStatus } from "@/lib/api/account";
 import { useBackups, useCreateBackup, useDeleteBackup, useRestoreBackup, type BackupEntry } from "@/lib/api/backups";
 import { useCloudBackups, useDeleteCloudBackup, useDownloadBackup, useUploadBackup } from "@/lib/api/cloudBackups";
 import { errorText } from "@/lib/command";
+import { formatDateTime } from "@/lib/dateText";
 import { currentLanguage } from "@/lib/i18n";
 import { prefs } from "@/lib/prefs";
 import { ConfirmPopover } from "@/components/list/ConfirmPopover";
-import { backupRows, dateText, quotaFigures, rowKey, sizeText, type BackupRow } from "./backupRows";
+import { backupRows, quotaFigures, rowKey, sizeText, type BackupRow } from "./backupRows";
 
 const NAME_MAX = 100;
 
@@ -94,7 +95,12 @@ export default function BackupPage() {
   const [covered, setCovered] = useState(false);
 
   const cloudList = signedIn ? cloud.data : undefined;
-  const rows = useMemo(() => backupRows(backups.data ?? [], cloudList ?? []), [backups.data, cloudList]);
+  // The copy kept before a restore is stored under one name whatever the language; the
+  // screen names it in its own.
+  const rows = useMemo(
+    () => backupRows(backups.data ?? [], cloudList ?? []).map((row) => (row.kind === "auto" ? { ...row, name: t("pages.backup.autoName") } : row)),
+    [backups.data, cloudList, t],
+  );
 
   const sendToCloud = (id: string) => {
     if (prefs.bridgeConsent.read()) upload.mutate(id);
@@ -202,7 +208,7 @@ export default function BackupPage() {
         </span>
       ),
     },
-    { key: "date", header: t("common.date"), className: "tabular-nums", cell: (row) => dateText(row.created_at, lang) },
+    { key: "date", header: t("common.date"), className: "tabular-nums", cell: (row) => formatDateTime(row.created_at, lang) },
     { key: "size", header: t("common.size"), className: "tabular-nums", cell: (row) => sizeText(row.size_bytes) },
   ];
 

@@ -17,7 +17,7 @@ import { usePuantajLocks } from "@/lib/api/puantaj";
 import { useSchedules } from "@/lib/api/schedules";
 import { errorText } from "@/lib/command";
 import { currentLanguage } from "@/lib/i18n";
-import { formatDate } from "@/lib/text";
+import { formatDate } from "@/lib/dateText";
 import { useToday } from "@/lib/useToday";
 import {
   anySelected,

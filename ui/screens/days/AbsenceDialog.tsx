@@ -27,18 +27,17 @@ import {
   type AbsenceReason,
   type TeacherAbsence,
 } from "@/lib/api/substitutions";
-import { formatDayMonth } from "@/lib/dateText";
+import { formatDayMonth, shortDay, shortWeekday } from "@/lib/dateText";
 import { currentLanguage } from "@/lib/i18n";
 import { datesBetween } from "@/lib/schoolDays";
 import { sortByName } from "@/lib/sorting";
 import { blankToNull, todayIso } from "@/lib/text";
 import { absenceParts } from "./absenceParts";
 import { DateRangeFields, RangeDialogFooter, rangeValid, type Range } from "./DateRange";
-import { shortDay, shortWeekday } from "./dayText";
 import { ClashNotice } from "./ClashNotice";
 import { PartlyStored, storedDays, type PartlyStoredAbsence } from "./PartlyStored";
 import { ALL_PERIODS_OVER, blockOver, usePeriodClock } from "./periodClock";
-import { blocksToConfirm, periodSpan, reachOf, substitutionsLost, type AbsenceReach } from "./substitutionModel";
+import { blocksToConfirm, periodsText, reachOf, substitutionsLost, type AbsenceReach } from "./substitutionModel";
 
 const REASONS: AbsenceReason[] = ["R", "M", "I", "G", "D"];
 // The last period offered before the school's week is known, or when it has none.
@@ -354,20 +353,17 @@ export function AbsenceDialog({
           <div className="space-y-1" data-past-blocks>
             <span className="font-medium">{t("pages.substitutions.pastBlocksTitle")}</span>
             <p className="text-xs text-muted-foreground">{t("pages.substitutions.pastBlocksHint", { code: teacherCode })}</p>
-            {toConfirm.map((s) => {
-              const span = periodSpan(s);
-              return (
+            {toConfirm.map((s) => (
                 <label key={s.id} className="flex items-center gap-2 text-xs" data-past-block={s.id}>
                   <input type="checkbox" checked={gave.has(s.id)} onChange={() => toggleGave(s.id)} />
                   <span>
                     {`${shortDay(s.date, lang)} · `}
-                    {"n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span)}
+                    {periodsText(t, s)}
                     {` · ${s.class_label} ${s.subject_label} · `}
                     {t("pages.substitutions.gaveLesson")}
                   </span>
                 </label>
-              );
-            })}
+            ))}
           </div>
         )}
         {single && (
@@ -381,7 +377,9 @@ export function AbsenceDialog({
                 {period(periods.from, (from) => setPeriods({ ...periods, from }), t("pages.substitutions.fromPeriod"))}
                 <span>–</span>
                 {period(periods.to, (to) => setPeriods({ ...periods, to }), t("pages.substitutions.toPeriod"))}
-                <span>{t("pages.substitutions.periodSuffix")}</span>
+                <span className="whitespace-nowrap" data-period-suffix>
+                  {t("pages.substitutions.periodSuffix")}
+                </span>
               </div>
             )}
           </div>

@@ -14,7 +14,7 @@ import { useSchoolHours } from "@/lib/api/schoolHours";
 import { dayOf } from "@/lib/hours";
 import { currentLanguage } from "@/lib/i18n";
 import { send } from "@/lib/telemetry";
-import { formatDate } from "@/lib/text";
+import { formatDate, longDate, weekdayNames } from "@/lib/dateText";
 import { useToday } from "@/lib/useToday";
 import {
   dayRuns,
@@ -27,7 +27,6 @@ import {
   type CalendarDay,
 } from "@/lib/schoolDays";
 import { AddRangeDialog } from "./AddRangeDialog";
-import { longDate, weekdayNames } from "./dayText";
 
 const KIND_MARK = { official: "bg-amber-200 text-amber-950", school: "bg-sky-200 text-sky-950" } as const;
 
@@ -136,7 +135,9 @@ function RunLine({ run, lang }: { run: ReturnType<typeof dayRuns>[number]; lang:
     <li className="flex items-center gap-2 px-3 py-2 text-sm" data-run={run.from}>
       <span className={cn("size-3 shrink-0 rounded", KIND_MARK[run.kind])} />
       <div className="min-w-0 flex-1">
-        <div className="truncate font-medium">{run.name}</div>
+        <div className="font-medium break-words" title={run.name} data-run-name>
+          {run.name}
+        </div>
         <div className="text-xs text-muted-foreground">
           {dates} · {t("pages.calendar.days", { count: run.count })} · {t(`pages.calendar.kinds.${run.kind}`)}
         </div>

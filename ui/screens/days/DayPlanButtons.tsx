@@ -9,7 +9,7 @@ import type { SubstitutionDay } from "@/lib/api/substitutions";
 import { errorText } from "@/lib/command";
 import { currentLanguage } from "@/lib/i18n";
 import { planLines, runPlanAction, type PlanAction } from "./dayPlan";
-import { longDate } from "./dayText";
+import { longDate } from "@/lib/dateText";
 
 const ACTIONS: { action: PlanAction; label: "pdf" | "excel" | "print"; track: string }[] = [
   { action: "pdf", label: "pdf", track: "vekil.pdf" },

@@ -7,8 +7,8 @@ import { errorText } from "@/lib/command";
 import { currentLanguage } from "@/lib/i18n";
 import { datesBetween } from "@/lib/schoolDays";
 import { runsOf } from "./absenceParts";
-import { shortDay } from "./dayText";
-import { periodSpan } from "./substitutionModel";
+import { shortDay } from "@/lib/dateText";
+import { absencePeriodsText } from "./substitutionModel";
 
 export interface PartlyStoredAbsence {
   teacher: number;
@@ -26,8 +26,7 @@ export function PartlyStored({ partly, code }: { partly: PartlyStoredAbsence; co
   const stored = partly.rows.map((r) => {
     const days = run([r.start_date, r.end_date]);
     if (r.from_period === null || r.to_period === null) return days;
-    const span = periodSpan({ hour: r.from_period, hours: r.to_period - r.from_period + 1 });
-    return `${days} · ${"n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span)}`;
+    return `${days} · ${absencePeriodsText(t, r.from_period, r.to_period)}`;
   });
   return (
     <div className="space-y-1 rounded-md bg-amber-100 px-3 py-2 text-xs text-amber-950" role="status" data-partly-stored>

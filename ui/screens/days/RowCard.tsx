@@ -10,14 +10,14 @@ import {
   type SubstitutionDay,
   type SubstitutionDayRow,
 } from "@/lib/api/substitutions";
-import { periodSpan } from "./substitutionModel";
+import { useAskOnLockedDay } from "./lockedMonth";
+import { periodsText } from "./substitutionModel";
 
 const STATUS_KEY = { pending: "pending", assigned: "assigned", no_sub: "no_sub", other_teacher: "other_teacher" } as const;
 
 export function PeriodLabel({ row }: { row: Pick<SubstitutionDayRow, "hour" | "hours"> }) {
   const { t } = useTranslation();
-  const span = periodSpan(row);
-  return <>{"n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span)}</>;
+  return <>{periodsText(t, row)}</>;
 }
 
 export function RowCard({
@@ -38,18 +38,21 @@ export function RowCard({
   const { t } = useTranslation();
   const set = useSetSubstitution();
   const clear = useClearSubstitution();
+  const ask = useAskOnLockedDay();
   const decide = (status: SlotDecision["status"], substitute: number | null = null) =>
-    set.mutate(
-      {
-        absence_id: row.absence_id,
-        date: day.date,
-        hour: row.hour,
-        class_subject_id: row.class_subject_id,
-        status,
-        substitute_teacher_id: substitute,
-        today,
-      },
-      { onSuccess: () => open && onToggle() },
+    ask(() =>
+      set.mutate(
+        {
+          absence_id: row.absence_id,
+          date: day.date,
+          hour: row.hour,
+          class_subject_id: row.class_subject_id,
+          status,
+          substitute_teacher_id: substitute,
+          today,
+        },
+        { onSuccess: () => open && onToggle() },
+      ),
     );
   const editable = !readOnly && !day.frozen;
   const others = row.other_teacher_ids.length;
@@ -91,7 +94,7 @@ export function RowCard({
           <Check className="size-4 text-green-700" aria-hidden />
           <span data-substitute>{row.substitute_label}</span>
           {editable && row.id !== null && (
-            <Button variant="ghost" size="sm" disabled={clear.isPending} onClick={() => clear.mutate(row.id as number)}>
+            <Button variant="ghost" size="sm" disabled={clear.isPending} onClick={() => ask(() => clear.mutate(row.id as number))}>
               {t("pages.substitutions.clear")}
             </Button>
           )}

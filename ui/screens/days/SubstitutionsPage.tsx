@@ -23,18 +23,16 @@ import { AbsenceDialog } from "./AbsenceDialog";
 import { AbsentDutyMark } from "./AbsentDutyMark";
 import { DeletionClashNotice } from "./ClashNotice";
 import { DayPlanButtons } from "./DayPlanButtons";
-import { longDate } from "./dayText";
+import { longDate } from "@/lib/dateText";
+import { LockedDayGuard, LockedDayNote, useAskOnLockedDay } from "./lockedMonth";
 import { usePeriodClock } from "./periodClock";
 import { RowCard } from "./RowCard";
-import { canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable, recordsOnlyReason } from "./substitutionModel";
+import { absencePeriodsText, canFill, dayCounter, dutyAbsenceOf, liveRows, noTimetable, recordsOnlyReason } from "./substitutionModel";
 
 export default function SubstitutionsPage() {
-  const { t, i18n } = useTranslation();
-  const lang = currentLanguage(i18n);
   const today = useToday();
   const [params, setParams] = useSearchParams();
   const [date, setDate] = useState(today);
-  const [absenceOpen, setAbsenceOpen] = useState(false);
   // A date handed over in the address is taken once, then dropped from it; one that names
   // no real day is ignored.
   useEffect(() => {
@@ -45,9 +43,22 @@ export default function SubstitutionsPage() {
     next.delete("date");
     setParams(next, { replace: true });
   }, [params, setParams]);
+  return (
+    <LockedDayGuard date={date}>
+      <Desk date={date} setDate={setDate} today={today} />
+    </LockedDayGuard>
+  );
+}
+
+// The desk inside its guard, which asks before a change on a day of a locked timesheet.
+function Desk({ date, setDate, today }: { date: string; setDate(date: string): void; today: string }) {
+  const { t, i18n } = useTranslation();
+  const [absenceOpen, setAbsenceOpen] = useState(false);
+  const lang = currentLanguage(i18n);
   const day = useSubstitutionDay(date, today);
   const fill = useFillSubstitutionDay();
   const clock = usePeriodClock();
+  const ask = useAskOnLockedDay();
   return (
     <div>
       <PageHeader
@@ -55,7 +66,7 @@ export default function SubstitutionsPage() {
         description={t("pages.substitutions.desc")}
         helpKey="substitutions"
         actions={
-          <Button onClick={() => setAbsenceOpen(true)} data-track="vekil.devamsizlik_ac">
+          <Button onClick={() => ask(() => setAbsenceOpen(true))} data-track="vekil.devamsizlik_ac">
             {t("pages.substitutions.addAbsence")}
           </Button>
         }
@@ -91,10 +102,12 @@ export default function SubstitutionsPage() {
                   disabled={fill.isPending}
                   data-track="vekil.gunu_doldur"
                   onClick={() =>
-                    fill.mutate(
-                      // Today, the lessons already over are left to the user.
-                      { date, today, current_period: date === today ? clock.read()?.current : undefined },
-                      { onSuccess: (r) => send("vekil", { name: "fill_day", meta: { assigned: r.assigned, pending: r.pending } }) },
+                    ask(() =>
+                      fill.mutate(
+                        // Today, the lessons already over are left to the user.
+                        { date, today, current_period: date === today ? clock.read()?.current : undefined },
+                        { onSuccess: (r) => send("vekil", { name: "fill_day", meta: { assigned: r.assigned, pending: r.pending } }) },
+                      ),
                     )
                   }
                 >
@@ -104,6 +117,7 @@ export default function SubstitutionsPage() {
             </span>
           )}
         </div>
+        <LockedDayNote date={date} />
         {day.data && <DayView day={day.data} today={today} />}
       </div>
       <AbsenceDialog open={absenceOpen} onOpenChange={setAbsenceOpen} date={date} />
@@ -125,6 +139,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
   const stored = useTeacherAbsences(day.date, day.date, !day.holiday);
   const [editing, setEditing] = useState<TeacherAbsence | null>(null);
   const navigate = useNavigate();
+  const ask = useAskOnLockedDay();
   if (noTimetable(day))
     return (
       <div className="space-y-3 rounded-lg border p-4 text-sm">
@@ -177,7 +192,7 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
                   {t(`pages.substitutions.reasons.${a.reason}`)}
                   {a.from_period !== null &&
                     a.to_period !== null &&
-                    ` · ${t("pages.substitutions.periodRange", { from: a.from_period + 1, to: a.to_period + 1 })}`}
+                    ` · ${absencePeriodsText(t, a.from_period, a.to_period)}`}
                 </div>
                 {a.note && <div className="mt-1 text-xs">{a.note}</div>}
               </div>
@@ -189,14 +204,19 @@ function DayView({ day, today }: { day: SubstitutionDay; today: string }) {
                     size="icon"
                     aria-label={`${t("common.edit")}: ${a.teacher_label}`}
                     disabled={!stored.data?.some((x) => x.id === a.absence_id)}
-                    onClick={() => setEditing(stored.data?.find((x) => x.id === a.absence_id) ?? null)}
+                    onClick={() => ask(() => setEditing(stored.data?.find((x) => x.id === a.absence_id) ?? null))}
                     data-track="vekil.devamsizlik_duzenle"
                   >
                     <Pencil className="size-4" aria-hidden />
                   </Button>
                   <ConfirmPopover
                     message={t("pages.substitutions.deleteAbsenceConfirm")}
-                    detail={<DeletionClashNotice absenceId={a.absence_id} />}
+                    detail={
+                      <>
+                        <LockedDayNote date={day.date} />
+                        <DeletionClashNotice absenceId={a.absence_id} />
+                      </>
+                    }
                     confirmLabel={t("common.delete")}
                     onConfirm={() => remove.mutate(a.absence_id)}
                   >

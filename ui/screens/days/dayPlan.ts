@@ -8,7 +8,7 @@ import { EXCEL_FILTER, PDF_FILTER, saveFileAs } from "@/lib/files";
 import { pdfBytes, thinGridLayout, type DocDefinition } from "@/print/pdf";
 import { printPdf } from "@/print/pdfPages";
 import { bytesOf, newWorkbook } from "@/print/workbooks";
-import { periodSpan } from "./substitutionModel";
+import { periodsText } from "./substitutionModel";
 
 export type PlanLine = [period: string, classLabel: string, subject: string, absent: string, reason: string, substitute: string, signature: string];
 
@@ -32,10 +32,9 @@ export function planLines(day: SubstitutionDay, t: TFunction): PlanLine[] {
   return day.rows
     .filter((r) => !r.stale)
     .map((r) => {
-      const span = periodSpan(r);
       const reason = reasons.get(r.absence_id);
       return [
-        "n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span),
+        periodsText(t, r),
         r.class_label,
         r.subject_label,
         r.absent_label,

@@ -1,5 +1,6 @@
 // What the substitution desk derives from a day: period labels, the counter, and which
 // rows and actions it offers.
+import type { TFunction } from "i18next";
 import type { StoredSubstitution, SubstitutionDay, SubstitutionDayRow, TeacherAbsence } from "@/lib/api/substitutions";
 import { periodOf } from "@/lib/hours";
 import { datesBetween } from "@/lib/schoolDays";
@@ -9,6 +10,15 @@ export function periodSpan(row: Pick<SubstitutionDayRow, "hour" | "hours">): { n
   const p = periodOf(row.hour) + 1;
   return row.hours <= 1 ? { n: p } : { from: p, to: p + row.hours - 1 };
 }
+
+// The periods of a block as the cards and dialogs write them: "5. ders", or "5-6. ders".
+export function periodsText(t: TFunction, row: Pick<SubstitutionDayRow, "hour" | "hours">): string {
+  const span = periodSpan(row);
+  return "n" in span ? t("pages.substitutions.period", span) : t("pages.substitutions.periodRange", span);
+}
+
+// The same of an absence's (0-based, both included) periods.
+export const absencePeriodsText = (t: TFunction, from: number, to: number) => periodsText(t, { hour: from, hours: to - from + 1 });
 
 export function dayCounter(rows: readonly SubstitutionDayRow[]): { assigned: number; total: number } {
   const live = rows.filter((r) => !r.stale);
@@ -55,10 +65,11 @@ export function dutyAbsenceOf(day: SubstitutionDay | undefined, teacherId: numbe
 }
 
 // The days and (0-based) periods an absence takes; no periods: the whole of each day.
-// (`reaches` below tells whether a stored slot lies in them.)
+// (`reaches` below tells whether a stored slot lies in them.) A stored absence has its id.
 export interface AbsenceReach {
   dates: ReadonlySet<string>;
   periods: { from: number; to: number } | null;
+  id?: number;
 }
 
 const reaches = (reach: AbsenceReach, slot: StoredSubstitution) => {
@@ -69,12 +80,20 @@ const reaches = (reach: AbsenceReach, slot: StoredSubstitution) => {
   return first <= reach.periods.to && last >= reach.periods.from;
 };
 
-// The lessons the teacher covers as substitute in what a new or changed absence takes, and
-// the stored absence did not take yet, counted apart as the absence leaves them: one of a
-// day before `today` can no longer be given to anyone, so it goes uncovered that day and
-// unpaid; one of today or later waits for a new substitute. Not counted either: a lesson
-// that another stored absence of the teacher already made wait (`others`), and one that is
-// `over` when the absence is recorded, which keeps its substitute.
+// Whether another stored absence of the substitute already took the slot from him: it
+// reaches the block without saying that he gave it. One that says he gave it leaves him
+// the lesson, which the absence being recorded can still take.
+const takenByOther = (others: readonly AbsenceReach[], slot: StoredSubstitution) =>
+  others.some((o) => reaches(o, slot) && !(o.id !== undefined && slot.said_given_by.includes(o.id)));
+
+// The lessons the teacher covers as substitute in what a new or changed absence takes,
+// counted apart as the absence leaves them: one of a day before `today` can no longer be
+// given to anyone, so it goes uncovered that day and unpaid unless it is `over` (said
+// given), whatever the stored absence said of it, since its days past read as the user
+// says now; one of today or later that the stored absence did not take yet waits for a new
+// substitute. Not counted either: a lesson that another stored absence of the teacher
+// already took (`others`), and one of today that is `over` when the absence is recorded,
+// which keeps its substitute.
 export interface LostSubstitutions {
   past: number;
   coming: number;
@@ -93,8 +112,8 @@ export function substitutionsLost(
       s.status === "assigned" &&
       s.substitute_teacher_id === teacherId &&
       reaches(next, s) &&
-      !(before && reaches(before, s)) &&
-      !others.some((o) => reaches(o, s)) &&
+      !(s.date >= today && before && reaches(before, s)) &&
+      !takenByOther(others, s) &&
       !over(s),
   );
   const past = lost.filter((s) => s.date < today).length;
@@ -102,8 +121,8 @@ export function substitutionsLost(
 }
 
 // The lessons of days before `today` that the teacher covers as substitute in what the
-// absence takes, and no other absence of his takes: whether he gave them is for the user to
-// say, in date and hour order.
+// absence takes, and no other absence of his took from him: whether he gave them is for the
+// user to say, in date and hour order.
 export function blocksToConfirm(
   slots: readonly StoredSubstitution[],
   teacherId: number,
@@ -112,13 +131,14 @@ export function blocksToConfirm(
   today: string,
 ): StoredSubstitution[] {
   return slots
-    .filter((s) => s.status === "assigned" && s.substitute_teacher_id === teacherId && s.date < today && reaches(next, s) && !others.some((o) => reaches(o, s)))
+    .filter((s) => s.status === "assigned" && s.substitute_teacher_id === teacherId && s.date < today && reaches(next, s) && !takenByOther(others, s))
     .sort((a, b) => (a.date === b.date ? a.hour - b.hour : a.date < b.date ? -1 : 1));
 }
 
 // The days and periods a stored absence takes.
-export function reachOf(absence: Pick<TeacherAbsence, "start_date" | "end_date" | "from_period" | "to_period">): AbsenceReach {
+export function reachOf(absence: Pick<TeacherAbsence, "id" | "start_date" | "end_date" | "from_period" | "to_period">): AbsenceReach {
   return {
+    id: absence.id,
     dates: new Set(datesBetween(absence.start_date, absence.end_date)),
     periods: absence.from_period !== null && absence.to_period !== null ? { from: absence.from_period, to: absence.to_period } : null,
   };

@@ -36,7 +36,7 @@ import { EXCEL_FILTER, saveFileAs } from "@/lib/files";
 import { currentLanguage } from "@/lib/i18n";
 import { runLimited } from "@/lib/limitedRuns";
 import { QueryKeys } from "@/lib/queryKeys";
-import { formatDayMonthRange } from "@/lib/text";
+import { formatDayMonthRange } from "@/lib/dateText";
 import { useToday } from "@/lib/useToday";
 import { validityState } from "@/lib/validity";
 import { dutyRosterWorkbook } from "@/print/dutyWorkbook";

@@ -21,6 +21,7 @@ import {
   type FeedbackType,
   type Ticket,
 } from "@/lib/api/feedback";
+import { formatDateTime, formatMomentDay, relativeTime } from "@/lib/dateText";
 import { currentLanguage } from "@/lib/i18n";
 import { CaptureLayer } from "./CaptureLayer";
 import { readBase64 } from "./capture";
@@ -31,23 +32,6 @@ const TITLE_MAX = 100;
 const MESSAGE_MIN = 10;
 const MESSAGE_MAX = 2000;
 const COUNTER_FROM = 1800;
-
-function locale(lang: "tr" | "en") {
-  return lang === "tr" ? "tr-TR" : "en-GB";
-}
-
-export function relativeTime(iso: string, lang: "tr" | "en", now = Date.now()): string {
-  const at = new Date(iso).getTime();
-  if (Number.isNaN(at)) return "";
-  const seconds = (now - at) / 1000;
-  if (seconds > 7 * 86400)
-    return new Date(at).toLocaleDateString(locale(lang), { day: "numeric", month: "short", year: "numeric" });
-  const rtf = new Intl.RelativeTimeFormat(locale(lang), { numeric: "auto" });
-  if (seconds < 60) return rtf.format(0, "minute");
-  if (seconds < 3600) return rtf.format(-Math.floor(seconds / 60), "minute");
-  if (seconds < 86400) return rtf.format(-Math.floor(seconds / 3600), "hour");
-  return rtf.format(-Math.floor(seconds / 86400), "day");
-}
 
 function StatusBadge({ status }: { status: FeedbackStatus }) {
   const { t } = useTranslation();
@@ -390,12 +374,7 @@ function DetailView({ id, ticket }: { id: string; ticket: ReturnType<typeof useT
         </Button>
       </div>
     );
-  const stamp = (iso: string) => {
-    const d = new Date(iso);
-    return Number.isNaN(d.getTime())
-      ? ""
-      : d.toLocaleString(locale(lang), { day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" });
-  };
+  const stamp = (iso: string) => formatDateTime(iso, lang);
   const resolved = data.status === "resolved";
   const send = () => {
     const message = text.trim();
@@ -480,7 +459,7 @@ function Header({ view, ticket }: { view: FeedbackView; ticket?: Ticket }) {
     view.kind === "home"
       ? t("feedback.subtitle")
       : view.kind === "detail" && ticket
-        ? [t(`feedback.type.${ticket.type}`), `#${ticket.number}`, new Date(ticket.created_at).toLocaleDateString(locale(lang))].join(" · ")
+        ? [t(`feedback.type.${ticket.type}`), `#${ticket.number}`, formatMomentDay(ticket.created_at, lang, "numeric")].join(" · ")
         : "";
   return (
     <div className="flex items-center gap-2 bg-primary px-3 py-2 text-primary-foreground">

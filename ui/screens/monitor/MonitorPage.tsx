@@ -15,6 +15,7 @@ import { useInForce, useSchedules } from "@/lib/api/schedules";
 import { useSchoolHours, useSchoolPeriodTimes } from "@/lib/api/schoolHours";
 import { useSubstitutionDay } from "@/lib/api/substitutions";
 import { useTeachers } from "@/lib/api/teachers";
+import { formatClock, longWeekday } from "@/lib/dateText";
 import { currentLanguage } from "@/lib/i18n";
 import { weekdayOf } from "@/lib/schoolDays";
 import { todayIso } from "@/lib/text";
@@ -41,9 +42,6 @@ function useClock(): [Date, () => void] {
   }, []);
   return [now, () => setNow(new Date())];
 }
-
-const locale = (lang: "tr" | "en") => (lang === "tr" ? "tr-TR" : "en-US");
-
 export default function MonitorPage() {
   const { t, i18n } = useTranslation();
   const lang = currentLanguage(i18n);
@@ -154,8 +152,8 @@ export default function MonitorPage() {
     return null;
   };
 
-  const clock = new Intl.DateTimeFormat(locale(lang), { hour: "2-digit", minute: "2-digit" }).format(now);
-  const weekdayName = new Intl.DateTimeFormat(locale(lang), { weekday: "long" }).format(now);
+  const clock = formatClock(now, lang);
+  const weekdayName = longWeekday(todayIso(now), lang);
   const periodText = current
     ? `${t("pages.monitor.periodOrdinal", { n: current.period + 1 })}${current.startText ? ` ${current.startText}–${current.endText ?? ""}` : ""}`
     : t("pages.monitor.outOfClass");

@@ -8,7 +8,7 @@ import { cn } from "@/components/ui/cn";
 import type { PuantajDay, PuantajMonth, PuantajTeacherRow } from "@/lib/api/puantaj";
 import { currentLanguage } from "@/lib/i18n";
 import { useBoxWidth } from "@/lib/useBoxWidth";
-import { longDate } from "@/screens/days/dayText";
+import { longDate } from "@/lib/dateText";
 import {
   cellMarks,
   cellStatus,

@@ -12,9 +12,9 @@ import { useAddCalendarDays, useDeleteCalendarDays } from "@/lib/api/calendar";
 import { useAbsenceSubstitutionCount, useTeacherAbsences, type PuantajMonth } from "@/lib/api/puantaj";
 import { useDeleteTeacherAbsence } from "@/lib/api/substitutions";
 import { currentLanguage } from "@/lib/i18n";
-import { formatDate } from "@/lib/text";
+import { formatDate, longDate } from "@/lib/dateText";
 import { DeletionClashNotice } from "@/screens/days/ClashNotice";
-import { longDate } from "@/screens/days/dayText";
+import { absencePeriodsText } from "@/screens/days/substitutionModel";
 import type { GridTarget } from "./PuantajGrid";
 
 export function PuantajPopover({ month, target, onClose }: { month: PuantajMonth; target: GridTarget | null; onClose(): void }) {
@@ -67,7 +67,7 @@ function CellBody({ month, row, day, onClose }: { month: PuantajMonth; row: numb
             {t(`pages.substitutions.reasons.${absence.reason}`)}
             {absence.from_period !== null &&
               absence.to_period !== null &&
-              ` · ${t("pages.substitutions.periodRange", { from: absence.from_period + 1, to: absence.to_period + 1 })}`}
+              ` · ${absencePeriodsText(t, absence.from_period, absence.to_period)}`}
           </div>
           <div className="text-xs text-muted-foreground">{dates(absence)}</div>
           {absence.note && <div className="text-xs">{absence.note}</div>}

@@ -4,11 +4,10 @@ import type { TFunction } from "i18next";
 import type ExcelJS from "exceljs";
 import type { Institution } from "@/lib/api/institution";
 import type { PuantajDay, PuantajMonth } from "@/lib/api/puantaj";
-import { formatDate } from "@/lib/text";
+import { formatDate, longDate } from "@/lib/dateText";
 import { shortDayName } from "@/print/handLayout";
 import { thinGridLayout, type DocDefinition } from "@/print/pdf";
 import { bytesOf, newWorkbook, THIN } from "@/print/workbooks";
-import { longDate } from "@/screens/days/dayText";
 import { columnSums, exportCellText, legendLine, puantajLetters, totalColumns, totalsLine, type PuantajLetters, type PuantajView } from "./puantajModel";
 
 export interface PuantajExportInput {

@@ -9,6 +9,8 @@ import { useFeedbackUi } from "@/app/shellUi";
 import { Button } from "@/components/ui/button";
 import { cn } from "@/components/ui/cn";
 import { Badge } from "@/components/ui/input";
+import { formatDate } from "@/lib/dateText";
+import { currentLanguage } from "@/lib/i18n";
 import { getVersion } from "@/lib/native/app";
 import { useChangelog, useEngineVersion, useRoadmap, type ChangelogItem, type RoadmapKey } from "@/lib/api/updates";
 import { isOlder, releaseKey } from "@/lib/versions";
@@ -27,14 +29,6 @@ function useAppVersion(): string | null {
     getVersion().then(setVersion, () => setVersion(null));
   }, []);
   return version;
-}
-
-function releaseDate(text: string, lang: string): string {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
-  if (!m) return text;
-  const date = new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
-  if (Number.isNaN(date.getTime())) return text;
-  return date.toLocaleDateString(lang === "tr" ? "tr-TR" : "en-GB", { day: "numeric", month: "long", year: "numeric" });
 }
 
 function ReleaseCard({ item, installed, highlighted }: { item: ChangelogItem; installed: string | null; highlighted: boolean }) {
@@ -59,7 +53,7 @@ function ReleaseCard({ item, installed, highlighted }: { item: ChangelogItem; in
         <span>{t(`whatsNew.kind.${item.kind}`)}</span>
         <b>{item.version}</b>
         {badge && <Badge>{badge}</Badge>}
-        <span className="ml-auto text-xs text-muted-foreground">{releaseDate(item.released_at, i18n.language)}</span>
+        <span className="ml-auto text-xs text-muted-foreground">{formatDate(item.released_at, currentLanguage(i18n), "dayMonthNameYear")}</span>
       </header>
       <div
         ref={body}

@@ -10,6 +10,7 @@ import {
   savePrintTemplates,
   templateFor,
   templateKey,
+  templateLanguage,
   type PrintTemplate,
   type TemplateMap,
 } from "@/print/templates";
@@ -17,7 +18,7 @@ import {
 export function usePrintTemplates() {
   const { t, i18n } = useTranslation();
   const defaults = useCallback(
-    (lang: string, kind: DocKind, type: EntityType) => defaultTemplate(kind, type, i18n.getFixedT(lang)),
+    (lang: string, kind: DocKind, type: EntityType) => defaultTemplate(kind, type, i18n.getFixedT(lang), new Date(), templateLanguage(lang)),
     [i18n],
   );
   const [map, setMap] = useState<TemplateMap>(() => loadPrintTemplates(defaults));
@@ -31,7 +32,7 @@ export function usePrintTemplates() {
     (kind: DocKind, type: EntityType, from: TemplateMap = map) => {
       const key = templateKey(lang, kind, type);
       return templateFor(from, key, () => {
-        const made = unstored.get(key) ?? defaultTemplate(kind, type, t);
+        const made = unstored.get(key) ?? defaultTemplate(kind, type, t, new Date(), templateLanguage(lang));
         unstored.set(key, made);
         return made;
       });
@@ -44,7 +45,7 @@ export function usePrintTemplates() {
   const put = useCallback(
     (kind: DocKind, type: EntityType, next: PrintTemplate) => {
       setMap((prev) => {
-        const merged = { ...prev, [templateKey(lang, kind, type)]: normalizeTemplate(next, defaultTemplate(kind, type, t)) };
+        const merged = { ...prev, [templateKey(lang, kind, type)]: normalizeTemplate(next, defaultTemplate(kind, type, t, new Date(), templateLanguage(lang))) };
         savePrintTemplates(merged);
         return merged;
       });
@@ -52,6 +53,6 @@ export function usePrintTemplates() {
     [lang, t],
   );
 
-  return useMemo(() => ({ map, get, put, defaultOf: (k: DocKind, ty: EntityType) => defaultTemplate(k, ty, t) }), [map, get, put, t]);
+  return useMemo(() => ({ map, get, put, defaultOf: (k: DocKind, ty: EntityType) => defaultTemplate(k, ty, t, new Date(), templateLanguage(lang)) }), [map, get, put, t, lang]);
 }
 export type PrintTemplates = ReturnType<typeof usePrintTemplates>;
