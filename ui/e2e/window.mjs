@@ -655,14 +655,56 @@ function churn() {
   return window.__printFreed;
 }
 
+// Runs in the page: work for the collector until it has freed an object made at the start,
+// that is until one of its cycles has run to the end, however long the machine takes.
+function collectOnce() {
+  return new Promise((resolve) => {
+    let done = false;
+    const registry = new FinalizationRegistry(() => {
+      done = true;
+      resolve(true);
+    });
+    registry.register({}, "gone");
+    window.__collecting = registry;
+    const spin = () => {
+      if (done) return;
+      for (let i = 0; i < 20; i += 1) new Array(100_000).fill(i);
+      setTimeout(spin, 0);
+    };
+    spin();
+  });
+}
+
+// What the page processes hold once they have given back what they give back. WebKit looks
+// at the page process's memory every 30 s and, above its thresholds, gives back what it can:
+// caches, the collector's garbage, the allocator's free pages. It is asked for: the page's
+// collector runs cycles to their end, and their garbage leaves the process above WebKit's
+// strict threshold, so that its next look gives back all it can. Then the value is read until
+// two of WebKit's looks have passed with no fall. A busy machine only makes the release
+// come later; what is compared is what stays after it.
+const WEBKIT_LOOK = 30_000;
+const COLLECTOR_CYCLES = 3;
+async function givenBackBytes(win, page) {
+  for (let i = 0; i < COLLECTOR_CYCLES; i += 1) await page.evaluate(collectOnce);
+  let least = pageProcessBytes(win.program);
+  let lastFall = Date.now();
+  while (Date.now() - lastFall < 2 * WEBKIT_LOOK) {
+    await new Promise((r) => setTimeout(r, 1000));
+    const now = pageProcessBytes(win.program);
+    if (now < least - 1024 ** 2) lastFall = Date.now();
+    least = Math.min(least, now);
+  }
+  return least;
+}
+
 // A day's printing opens and leaves the print page again and again, as the page's own links
 // do (the page is not loaded anew): nothing the page or its preview made may stay once it
 // is left. Every print page left, and every page its preview drew, is freed by the engine's
 // collector; and the page process, which keeps what it once took for its heap rather than
 // give it back, holds after the last visit less than twice what it held after the first
 // visits had loaded the renderer and the fonts. Nor may it keep a few MB of every visit: once
-// it has given back what it gives back on its own, it holds less than a budget more than it
-// held after the fifth visit (15 visits that each kept 7 MB would hold 105 MB more).
+// it has given back what it gives back, it holds less than a budget more than it held after
+// the fifth visit (15 visits that each kept 7 MB would hold 105 MB more).
 const VISITS = 20;
 const WARM_VISITS = 3;
 const SETTLED_VISITS = 5;
@@ -696,10 +738,11 @@ t.check("the print page's memory goes with it when it is left, visit after visit
     const warm = held[WARM_VISITS - 1];
     expect(held[VISITS - 1] <= 2 * warm, `the page process held ${mb(held[VISITS - 1])} MB after ${VISITS} visits, ${mb(warm)} MB after ${WARM_VISITS}`);
     const settled = held[SETTLED_VISITS - 1];
-    await waitUntil(
-      () => mb(pageProcessBytes(win.program)),
-      (now) => now - mb(settled) < mb(KEPT_BUDGET),
-      `the page process giving back what the visits after the ${SETTLED_VISITS}th kept (${mb(settled)} MB after it, ${mb(KEPT_BUDGET)} MB allowed more)`,
+    const left = await givenBackBytes(win, page);
+    console.log(`        given back: ${mb(left)} MB, ${mb(settled)} MB after the ${SETTLED_VISITS}th visit`);
+    expect(
+      left - settled < KEPT_BUDGET,
+      `the page process held ${mb(left)} MB once it had given back what it gives back, ${mb(settled)} MB after the ${SETTLED_VISITS}th visit: ${mb(KEPT_BUDGET)} MB more allowed`,
     );
     // What it gave back is nothing the page needs: the preview draws again, as before.
     await go(`${detail}/print?kind=hand`);
