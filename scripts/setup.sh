@@ -12,7 +12,7 @@ packages=(
   libbrotli-dev libzip-dev minisign nodejs
   libgtk-3-dev libwebkit2gtk-4.1-dev
   chromium xvfb xauth imagemagick xdg-utils libx11-dev
-  poppler-utils libpoppler-glib-dev webkit2gtk-driver faketime
+  poppler-utils libpoppler-glib-dev webkit2gtk-driver faketime xdotool
   libcadical-dev
   file librsvg2-bin lintian desktop-file-utils appstream
   fonts-dejavu-core

@@ -198,6 +198,15 @@ WebShell::WebShell(App& app, const dispatch::Dispatcher& dispatcher, GtkWindow* 
   if (g_getenv("ORVANTA_WEBVIEW_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebShell::on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&WebShell::on_load_changed), this);
+  // The drag image's window uncovers the cells it passes over, and the view was seen to
+  // leave them unpainted until the drop: it is drawn again at each motion of a drag. The
+  // handler says nothing of the drop, so WebKit's own goes on to answer it.
+  g_signal_connect(view_, "drag-motion",
+                   G_CALLBACK(+[](GtkWidget* view, GdkDragContext*, gint, gint, guint, gpointer) -> gboolean {
+                     gtk_widget_queue_draw(view);
+                     return FALSE;
+                   }),
+                   this);
   // A crashed page process comes back with the interface, not with an empty window.
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView* v, WebKitWebProcessTerminationReason reason, gpointer) {

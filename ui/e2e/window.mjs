@@ -18,7 +18,7 @@ import { artifactsDir, expect, expectEqual, notificationsAtRest, presetLanguage,
 import { dragImagesSeen, expectWholeDragImages, watchDragImages } from "./dragImage.mjs";
 import { cutGlyphs, glyphWatched, TITLES, unownedFonts } from "./glyphRoom.mjs";
 import { pageSteps } from "./pageSteps.mjs";
-import { alive, childrenOf, cpuTicks, fileIn, pdfPages, residentBytes, startWindow, windowCommand, windowPage } from "./windowHarness.mjs";
+import { alive, childrenOf, cpuTicks, displayPixels, fileIn, pdfPages, residentBytes, startWindow, windowCommand, windowPage } from "./windowHarness.mjs";
 
 const here = new URL(".", import.meta.url).pathname;
 const exe = process.env.ORVANTA_EXE ?? resolve(here, "../../build/app/brenu-orvanta");
@@ -655,14 +655,56 @@ function churn() {
   return window.__printFreed;
 }
 
+// Runs in the page: work for the collector until it has freed an object made at the start,
+// that is until one of its cycles has run to the end, however long the machine takes.
+function collectOnce() {
+  return new Promise((resolve) => {
+    let done = false;
+    const registry = new FinalizationRegistry(() => {
+      done = true;
+      resolve(true);
+    });
+    registry.register({}, "gone");
+    window.__collecting = registry;
+    const spin = () => {
+      if (done) return;
+      for (let i = 0; i < 20; i += 1) new Array(100_000).fill(i);
+      setTimeout(spin, 0);
+    };
+    spin();
+  });
+}
+
+// What the page processes hold once they have given back what they give back. WebKit looks
+// at the page process's memory every 30 s and, above its thresholds, gives back what it can:
+// caches, the collector's garbage, the allocator's free pages. It is asked for: the page's
+// collector runs cycles to their end, and their garbage leaves the process above WebKit's
+// strict threshold, so that its next look gives back all it can. Then the value is read until
+// two of WebKit's looks have passed with no fall. A busy machine only makes the release
+// come later; what is compared is what stays after it.
+const WEBKIT_LOOK = 30_000;
+const COLLECTOR_CYCLES = 3;
+async function givenBackBytes(win, page) {
+  for (let i = 0; i < COLLECTOR_CYCLES; i += 1) await page.evaluate(collectOnce);
+  let least = pageProcessBytes(win.program);
+  let lastFall = Date.now();
+  while (Date.now() - lastFall < 2 * WEBKIT_LOOK) {
+    await new Promise((r) => setTimeout(r, 1000));
+    const now = pageProcessBytes(win.program);
+    if (now < least - 1024 ** 2) lastFall = Date.now();
+    least = Math.min(least, now);
+  }
+  return least;
+}
+
 // A day's printing opens and leaves the print page again and again, as the page's own links
 // do (the page is not loaded anew): nothing the page or its preview made may stay once it
 // is left. Every print page left, and every page its preview drew, is freed by the engine's
 // collector; and the page process, which keeps what it once took for its heap rather than
 // give it back, holds after the last visit less than twice what it held after the first
 // visits had loaded the renderer and the fonts. Nor may it keep a few MB of every visit: once
-// it has given back what it gives back on its own, it holds less than a budget more than it
-// held after the fifth visit (15 visits that each kept 7 MB would hold 105 MB more).
+// it has given back what it gives back, it holds less than a budget more than it held after
+// the fifth visit (15 visits that each kept 7 MB would hold 105 MB more).
 const VISITS = 20;
 const WARM_VISITS = 3;
 const SETTLED_VISITS = 5;
@@ -696,10 +738,11 @@ t.check("the print page's memory goes with it when it is left, visit after visit
     const warm = held[WARM_VISITS - 1];
     expect(held[VISITS - 1] <= 2 * warm, `the page process held ${mb(held[VISITS - 1])} MB after ${VISITS} visits, ${mb(warm)} MB after ${WARM_VISITS}`);
     const settled = held[SETTLED_VISITS - 1];
-    await waitUntil(
-      () => mb(pageProcessBytes(win.program)),
-      (now) => now - mb(settled) < mb(KEPT_BUDGET),
-      `the page process giving back what the visits after the ${SETTLED_VISITS}th kept (${mb(settled)} MB after it, ${mb(KEPT_BUDGET)} MB allowed more)`,
+    const left = await givenBackBytes(win, page);
+    console.log(`        given back: ${mb(left)} MB, ${mb(settled)} MB after the ${SETTLED_VISITS}th visit`);
+    expect(
+      left - settled < KEPT_BUDGET,
+      `the page process held ${mb(left)} MB once it had given back what it gives back, ${mb(settled)} MB after the ${SETTLED_VISITS}th visit: ${mb(KEPT_BUDGET)} MB more allowed`,
     );
     // What it gave back is nothing the page needs: the preview draws again, as before.
     await go(`${detail}/print?kind=hand`);
@@ -708,16 +751,21 @@ t.check("the print page's memory goes with it when it is left, visit after visit
   }),
 );
 
+// The timetable's week grid of the first teacher (AY) in `theme`, its drag images watched.
+async function openTeacherGrid(page, steps, theme) {
+  await page.open("/");
+  await page.evaluate((th) => localStorage.setItem("theme", th), theme);
+  await page.open(`/schedules/${school.scheduleId}`);
+  await page.evaluate(() => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Kartlar").click());
+  await steps.shows({ sel: '[data-testid="entity-list"]' });
+  await page.evaluate(() => [...document.querySelectorAll('[data-testid="entity-list"] button')].find((b) => b.textContent.trim().startsWith("AY")).click());
+  await steps.shows({ sel: '[data-testid="week-grid"] [data-state="assigned"]' });
+  await page.evaluate(watchDragImages);
+}
+
 t.check("in the dark theme a lesson is dragged from a cell of the week grid with an image wholly opaque", async () =>
   inWindow(async ({ win, page, steps }) => {
-    await page.open("/");
-    await page.evaluate(() => localStorage.setItem("theme", "dark"));
-    await page.open(`/schedules/${school.scheduleId}`);
-    await page.evaluate(() => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Kartlar").click());
-    await steps.shows({ sel: '[data-testid="entity-list"]' });
-    await page.evaluate(() => [...document.querySelectorAll('[data-testid="entity-list"] button')].find((b) => b.textContent.trim().startsWith("AY")).click());
-    await steps.shows({ sel: '[data-testid="week-grid"] [data-state="assigned"]' });
-    await page.evaluate(watchDragImages);
+    await openTeacherGrid(page, steps, "dark");
     // A real drag of the window's own: pressed on the cell, moved, held, let go on the title.
     const from = await win.session.findElement({ css: '[data-testid="week-grid"] [data-state="assigned"]' });
     const title = await win.session.findElement({ css: '[data-testid="entity-title"]' });
@@ -728,6 +776,82 @@ t.check("in the dark theme a lesson is dragged from a cell of the week grid with
     expectWholeDragImages(await page.evaluate(dragImagesSeen), 1, "the window");
   }),
 );
+
+// What the X display shows of each of `cells` (page boxes) in the window `rect` on the screen.
+const cellsOnDisplay = (rect, cells) => cells.map((c) => displayPixels({ x: rect.x + c.x, y: rect.y + c.y, w: c.w, h: c.h }));
+
+// The share of a cell's pixels that differ from how it looked before, by more than a
+// rounding of the display's colours.
+function changedShare(before, after) {
+  let changed = 0;
+  for (let i = 0; i < before.rgb.length; i += 3)
+    if (Math.max(...[0, 1, 2].map((k) => Math.abs(before.rgb[i + k] - after.rgb[i + k]))) > 24) changed += 1;
+  return changed / (before.rgb.length / 3);
+}
+
+// A lesson dragged by the display's pointer down its day and along the last period, and held
+// still: every cell its image has passed over and left looks as it did before the drag, in
+// both themes, and no text of the grid is selected, while held or after the drop. What is
+// compared is what the display shows, the window's painting, not the page's own rendering
+// that WebDriver photographs.
+t.check("a lesson dragged across the week grid and held leaves the cells it passed over painted and no text selected", async () => {
+  for (const theme of ["light", "dark"])
+    await inWindow(async ({ win, page, steps }) => {
+      await openTeacherGrid(page, steps, theme);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      // Every cell of the grid, and a path from the first placed lesson down its day and along
+      // the last period to the last day.
+      const cells = await page.evaluate(() =>
+        [...document.querySelectorAll('[data-testid="week-grid"] [role="gridcell"]')].map((c) => {
+          const r = c.getBoundingClientRect();
+          return { hour: Number(c.getAttribute("data-hour")), state: c.getAttribute("data-state"), x: Math.round(r.x) + 2, y: Math.round(r.y) + 2, w: Math.round(r.width) - 4, h: Math.round(r.height) - 4 };
+        }),
+      );
+      const start = cells.find((c) => c.state === "assigned");
+      const lastPeriod = Math.max(...cells.map((c) => c.hour % 100));
+      const down = cells.filter((c) => Math.floor(c.hour / 100) === Math.floor(start.hour / 100) && c.hour > start.hour);
+      const along = cells.filter((c) => c.hour % 100 === lastPeriod && c.hour > start.hour && Math.floor(c.hour / 100) > Math.floor(start.hour / 100));
+      const path = [start, ...down, ...along];
+      const end = path.at(-1);
+      expect(path.length >= 4, `a path with room to drag along: ${JSON.stringify(path)}`);
+      const rect = await win.session.manage().window().getRect();
+      // Every cell but the lesson's own and the one the image lies over at the end, with room.
+      const apart = (a, b) => Math.abs(a.x - b.x) > a.w + 8 || Math.abs(a.y - b.y) > a.h + 8;
+      const looked = cells.filter((c) => c !== start && apart(c, end));
+      const passed = path.filter((c) => looked.includes(c)).map((c) => c.hour);
+      const before = cellsOnDisplay(rect, looked);
+      // A user's drag: the display's own pointer, which the drag image follows, pressed on the
+      // lesson and moved a few pixels at a time along the path.
+      const centre = (c) => [rect.x + c.x + Math.round(c.w / 2), rect.y + c.y + Math.round(c.h / 2)];
+      const pointer = (...args) => execFileSync("xdotool", args.map(String));
+      await page.evaluate(() => addEventListener("dragend", () => (window.__dragEnded = true), { once: true }));
+      pointer("mousemove", ...centre(start));
+      pointer("mousedown", 1);
+      for (let step = 1; step <= 4; step += 1) pointer("mousemove", centre(start)[0] + 2 * step, centre(start)[1] + 2 * step);
+      await waitUntil(() => page.evaluate(dragImagesSeen), (seen) => seen.length > 0, "the drag started");
+      for (let i = 1; i < path.length; i += 1) {
+        const [x0, y0] = centre(path[i - 1]);
+        const [x1, y1] = centre(path[i]);
+        for (let step = 1; step <= 10; step += 1) {
+          pointer("mousemove", Math.round(x0 + ((x1 - x0) * step) / 10), Math.round(y0 + ((y1 - y0) * step) / 10));
+          await new Promise((r) => setTimeout(r, 15));
+        }
+      }
+      await new Promise((r) => setTimeout(r, 1000));
+      const held = cellsOnDisplay(rect, looked);
+      execFileSync("import", ["-window", "root", join(shots, `dragging-held-${theme}.png`)]);
+      const selectedWhileHeld = await page.evaluate(() => getSelection().toString());
+      pointer("mouseup", 1);
+      await waitUntil(() => page.evaluate(() => window.__dragEnded === true), Boolean, "the drag ended");
+      const selectedAfter = await page.evaluate(() => getSelection().toString());
+      const changed = looked.map((c, i) => [c.hour, Math.round(changedShare(before[i], held[i]) * 100)]).filter(([, share]) => share > 2);
+      expectEqual(
+        { changed, selectedWhileHeld, selectedAfter },
+        { changed: [], selectedWhileHeld: "", selectedAfter: "" },
+        `${theme}: cells the display shows changed while the drag over ${passed.join(" ")} was held (hour, % of pixels), and text selected`,
+      );
+    });
+});
 
 t.check("closing the window ends every process of the program, a page stuck in a script too", async () => {
   for (const how of ["a page at rest", "a page stuck in a script"])

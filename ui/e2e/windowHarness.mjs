@@ -202,3 +202,11 @@ export async function fileIn(folder, ok, what) {
   );
   return join(folder, name);
 }
+
+// The pixels the X display shows in `box` (screen coordinates), as the user sees them: not
+// the page's own rendering, which WebDriver's screenshot reads, but what the window has
+// painted of it. Answers {w, h, rgb} with three bytes a pixel, row by row.
+export function displayPixels(box) {
+  const rgb = execFileSync("import", ["-window", "root", "-crop", `${box.w}x${box.h}+${box.x}+${box.y}`, "+repage", "-depth", "8", "rgb:-"]);
+  return { w: box.w, h: box.h, rgb };
+}

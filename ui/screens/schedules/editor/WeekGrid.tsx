@@ -101,8 +101,10 @@ export function WeekGrid(props: WeekGridProps) {
   };
 
   if (current === null) return null;
+  // The grid is a control, not text: a press on a lesson that moves before its drag begins
+  // would otherwise select the letters under the pointer, and the selection outlives the drop.
   return (
-    <div ref={grid} role="grid" aria-label={t("schedule.entity.grid")} data-testid="week-grid" className={cn("overflow-x-auto", props.readOnly && "opacity-60")}>
+    <div ref={grid} role="grid" aria-label={t("schedule.entity.grid")} data-testid="week-grid" className={cn("overflow-x-auto select-none", props.readOnly && "opacity-60")}>
       <table className="w-full table-fixed border-separate border-spacing-1 text-xs">
         <thead>
           <tr>
