@@ -114,7 +114,7 @@ class Ejector {
     });
     todo_ = order;
     unplaced_ = long(todo_.size());
-    max_steps_ = steps;
+    max_steps_ = build_steps_ = steps;
     first_pass_ = todo_.size();
     half_spent_at_ = half_spent_at;
     pause_at_ = pause_at;
@@ -159,6 +159,10 @@ class Ejector {
     std::vector<int>& todo = todo_;
     for (;;) {
       if (todo.empty()) {
+        // A trial of chains that placed every block is the build from here on, with the
+        // build's steps: its own share was for placing them, and the chains that mend the
+        // short days stopped at it on a real school's builds 13 and 15 hours short.
+        max_steps_ = std::max(max_steps_, build_steps_);
         // The days below their minimum, and the teachers on fewer days than their fewest,
         // get chains of their own first: the ejections' give and take alone left a few on
         // most builds of weeks where every teacher has both rules.
@@ -828,6 +832,7 @@ class Ejector {
   // The build's loop.
   std::vector<int> todo_;
   long max_steps_ = 0, half_spent_at_ = 0;  // the trial of chains has a budget of its own
+  long build_steps_ = 0;                    // the build's, where a trial's is less
   long pause_at_ = kNever;
   long pause_within_ = -1;
   size_t first_pass_ = 0;
@@ -892,22 +897,35 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;
     return true;
   };
-  if (whole(built) || first.steps() < unit || Ejector::stopped(limits)) return built;
+  // A build that places every block but leaves teachers' days below their minimum is not
+  // handed on while fresh draws may still keep them all: the fewest hours short stand in
+  // for a timetable only where no draw does better.
+  auto keeps_minimums = [&](const std::vector<int>& starts, const Ejector& e) {
+    return whole(starts) && e.fewest_short() == 0;
+  };
+  std::vector<int> short_of_minimums;
+  long fewest_short = -1;
+  auto note_short = [&](const std::vector<int>& starts, const Ejector& e) {
+    if (whole(starts) && (fewest_short < 0 || e.fewest_short() < fewest_short)) {
+      short_of_minimums = starts;
+      fewest_short = e.fewest_short();
+    }
+  };
+  if (keeps_minimums(built, first) || (!whole(built) && first.steps() < unit) || Ejector::stopped(limits)) return built;
+  note_short(built, first);
   const long near_off = blocks / 100;  // blocks off within a hundredth of a timetable
-  if (first.fewest_off() > near_off) {
+  if (!whole(built) && first.fewest_off() > near_off) {
     built = first.go_on(limits, false, kNever, near_off);
-    if (whole(built) || first.spent() || Ejector::stopped(limits)) return built;
+    if (keeps_minimums(built, first) || (!whole(built) && first.spent()) || Ejector::stopped(limits)) return built;
+    note_short(built, first);
   }
+  bool first_goes_on = !whole(built) && !first.spent();
   if (limits.near) limits.near();
   std::mt19937_64 draws(seed);
   const long fresh_steps = total - first.steps();
   long fresh_used = 0;
   bool said_half_spent = first.said_half_spent();
-  // A fresh draw that places every block but leaves teachers' days below their minimum
-  // stands in for the paused build only where that one places no more.
-  std::vector<int> short_of_minimums;
-  long fewest_short = -1;
-  for (long k = 1; !Ejector::stopped(limits) && (fresh_used < fresh_steps || !first.spent()); ++k) {
+  for (long k = 1; !Ejector::stopped(limits) && (fresh_used < fresh_steps || first_goes_on); ++k) {
     if (fresh_used < fresh_steps) {
       long share = std::min(unit * Ejector::luby(k), fresh_steps - fresh_used);
       if (fresh_steps - fresh_used - share < unit) share = fresh_steps - fresh_used;  // none too short to build in
@@ -916,20 +934,18 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       std::vector<int> fresh_built = fresh.run(limits, share, half_at);
       fresh_used += fresh.steps();
       said_half_spent = said_half_spent || fresh.said_half_spent();
-      if (whole(fresh_built) && fresh.fewest_short() == 0) return fresh_built;
-      if (whole(fresh_built) && (fewest_short < 0 || fresh.fewest_short() < fewest_short)) {
-        short_of_minimums = std::move(fresh_built);
-        fewest_short = fresh.fewest_short();
-      }
+      if (keeps_minimums(fresh_built, fresh)) return fresh_built;
+      note_short(fresh_built, fresh);
     }
-    if (!first.spent()) {
+    if (first_goes_on) {
       const long pause_at = fresh_used < fresh_steps ? first.steps() + unit * Ejector::luby(k) : kNever;
       built = first.go_on(limits, said_half_spent, pause_at);
       said_half_spent = said_half_spent || first.said_half_spent();
-      if (whole(built)) return built;
+      if (keeps_minimums(built, first)) return built;
+      note_short(built, first);
+      first_goes_on = !whole(built) && !first.spent();
     }
   }
-  if (whole(built)) return built;
   return short_of_minimums.empty() ? first.fewest_off_placement() : short_of_minimums;
 }
 
