@@ -14,7 +14,6 @@ constexpr long kHeldBack = 1000;   // a block placed within the last kTenure ste
 constexpr long kTenure = 10;
 constexpr long kShortWeight = 12;  // an hour below a day minimum, against 16 for a block taken off
 constexpr int kDraws = 3;         // blocks drawn to choose the next one to place from
-constexpr long kRepairPatience = 20000;
 constexpr int kChainDepth = 14;      // displacements a chain may nest
 constexpr size_t kChainBranch = 2;   // starts a displaced block tries
 constexpr long kChainTries = 32;     // a chain's first budget of blocks placed, times Luby's sequence
@@ -164,14 +163,18 @@ class Ejector {
         // short days stopped at it on a real school's builds 13 and 15 hours short.
         max_steps_ = std::max(max_steps_, build_steps_);
         // The days below their minimum, and the teachers on fewer days than their fewest,
-        // get chains of their own first: the ejections' give and take alone left a few on
-        // most builds of weeks where every teacher has both rules.
-        if (!every_block_stood_ && short_ > 0) mend_short_days(limits);
+        // get chains of their own: the ejections' give and take alone left a few on most
+        // builds of weeks where every teacher has both rules. They mend again each time
+        // the ejections below have placed every block anew, from the grid they shook up:
+        // on a real school's week, where every teacher teaches two hours or none on a
+        // day, the builds that stood a few hours short after the first mend mostly kept
+        // every rule after the later ones.
+        if (short_ > 0) mend_short_days(limits, every_block_stood_ ? step_ : 0);
         every_block_stood_ = true;
         if (best_short_ < 0 || short_ < best_short_) { best_short_ = short_; best_ = pos_; better_at_ = step_; }
         // The day minimums are the local search's too: the chains give up on them when
         // they stop gaining.
-        if (short_ == 0 || step_ - better_at_ > kRepairPatience) break;
+        if (short_ == 0 || stalled_since(better_at_)) break;
         // Every block stands, but some teacher days fall below their minimum: one block
         // of such a day comes off and goes wherever it serves best.
         int e = block_on_a_short_day();
@@ -263,10 +266,10 @@ class Ejector {
   bool out_of_time(const ConstructLimits& limits) { return (turns_++ & 255) == 0 && stopped(limits); }
 
   // The ejections, the chains after them, and the chains that mend the short days stall
-  // once their work since they last gained passes their work before it (and a round of
-  // the blocks besides).
-  bool stalled_since(long gained_at) const {
-    return step_ - gained_at > std::max(long(m_.blocks.size()) + 1000, gained_at);
+  // once their work since they last gained passes their work before it, from `began` (and
+  // a round of the blocks besides).
+  bool stalled_since(long gained_at, long began = 0) const {
+    return step_ - gained_at > std::max(long(m_.blocks.size()) + 1000, gained_at - began);
   }
 
   // A chain for block b within `budget` blocks placed (see place_by_chain); where it finds
@@ -327,11 +330,11 @@ class Ejector {
   // Every block stands but some teachers' days fall below their minimum: a block comes
   // off such a day and goes elsewhere, or one of the teacher's blocks from another day
   // comes onto it, each by a chain, kept only where the hours short fall.
-  void mend_short_days(const ConstructLimits& limits) {
+  void mend_short_days(const ConstructLimits& limits, long began) {
     long gained_at = step_;
     for (long attempt = 1; short_ > 0; ++attempt) {
       if (step_ >= max_steps_ || stopped(limits)) return;
-      if (stalled_since(gained_at)) return;
+      if (stalled_since(gained_at, began)) return;
       ++step_;
       // Half the time a block leaves the short day, half the time one of the teacher's
       // blocks of another day joins it; a teacher short of days gets one on a day of its own.
@@ -438,16 +441,24 @@ class Ejector {
     return low > 0 && hours > 0 && hours < low ? low - hours : 0;
   }
 
-  // A block, not kept, of a teacher's day below its minimum, or of a teacher on fewer days
-  // than its fewest, drawn at random; -1: none.
+  // A block, not kept, of a teacher's day below its minimum (or, where that day's are all
+  // kept, of another of the teacher's days), or of a teacher on fewer days than its
+  // fewest, drawn at random; -1: none.
   int block_on_a_short_day() {
     if (short_days_.empty() && short_teachers_.empty()) return -1;
     auto [t, day] = draw_short();
     if (day < 0) day = used_day(t);
-    const auto& there = teacher_day_[size_t(t) * kDays + size_t(day)];
     std::vector<int> movable;
-    for (int e : there)
-      if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
+    auto movable_on = [&](int d) {
+      for (int e : teacher_day_[size_t(t) * kDays + size_t(d)])
+        if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
+    };
+    movable_on(day);
+    // A day whose blocks are all kept is mended only by another of the teacher's blocks
+    // coming onto it: a real school's build that stood an hour short there ended at once.
+    if (movable.empty())
+      for (int d = 0; d < kDays; ++d)
+        if (d != day) movable_on(d);
     return movable.empty() ? -1 : movable[rng_() % movable.size()];
   }
 
@@ -848,7 +859,8 @@ class Ejector {
   // The chains (a trial's).
   bool tried_chains_ = false, chaining_ = false;
   std::vector<long> chain_turns_;  // chains tried per block, for its next budget
-  int only_day_ = -1, not_day_ = -1;  // the day the first block of a chain must take, or leave
+  int only_day_ = -1, not_day_ = -1;
+  std::vector<std::pair<int, int>> mend_moves_;  // (block, the day it goes to), see mend_day  // the day the first block of a chain must take, or leave
   std::vector<std::pair<int, int>> trail_;  // (block, where it stood) for each move of a chain
   struct ChainOption {
     long score;

@@ -30,7 +30,8 @@
 // blocks off or onto days below their minimum, or onto a day of their own for a teacher
 // on fewer days than its fewest, kept where the hours short (with the kept hours left
 // uncovered, weighed as a start's choice weighs them) fall or stay as they were;
-// then blocks of such days come off again, until none is or the chains stop gaining.
+// then blocks of such days come off again, and the chains mend once more each time every
+// block stands anew, until no day is short or the chains stop gaining.
 // The local search sees to what is left.
 #include <atomic>
 #include <chrono>

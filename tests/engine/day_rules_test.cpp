@@ -6,31 +6,23 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/construct.h"
 #include "engine/document.h"
+#include "engine/real_schools.h"
 #include "engine/state.h"
-#include "support/build_paths.h"
 
 namespace {
 
-const std::filesystem::path kSchools = std::filesystem::path(ORVANTA_SOURCE_DIR) / ".." / "shared" / "schools";
+using engine_test::kRealSchools;
 
-// School-c's week, or empty where the real schools are not beside the checkout.
-std::string school_c() {
-  std::ifstream in(kSchools / "school-c.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string school_c() { return engine_test::real_school("school-c.json"); }
 
 // The hard rules a construction on `seed` breaks, blocks left off counting as broken.
-std::string broken_by_construction(const engine::Model& m, uint64_t seed) {
+std::string broken_by_construction(const engine::Model& m, uint64_t seed, bool fresh_draws = true) {
   const std::atomic<bool> go{false};
   engine::ConstructLimits limits;
+  limits.fresh_draws = fresh_draws;
   limits.deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
   limits.stop = &go;
   const std::vector<int> starts = engine::construct_by_ejection(m, seed, limits);
@@ -45,14 +37,20 @@ std::string broken_by_construction(const engine::Model& m, uint64_t seed) {
   return std::to_string(unplaced) + " blocks off, " + st.breakdown();
 }
 
-// Construction seeds 6 and 16 of school-c take the same steps whatever the machine: their
-// builds placed every block and ended there with 1 and 3 hours below the day minimums,
-// where fresh draws went on to keep every rule.
+// Construction seeds of school-c that take the same steps whatever the machine, and
+// whose builds placed every block but ended with hours below the day minimums:
+// - with fresh draws, seeds 6 and 16 ended there 1 and 3 hours short, where fresh draws
+//   went on to keep every rule;
+// - without them (the search's choice on so small an encoding), seeds 2, 9, 11 and 14
+//   ended 1-3 hours short where the chains mended the days only once, and one of seed 2's
+//   days, all of it kept blocks, ended the ejections' repair at once.
 TEST(EngineDayRules, ARealSchoolsBuildsThatLeftDaysBelowTheirMinimumKeepEveryDayRule) {
   const std::string text = school_c();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
-  for (uint64_t seed : {6, 16}) EXPECT_EQ(broken_by_construction(m, seed), "") << "construction seed " << seed;
+  const std::pair<uint64_t, bool> cases[] = {{6, true}, {16, true}, {2, false}, {9, false}, {11, false}, {14, false}};
+  for (auto [seed, fresh_draws] : cases)
+    EXPECT_EQ(broken_by_construction(m, seed, fresh_draws), "") << "construction seed " << seed << ", fresh draws " << fresh_draws;
 }
 
 }  // namespace
