@@ -169,7 +169,11 @@ class Ejector {
         // on a real school's week, where every teacher teaches two hours or none on a
         // day, the builds that stood a few hours short after the first mend mostly kept
         // every rule after the later ones.
-        if (short_ > 0) mend_short_days(limits, every_block_stood_ ? step_ : 0);
+        if (short_ > 0) {
+          mending_ = true;
+          mend_short_days(limits, every_block_stood_ ? step_ : 0);
+          mending_ = false;
+        }
         every_block_stood_ = true;
         if (best_short_ < 0 || short_ < best_short_) { best_short_ = short_; best_ = pos_; better_at_ = step_; }
         // The day minimums are the local search's too: the chains give up on them when
@@ -393,9 +397,13 @@ class Ejector {
         move_logged(b, s);
         return true;
       }
-      // Fewest blocks off first, then as the ejections weigh a start.
-      long score = long(ejected_.size()) * kPerBlockOff + c * 16 + kShortWeight * short_change + 4 * new_days +
-                   long(rng_() % 8);
+      // Fewest blocks off first, then as the ejections weigh a start. Where the chains mend
+      // the short days, an hour short weighs as a block off: weighed as the ejections
+      // weigh it, the chains placed every block they displaced but left others' days
+      // short, and a real school's builds kept every day rule on 18 of 40 draws, against
+      // 27 so (21 where it weighed first).
+      const long off = long(ejected_.size()) + (mending_ ? short_change : 0);
+      long score = off * kPerBlockOff + c * 16 + kShortWeight * short_change + 4 * new_days + long(rng_() % 8);
       options.push_back({score, s, displaced.size(), ejected_.size()});
       displaced.insert(displaced.end(), ejected_.begin(), ejected_.end());
     }
@@ -858,6 +866,7 @@ class Ejector {
   long best_unplaced_ = 1L << 60, fewer_off_at_ = 0;
   // The chains (a trial's).
   bool tried_chains_ = false, chaining_ = false;
+  bool mending_ = false;  // the chains are mending the short days (see place_by_chain)
   std::vector<long> chain_turns_;  // chains tried per block, for its next budget
   int only_day_ = -1, not_day_ = -1;
   std::vector<std::pair<int, int>> mend_moves_;  // (block, the day it goes to), see mend_day  // the day the first block of a chain must take, or leave

@@ -39,16 +39,20 @@ std::string broken_by_construction(const engine::Model& m, uint64_t seed, bool f
 
 // Construction seeds of school-c that take the same steps whatever the machine, and
 // whose builds placed every block but ended with hours below the day minimums:
-// - with fresh draws, seeds 6 and 16 ended there 1 and 3 hours short, where fresh draws
-//   went on to keep every rule;
+// - with fresh draws, seeds 1, 2, 6 and 9 ended there 1-3 hours short, where fresh draws
+//   now go on until one keeps every rule;
 // - without them (the search's choice on so small an encoding), seeds 2, 9, 11 and 14
 //   ended 1-3 hours short where the chains mended the days only once, and one of seed 2's
-//   days, all of it kept blocks, ended the ejections' repair at once.
+//   days, all of it kept blocks, ended the ejections' repair at once;
+// - seeds 1, 6 and 15 ended 1-3 hours short where the chains that mend the days weighed an
+//   hour short as the ejections weigh it, below a block displaced.
 TEST(EngineDayRules, ARealSchoolsBuildsThatLeftDaysBelowTheirMinimumKeepEveryDayRule) {
   const std::string text = school_c();
   if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
-  const std::pair<uint64_t, bool> cases[] = {{6, true}, {16, true}, {2, false}, {9, false}, {11, false}, {14, false}};
+  const std::pair<uint64_t, bool> cases[] = {{1, true},   {2, true},   {6, true},  {9, true},  {2, false},
+                                               {9, false},  {11, false}, {14, false}, {1, false}, {6, false},
+                                               {15, false}};
   for (auto [seed, fresh_draws] : cases)
     EXPECT_EQ(broken_by_construction(m, seed, fresh_draws), "") << "construction seed " << seed << ", fresh draws " << fresh_draws;
 }
