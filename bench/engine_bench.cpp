@@ -397,7 +397,7 @@ int measure_real_schools(const Plan& plan) {
   const std::string limit = limit_seconds();
   const std::vector<std::string> threads = plan.threads_given ? plan.threads : std::vector<std::string>{"1", "2"};
   const int seeds = plan.seeds_given ? plan.solver_seeds : 9;
-  for (const char* file : {"school-a.json", "school-b.json"}) {
+  for (const char* file : {"school-a.json", "school-b.json", "school-c.json"}) {
     const std::filesystem::path path = folder / file;
     std::ifstream in(path);
     if (!in) {

@@ -14,7 +14,6 @@ constexpr long kHeldBack = 1000;   // a block placed within the last kTenure ste
 constexpr long kTenure = 10;
 constexpr long kShortWeight = 12;  // an hour below a day minimum, against 16 for a block taken off
 constexpr int kDraws = 3;         // blocks drawn to choose the next one to place from
-constexpr long kRepairPatience = 20000;
 constexpr int kChainDepth = 14;      // displacements a chain may nest
 constexpr size_t kChainBranch = 2;   // starts a displaced block tries
 constexpr long kChainTries = 32;     // a chain's first budget of blocks placed, times Luby's sequence
@@ -114,7 +113,7 @@ class Ejector {
     });
     todo_ = order;
     unplaced_ = long(todo_.size());
-    max_steps_ = steps;
+    max_steps_ = build_steps_ = steps;
     first_pass_ = todo_.size();
     half_spent_at_ = half_spent_at;
     pause_at_ = pause_at;
@@ -159,15 +158,27 @@ class Ejector {
     std::vector<int>& todo = todo_;
     for (;;) {
       if (todo.empty()) {
+        // A trial of chains that placed every block is the build from here on, with the
+        // build's steps: its own share was for placing them, and the chains that mend the
+        // short days stopped at it on a real school's builds 13 and 15 hours short.
+        max_steps_ = std::max(max_steps_, build_steps_);
         // The days below their minimum, and the teachers on fewer days than their fewest,
-        // get chains of their own first: the ejections' give and take alone left a few on
-        // most builds of weeks where every teacher has both rules.
-        if (!every_block_stood_ && short_ > 0) mend_short_days(limits);
+        // get chains of their own: the ejections' give and take alone left a few on most
+        // builds of weeks where every teacher has both rules. They mend again each time
+        // the ejections below have placed every block anew, from the grid they shook up:
+        // on a real school's week, where every teacher teaches two hours or none on a
+        // day, the builds that stood a few hours short after the first mend mostly kept
+        // every rule after the later ones.
+        if (short_ > 0) {
+          mending_ = true;
+          mend_short_days(limits, every_block_stood_ ? step_ : 0);
+          mending_ = false;
+        }
         every_block_stood_ = true;
         if (best_short_ < 0 || short_ < best_short_) { best_short_ = short_; best_ = pos_; better_at_ = step_; }
         // The day minimums are the local search's too: the chains give up on them when
         // they stop gaining.
-        if (short_ == 0 || step_ - better_at_ > kRepairPatience) break;
+        if (short_ == 0 || stalled_since(better_at_)) break;
         // Every block stands, but some teacher days fall below their minimum: one block
         // of such a day comes off and goes wherever it serves best.
         int e = block_on_a_short_day();
@@ -259,10 +270,10 @@ class Ejector {
   bool out_of_time(const ConstructLimits& limits) { return (turns_++ & 255) == 0 && stopped(limits); }
 
   // The ejections, the chains after them, and the chains that mend the short days stall
-  // once their work since they last gained passes their work before it (and a round of
-  // the blocks besides).
-  bool stalled_since(long gained_at) const {
-    return step_ - gained_at > std::max(long(m_.blocks.size()) + 1000, gained_at);
+  // once their work since they last gained passes their work before it, from `began` (and
+  // a round of the blocks besides).
+  bool stalled_since(long gained_at, long began = 0) const {
+    return step_ - gained_at > std::max(long(m_.blocks.size()) + 1000, gained_at - began);
   }
 
   // A chain for block b within `budget` blocks placed (see place_by_chain); where it finds
@@ -323,11 +334,11 @@ class Ejector {
   // Every block stands but some teachers' days fall below their minimum: a block comes
   // off such a day and goes elsewhere, or one of the teacher's blocks from another day
   // comes onto it, each by a chain, kept only where the hours short fall.
-  void mend_short_days(const ConstructLimits& limits) {
+  void mend_short_days(const ConstructLimits& limits, long began) {
     long gained_at = step_;
     for (long attempt = 1; short_ > 0; ++attempt) {
       if (step_ >= max_steps_ || stopped(limits)) return;
-      if (stalled_since(gained_at)) return;
+      if (stalled_since(gained_at, began)) return;
       ++step_;
       // Half the time a block leaves the short day, half the time one of the teacher's
       // blocks of another day joins it; a teacher short of days gets one on a day of its own.
@@ -386,9 +397,13 @@ class Ejector {
         move_logged(b, s);
         return true;
       }
-      // Fewest blocks off first, then as the ejections weigh a start.
-      long score = long(ejected_.size()) * kPerBlockOff + c * 16 + kShortWeight * short_change + 4 * new_days +
-                   long(rng_() % 8);
+      // Fewest blocks off first, then as the ejections weigh a start. Where the chains mend
+      // the short days, an hour short weighs as a block off: weighed as the ejections
+      // weigh it, the chains placed every block they displaced but left others' days
+      // short, and a real school's builds kept every day rule on 18 of 40 draws, against
+      // 27 so (21 where it weighed first).
+      const long off = long(ejected_.size()) + (mending_ ? short_change : 0);
+      long score = off * kPerBlockOff + c * 16 + kShortWeight * short_change + 4 * new_days + long(rng_() % 8);
       options.push_back({score, s, displaced.size(), ejected_.size()});
       displaced.insert(displaced.end(), ejected_.begin(), ejected_.end());
     }
@@ -434,16 +449,24 @@ class Ejector {
     return low > 0 && hours > 0 && hours < low ? low - hours : 0;
   }
 
-  // A block, not kept, of a teacher's day below its minimum, or of a teacher on fewer days
-  // than its fewest, drawn at random; -1: none.
+  // A block, not kept, of a teacher's day below its minimum (or, where that day's are all
+  // kept, of another of the teacher's days), or of a teacher on fewer days than its
+  // fewest, drawn at random; -1: none.
   int block_on_a_short_day() {
     if (short_days_.empty() && short_teachers_.empty()) return -1;
     auto [t, day] = draw_short();
     if (day < 0) day = used_day(t);
-    const auto& there = teacher_day_[size_t(t) * kDays + size_t(day)];
     std::vector<int> movable;
-    for (int e : there)
-      if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
+    auto movable_on = [&](int d) {
+      for (int e : teacher_day_[size_t(t) * kDays + size_t(d)])
+        if (m_.blocks[size_t(e)].starts.size() > 1) movable.push_back(e);
+    };
+    movable_on(day);
+    // A day whose blocks are all kept is mended only by another of the teacher's blocks
+    // coming onto it: a real school's build that stood an hour short there ended at once.
+    if (movable.empty())
+      for (int d = 0; d < kDays; ++d)
+        if (d != day) movable_on(d);
     return movable.empty() ? -1 : movable[rng_() % movable.size()];
   }
 
@@ -828,6 +851,7 @@ class Ejector {
   // The build's loop.
   std::vector<int> todo_;
   long max_steps_ = 0, half_spent_at_ = 0;  // the trial of chains has a budget of its own
+  long build_steps_ = 0;                    // the build's, where a trial's is less
   long pause_at_ = kNever;
   long pause_within_ = -1;
   size_t first_pass_ = 0;
@@ -842,8 +866,10 @@ class Ejector {
   long best_unplaced_ = 1L << 60, fewer_off_at_ = 0;
   // The chains (a trial's).
   bool tried_chains_ = false, chaining_ = false;
+  bool mending_ = false;  // the chains are mending the short days (see place_by_chain)
   std::vector<long> chain_turns_;  // chains tried per block, for its next budget
-  int only_day_ = -1, not_day_ = -1;  // the day the first block of a chain must take, or leave
+  int only_day_ = -1, not_day_ = -1;
+  std::vector<std::pair<int, int>> mend_moves_;  // (block, the day it goes to), see mend_day  // the day the first block of a chain must take, or leave
   std::vector<std::pair<int, int>> trail_;  // (block, where it stood) for each move of a chain
   struct ChainOption {
     long score;
@@ -892,22 +918,35 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;
     return true;
   };
-  if (whole(built) || first.steps() < unit || Ejector::stopped(limits)) return built;
+  // A build that places every block but leaves teachers' days below their minimum is not
+  // handed on while fresh draws may still keep them all: the fewest hours short stand in
+  // for a timetable only where no draw does better.
+  auto keeps_minimums = [&](const std::vector<int>& starts, const Ejector& e) {
+    return whole(starts) && e.fewest_short() == 0;
+  };
+  std::vector<int> short_of_minimums;
+  long fewest_short = -1;
+  auto note_short = [&](const std::vector<int>& starts, const Ejector& e) {
+    if (whole(starts) && (fewest_short < 0 || e.fewest_short() < fewest_short)) {
+      short_of_minimums = starts;
+      fewest_short = e.fewest_short();
+    }
+  };
+  if (keeps_minimums(built, first) || (!whole(built) && first.steps() < unit) || Ejector::stopped(limits)) return built;
+  note_short(built, first);
   const long near_off = blocks / 100;  // blocks off within a hundredth of a timetable
-  if (first.fewest_off() > near_off) {
+  if (!whole(built) && first.fewest_off() > near_off) {
     built = first.go_on(limits, false, kNever, near_off);
-    if (whole(built) || first.spent() || Ejector::stopped(limits)) return built;
+    if (keeps_minimums(built, first) || (!whole(built) && first.spent()) || Ejector::stopped(limits)) return built;
+    note_short(built, first);
   }
+  bool first_goes_on = !whole(built) && !first.spent();
   if (limits.near) limits.near();
   std::mt19937_64 draws(seed);
   const long fresh_steps = total - first.steps();
   long fresh_used = 0;
   bool said_half_spent = first.said_half_spent();
-  // A fresh draw that places every block but leaves teachers' days below their minimum
-  // stands in for the paused build only where that one places no more.
-  std::vector<int> short_of_minimums;
-  long fewest_short = -1;
-  for (long k = 1; !Ejector::stopped(limits) && (fresh_used < fresh_steps || !first.spent()); ++k) {
+  for (long k = 1; !Ejector::stopped(limits) && (fresh_used < fresh_steps || first_goes_on); ++k) {
     if (fresh_used < fresh_steps) {
       long share = std::min(unit * Ejector::luby(k), fresh_steps - fresh_used);
       if (fresh_steps - fresh_used - share < unit) share = fresh_steps - fresh_used;  // none too short to build in
@@ -916,20 +955,18 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       std::vector<int> fresh_built = fresh.run(limits, share, half_at);
       fresh_used += fresh.steps();
       said_half_spent = said_half_spent || fresh.said_half_spent();
-      if (whole(fresh_built) && fresh.fewest_short() == 0) return fresh_built;
-      if (whole(fresh_built) && (fewest_short < 0 || fresh.fewest_short() < fewest_short)) {
-        short_of_minimums = std::move(fresh_built);
-        fewest_short = fresh.fewest_short();
-      }
+      if (keeps_minimums(fresh_built, fresh)) return fresh_built;
+      note_short(fresh_built, fresh);
     }
-    if (!first.spent()) {
+    if (first_goes_on) {
       const long pause_at = fresh_used < fresh_steps ? first.steps() + unit * Ejector::luby(k) : kNever;
       built = first.go_on(limits, said_half_spent, pause_at);
       said_half_spent = said_half_spent || first.said_half_spent();
-      if (whole(built)) return built;
+      if (keeps_minimums(built, first)) return built;
+      note_short(built, first);
+      first_goes_on = !whole(built) && !first.spent();
     }
   }
-  if (whole(built)) return built;
   return short_of_minimums.empty() ? first.fewest_off_placement() : short_of_minimums;
 }
 

@@ -20,7 +20,9 @@
 // A build that comes within a hundredth of its blocks and has not placed them all pauses
 // (after a first share of its steps at the earliest), and takes turns with builds on
 // fresh draws, in shares of steps growing by Luby's sequence, until one of them places
-// every block (see construct_by_ejection).
+// every block (see construct_by_ejection). A build that places every block but leaves
+// teachers' days below their minimum is followed by fresh draws the same way, until one
+// keeps every day rule too.
 //
 // Between steps the placed blocks keep every hard rule but the teachers' day minimums
 // and fewest days (and kept hours that may stand in any block). The day minimums weigh
@@ -28,7 +30,8 @@
 // blocks off or onto days below their minimum, or onto a day of their own for a teacher
 // on fewer days than its fewest, kept where the hours short (with the kept hours left
 // uncovered, weighed as a start's choice weighs them) fall or stay as they were;
-// then blocks of such days come off again, until none is or the chains stop gaining.
+// then blocks of such days come off again, and the chains mend once more each time every
+// block stands anew, until no day is short or the chains stop gaining.
 // The local search sees to what is left.
 #include <atomic>
 #include <chrono>

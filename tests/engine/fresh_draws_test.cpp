@@ -17,20 +17,14 @@
 #include "engine/document.h"
 #include "engine/engine_process.h"
 #include "engine/pigeon_week.h"
-#include "support/build_paths.h"
+#include "engine/real_schools.h"
 #include "support/hang_guard.h"
 
 namespace {
 
-const std::filesystem::path kSchools = std::filesystem::path(ORVANTA_SOURCE_DIR) / ".." / "shared" / "schools";
+using engine_test::kRealSchools;
 
-// School-b's week, or empty where the real schools are not beside the checkout.
-std::string school_b() {
-  std::ifstream in(kSchools / "school-b.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string school_b() { return engine_test::real_school("school-b.json"); }
 
 // The blocks a construction on `seed` leaves off.
 long blocks_left_off(const engine::Model& m, uint64_t seed, engine::ConstructLimits limits) {
@@ -47,7 +41,7 @@ long blocks_left_off(const engine::Model& m, uint64_t seed, engine::ConstructLim
 // long build left 10, 7 and 15 blocks off on them.
 TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock) {
   const std::string text = school_b();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
   for (uint64_t seed : {18, 21, 23}) EXPECT_EQ(blocks_left_off(m, seed, {}), 0) << "construction seed " << seed;
 }
@@ -57,7 +51,7 @@ TEST(EngineFreshDraws, ARealSchoolsBuildsThatStallNearATimetablePlaceEveryBlock)
 // and going on alone to the end of its steps it left 15 blocks off.
 TEST(EngineFreshDraws, ABuildThatComesNearOnlyLateThenPausesForFreshDraws) {
   const std::string text = school_b();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
   int pauses = 0;
   engine::ConstructLimits limits;
@@ -71,7 +65,7 @@ TEST(EngineFreshDraws, ABuildThatComesNearOnlyLateThenPausesForFreshDraws) {
 // blocks, and ended 7 off where it ended its steps.
 TEST(EngineFreshDraws, ABuildThatPausedNearATimetableEndsAtItsFewestBlocksOff) {
   const std::string text = school_b();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
   const long left_off = blocks_left_off(m, 77, {});
   EXPECT_GT(left_off, 0);
@@ -82,7 +76,7 @@ TEST(EngineFreshDraws, ABuildThatPausedNearATimetableEndsAtItsFewestBlocksOff) {
 // as it was: construction seed 18 of school-b then leaves blocks off, and never pauses.
 TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
   const std::string text = school_b();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   const engine::Model m = engine::build_model(engine::read_document(text));
   for (const bool fresh : {true, false}) {
     int pauses = 0;
@@ -102,7 +96,7 @@ TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
 // before stream 0's chains, 0.9 s against 0.25 s with stream 1 building).
 TEST(EngineFreshDraws, OnARealSchoolsWeekTheSecondStreamBuildsFromTheStart) {
   const std::string text = school_b();
-  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kSchools;
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
   if (engine_test::streams_when_asked_for(2) < 2) GTEST_SKIP() << "one core: one stream";
   const engine_test::Run run =
       engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", "4"}, {"SCHED_THREADS", "2"}}, true);
