@@ -36,8 +36,8 @@ stage_done "sanitizer build"
 # Left out: the interface's checks, the binaries not built above, the large import
 # beside concurrent creates, whose point is how briefly the import holds the write lock
 # (the sanitizers slow it several times over; the first pass runs it), and the checks of
-# how much memory a huge answer keeps or peaks at, or a body's announced length takes,
-# which measure glibc's heap: the sanitizers' allocator holds freed blocks in its
+# how much memory a huge answer keeps or peaks at, a body's announced length takes, or
+# heads that never end hold, which measure glibc's heap: the sanitizers' allocator holds freed blocks in its
 # quarantine, ignores malloc_trim and has a shadow of its own. So are the checks that
 # bound the address space a little above what the process holds (the answers for want of
 # memory, the connections where no thread can start): the shadow's mappings cannot grow
@@ -47,5 +47,5 @@ stage_done "sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 \
-    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^ServeMemory\.AnAnnouncedBodyTakesNoMemoryBeforeItComes$|^ServeMemory\.ACallWithALargeBodyGivesItsMemoryBack$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$|^ServeLimitsTest\.ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn$|^ServeOutOfMemory\.EveryFailureForWantOfMemoryIsAnsweredAsAJsonError$|^DispatcherTest\.ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError$|^FaultReads\.EachCallAsksTheKernelOnce$'
+    -E '^ui_|_NOT_BUILT$|^Teachers\.ALargeBulkCreateLetsConcurrentCreatesThrough$|^ServeMemory\.AnOrdinaryCallKeepsItsHeapAndAHugeOneGivesItsMemoryBack$|^ServeMemory\.ABurstOfConcurrentCallsGivesItsMemoryBackOnceTheLastHasAnswered$|^ServeMemory\.AnAnnouncedBodyTakesNoMemoryBeforeItComes$|^ServeMemory\.ACallWithALargeBodyGivesItsMemoryBack$|^ServeMemory\.HeadsThatNeverEndHoldNoMoreThanTheBuffersBoundAndGiveItBack$|^Memory\.AnEngineAnswerOfHundredsOfMegabytesCostsNoMoreThanItsOwnSize$|^ServeLimitsTest\.ConnectionsWhereNoThreadCanStartWaitOrAreRefusedAndTheProgramGoesOn$|^ServeOutOfMemory\.EveryFailureForWantOfMemoryIsAnsweredAsAJsonError$|^DispatcherTest\.ACallThatNoThreadCanTakeIsAnsweredAsAnInternalError$|^FaultReads\.EachCallAsksTheKernelOnce$'
 stage_done "sanitizer tests"
