@@ -563,6 +563,10 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // session_of).
   const bool both_tunings_from_start = n >= 4 && runs_complete_method(m, opt, 3);
   int spawned_on = -1;  // the core the streams' threads were made on
+  // Stream 1 builds beside stream 0 (see work); elsewhere it runs the complete method from
+  // the start, whether or not stream 0's build pauses near a timetable for fresh draws.
+  const bool second_builds_beside = current.empty() && !m.partial && opt.method != Method::Complete &&
+                                    large_encoding(starts_of(m));
   auto work = [&](int i) {
     shared.threads[size_t(i)] = gettid();
     if (i > 0 && !small_enough) make_nicer(gettid());
@@ -570,14 +574,13 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
       streams[size_t(i)] = std::make_unique<Stream>(m, movable, opt.seed * 0x9E3779B97F4A7C15ULL + uint64_t(i));
       return streams[size_t(i)].get();
     };
-    // Stream 1 builds at once where the builds take fresh draws (a large encoding, as the
-    // real schools'): there a build on another draw is what finds most weeks, and one begun
-    // only once stream 0's build paused near a timetable came tenths of a second later, so
-    // that two threads often found the week no sooner than one. It gives that build up
+    // Stream 1 builds at once on a large encoding (as the larger real schools'): there a
+    // build on another draw is what finds most weeks, and one begun only once stream 0's
+    // build paused near a timetable came tenths of a second later, so that two threads
+    // often found the week no sooner than one. It gives that build up
     // where stream 0 calls the others in but for a build near a timetable (its build far
     // from one: the complete method's weeks), and takes its part as below.
-    const bool builds_early = i == 1 && current.empty() && !m.partial && opt.method != Method::Complete &&
-                              large_encoding(starts_of(m));
+    const bool builds_early = i == 1 && second_builds_beside;
     Stream* built_early = nullptr;  // where that build stands
     if (builds_early) {
       leave_core(spawned_on);
@@ -603,11 +606,6 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     }
     Stream& st = built_early ? *built_early : *make_stream();
     ConstructLimits limits{deadline, &shared.stop};
-    // Not on a small encoding: there the complete method soon finds the timetable or shows
-    // there is none, and fresh draws only hold it up (eleven lessons pairwise sharing a
-    // teacher in ten hours beside twenty classes that fit, whose builds pause a block
-    // short: shown impossible a median 5-7 % later, at one thread and at two).
-    limits.fresh_draws = large_encoding(starts_of(m));
     if (!current.empty() && i == 0) {
       // Compacting: the complete method lowers the gaps step by step from the current
       // timetable until it proves no fewer are possible; only the time limit stops it.
@@ -657,7 +655,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                        std::chrono::duration<double>(Clock::now() - began).count());
           shared.start_others();
         };
-      if (i == 0 && n > 1)
+      if (i == 0 && n > 1 && second_builds_beside)
         first.near = [&] {
           std::fprintf(stderr, "[engine] stream 0: its build paused near a timetable after %.3f s, stream 1 builds too\n",
                        std::chrono::duration<double>(Clock::now() - began).count());
