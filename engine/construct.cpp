@@ -911,8 +911,8 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
   const long unit = kShareStepsPerBlock * blocks;
   Ejector first(m, seed);
   // The partial mode's weeks are short of hours: no build there places every block.
-  if (m.partial || !limits.fresh_draws) return first.run(limits, total, total / 2);
-  std::vector<int> built = first.run(limits, total, total / 2, unit);
+  if (m.partial) return first.run(limits, total, total / 2);
+  std::vector<int> built = first.run(limits, total, total / 2, limits.fresh_draws ? unit : kNever);
   auto whole = [&m](const std::vector<int>& starts) {
     for (size_t b = 0; b < starts.size(); ++b)
       if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;
@@ -932,7 +932,12 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       fewest_short = e.fewest_short();
     }
   };
-  if (keeps_minimums(built, first) || (!whole(built) && first.steps() < unit) || Ejector::stopped(limits)) return built;
+  // Without fresh draws for blocks left off, a build that places every block but leaves
+  // days short still takes them: those draws are all the same build's chance to keep every
+  // day rule, and a week whose builds never place every block is built as it was.
+  if (keeps_minimums(built, first) || (!whole(built) && (!limits.fresh_draws || first.steps() < unit)) ||
+      Ejector::stopped(limits))
+    return built;
   note_short(built, first);
   const long near_off = blocks / 100;  // blocks off within a hundredth of a timetable
   if (!whole(built) && first.fewest_off() > near_off) {

@@ -55,7 +55,8 @@ struct ConstructLimits {
   // Called once half the steps are spent: a construction that places every block mostly
   // ends long before, one that cannot (a tight full week) always gets there.
   std::function<void()> half_spent = {};
-  // Whether a build near a timetable may pause for fresh draws (see construct_by_ejection).
+  // Whether a build near a timetable may pause for fresh draws (see construct_by_ejection);
+  // without, a build that places every block but leaves days short still takes them.
   bool fresh_draws = true;
   // Called where the build pauses near a timetable and fresh draws take turns with it:
   // the chains are the method that finds this week.

@@ -606,6 +606,14 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     }
     Stream& st = built_early ? *built_early : *make_stream();
     ConstructLimits limits{deadline, &shared.stop};
+    // Not for blocks left off on a small encoding: there the complete method soon finds the
+    // timetable or shows there is none, and fresh draws only held it up (eleven lessons
+    // pairwise sharing a teacher in ten hours beside twenty classes that fit, whose builds
+    // pause a block short: shown impossible a median 12-20 % later at one thread over 18
+    // solver seeds, the solver's proof taking a third turn more often from the placement
+    // the draws left). A build that places every block but leaves days short still takes
+    // them (see construct_by_ejection): no such week needs the solver's proof.
+    limits.fresh_draws = large_encoding(starts_of(m));
     if (!current.empty() && i == 0) {
       // Compacting: the complete method lowers the gaps step by step from the current
       // timetable until it proves no fewer are possible; only the time limit stops it.

@@ -42,10 +42,9 @@ std::string broken_by_construction(const engine::Model& m, uint64_t seed, bool f
 // whose builds placed every block but ended with hours below the day minimums:
 // - with fresh draws, seeds 1, 2, 6 and 9 ended there 1-3 hours short, where fresh draws
 //   now go on until one keeps every rule;
-// - without them (one long build, as the search built so small an encoding before),
-//   seeds 2, 9, 11 and 14 ended 1-3 hours short where the chains mended the days only
-//   once, and one of seed 2's days, all of it kept blocks, ended the ejections' repair at
-//   once;
+// - without them for blocks left off (the search's choice on so small an encoding), seeds
+//   2, 9, 11 and 14 ended 1-3 hours short where the chains mended the days only once, and
+//   one of seed 2's days, all of it kept blocks, ended the ejections' repair at once;
 // - seeds 1, 6 and 15 ended 1-3 hours short where the chains that mend the days weighed an
 //   hour short as the ejections weigh it, below a block displaced.
 TEST(EngineDayRules, ARealSchoolsBuildsThatLeftDaysBelowTheirMinimumKeepEveryDayRule) {
@@ -59,15 +58,15 @@ TEST(EngineDayRules, ARealSchoolsBuildsThatLeftDaysBelowTheirMinimumKeepEveryDay
     EXPECT_EQ(broken_by_construction(m, seed, fresh_draws), "") << "construction seed " << seed << ", fresh draws " << fresh_draws;
 }
 
-// At one thread, solver seeds of school-c whose first build stalls short of a timetable
-// (seed 5 eight blocks off, seeds 7 and 10 an hour below a day minimum) are answered by
-// the construction's fresh draws, with no local search and no turn of the complete
-// method. Built as one long build, as on encodings of fewer than 10,000 placements
-// before, they went on to the local search and the complete method, 1.7-3.6 s in all.
-TEST(EngineDayRules, ARealSchoolsStalledBuildsAreAnsweredByFreshDrawsAtOneThread) {
+// At one thread, solver seeds of school-c whose first build places every block but leaves
+// a day an hour below its minimum are answered by the construction's fresh draws, with no
+// local search and no turn of the complete method. Where the search gave so small an
+// encoding no fresh draws at all, they went on to the local search and the complete
+// method, 1.7-2.4 s in all.
+TEST(EngineDayRules, ARealSchoolsBuildsShortOfADayMinimumAreAnsweredByFreshDrawsAtOneThread) {
   const std::string text = school_c();
   if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
-  for (const char* seed : {"5", "7", "10"}) {
+  for (const char* seed : {"7", "10"}) {
     const engine_test::Run run =
         engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", seed}, {"SCHED_THREADS", "1"}}, true);
     ASSERT_EQ(run.exit_code, 0) << run.log;
