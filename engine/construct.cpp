@@ -68,6 +68,7 @@ class Ejector {
     short_teachers_ = DrawableSet(m.teacher_ids.size());
     teacher_days_.assign(m.teacher_ids.size(), 0);
     unit_uncovered_.assign(m.units.size(), 0);
+    uncovered_units_ = DrawableSet(m.units.size());
     for (size_t u = 0; u < m.units.size(); ++u) count_uncovered(int(u));
     left_from_.assign(m.blocks.size(), -1);
     left_at_.assign(m.blocks.size(), 0);
@@ -133,7 +134,9 @@ class Ejector {
 
   long steps() const { return step_; }
   bool spent() const { return step_ >= max_steps_; }
-  long fewest_short() const { return best_short_; }  // of a build that placed every block
+  // Of a build that placed every block: its fewest hours short, with kept hours left
+  // uncovered (see short_and_uncovered).
+  long fewest_short() const { return best_short_; }
   long fewest_off() const { return best_unplaced_; }
   const std::vector<int>& fewest_off_placement() const { return best_placed_; }
   bool said_half_spent() const { return said_half_spent_; }
@@ -169,16 +172,20 @@ class Ejector {
         // on a real school's week, where every teacher teaches two hours or none on a
         // day, the builds that stood a few hours short after the first mend mostly kept
         // every rule after the later ones.
-        if (short_ > 0) {
+        if (short_and_uncovered() > 0) {
           mending_ = true;
           mend_short_days(limits, every_block_stood_ ? step_ : 0);
           mending_ = false;
         }
         every_block_stood_ = true;
-        if (best_short_ < 0 || short_ < best_short_) { best_short_ = short_; best_ = pos_; better_at_ = step_; }
+        if (best_short_ < 0 || short_and_uncovered() < best_short_) {
+          best_short_ = short_and_uncovered();
+          best_ = pos_;
+          better_at_ = step_;
+        }
         // The day minimums are the local search's too: the chains give up on them when
         // they stop gaining.
-        if (short_ == 0 || stalled_since(better_at_)) break;
+        if (short_and_uncovered() == 0 || stalled_since(better_at_)) break;
         // Every block stands, but some teacher days fall below their minimum: one block
         // of such a day comes off and goes wherever it serves best.
         int e = block_on_a_short_day();
@@ -229,7 +236,7 @@ class Ejector {
       put(b, s);
     }
     if (chaining_ && !every_block_stood_) return {};
-    return best_short_ >= 0 && (!todo.empty() || short_ > best_short_) ? best_ : pos_;
+    return best_short_ >= 0 && (!todo.empty() || short_and_uncovered() > best_short_) ? best_ : pos_;
   }
 
   // The ejections have stalled: a copy of the build goes on with chains first, for at most
@@ -331,26 +338,36 @@ class Ejector {
     }
   }
 
-  // Every block stands but some teachers' days fall below their minimum: a block comes
-  // off such a day and goes elsewhere, or one of the teacher's blocks from another day
-  // comes onto it, each by a chain, kept only where the hours short fall.
+  // Every block stands but some teachers' days fall below their minimum (or some kept
+  // hours stand uncovered): a block comes off such a day and goes elsewhere, or one of the
+  // teacher's blocks from another day comes onto it (or one of the lesson's blocks moves),
+  // each by a chain, kept only where the hours short fall.
   void mend_short_days(const ConstructLimits& limits, long began) {
     long gained_at = step_;
-    for (long attempt = 1; short_ > 0; ++attempt) {
+    for (long attempt = 1; short_and_uncovered() > 0; ++attempt) {
       if (step_ >= max_steps_ || stopped(limits)) return;
       if (stalled_since(gained_at, began)) return;
       ++step_;
       // Half the time a block leaves the short day, half the time one of the teacher's
-      // blocks of another day joins it; a teacher short of days gets one on a day of its own.
-      auto [t, day] = draw_short();
-      const bool leaves = day >= 0 && rng_() % 2;
-      if (day < 0 && (day = used_day(t, false)) < 0) continue;
-      const int from = leaves ? day : int(rng_() % kDays);
-      const auto& there = teacher_day_[size_t(t) * kDays + size_t(from)];
-      if ((!leaves && from == day) || there.empty()) continue;
-      const int e = there[rng_() % there.size()];
-      if (m_.blocks[size_t(e)].starts.size() < 2) continue;
-      (leaves ? not_day_ : only_day_) = day;
+      // blocks of another day joins it; a teacher short of days gets one on a day of its own;
+      // a lesson whose kept hours stand uncovered has one of its blocks go where the chain
+      // weighs it best, which covering them weighs towards.
+      const Shortfall f = draw_short();
+      int e = -1;
+      if (f.unit >= 0) {
+        if ((e = movable_block_of(f.unit)) < 0) continue;
+        cover_unit_ = f.unit;
+      } else {
+        int day = f.day;
+        const bool leaves = day >= 0 && rng_() % 2;
+        if (day < 0 && (day = used_day(f.teacher, false)) < 0) continue;
+        const int from = leaves ? day : int(rng_() % kDays);
+        const auto& there = teacher_day_[size_t(f.teacher) * kDays + size_t(from)];
+        if ((!leaves && from == day) || there.empty()) continue;
+        e = there[rng_() % there.size()];
+        if (m_.blocks[size_t(e)].starts.size() < 2) continue;
+        (leaves ? not_day_ : only_day_) = day;
+      }
       const long before = short_and_uncovered();
       trail_.clear();
       chain_left_ = kChainTries * luby(attempt);
@@ -360,7 +377,7 @@ class Ejector {
       const bool placed = place_by_chain(e, 0);
       if (placed && short_and_uncovered() < before) gained_at = step_;
       else if (!placed || short_and_uncovered() > before) undo_to(0);
-      only_day_ = not_day_ = -1;
+      only_day_ = not_day_ = cover_unit_ = -1;
     }
   }
 
@@ -383,6 +400,7 @@ class Ejector {
       const int s = blk.starts[(offset + i) % n];
       if (depth == 0 && only_day_ >= 0 && s / 100 != only_day_) continue;
       if (depth == 0 && not_day_ >= 0 && s / 100 == not_day_) continue;
+      if (depth == 0 && cover_unit_ >= 0 && !covers_uncovered(b, s)) continue;
       long c = evaluate(b, s);
       if (c >= kFixed) continue;
       bool crosses_chain = false;
@@ -450,11 +468,13 @@ class Ejector {
   }
 
   // A block, not kept, of a teacher's day below its minimum (or, where that day's are all
-  // kept, of another of the teacher's days), or of a teacher on fewer days than its
-  // fewest, drawn at random; -1: none.
+  // kept, of another of the teacher's days), of a teacher on fewer days than its fewest,
+  // or of a lesson whose kept hours stand uncovered, drawn at random; -1: none.
   int block_on_a_short_day() {
-    if (short_days_.empty() && short_teachers_.empty()) return -1;
-    auto [t, day] = draw_short();
+    if (short_days_.empty() && short_teachers_.empty() && uncovered_units_.empty()) return -1;
+    const Shortfall f = draw_short();
+    if (f.unit >= 0) return movable_block_of(f.unit);
+    int t = f.teacher, day = f.day;
     if (day < 0) day = used_day(t);
     std::vector<int> movable;
     auto movable_on = [&](int d) {
@@ -470,12 +490,44 @@ class Ejector {
     return movable.empty() ? -1 : movable[rng_() % movable.size()];
   }
 
-  // A teacher day below its minimum, or a teacher on fewer days than its fewest, drawn at
-  // random (there is one): the teacher, and the day (-1 for a teacher short of days).
-  std::pair<int, int> draw_short() {
-    const size_t r = rng_() % (short_days_.size() + short_teachers_.size());
-    if (r < short_days_.size()) return {short_days_[r] / kDays, short_days_[r] % kDays};
-    return {short_teachers_[r - short_days_.size()], -1};
+  // A teacher day below its minimum, a teacher on fewer days than its fewest, or a lesson
+  // whose kept hours stand uncovered, drawn at random (there is one): the teacher and the
+  // day (-1 for a teacher short of days), or the lesson.
+  struct Shortfall {
+    int teacher = -1, day = -1, unit = -1;
+  };
+  Shortfall draw_short() {
+    const size_t days = short_days_.size(), teachers = short_teachers_.size();
+    const size_t r = rng_() % (days + teachers + uncovered_units_.size());
+    if (r < days) return {short_days_[r] / kDays, short_days_[r] % kDays, -1};
+    if (r < days + teachers) return {short_teachers_[r - days], -1, -1};
+    return {-1, -1, uncovered_units_[r - days - teachers]};
+  }
+
+  // Whether block b at s would cover a kept hour of its lesson that no placed block covers.
+  bool covers_uncovered(int b, int s) const {
+    const Block& blk = m_.blocks[size_t(b)];
+    const Unit& u = m_.units[size_t(blk.unit)];
+    for (int h : u.kept) {
+      if (h < s || h >= s + blk.len) continue;
+      bool covered = false;
+      for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
+        const int at = pos_[size_t(c)];
+        covered = at >= 0 && at <= h && h < at + m_.blocks[size_t(c)].len;
+      }
+      if (!covered) return true;
+    }
+    return false;
+  }
+
+  // One of the unit's blocks that may move, drawn at random; -1: none.
+  int movable_block_of(int unit) {
+    const Unit& u = m_.units[size_t(unit)];
+    std::vector<int>& movable = there_;
+    movable.clear();
+    for (int c = u.first_block; c < u.first_block + u.block_count; ++c)
+      if (m_.blocks[size_t(c)].starts.size() > 1) movable.push_back(c);
+    return movable.empty() ? -1 : movable[rng_() % movable.size()];
   }
 
   // A day teacher t teaches on (`used`) or not, drawn at random; -1: none.
@@ -569,6 +621,7 @@ class Ejector {
     const long n = uncovered_of(unit, [&](int c) { return pos_[size_t(c)]; });
     uncovered_ += n - unit_uncovered_[size_t(unit)];
     unit_uncovered_[size_t(unit)] = n;
+    uncovered_units_.set(unit, n > 0);
   }
 
   // What the chains that mend the short days weigh, as a start's choice weighs it: a
@@ -844,7 +897,7 @@ class Ejector {
   long short_ = 0;                  // hours below the teachers' day minimums, and days short (see days_short)
   std::vector<long> unit_uncovered_;  // per unit, its kept hours no placed block covers
   long uncovered_ = 0;
-  DrawableSet short_days_, short_teachers_;
+  DrawableSet short_days_, short_teachers_, uncovered_units_;
   std::vector<int> left_from_;      // where each block was last taken off from, and when
   std::vector<long> left_at_;
   std::vector<std::pair<int, int>> changes_;
@@ -868,8 +921,11 @@ class Ejector {
   bool tried_chains_ = false, chaining_ = false;
   bool mending_ = false;  // the chains are mending the short days (see place_by_chain)
   std::vector<long> chain_turns_;  // chains tried per block, for its next budget
-  int only_day_ = -1, not_day_ = -1;
-  std::vector<std::pair<int, int>> mend_moves_;  // (block, the day it goes to), see mend_day  // the day the first block of a chain must take, or leave
+  int only_day_ = -1, not_day_ = -1;  // the day the first block of a chain must take, or leave
+  // Where the chains cover a lesson's kept hours: its block tries only the starts that cover
+  // one (on the 640-class school, trying every start took the mending 5 s and left 11 of 39
+  // uncovered).
+  int cover_unit_ = -1;
   std::vector<std::pair<int, int>> trail_;  // (block, where it stood) for each move of a chain
   struct ChainOption {
     long score;
@@ -918,9 +974,9 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;
     return true;
   };
-  // A build that places every block but leaves teachers' days below their minimum is not
-  // handed on while fresh draws may still keep them all: the fewest hours short stand in
-  // for a timetable only where no draw does better.
+  // A build that places every block but leaves teachers' days below their minimum (or kept
+  // hours uncovered) is not handed on while fresh draws may still keep them all: the
+  // fewest hours short stand in for a timetable only where no draw does better.
   auto keeps_minimums = [&](const std::vector<int>& starts, const Ejector& e) {
     return whole(starts) && e.fewest_short() == 0;
   };

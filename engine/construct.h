@@ -28,10 +28,12 @@
 // and fewest days (and kept hours that may stand in any block). The day minimums weigh
 // on each choice; once every block stands, the fewest days weigh too, and chains move
 // blocks off or onto days below their minimum, or onto a day of their own for a teacher
-// on fewer days than its fewest, kept where the hours short (with the kept hours left
+// on fewer days than its fewest, or a block of a lesson whose kept hours stand uncovered
+// to where they weigh it, kept where the hours short (with the kept hours left
 // uncovered, weighed as a start's choice weighs them) fall or stay as they were;
-// then blocks of such days come off again, and the chains mend once more each time every
-// block stands anew, until no day is short or the chains stop gaining.
+// then blocks of such days and lessons come off again, and the chains mend once more each
+// time every block stands anew, until no day is short, no kept hour uncovered, or the
+// chains stop gaining. A build is handed on as a timetable only where both are so.
 // The local search sees to what is left.
 #include <atomic>
 #include <chrono>

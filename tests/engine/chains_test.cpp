@@ -71,11 +71,14 @@ TEST(EngineChains, WeeksWhereEveryTeacherHasDayRulesAreBuiltKeepingThemOnSomeSee
   }
 }
 
-// The large school, whose lessons keep hours that may stand in any of their blocks: the
-// chains that mend the days below a minimum weigh those hours too, so the builds of
-// seeds 1-8 break 37 hard rules in all (46 while a chain that left the hours short as
-// they were stood even where it left a kept hour uncovered).
-TEST(EngineChains, MendingTheShortDaysWeighsTheKeptHoursToo) {
+// The large school, whose lessons keep hours that may stand in any of their blocks: a
+// build hands on a grid only once those hours are covered too, mended by chains as the
+// days below a minimum are. The builds of seeds 1-8 broke 37 hard rules in all, every one
+// an uncovered kept hour, where the chains mended only the short days (and 46 while a
+// chain that left the hours short as they were stood even where it uncovered a kept hour);
+// the local search then covered them, and on two solver seeds of eighteen it stalled and
+// the complete method took a second for what the builds now do in hundredths.
+TEST(EngineChains, TheLargeSchoolsBuildsCoverTheKeptHoursThatMayStandInAnyBlock) {
   orv::test::TempDir dir;
   auto school = orv::bench::generate_school(dir.path() / "data", orv::bench::SchoolSize::large());
   ASSERT_TRUE(school.ok());
@@ -84,9 +87,7 @@ TEST(EngineChains, MendingTheShortDaysWeighsTheKeptHoursToo) {
   ASSERT_TRUE(built.ok());
   const engine::Model m =
       engine::build_model(engine::read_document(orv::solver::solver_input_to_json(built->input)));
-  long broken = 0;
-  for (uint64_t seed = 1; seed <= 8; ++seed) broken += build(m, seed).second;
-  EXPECT_LE(broken, 37);
+  for (uint64_t seed = 1; seed <= 8; ++seed) EXPECT_EQ(build(m, seed), std::make_pair(0L, 0L)) << "seed " << seed;
 }
 
 }  // namespace
