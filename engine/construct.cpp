@@ -508,15 +508,9 @@ class Ejector {
   bool covers_uncovered(int b, int s) const {
     const Block& blk = m_.blocks[size_t(b)];
     const Unit& u = m_.units[size_t(blk.unit)];
-    for (int h : u.kept) {
-      if (h < s || h >= s + blk.len) continue;
-      bool covered = false;
-      for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
-        const int at = pos_[size_t(c)];
-        covered = at >= 0 && at <= h && h < at + m_.blocks[size_t(c)].len;
-      }
-      if (!covered) return true;
-    }
+    auto placed_at = [&](int c) { return pos_[size_t(c)]; };
+    for (int h : u.kept)
+      if (s <= h && h < s + blk.len && !covered(u, h, placed_at)) return true;
     return false;
   }
 
@@ -604,15 +598,18 @@ class Ejector {
   long uncovered_of(int unit, StartOf start_of) const {
     const Unit& u = m_.units[size_t(unit)];
     long n = 0;
-    for (int h : u.kept) {
-      bool covered = false;
-      for (int c = u.first_block; c < u.first_block + u.block_count && !covered; ++c) {
-        const int at = start_of(c);
-        covered = at >= 0 && at <= h && h < at + m_.blocks[size_t(c)].len;
-      }
-      n += !covered;
-    }
+    for (int h : u.kept) n += !covered(u, h, start_of);
     return n;
+  }
+
+  // Whether some block of lesson u covers hour h, each block c standing at start_of(c).
+  template <class StartOf>
+  bool covered(const Unit& u, int h, StartOf start_of) const {
+    for (int c = u.first_block; c < u.first_block + u.block_count; ++c) {
+      const int at = start_of(c);
+      if (at >= 0 && at <= h && h < at + m_.blocks[size_t(c)].len) return true;
+    }
+    return false;
   }
 
   // Keeps unit_uncovered_ and uncovered_ the kept hours no placed block covers.

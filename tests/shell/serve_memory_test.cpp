@@ -238,16 +238,6 @@ std::size_t open_descriptors(pid_t pid) {
   return n;
 }
 
-// Waits up to the hang guard for `done`.
-template <class Done>
-bool eventually(Done done) {
-  for (auto end = std::chrono::steady_clock::now() + test::kHangGuard; std::chrono::steady_clock::now() < end;) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // Many connections each send most of a head's bound and never end it (no token needed):
 // while they wait, what the program holds of them stays within kMaxReadBuffers, past which
 // it turns them away, and once they have gone the heap has given that memory back.
@@ -282,10 +272,10 @@ TEST(ServeMemory, HeadsThatNeverEndHoldNoMoreThanTheBuffersBoundAndGiveItBack) {
       open.push_back(fd);
       (void)::send(fd, head.data(), head.size(), MSG_NOSIGNAL);  // turned away part-way, or not
     }
-    EXPECT_TRUE(eventually([&] { return sockets_with_unread_bytes(at->port) == 0; })) << "the program read not all";
+    EXPECT_TRUE(test::eventually([&] { return sockets_with_unread_bytes(at->port) == 0; })) << "the program read not all";
     const long held = status_figure(program.pid(), "VmRSS");
     for (int fd : open) ::close(fd);
-    EXPECT_TRUE(eventually([&] { return open_descriptors(program.pid()) <= descriptors; })) << "connections stayed";
+    EXPECT_TRUE(test::eventually([&] { return open_descriptors(program.pid()) <= descriptors; })) << "connections stayed";
     return held;
   };
   // A few first: the program's workers, each taking one as it ends, have all started.
