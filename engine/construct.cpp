@@ -965,7 +965,7 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
   Ejector first(m, seed);
   // The partial mode's weeks are short of hours: no build there places every block.
   if (m.partial) return first.run(limits, total, total / 2);
-  std::vector<int> built = first.run(limits, total, total / 2, limits.fresh_draws ? unit : kNever);
+  std::vector<int> built = first.run(limits, total, total / 2, unit);
   auto whole = [&m](const std::vector<int>& starts) {
     for (size_t b = 0; b < starts.size(); ++b)
       if (starts[b] < 0 && !m.blocks[b].starts.empty()) return false;
@@ -985,14 +985,19 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       fewest_short = e.fewest_short();
     }
   };
-  // Without fresh draws for blocks left off, a build that places every block but leaves
-  // days short still takes them: those draws are all the same build's chance to keep every
-  // day rule, and a week whose builds never place every block is built as it was.
-  if (keeps_minimums(built, first) || (!whole(built) && (!limits.fresh_draws || first.steps() < unit)) ||
-      Ejector::stopped(limits))
+  if (keeps_minimums(built, first) || (!whole(built) && first.steps() < unit) || Ejector::stopped(limits))
     return built;
-  note_short(built, first);
   const long near_off = blocks / 100;  // blocks off within a hundredth of a timetable
+  // Without fresh draws near a timetable early, a build that comes that near in its first
+  // share goes on alone to the end of its steps, as though it had never paused; a build that
+  // then places every block but leaves days short still takes them, as one that comes near
+  // only later does: those draws are a slow build's chance to place every block, or the same
+  // build's to keep every day rule too.
+  if (!limits.fresh_draws && !whole(built) && first.fewest_off() <= near_off) {
+    built = first.go_on(limits, false, kNever);
+    if (keeps_minimums(built, first) || !whole(built) || Ejector::stopped(limits)) return built;
+  }
+  note_short(built, first);
   if (!whole(built) && first.fewest_off() > near_off) {
     built = first.go_on(limits, false, kNever, near_off);
     if (keeps_minimums(built, first) || (!whole(built) && first.spent()) || Ejector::stopped(limits)) return built;
@@ -1025,7 +1030,10 @@ std::vector<int> construct_by_ejection(const Model& m, uint64_t seed, const Cons
       first_goes_on = !whole(built) && !first.spent();
     }
   }
-  return short_of_minimums.empty() ? first.fewest_off_placement() : short_of_minimums;
+  if (!short_of_minimums.empty()) return short_of_minimums;
+  // Without fresh draws near a timetable early, draws that place no more than the build
+  // leave it as it was, where it ended its steps.
+  return limits.fresh_draws ? first.fewest_off_placement() : built;
 }
 
 std::string construction_note(const Model& m, const std::vector<int>& starts, const std::string& breakdown) {

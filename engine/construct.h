@@ -57,8 +57,11 @@ struct ConstructLimits {
   // Called once half the steps are spent: a construction that places every block mostly
   // ends long before, one that cannot (a tight full week) always gets there.
   std::function<void()> half_spent = {};
-  // Whether a build near a timetable may pause for fresh draws (see construct_by_ejection);
-  // without, a build that places every block but leaves days short still takes them.
+  // Whether a build that comes near a timetable in its first share pauses there for fresh
+  // draws (see construct_by_ejection). Without, it goes on alone to the end of its steps;
+  // one that comes near only later still pauses for them, as one that places every block
+  // but leaves days short does, and where no draw places every block either the build ends
+  // where it ended its steps.
   bool fresh_draws = true;
   // Called where the build pauses near a timetable and fresh draws take turns with it:
   // the chains are the method that finds this week.

@@ -37,7 +37,7 @@ namespace {
 // construction whose ejections stall tries chains of displacements on a copy of itself). It
 // goes up with every change that can change the engine's answers, so two builds that
 // answer alike report alike and two that may not, do not.
-constexpr const char* kEngineVersion = "1.0.16.21";
+constexpr const char* kEngineVersion = "1.0.16.22";
 constexpr double kDefaultSeconds = 60;
 constexpr std::streamoff kMaxInputBytes = 64 << 20;
 

@@ -606,13 +606,17 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     }
     Stream& st = built_early ? *built_early : *make_stream();
     ConstructLimits limits{deadline, &shared.stop};
-    // Not for blocks left off on a small encoding: there the complete method soon finds the
-    // timetable or shows there is none, and fresh draws only held it up (eleven lessons
-    // pairwise sharing a teacher in ten hours beside twenty classes that fit, whose builds
-    // pause a block short: shown impossible a median 12-20 % later at one thread over 18
-    // solver seeds, the solver's proof taking a third turn more often from the placement
-    // the draws left). A build that places every block but leaves days short still takes
-    // them (see construct_by_ejection): no such week needs the solver's proof.
+    // Not for a build near a timetable early on a small encoding: there the complete method
+    // soon finds the timetable or shows there is none, and fresh draws only held it up
+    // (eleven lessons pairwise sharing a teacher in ten hours beside twenty classes that
+    // fit, whose builds come a block short in their first share: shown impossible a median
+    // 12-20 % later at one thread over 18 solver seeds, the solver's proof taking a third
+    // turn more often from the placement the draws left). A build that comes near only
+    // later, or places every block but leaves days short, still takes them, and ends where
+    // it would have where none places every block (see construct_by_ejection): school-c's
+    // build on solver seed 5 came within a hundredth of its blocks only after three
+    // shares, went on alone to leave 8 off, and the complete method took 2.6 s; its first
+    // fresh draw placed every block and kept every day rule.
     limits.fresh_draws = large_encoding(starts_of(m));
     if (!current.empty() && i == 0) {
       // Compacting: the complete method lowers the gaps step by step from the current

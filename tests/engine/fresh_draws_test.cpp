@@ -60,6 +60,21 @@ TEST(EngineFreshDraws, ABuildThatComesNearOnlyLateThenPausesForFreshDraws) {
   EXPECT_EQ(pauses, 1);
 }
 
+// So too without fresh draws near a timetable early (the search's choice on a small
+// encoding): at one thread, school-c's build on solver seed 5 comes that near only after
+// three shares, and one fresh draw answers the week with no local search and no turn of the
+// complete method. Going on alone it left 8 blocks off, and the complete method took 2.6 s.
+TEST(EngineFreshDraws, OnASmallEncodingABuildThatComesNearOnlyLateStillPausesForFreshDraws) {
+  const std::string text = engine_test::real_school("school-c.json");
+  if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;
+  const engine_test::Run run =
+      engine_test::solve(nlohmann::json::parse(text), {{"SCHED_SEED", "5"}, {"SCHED_THREADS", "1"}}, true);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.answer()["status"], "ok");
+  EXPECT_EQ(run.log.find("satisfiability"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find(", 0 moves,"), std::string::npos) << run.log;
+}
+
 // Where no fresh draw places every block either, the build ends at the paused one's
 // placement with the fewest blocks off: construction seed 77 of school-b came within 5
 // blocks, and ended 7 off where it ended its steps.
@@ -72,8 +87,9 @@ TEST(EngineFreshDraws, ABuildThatPausedNearATimetableEndsAtItsFewestBlocksOff) {
   EXPECT_LE(left_off, long(m.blocks.size()) / 100);
 }
 
-// Without fresh draws (the search's choice on a small encoding) the build is one long build,
-// as it was: construction seed 18 of school-b then leaves blocks off, and never pauses.
+// Without fresh draws near a timetable early (the search's choice on a small encoding), a
+// build that comes that near in its first share is one long build, as it was: construction
+// seed 18 of school-b then leaves blocks off, and never pauses.
 TEST(EngineFreshDraws, WithoutFreshDrawsABuildNeverPauses) {
   const std::string text = school_b();
   if (text.empty()) GTEST_SKIP() << "the real schools' weeks are not beside " << kRealSchools;

@@ -68,7 +68,7 @@ int teacher_gap_hours(const json& doc, const json& answer) {
 TEST(EngineProtocol, VersionReport) {
   auto run = run_engine({"--version"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.21"}}));
+  EXPECT_EQ(run.answer(), json({{"engine_version", "1.0.16.22"}}));
 }
 
 TEST(EngineProtocol, BadInputAnswersInvalidInput) {

@@ -14,12 +14,12 @@ TEST(RealEngine, InstallsFromASignedPackageAndSolves) {
   std::filesystem::create_directories(f.work());
   auto zip = f.work() / "scheduler.zip";
   make_zip(zip, {{"scheduler.exe", read_file(SCHEDULER_EXE)}});
-  f.serve(zip, manifest_for(zip, "1.0.16.21"));
+  f.serve(zip, manifest_for(zip, "1.0.16.22"));
 
   Answer got = f.install();
   ASSERT_EQ(got.kind, Answer::Resolved) << got;
-  EXPECT_EQ(got.json, R"({"installed":true,"version":"1.0.16.21"})");
-  EXPECT_EQ(f.command("engine_version").json, "\"1.0.16.21\"") << "the installed engine answers for itself";
+  EXPECT_EQ(got.json, R"({"installed":true,"version":"1.0.16.22"})");
+  EXPECT_EQ(f.command("engine_version").json, "\"1.0.16.22\"") << "the installed engine answers for itself";
 
   std::vector<int> hours;
   for (int d = 0; d < 5; ++d)
