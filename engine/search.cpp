@@ -563,10 +563,11 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
   // session_of).
   const bool both_tunings_from_start = n >= 4 && runs_complete_method(m, opt, 3);
   int spawned_on = -1;  // the core the streams' threads were made on
+  const long placements = starts_of(m);
   // Stream 1 builds beside stream 0 (see work); elsewhere it runs the complete method from
   // the start, whether or not stream 0's build pauses near a timetable for fresh draws.
   const bool second_builds_beside = current.empty() && !m.partial && opt.method != Method::Complete &&
-                                    large_encoding(starts_of(m));
+                                    large_encoding(placements);
   auto work = [&](int i) {
     shared.threads[size_t(i)] = gettid();
     if (i > 0 && !small_enough) make_nicer(gettid());
@@ -617,7 +618,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
     // build on solver seed 5 came within a hundredth of its blocks only after three
     // shares, went on alone to leave 8 off, and the complete method took 2.6 s; its first
     // fresh draw placed every block and kept every day rule.
-    limits.fresh_draws = large_encoding(starts_of(m));
+    limits.fresh_draws = large_encoding(placements);
     if (!current.empty() && i == 0) {
       // Compacting: the complete method lowers the gaps step by step from the current
       // timetable until it proves no fewer are possible; only the time limit stops it.
@@ -685,7 +686,7 @@ SearchResult search(const Model& m, const SearchOptions& opt) {
                                                    std::chrono::milliseconds(300));
     long seen_version = 0;
     std::unique_ptr<SatSession> session;  // made at the first stall, kept for the next turns
-    TurnSchedule turns(starts_of(m), both_tunings_from_start);
+    TurnSchedule turns(placements, both_tunings_from_start);
     for (long round = 0;; ++round) {
       if (i == 0 && !shared.others_start && Clock::now() - built_at >= alone) shared.start_others();
       if (st.has_best()) {

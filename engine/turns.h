@@ -33,8 +33,8 @@ namespace engine {
 // Whether an encoding of this many placements is large (the real schools' shapes): on a
 // small one the complete method soon finds the timetable or shows there is none, so its
 // turns stay as they are there (see close), the construction takes fresh draws only for a
-// build whose days are short, and the second stream does not build beside the first
-// (see search.cpp).
+// build that comes near a timetable after its first share or whose days are short, and
+// the second stream does not build beside the first (see search.cpp).
 bool large_encoding(long placements);
 
 class TurnSchedule {

@@ -42,9 +42,9 @@ std::string broken_by_construction(const engine::Model& m, uint64_t seed, bool f
 // whose builds placed every block but ended with hours below the day minimums:
 // - with fresh draws, seeds 1, 2, 6 and 9 ended there 1-3 hours short, where fresh draws
 //   now go on until one keeps every rule;
-// - without them for blocks left off (the search's choice on so small an encoding), seeds
-//   2, 9, 11 and 14 ended 1-3 hours short where the chains mended the days only once, and
-//   one of seed 2's days, all of it kept blocks, ended the ejections' repair at once;
+// - without them near a timetable early (the search's choice on so small an encoding),
+//   seeds 2, 9, 11 and 14 ended 1-3 hours short where the chains mended the days only once,
+//   and one of seed 2's days, all of it kept blocks, ended the ejections' repair at once;
 // - seeds 1, 6 and 15 ended 1-3 hours short where the chains that mend the days weighed an
 //   hour short as the ejections weigh it, below a block displaced.
 TEST(EngineDayRules, ARealSchoolsBuildsThatLeftDaysBelowTheirMinimumKeepEveryDayRule) {
